@@ -1,0 +1,25 @@
+# Every tests/**/tst_*.cpp becomes one QtTest executable and one CTest test.
+# Files under tests/app link the widget layer and run offscreen; files whose
+# name ends in _it.cpp are integration tests (label "integration").
+function(velcrest_add_tests dir)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/tst_*.cpp)
+    foreach(src IN LISTS sources)
+        get_filename_component(name ${src} NAME_WE)
+        add_executable(${name} ${src})
+        target_link_libraries(${name} PRIVATE velcrest_test_support Qt6::Test)
+        set(env "VELCREST_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+                "VELCREST_DATA=${PROJECT_SOURCE_DIR}/data"
+                "VELCREST_BIN=${CMAKE_BINARY_DIR}/bin")
+        set(labels unit)
+        if(src MATCHES "/tests/app/")
+            target_link_libraries(${name} PRIVATE velcrest_ui)
+            list(APPEND env "QT_QPA_PLATFORM=offscreen")
+            set(labels app)
+        endif()
+        if(name MATCHES "_it$")
+            set(labels integration)
+        endif()
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 300)
+    endforeach()
+endfunction()

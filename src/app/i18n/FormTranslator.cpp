@@ -1,0 +1,178 @@
+#include "i18n/FormTranslator.h"
+
+#include "i18n/Languages.h"
+#include "i18n/Messages.h"
+#include "widgets/RadioGroup.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QWidget>
+
+namespace velcrest {
+
+namespace {
+
+void blackText(QWidget* w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::ButtonText, Qt::black);
+    w->setPalette(p);
+}
+
+// The controls that carry numbered items, with one way to read and write them.
+struct Items {
+    int count = 0;
+    std::function<QString(int)> get;
+    std::function<void(int, const QString&)> set;
+};
+
+bool itemsOf(QObject* o, Items& out)
+{
+    if (auto* c = qobject_cast<QComboBox*>(o)) {
+        out = {c->count(), [c](int i) { return c->itemText(i); },
+               [c](int i, const QString& t) { c->setItemText(i, t); }};
+        return true;
+    }
+    if (auto* l = qobject_cast<QListWidget*>(o)) {
+        out = {l->count(), [l](int i) { return l->item(i)->text(); },
+               [l](int i, const QString& t) { l->item(i)->setText(t); }};
+        return true;
+    }
+    if (auto* r = qobject_cast<RadioGroup*>(o)) {
+        out = {r->count(), [r](int i) { return r->itemText(i); },
+               [r](int i, const QString& t) { r->setItemText(i, t); }};
+        return true;
+    }
+    return false;
+}
+
+bool isOurs(const QObject* o)
+{
+    const QString n = o->objectName();
+    return !n.isEmpty() && !n.startsWith(QLatin1String("qt_"));
+}
+
+// The buttons of a radio group belong to it, not to the window.
+bool insideRadioGroup(const QObject* o)
+{
+    for (QObject* p = o->parent(); p; p = p->parent())
+        if (qobject_cast<RadioGroup*>(p))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString FormTranslator::lookup(const QString& key, const QString& current) const
+{
+    return m_lang.readString(kTranslations, key, current);
+}
+
+void FormTranslator::translateForm(QWidget* form) const
+{
+    const QString formName = form->objectName();
+    form->setAutoFillBackground(true);
+    QPalette pal = form->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    form->setPalette(pal);
+    form->setWindowTitle(lookup(translationKey::caption(formName), form->windowTitle()));
+
+    const auto children = form->findChildren<QObject*>();
+    for (QObject* o : children) {
+        if (!isOurs(o))
+            continue;
+        const QString name = o->objectName();
+        const QString captionKey = translationKey::caption(formName, name);
+
+        if (auto* a = qobject_cast<QAction*>(o)) {
+            a->setText(lookup(captionKey, a->text()));
+            continue;
+        }
+        if (insideRadioGroup(o))
+            continue;
+        Items items;
+        if (itemsOf(o, items)) {
+            for (int i = 0; i < items.count; ++i)
+                items.set(i, lookup(translationKey::item(formName, name, i), items.get(i)));
+            if (auto* g = qobject_cast<RadioGroup*>(o))
+                g->setTitle(lookup(captionKey, g->title()));
+            else if (auto* c = qobject_cast<QComboBox*>(o); c && c->isEditable())
+                c->setEditText(lookup(captionKey, c->currentText()));
+            continue;
+        }
+        if (auto* l = qobject_cast<QLabel*>(o)) {
+            l->setText(lookup(captionKey, l->text()));
+            blackText(l);
+        } else if (auto* tb = qobject_cast<QToolButton*>(o)) {
+            tb->setToolTip(lookup(translationKey::toolHint(formName, name), tb->toolTip()));
+        } else if (auto* pb = qobject_cast<QPushButton*>(o)) {
+            pb->setText(lookup(captionKey, pb->text()));
+            pb->setToolTip(lookup(translationKey::hint(formName, name), pb->toolTip()));
+            blackText(pb);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+            b->setText(lookup(captionKey, b->text()));
+            blackText(b);
+        } else if (auto* g = qobject_cast<QGroupBox*>(o)) {
+            g->setTitle(lookup(captionKey, g->title()));
+            blackText(g);
+        }
+    }
+}
+
+bool FormTranslator::exportTemplate(const QList<QWidget*>& forms, const Messages& messages, const QString& path)
+{
+    IniFile out(path);
+    auto put = [&out](const QString& key, const QString& value) { out.writeString(kTranslations, key, value); };
+    for (QWidget* form : forms) {
+        const QString formName = form->objectName();
+        put(translationKey::caption(formName), form->windowTitle());
+        const auto children = form->findChildren<QObject*>();
+        for (QObject* o : children) {
+            if (!isOurs(o) || insideRadioGroup(o))
+                continue;
+            const QString name = o->objectName();
+            const QString captionKey = translationKey::caption(formName, name);
+            Items items;
+            if (auto* a = qobject_cast<QAction*>(o)) {
+                put(captionKey, a->text());
+            } else if (itemsOf(o, items)) {
+                for (int i = 0; i < items.count; ++i)
+                    put(translationKey::item(formName, name, i), items.get(i));
+                if (auto* g = qobject_cast<RadioGroup*>(o))
+                    put(captionKey, g->title());
+                else if (auto* c = qobject_cast<QComboBox*>(o))
+                    put(captionKey, c->currentText());
+            } else if (auto* l = qobject_cast<QLabel*>(o)) {
+                put(captionKey, l->text());
+            } else if (auto* tb = qobject_cast<QToolButton*>(o)) {
+                put(translationKey::toolHint(formName, name), tb->toolTip());
+            } else if (auto* pb = qobject_cast<QPushButton*>(o)) {
+                put(captionKey, pb->text());
+                put(translationKey::hint(formName, name), pb->toolTip());
+            } else if (auto* rb = qobject_cast<QRadioButton*>(o)) {
+                put(formName + u'.' + name + QStringLiteral(".caption"), rb->text());
+            } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+                put(captionKey, b->text());
+            } else if (auto* g = qobject_cast<QGroupBox*>(o)) {
+                put(captionKey, g->title());
+            }
+        }
+    }
+    static const char* const kExported[] = {"nofile",       "Sending",      "NoAnswer",
+                                            "AnswerError",  "SetError",     "SendingOk",
+                                            "portSetError", "portopenError", "strlenError"};
+    for (const char* key : kExported)
+        out.writeString(QStringLiteral("Message"), QLatin1String(key), messages.byKey(QLatin1String(key)));
+    return out.save();
+}
+
+} // namespace velcrest

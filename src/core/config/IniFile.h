@@ -1,0 +1,92 @@
+#pragma once
+
+#include "config/TextCodec.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace velcrest {
+
+// An INI file held in memory: read whole at construction, released at once,
+// written back whole by save(). Section and key names match without regard to
+// case; every read takes the caller's default for a missing file, section or
+// key. Writing keeps every other line, its order, its comments and its bytes.
+class IniFile {
+public:
+    enum class Status { Ok, Missing, Unreadable, ReadOnly, WriteFailed };
+
+    IniFile() = default;
+    explicit IniFile(const QString& path);
+    static IniFile fromBytes(const QByteArray& bytes);
+
+    bool load(const QString& path);
+    // Atomic: a temporary file beside the target is renamed over it, so an
+    // interrupted write leaves the old file. Refuses a file without write
+    // permission (the caller learns it through status()).
+    bool save();
+    bool saveAs(const QString& path);
+    QByteArray toBytes() const;
+
+    QString path() const { return m_path; }
+    Status status() const { return m_status; }
+    bool exists() const { return m_exists; }
+    TextEncoding encoding() const { return m_encoding; }
+    bool isModified() const { return m_modified; }
+
+    bool hasSection(const QString& section) const;
+    bool hasKey(const QString& section, const QString& key) const;
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
+    // The key lines of a section in file order, as "key=value".
+    QStringList sectionValues(const QString& section) const;
+
+    QString readString(const QString& section, const QString& key, const QString& def = {}) const;
+    // Decimal, optionally signed, surrounded by blanks at most; anything else gives def.
+    int readInteger(const QString& section, const QString& key, int def) const;
+    // A number: nonzero is true. Anything else gives def.
+    bool readBool(const QString& section, const QString& key, bool def) const;
+
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value);
+    void eraseKey(const QString& section, const QString& key);
+    void eraseSection(const QString& section);
+
+    // Gives the owner write permission to an existing file; true when the
+    // file is (now) writable or does not exist yet.
+    static bool makeWritable(const QString& path);
+
+    // Larger files are not settings files; they are treated as unreadable.
+    static constexpr qint64 kMaxSize = 16 * 1024 * 1024;
+
+private:
+    enum class Kind { Other, Section, Key };
+    struct Line {
+        QByteArray raw; // original bytes with terminator; empty once changed
+        QString text;   // without terminator
+        Kind kind = Kind::Other;
+        QString name;   // section or key name
+        QString value;  // key lines only
+    };
+
+    void parse(const QByteArray& bytes);
+    static Line makeLine(const QString& text);
+    // Index of the section line, or -1.
+    int findSection(const QString& section) const;
+    // Index of the key line inside the section starting at sectionLine, or -1.
+    int findKey(int sectionLine, const QString& key) const;
+    int sectionEnd(int sectionLine) const;
+    const Line* keyLine(const QString& section, const QString& key) const;
+
+    std::vector<Line> m_lines;
+    QString m_path;
+    Status m_status = Status::Missing;
+    TextEncoding m_encoding = TextEncoding::Windows1252;
+    QByteArray m_newline = "\r\n";
+    bool m_bom = false;
+    bool m_exists = false;
+    bool m_modified = false;
+};
+
+} // namespace velcrest

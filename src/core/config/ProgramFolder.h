@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+namespace velcrest {
+
+// The folder that holds tiaoping.ini, the language files, the program tables,
+// the generated bitmaps and the history: the executable's folder unless the
+// command line names another (--program-folder DIR).
+class ProgramFolder {
+public:
+    ProgramFolder() = default;
+    explicit ProgramFolder(const QString& dir);
+
+    // From the arguments (--program-folder DIR or --program-folder=DIR), else
+    // the folder of the running executable.
+    static ProgramFolder fromArguments(const QStringList& arguments, const QString& executableDir);
+    // The value of --program-folder, or an empty string.
+    static QString folderArgument(const QStringList& arguments);
+    // The arguments without --program-folder and its value.
+    static QStringList withoutFolderArgument(const QStringList& arguments);
+
+    QString path() const { return m_dir; }
+    // A file or folder inside the program folder, "/"-separated.
+    QString file(const QString& relative) const;
+
+    QString tiaopingIni() const { return file(QStringLiteral("tiaoping.ini")); }
+    QString languageDir() const { return file(QStringLiteral("language")); }
+    QString languageFile(const QString& name) const;
+    QString regeditDir() const { return file(QStringLiteral("Regedit")); }
+    QString enrolmentFile(const QString& serial) const;
+
+private:
+    QString m_dir;
+};
+
+} // namespace velcrest

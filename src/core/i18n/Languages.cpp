@@ -1,0 +1,71 @@
+#include "i18n/Languages.h"
+
+#include <QDir>
+
+namespace velcrest {
+
+QStringList languageList(const ProgramFolder& folder)
+{
+    QStringList names;
+    const QDir dir(folder.languageDir());
+    const QStringList files = dir.entryList({QStringLiteral("*.ini")}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QString& file : files) {
+        const QString name = file.left(file.size() - 4);
+        if (name.isEmpty() || name == u"ZEVoruviv" || name == u"zevoruviv")
+            continue;
+        names << name;
+    }
+    return names;
+}
+
+IniFile loadLanguage(const ProgramFolder& folder, const QString& name)
+{
+    // A name is a file name in the language folder, nothing else.
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.startsWith(u'.'))
+        return IniFile();
+    return IniFile(folder.languageFile(name));
+}
+
+LanguageExtras languageExtras(const QString& name)
+{
+    struct Row {
+        const char* name;
+        int flag;
+        bool yesNo;
+        int okSize;
+    };
+    static const Row kRows[] = {
+        {"FRANCAIS", 0, true, 8}, {"ENGLISH", 1, true, 8}, {"SPANISH", 2, false, 8},
+        {"ITALIANO", 3, true, 7}, {"GERMAN", 4, false, 8}, {"DUTCH", 5, false, 8},
+        {"NEDERLANDS", 5, true, 8},
+    };
+    for (const Row& r : kRows)
+        if (name == QLatin1String(r.name))
+            return {r.flag, r.yesNo, r.okSize};
+    return {};
+}
+
+namespace translationKey {
+QString caption(const QString& form)
+{
+    return form + QStringLiteral(".Caption");
+}
+QString caption(const QString& form, const QString& component)
+{
+    return form + u'.' + component + QStringLiteral(".Caption");
+}
+QString hint(const QString& form, const QString& component)
+{
+    return form + u'.' + component + QStringLiteral(".Hint");
+}
+QString toolHint(const QString& form, const QString& component)
+{
+    return form + u'.' + component + QStringLiteral(".hint");
+}
+QString item(const QString& form, const QString& component, int index)
+{
+    return form + u'.' + component + QStringLiteral("Items.") + QString::number(index);
+}
+} // namespace translationKey
+
+} // namespace velcrest

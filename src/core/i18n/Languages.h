@@ -1,0 +1,38 @@
+#pragma once
+
+#include "config/IniFile.h"
+#include "config/ProgramFolder.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace velcrest {
+
+// The languages offered: the names of language/*.ini without ".ini", sorted,
+// never the reserved name "ZEVoruviv".
+QStringList languageList(const ProgramFolder& folder);
+
+// The language file of a name; an empty IniFile when none exists (the
+// built-in texts then stay and the messages keep their previous text).
+IniFile loadLanguage(const ProgramFolder& folder, const QString& name);
+
+// What a language changes on the main window besides its texts.
+struct LanguageExtras {
+    int flagIndex = -1;   // -1: unchanged
+    bool useYesNo = false; // yes/no captions from YES_NO
+    int okFontSize = 8;
+};
+LanguageExtras languageExtras(const QString& name);
+
+// Keys of the [Translations] section.
+namespace translationKey {
+QString caption(const QString& form);
+QString caption(const QString& form, const QString& component);
+QString hint(const QString& form, const QString& component);
+QString toolHint(const QString& form, const QString& component);
+QString item(const QString& form, const QString& component, int index);
+} // namespace translationKey
+
+inline const QString kTranslations = QStringLiteral("Translations");
+
+} // namespace velcrest

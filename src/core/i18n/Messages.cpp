@@ -1,0 +1,50 @@
+#include "i18n/Messages.h"
+
+namespace velcrest {
+
+#define VELCREST_MSG(section, name) {section, #name, &Messages::name}
+const Messages::Entry Messages::kEntries[] = {
+    VELCREST_MSG("Message", nofile),         VELCREST_MSG("Message", Sending),
+    VELCREST_MSG("Message", NoAnswer),       VELCREST_MSG("Message", AnswerError),
+    VELCREST_MSG("Message", SetError),       VELCREST_MSG("Message", SendingOk),
+    VELCREST_MSG("Message", portSetError),   VELCREST_MSG("Message", portopenError),
+    VELCREST_MSG("Message", strlenError),    VELCREST_MSG("Message", settimeok),
+    VELCREST_MSG("Message", ReadFAQ),        VELCREST_MSG("Message", DeleteALL),
+    VELCREST_MSG("Message", SystemMSG),      VELCREST_MSG("Message", Typetext),
+    VELCREST_MSG("Message", checkserial),    VELCREST_MSG("Message", selectAfun),
+    VELCREST_MSG("Message", Title_a),        VELCREST_MSG("Message", Title_b),
+    VELCREST_MSG("Message", Title_c),        VELCREST_MSG("Message", Title_d),
+    VELCREST_MSG("Message", Savehint),       VELCREST_MSG("Message", Sendhint),
+    VELCREST_MSG("Message", RegisterEndRstar), VELCREST_MSG("Message", YES_NO),
+    VELCREST_MSG("Message", Registerfirst),  VELCREST_MSG("Message", Registerinfo),
+    VELCREST_MSG("Message", StartPreview),   VELCREST_MSG("Message", StopPreview),
+    VELCREST_MSG("Message", AnotherRester),
+    VELCREST_MSG("NewMessage", ProgramName), VELCREST_MSG("NewMessage", ProgramCName),
+    VELCREST_MSG("NewMessage", AskSavetext), VELCREST_MSG("NewMessage", HISTORYTIME),
+    VELCREST_MSG("NewMessage", HISTORYNAME), VELCREST_MSG("NewMessage", AskTimeClose),
+};
+#undef VELCREST_MSG
+const int Messages::kEntryCount = int(sizeof(kEntries) / sizeof(kEntries[0]));
+
+void Messages::load(const IniFile& language)
+{
+    for (const Entry& e : kEntries) {
+        QString& text = this->*e.member;
+        text = language.readString(QString::fromLatin1(e.section), QString::fromLatin1(e.key), text);
+    }
+}
+
+QString Messages::byKey(const QString& key) const
+{
+    for (const Entry& e : kEntries)
+        if (key.compare(QLatin1String(e.key), Qt::CaseInsensitive) == 0)
+            return this->*e.member;
+    return {};
+}
+
+YesNo splitYesNo(const QString& yesNo)
+{
+    return {yesNo.left(3), yesNo.mid(4)};
+}
+
+} // namespace velcrest

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "config/IniFile.h"
+
+#include <QString>
+
+namespace velcrest {
+
+// The message texts of the current language ([Message] and [NewMessage] of the
+// language file). Empty until a language is loaded.
+struct Messages {
+    // [Message]
+    QString nofile, Sending, NoAnswer, AnswerError, SetError, SendingOk, portSetError, portopenError,
+        strlenError, settimeok, ReadFAQ, DeleteALL, SystemMSG, Typetext, checkserial, selectAfun, Title_a,
+        Title_b, Title_c, Title_d, Savehint, Sendhint, RegisterEndRstar, YES_NO, Registerfirst, Registerinfo,
+        StartPreview, StopPreview, AnotherRester;
+    // [NewMessage]
+    QString ProgramName, ProgramCName, AskSavetext, HISTORYTIME, HISTORYNAME, AskTimeClose;
+
+    struct Entry {
+        const char* section;
+        const char* key;
+        QString Messages::*member;
+    };
+    // Every message with its section and key, in the language file's order.
+    static const Entry kEntries[];
+    static const int kEntryCount;
+
+    // Reads every message, keeping the current text where the file has none.
+    void load(const IniFile& language);
+    // The text of a message by key (case-insensitive); empty when unknown.
+    QString byKey(const QString& key) const;
+};
+
+// YES_NO: characters 1-3 are yes, 5 to the end are no.
+struct YesNo {
+    QString yes;
+    QString no;
+};
+YesNo splitYesNo(const QString& yesNo);
+
+} // namespace velcrest

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "config/ProgramFolder.h"
+#include "i18n/Messages.h"
+#include "program/ItemRecords.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace velcrest {
+
+// The crosses of the current send and the settings payloads that go with them.
+struct SendDatabase {
+    static constexpr int kMax = 61;
+    std::int32_t Count = 0;
+    std::array<QString, kMax> Number;
+    std::array<std::uint8_t, kMax> Style{};
+    QString Brightness; // command byte and data
+    QString Timeness;   // data of the opening-hours command
+    QString TimeStop;
+    QString TimeStart;
+
+    // Appends a cross; false when the list is full.
+    bool add(const QString& serial);
+    void clearTargets();
+};
+
+// What the current send records in the history.
+struct SaveHistory {
+    std::array<bool, 5> flags{};
+    int Style = 0;
+    QString lastOpeningHours;
+    QString lastSpecialPeriods;
+    int brightLevel = 0;
+    int brightMode = 0;
+};
+
+// The process-wide working state shared by every window and core operation.
+// One instance exists per run; it is handed to whoever needs it.
+class AppState {
+public:
+    explicit AppState(ProgramFolder folder = {});
+
+    ProgramFolder folder;
+
+    // Link and port
+    int portNumber = 1;
+    QString detectedPortName;
+    bool ackFlag = false;
+    std::uint16_t replyByte = 0;
+    bool frameAcknowledged = false;
+    double deviceVersion = 0;
+    bool progressClosePermission = false;
+    std::uint8_t sendKind = 0; // 0 full program, 1 clock, 2 brightness, 3 opening hours
+    int itemSequenceNumber = 0;
+
+    // Crosses and targets
+    int enrolledFlag = 0;
+    int defaultCrossStyle = 0;
+    std::array<QString, SendDatabase::kMax> enrolledSerials;
+    int enrolledCount = 0;
+    SendDatabase sendDatabase;
+    bool sendingRefused = false;
+    bool targetChosen = false;
+    bool historyResend = false;
+    bool cancelFlag = false;
+    int crossFamily = -1;
+    bool fpCross = false;
+    std::array<bool, 2> narrowPanel{};
+
+    // Programs and editing
+    int programSelector = -1;
+    int currentItem = 0;
+    std::array<ProgramSlots, 2> programs; // 0 normal, 1 standby
+    TheDateAndTime dateWindows;
+    int pictureCounter = -1;
+    bool previewRunning = false;
+    bool invertedDisplay = false;
+    std::vector<std::uint8_t> enabledAnimations;
+    int aniTotal = 15;
+    int speAniTotal = 2;
+    QString gbAnimations;
+    QString languageAnimations;
+    SaveHistory history;
+
+    // Upgrade
+    std::vector<QByteArray> upgradeBlocks;
+    std::uint32_t upgradeSize = 0;
+
+    // Texts of the current language
+    QString language;
+    Messages messages;
+
+    // The program the selector names; the normal one while none is chosen.
+    ProgramSlots& currentProgram() { return programs[programSelector == 1 ? 1 : 0]; }
+};
+
+} // namespace velcrest

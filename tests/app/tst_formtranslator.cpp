@@ -1,0 +1,166 @@
+#include "TempProgramFolder.h"
+#include "i18n/FormTranslator.h"
+#include "i18n/Messages.h"
+#include "widgets/RadioGroup.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace velcrest;
+
+namespace {
+
+// A small window with one control of each kind the walk knows.
+struct TestForm {
+    QWidget form;
+    QLabel* label;
+    QPushButton* button;
+    QCheckBox* check;
+    QGroupBox* group;
+    QToolButton* tool;
+    QComboBox* combo;
+    QListWidget* list;
+    RadioGroup* radios;
+    QAction* action;
+    QLabel* unnamed;
+
+    TestForm()
+    {
+        form.setObjectName("timeForm");
+        form.setWindowTitle("Horaires");
+        auto* l = new QVBoxLayout(&form);
+        auto add = [&](auto* w, const char* name) {
+            w->setObjectName(name);
+            l->addWidget(w);
+            return w;
+        };
+        label = add(new QLabel("Lundi"), "Label1");
+        button = add(new QPushButton("Valider"), "Button9");
+        button->setToolTip("astuce");
+        check = add(new QCheckBox("Non-Stop"), "CheckBox1");
+        group = add(new QGroupBox("Matin"), "GroupBox1");
+        tool = add(new QToolButton(), "ToolButton1");
+        tool->setToolTip("outil");
+        combo = add(new QComboBox(), "cbb1");
+        combo->addItems({"petit", "moyen", "grand"});
+        list = add(new QListWidget(), "ListBox1");
+        list->addItems({"un", "deux"});
+        radios = add(new RadioGroup(), "rg1");
+        radios->setTitle("Inverser");
+        radios->setItems({"OUI", "NON"});
+        action = new QAction("Fichier", &form);
+        action->setObjectName("N1");
+        unnamed = new QLabel("keep", &form);
+    }
+};
+
+} // namespace
+
+class TestFormTranslator : public QObject {
+    Q_OBJECT
+private slots:
+    void missingKeysKeepTexts()
+    {
+        TestForm t;
+        FormTranslator(IniFile()).translateForm(&t.form);
+        QCOMPARE(t.form.windowTitle(), QString("Horaires"));
+        QCOMPARE(t.label->text(), QString("Lundi"));
+        QCOMPARE(t.combo->itemText(2), QString("grand"));
+        QCOMPARE(t.form.palette().color(QPalette::Window), QColor(Qt::white));
+    }
+
+    void translatesEveryKind()
+    {
+        TestForm t;
+        const IniFile lang = IniFile::fromBytes(
+            "[Translations]\n"
+            "timeForm.Caption=Opening hours\n"
+            "timeForm.Label1.Caption=Monday\n"
+            "timeform.button9.caption=Confirm\n"
+            "timeForm.Button9.Hint=tip\n"
+            "timeForm.CheckBox1.Caption=Non stop\n"
+            "timeForm.GroupBox1.Caption=Morning\n"
+            "timeForm.ToolButton1.hint=tool\n"
+            "timeForm.cbb1Items.0=small\n"
+            "timeForm.cbb1Items.2=large\n"
+            "timeForm.cbb1Items.3=never read\n"
+            "timeForm.ListBox1Items.1=two\n"
+            "timeForm.rg1.Caption=Invert\n"
+            "timeForm.rg1Items.0=YES\n"
+            "timeForm.N1.Caption=File\n"
+            "otherForm.Label1.Caption=wrong form\n");
+        FormTranslator(lang).translateForm(&t.form);
+        QCOMPARE(t.form.windowTitle(), QString("Opening hours"));
+        QCOMPARE(t.label->text(), QString("Monday"));
+        QCOMPARE(t.button->text(), QString("Confirm"));
+        QCOMPARE(t.button->toolTip(), QString("tip"));
+        QCOMPARE(t.check->text(), QString("Non stop"));
+        QCOMPARE(t.group->title(), QString("Morning"));
+        QCOMPARE(t.tool->toolTip(), QString("tool"));
+        QCOMPARE(t.combo->count(), 3);
+        QCOMPARE(t.combo->itemText(0), QString("small"));
+        QCOMPARE(t.combo->itemText(1), QString("moyen"));
+        QCOMPARE(t.combo->itemText(2), QString("large"));
+        QCOMPARE(t.list->item(1)->text(), QString("two"));
+        QCOMPARE(t.radios->title(), QString("Invert"));
+        QCOMPARE(t.radios->itemText(0), QString("YES"));
+        QCOMPARE(t.radios->itemText(1), QString("NON"));
+        QCOMPARE(t.action->text(), QString("File"));
+        QCOMPARE(t.unnamed->text(), QString("keep"));
+        QCOMPARE(t.label->palette().color(QPalette::WindowText), QColor(Qt::black));
+    }
+
+    void switchingBackKeepsPreviousLanguageWhereKeyIsMissing()
+    {
+        TestForm t;
+        FormTranslator(IniFile::fromBytes("[Translations]\ntimeForm.Button9.Caption=Confirm\n"
+                                          "timeForm.Label1.Caption=Monday\n"))
+            .translateForm(&t.form);
+        FormTranslator(IniFile::fromBytes("[Translations]\ntimeForm.Label1.Caption=Maandag\n"))
+            .translateForm(&t.form);
+        QCOMPARE(t.label->text(), QString("Maandag"));
+        QCOMPARE(t.button->text(), QString("Confirm"));
+    }
+
+    void templateExportRoundTrips()
+    {
+        TestForm t;
+        test::TempProgramFolder dir;
+        const QString path = dir.file("example.ini");
+        dir.write("example.ini", "[Translations]\nkept.Key.Caption=x\ntimeForm.Label1.Caption=old\n");
+        Messages m;
+        m.SendingOk = "Sent";
+        m.Savehint = "not exported";
+        QVERIFY(FormTranslator::exportTemplate({&t.form}, m, path));
+
+        const IniFile out(path);
+        QCOMPARE(out.readString("Translations", "kept.Key.Caption"), QString("x"));
+        QCOMPARE(out.readString("Translations", "timeForm.Caption"), QString("Horaires"));
+        QCOMPARE(out.readString("Translations", "timeForm.Label1.Caption"), QString("Lundi"));
+        QCOMPARE(out.readString("Translations", "timeForm.Button9.Hint"), QString("astuce"));
+        QCOMPARE(out.readString("Translations", "timeForm.ToolButton1.hint"), QString("outil"));
+        QCOMPARE(out.readString("Translations", "timeForm.cbb1Items.2"), QString("grand"));
+        QCOMPARE(out.readString("Translations", "timeForm.rg1Items.1"), QString("NON"));
+        QCOMPARE(out.readString("Translations", "timeForm.N1.Caption"), QString("Fichier"));
+        QCOMPARE(out.readString("Message", "SendingOk"), QString("Sent"));
+        QVERIFY(!out.hasKey("Message", "Savehint"));
+
+        // The template translates a fresh window back to the same texts.
+        TestForm again;
+        again.label->setText("changed");
+        FormTranslator(out).translateForm(&again.form);
+        QCOMPARE(again.label->text(), QString("Lundi"));
+    }
+};
+
+QTEST_MAIN(TestFormTranslator)
+#include "tst_formtranslator.moc"

@@ -1,0 +1,86 @@
+#include "TempProgramFolder.h"
+#include "i18n/Languages.h"
+#include "i18n/Messages.h"
+
+#include <QtTest>
+
+using namespace velcrest;
+
+class TestLanguages : public QObject {
+    Q_OBJECT
+private slots:
+    void messagesKeepPreviousTextWhereKeyIsMissing()
+    {
+        Messages m;
+        QVERIFY(m.SendingOk.isEmpty());
+        m.load(IniFile::fromBytes("[Message]\nSendingOk=Envoi reussi\nNoAnswer=Pas de reponse\n"
+                                  "[NewMessage]\nProgramName=Programme normal\n"));
+        QCOMPARE(m.SendingOk, QString("Envoi reussi"));
+        QCOMPARE(m.ProgramName, QString("Programme normal"));
+        m.load(IniFile::fromBytes("[message]\nsendingok=Sent\n"));
+        QCOMPARE(m.SendingOk, QString("Sent"));
+        QCOMPARE(m.NoAnswer, QString("Pas de reponse"));
+        QCOMPARE(m.byKey("noanswer"), QString("Pas de reponse"));
+        QCOMPARE(Messages::kEntryCount, 35);
+    }
+
+    void yesNoSplit_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("yes");
+        QTest::addColumn<QString>("no");
+        QTest::newRow("english") << "YES NO" << "YES" << "NO";
+        QTest::newRow("french") << "OUI NON" << "OUI" << "NON";
+        QTest::newRow("short") << "JA N" << "JA " << "";
+        QTest::newRow("empty") << "" << "" << "";
+    }
+    void yesNoSplit()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, yes);
+        QFETCH(QString, no);
+        QCOMPARE(splitYesNo(value).yes, yes);
+        QCOMPARE(splitYesNo(value).no, no);
+    }
+
+    void languageListLeavesOutReservedName()
+    {
+        test::TempProgramFolder dir;
+        for (const char* name : {"FRANCAIS.ini", "ENGLISH.ini", "ZEVoruviv.ini", "zevoruviv.ini", "notes.txt"})
+            dir.write(QString("language/") + name, "[Message]\n");
+        QCOMPARE(languageList(dir.folder()), QStringList({"ENGLISH", "FRANCAIS"}));
+        QCOMPARE(loadLanguage(dir.folder(), "ENGLISH").status(), IniFile::Status::Ok);
+        QCOMPARE(loadLanguage(dir.folder(), "../tiaoping").status(), IniFile::Status::Missing);
+        QCOMPARE(loadLanguage(dir.folder(), "Chinese").status(), IniFile::Status::Missing);
+    }
+
+    void shippedLanguageFilesHaveEveryMessage()
+    {
+        const ProgramFolder shipped(qEnvironmentVariable("VELCREST_DATA"));
+        const QStringList names = languageList(shipped);
+        QCOMPARE(names, QStringList({"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"}));
+        for (const QString& name : names) {
+            const IniFile lang = loadLanguage(shipped, name);
+            QCOMPARE(lang.encoding(), TextEncoding::Utf8);
+            for (int i = 0; i < Messages::kEntryCount; ++i) {
+                const Messages::Entry& e = Messages::kEntries[i];
+                QVERIFY2(!lang.readString(e.section, e.key).isEmpty(),
+                         qPrintable(name + ": " + e.section + "/" + e.key));
+            }
+            const YesNo yn = splitYesNo(lang.readString("Message", "YES_NO"));
+            QVERIFY2(!yn.yes.trimmed().isEmpty() && !yn.no.isEmpty(), qPrintable(name));
+        }
+    }
+
+    void extras()
+    {
+        QCOMPARE(languageExtras("ITALIANO").okFontSize, 7);
+        QCOMPARE(languageExtras("NEDERLANDS").flagIndex, 5);
+        QCOMPARE(languageExtras("NEDERLANDS").useYesNo, true);
+        QCOMPARE(languageExtras("DUTCH").useYesNo, false);
+        QCOMPARE(languageExtras("Chinese").flagIndex, -1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLanguages)
+#include "tst_languages.moc"
