@@ -1,8 +1,39 @@
 #include "config/ProgramFolder.h"
+#include "config/Tiaoping.h"
+#include "shell/Forms.h"
+#include "shell/RealLauncher.h"
+#include "shell/SingleInstance.h"
 #include "state/AppState.h"
+#include "windows/TfrmStart.h"
 #include "windows/Ttpform.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QTextStream>
+#include <QTimer>
+
+using namespace velcrest;
+
+namespace {
+
+void usage()
+{
+    QTextStream(stdout) << "Usage: velcrest [--program-folder DIR] [--no-splash] [Restar | HistoryShow]\n"
+                           "       velcrest [--program-folder DIR] --send-message TEXT\n"
+                           "  --send-message TEXT  send a command (ProgramShow, CurrenShow0, CurrenShow1,\n"
+                           "                       HistoryShow) to the running Velcrest and exit\n";
+}
+
+// Waits while the event loop keeps running (timers, input, painting).
+void serveEventsFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -10,10 +41,59 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("velcrest"));
     QApplication::setApplicationVersion(QStringLiteral(VELCREST_VERSION));
 
-    velcrest::AppState state(
-        velcrest::ProgramFolder::fromArguments(QApplication::arguments(), QApplication::applicationDirPath()));
-    velcrest::Ttpform window(state);
-    window.FormShow();
-    window.show();
-    return QApplication::exec();
+    const QStringList all = QApplication::arguments();
+    const ProgramFolder folder = ProgramFolder::fromArguments(all, QApplication::applicationDirPath());
+    QStringList args = ProgramFolder::withoutFolderArgument(all.mid(1));
+    if (args.contains(QStringLiteral("--help"))) {
+        usage();
+        return 0;
+    }
+    const bool noSplash = args.removeAll(QStringLiteral("--no-splash")) > 0;
+
+    SingleInstance instance(folder.path());
+    if (const int i = args.indexOf(QStringLiteral("--send-message")); i >= 0) {
+        if (i + 1 >= args.size()) {
+            usage();
+            return 2;
+        }
+        if (!instance.send(args[i + 1])) {
+            QTextStream(stderr) << "velcrest: no running instance for " << folder.path() << "\n";
+            return 1;
+        }
+        return 0;
+    }
+
+    const QString startArgument = args.value(0);
+    // A second start without argument only brings the first one forward.
+    if (!instance.becomePrimary() && startArgument.isEmpty())
+        return 0;
+
+    AppState state(folder);
+    RealLauncher launcher;
+    Forms forms(state, launcher);
+    forms.create([&] {
+        if (noSplash)
+            return;
+        TfrmStart splash(tiaoping::read(IniFile(folder.tiaopingIni()), tiaoping::kCaption));
+        splash.show();
+        splash.repaint();
+        serveEventsFor(3500);
+    });
+
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &forms, &Forms::raise);
+    QObject::connect(&instance, &SingleInstance::messageReceived, &forms, &Forms::dispatch);
+    QObject::connect(&forms, &Forms::notice, forms.tpform.get(), [&](const QString& text) {
+        QMessageBox::warning(forms.tpform.get(), state.messages.SystemMSG, text);
+    });
+
+    forms.FormShow();
+    forms.tpform->show();
+
+    // The start-command timer: fires once.
+    if (startArgument == u"HistoryShow")
+        QTimer::singleShot(4500, &forms, [&] { forms.dispatch(QStringLiteral("HistoryShow")); });
+
+    const int rc = QApplication::exec();
+    forms.finish(QApplication::applicationFilePath());
+    return rc;
 }

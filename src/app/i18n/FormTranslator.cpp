@@ -22,9 +22,12 @@ namespace {
 
 void blackText(QWidget* w)
 {
+    // Disabled controls keep their grey.
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, Qt::black);
-    p.setColor(QPalette::ButtonText, Qt::black);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::WindowText, Qt::black);
+        p.setColor(g, QPalette::ButtonText, Qt::black);
+    }
     w->setPalette(p);
 }
 

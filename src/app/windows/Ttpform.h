@@ -2,11 +2,18 @@
 
 #include <QMainWindow>
 
+class QAction;
+class QGroupBox;
 class QLabel;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class QWidget;
 
 namespace velcrest {
 
 class AppState;
+struct LanguageExtras;
 
 // The main window: composes, previews and sends the show of the cross.
 class Ttpform : public QMainWindow {
@@ -14,12 +21,58 @@ class Ttpform : public QMainWindow {
 public:
     explicit Ttpform(AppState& state, QWidget* parent = nullptr);
 
-    // Reads the settings the window shows and applies the stored language.
-    void FormShow();
+    // Start-page actions; the editor connects to these.
+    void btn11Click();
+    void btn12Click();
 
-    QLabel* lbl4 = nullptr; // product label: the caption from tiaoping.ini
+    // The language's flag, OK font size and yes/no captions.
+    void applyLanguageExtras(const LanguageExtras& extras);
+
+    QLabel* lbl4;  // product label: the caption from tiaoping.ini
+    QWidget* Pnll2; // the simulated cross
+    QWidget* Image11;
+    QGroupBox* Area_B; // item editor
+    QGroupBox* Area_C; // program lists
+    QPushButton* btn11;
+    QPushButton* btn12;
+    QPushButton* btn13;
+    QPushButton* btn14;
+    QToolButton* btnLanguage; // carries the flag; hidden
+    QPushButton* OKButton = nullptr; // the editor's OK, once it exists
+    QString captionBase;             // the window's own caption, without the product
+
+    // Menu bar: visible entries.
+    QMenu* N1;
+    QMenu* regisers;
+    QAction* RegAdd1;
+    QAction* RegDel;
+    QAction* BrightMenu;
+    QAction* HourMenu;
+    QAction* TimeMenu;
+    QAction* ReglerHeure1;
+    QAction* History1;
+    QAction* menu_FAQ;
+    QAction* UPGRADE1;
+    QAction* MARLOW1;
+    QAction* N9;
+    QAction* Language1;
+    // Entries that are never shown.
+    QList<QAction*> hiddenEntries;
+    QAction* ExportTemplate; // Ctrl+0
+
+signals:
+    // The user asked to edit a program (0 normal, 1 standby); create: a new one.
+    void editProgramRequested(int selector, bool create);
+    void faqRequested();
+    void guideRequested();
+    void closing();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
 
 private:
+    QAction* addEntry(QMenu* menu, const char* name, const QString& caption);
+    void buildMenus();
     AppState& m_state;
 };
 

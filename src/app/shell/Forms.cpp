@@ -1,0 +1,184 @@
+#include "shell/Forms.h"
+
+#include "config/Tiaoping.h"
+#include "i18n/FormTranslator.h"
+#include "i18n/Languages.h"
+#include "shell/Launcher.h"
+#include "state/AppState.h"
+#include "windows/TfrmAskOpen.h"
+#include "windows/TfrmImageViewer.h"
+#include "windows/TlanguageForm.h"
+#include "windows/Tmarlow.h"
+#include "windows/TsknForm.h"
+#include "windows/Ttpform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace velcrest {
+
+namespace {
+// The order in which windows are translated at start and on a language change.
+const char* const kTranslationOrder[] = {
+    "tpform",   "setform",      "filetypeForm", "nameForm",     "brightform", "sknForm",
+    "formerror", "fileForm",    "timeForm",     "sendform",     "languageForm", "FDTsel",
+    "frmNewBright", "RER",      "FRegeditShow", "frmHistory",   "frmAskOpen", "newTime",
+    "frmPortErr", "RegisterFail", "frmMessage", "frmNonStopMsg",
+};
+
+const QString kCorrupted = QStringLiteral("Registration information has been corrupted, please try again! ");
+} // namespace
+
+Forms::Forms(AppState& state, Launcher& launcher, QObject* parent)
+    : QObject(parent), m_state(state), m_launcher(launcher)
+{
+}
+
+Forms::~Forms() = default;
+
+void Forms::create(const std::function<void()>& splash)
+{
+    tpform = std::make_unique<Ttpform>(m_state);
+    if (shell::formCreate(m_state)) {
+        // aa.ttf of the program folder, for this process only.
+        const QString font = m_state.folder.file(QStringLiteral("aa.ttf"));
+        if (QFileInfo::exists(font))
+            QFontDatabase::addApplicationFont(font);
+    }
+    QWidget* owner = tpform.get();
+    frmAskOpen = new TfrmAskOpen(owner);
+    frmImageViewer = new TfrmImageViewer(owner);
+    if (splash)
+        splash();
+    const IniFile ini(m_state.folder.tiaopingIni());
+    marlow = new Tmarlow(tiaoping::read(ini, tiaoping::kSupportLink), owner);
+    sknForm = new TsknForm(m_state, owner);
+    languageForm = new TlanguageForm(m_state, owner);
+
+    languageForm->onLanguageChosen = [this](const QString& name) { changeLanguage(name); };
+    languageForm->onExportTemplate = [this] { exportTemplate(); };
+    connect(tpform->Language1, &QAction::triggered, languageForm, [this] { languageForm->exec(); });
+    connect(tpform->ExportTemplate, &QAction::triggered, this, &Forms::exportTemplate);
+    connect(tpform->MARLOW1, &QAction::triggered, marlow, [this] { marlow->exec(); });
+    connect(tpform.get(), &Ttpform::faqRequested, this, &Forms::openFaq);
+    connect(tpform.get(), &Ttpform::guideRequested, this, [this] {
+        const int choice = frmAskOpen->ask();
+        if (choice >= 0) {
+            m_state.programSelector = choice;
+            emit tpform->editProgramRequested(choice, true);
+        }
+    });
+    for (QAction* a : tpform->hiddenEntries)
+        if (a->objectName() == u"Apparence1")
+            connect(a, &QAction::triggered, sknForm, [this] { sknForm->exec(); });
+    // Entries whose windows are not part of this program yet stay disabled.
+    for (QAction* a : {tpform->RegAdd1, tpform->RegDel, tpform->BrightMenu, tpform->HourMenu, tpform->TimeMenu,
+                       tpform->ReglerHeure1, tpform->History1, tpform->UPGRADE1})
+        a->setEnabled(false);
+}
+
+QList<QWidget*> Forms::translatedForms() const
+{
+    QList<QWidget*> all{tpform.get()};
+    for (QWidget* w : tpform->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isWindow())
+            all << w;
+    QList<QWidget*> ordered;
+    for (const char* name : kTranslationOrder)
+        for (QWidget* w : all)
+            if (w->objectName() == QLatin1String(name))
+                ordered << w;
+    return ordered;
+}
+
+void Forms::translateAll(const QString& language)
+{
+    const IniFile lang = loadLanguage(m_state.folder, language);
+    const FormTranslator translator(lang);
+    tpform->setWindowTitle(tpform->captionBase);
+    for (QWidget* form : translatedForms())
+        translator.translateForm(form);
+    m_state.messages.load(lang);
+    // The main window's caption is the product label followed by its own.
+    tpform->captionBase = tpform->windowTitle();
+    tpform->setWindowTitle(tpform->lbl4->text() + u' ' + tpform->captionBase);
+    marlow->setProductName(tpform->lbl4->text());
+    tpform->applyLanguageExtras(languageExtras(language));
+}
+
+void Forms::changeLanguage(const QString& language)
+{
+    m_state.language = language;
+    translateAll(language);
+    IniFile ini(m_state.folder.tiaopingIni());
+    tiaoping::write(ini, tiaoping::kLanguage, language);
+    ini.save();
+}
+
+bool Forms::exportTemplate()
+{
+    QList<QWidget*> forms{tpform.get()};
+    for (QWidget* w : tpform->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isWindow())
+            forms << w;
+    return FormTranslator::exportTemplate(forms, m_state.messages, m_state.folder.file(QStringLiteral("example.ini")));
+}
+
+void Forms::FormShow()
+{
+    const shell::ShowSettings s = shell::formShowSettings(m_state);
+    shell::writeEmptyPicture(m_state.folder);
+    TsknForm::applySkin(s.skin);
+    sknForm->setSkin(s.skin);
+    tpform->lbl4->setText(s.caption);
+    QApplication::setApplicationDisplayName(s.caption);
+    translateAll(m_state.language);
+    if (!s.animationTableError.isEmpty())
+        emit notice(QStringLiteral("[Animination] %1").arg(s.animationTableError));
+    if (shell::checkEnrolment(m_state) == shell::EnrolmentCheck::Corrupted) {
+        const QString text = loadLanguage(m_state.folder, m_state.language)
+                                 .readString(QStringLiteral("NewMessage"), QStringLiteral("RegisterCorrupted"));
+        emit notice(text.isEmpty() ? kCorrupted : text);
+    }
+    for (QPushButton* b : {tpform->btn11, tpform->btn12, tpform->btn13})
+        b->setEnabled(b->isEnabled() && m_state.enrolledFlag != 0);
+}
+
+bool Forms::openFaq()
+{
+    const IniFile ini(m_state.folder.tiaopingIni());
+    const QString doc = shell::faqDocument(m_state.folder, tiaoping::read(ini, tiaoping::kLanguage));
+    if (doc.isEmpty() || !QFileInfo::exists(doc))
+        return false;
+    return m_launcher.openDocument(doc);
+}
+
+void Forms::dispatch(const QString& message)
+{
+    const shell::CopyDataCommand c = shell::parseCopyData(message);
+    if (c.kind != shell::CopyDataCommand::Ignored)
+        emit historyRequested(c);
+}
+
+void Forms::raise()
+{
+    QWidget* target = QApplication::activeModalWidget();
+    if (!target)
+        target = tpform.get();
+    target->showNormal();
+    target->raise();
+    target->activateWindow();
+}
+
+void Forms::finish(const QString& executable)
+{
+    shell::deleteGeneratedBitmaps(m_state.folder);
+    shell::runExitRequests(exitRequests, executable, m_state.folder, m_launcher);
+}
+
+} // namespace velcrest

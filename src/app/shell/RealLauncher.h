@@ -1,0 +1,13 @@
+#pragma once
+
+#include "shell/Launcher.h"
+
+namespace velcrest {
+
+class RealLauncher : public Launcher {
+public:
+    bool startDetached(const QString& program, const QStringList& arguments) override;
+    bool openDocument(const QString& path) override;
+};
+
+} // namespace velcrest

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+
+namespace velcrest {
+
+// One running instance per program folder and user. The first instance
+// listens on a local socket that only the same user may reach; a later
+// start asks it to come to the front, and other processes can send it the
+// copy-data commands ("ProgramShow", "CurrenShow<n>", "HistoryShow").
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    explicit SingleInstance(const QString& programFolder, QObject* parent = nullptr);
+
+    // True when this process is the first instance (it then listens). When
+    // another instance runs, it is asked to raise its window.
+    bool becomePrimary();
+
+    // Sends one message to the running instance; false when none answers.
+    bool send(const QString& message, int timeoutMs = 2000) const;
+
+    QString serverName() const { return m_name; }
+
+    static const QString kRaise;
+
+signals:
+    void raiseRequested();
+    void messageReceived(const QString& message);
+
+private:
+    void onConnection();
+
+    QString m_name;
+    QLocalServer m_server;
+};
+
+} // namespace velcrest

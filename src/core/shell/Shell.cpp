@@ -1,0 +1,173 @@
+#include "shell/Shell.h"
+
+#include "config/Tiaoping.h"
+#include "shell/Launcher.h"
+#include "state/AppState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+
+namespace velcrest::shell {
+
+namespace {
+const QString kPlaceholder = QStringLiteral("88888-8888");
+
+QStringList enrolmentFiles(const ProgramFolder& folder)
+{
+    return QDir(folder.regeditDir()).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
+}
+} // namespace
+
+bool formCreate(AppState& state)
+{
+    state.programSelector = -1;
+    state.crossFamily = -1;
+    state.targetChosen = false;
+    state.historyResend = false;
+    state.progressClosePermission = false;
+    state.dateWindows.Ctimeflag = 1;
+    for (ProgramSlots& p : state.programs)
+        p.items[size_t(state.currentItem)].showlab_1 = 0;
+
+    IniFile ini(state.folder.tiaopingIni());
+    state.portNumber = tiaoping::read(ini, tiaoping::kCommPort);
+    const int font = tiaoping::read(ini, tiaoping::kFont);
+    (void)tiaoping::read(ini, tiaoping::kAministrator);
+    state.enrolledFlag = tiaoping::read(ini, tiaoping::kCheck);
+    state.defaultCrossStyle = tiaoping::read(ini, tiaoping::kStyle);
+    tiaoping::write(ini, tiaoping::kFont, 1);
+    tiaoping::write(ini, tiaoping::kAministrator, 1);
+    ini.save(); // a read-only settings file just keeps its values
+    return font == 0;
+}
+
+ShowSettings formShowSettings(AppState& state)
+{
+    state.dateWindows.rebuildAllTanswers();
+    state.pictureCounter = -1;
+
+    const IniFile ini(state.folder.tiaopingIni());
+    ShowSettings s;
+    s.skin = tiaoping::read(ini, tiaoping::kSkin);
+    state.aniTotal = tiaoping::read(ini, tiaoping::kAniTotal);
+    state.speAniTotal = tiaoping::read(ini, tiaoping::kSpeAniTotal);
+    s.caption = tiaoping::read(ini, tiaoping::kCaption);
+    state.gbAnimations = tiaoping::read(ini, tiaoping::kGB);
+    state.languageAnimations = tiaoping::read(ini, tiaoping::kLanguageAni);
+    const tiaoping::AnimationTable table = tiaoping::readAnimationTable(ini);
+    state.enabledAnimations.clear();
+    for (int n : table.numbers)
+        state.enabledAnimations.push_back(std::uint8_t(n));
+    s.animationEntries = tiaoping::animationChooserEntries(table);
+    s.animationTableError = table.badLine;
+    state.language = tiaoping::read(ini, tiaoping::kLanguage);
+
+    state.sendingRefused = false;
+    state.narrowPanel = {false, false};
+    state.fpCross = false;
+    return s;
+}
+
+EnrolmentCheck checkEnrolment(AppState& state)
+{
+    if (state.enrolledFlag == 0)
+        return EnrolmentCheck::NothingEnrolled;
+    QStringList files = enrolmentFiles(state.folder);
+    const QString placeholder = kPlaceholder + QStringLiteral(".ini");
+    if (files.size() == 1 && files.first().compare(placeholder, Qt::CaseInsensitive) == 0) {
+        state.sendingRefused = true;
+    } else if (files.size() > 1) {
+        for (const QString& f : files)
+            if (f.compare(placeholder, Qt::CaseInsensitive) == 0)
+                QFile::remove(state.folder.regeditDir() + u'/' + f);
+        state.sendingRefused = false;
+    }
+    files = enrolmentFiles(state.folder);
+    if (files.isEmpty()) {
+        state.enrolledFlag = 0;
+        return EnrolmentCheck::Corrupted;
+    }
+    state.enrolledCount = 0;
+    for (const QString& f : files) {
+        if (state.enrolledCount >= SendDatabase::kMax)
+            break;
+        state.enrolledSerials[size_t(state.enrolledCount++)] = f.left(10);
+    }
+    return EnrolmentCheck::Enrolled;
+}
+
+int deleteGeneratedBitmaps(const ProgramFolder& folder)
+{
+    int removed = 0;
+    const QDir dir(folder.path());
+    const QFileInfoList entries =
+        dir.entryInfoList({QStringLiteral("*.bmp")}, QDir::Files | QDir::System | QDir::Hidden);
+    for (const QFileInfo& info : entries) {
+        // Only entries of this folder; a link goes, its target stays.
+        if (QFileInfo(info.absolutePath()).canonicalFilePath() != QFileInfo(folder.path()).canonicalFilePath())
+            continue;
+        if (QFile::remove(info.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
+}
+
+bool writeEmptyPicture(const ProgramFolder& folder)
+{
+    QImage black(1, 1, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    return black.save(folder.file(QStringLiteral("1.bmp")), "BMP");
+}
+
+QString faqDocument(const ProgramFolder& folder, const QString& language)
+{
+    static const struct {
+        const char* language;
+        const char* file;
+    } kDocs[] = {{"FRANCAIS", "FAQ/FAQ_fr.pdf"},
+                 {"ENGLISH", "FAQ/FAQ_en.pdf"},
+                 {"NEDERLANDS", "FAQ/FAQ_hol.pdf"},
+                 {"ITALIANO", "FAQ/FAQ_it.pdf"}};
+    for (const auto& d : kDocs)
+        if (language == QLatin1String(d.language))
+            return folder.file(QLatin1String(d.file));
+    return {};
+}
+
+void runExitRequests(const ExitRequests& requests, const QString& executable, const ProgramFolder& folder,
+                     Launcher& launcher)
+{
+    if (requests.restart)
+        launcher.startDetached(executable, {QStringLiteral("Restar"), QStringLiteral("--program-folder"),
+                                            folder.path()});
+    if (requests.upgrade) {
+        const QString updater = folder.file(QStringLiteral("UpGrade"));
+        if (QFileInfo(updater).isExecutable())
+            launcher.startDetached(updater, QProcess::splitCommand(requests.upgradeParam));
+    }
+}
+
+CopyDataCommand parseCopyData(const QString& text)
+{
+    CopyDataCommand c;
+    if (text == u"ProgramShow") {
+        c.kind = CopyDataCommand::ProgramShow;
+    } else if (text.contains(u"CurrenShow")) {
+        QString rest = text;
+        rest.remove(QStringLiteral("CurrenShow"));
+        bool ok = false;
+        const int n = rest.trimmed().toInt(&ok);
+        if (ok && n != -1) {
+            c.kind = CopyDataCommand::CurrentShow;
+            c.number = n;
+        }
+    } else if (text.contains(u"HistoryShow")) {
+        c.kind = CopyDataCommand::HistoryShow;
+    }
+    return c;
+}
+
+} // namespace velcrest::shell

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "config/ProgramFolder.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace velcrest {
+
+class AppState;
+class Launcher;
+
+// The steps of starting and ending the program that do not need a window.
+namespace shell {
+
+// Main window creation: the start state and the reads of [system]; marks the
+// font step done. Returns true when the program folder's aa.ttf should be
+// registered for this run (font was 0).
+bool formCreate(AppState& state);
+
+// Main window show: the animation limits, the caption, the GB lists, the
+// enabled-animation table. Returns the caption (application title).
+struct ShowSettings {
+    QString caption;
+    QString skin;
+    QStringList animationEntries; // "Animination 1", …
+    QString animationTableError;  // the line that stopped the table, if any
+};
+ShowSettings formShowSettings(AppState& state);
+
+// The enrolment check at start, with the placeholder rules.
+enum class EnrolmentCheck { Enrolled, NothingEnrolled, Corrupted };
+EnrolmentCheck checkEnrolment(AppState& state);
+
+// Deletes the generated bitmaps (*.bmp) of the program folder itself: no
+// sub-folders, and a link is removed as a link, never followed.
+int deleteGeneratedBitmaps(const ProgramFolder& folder);
+
+// Writes the 1 × 1 black picture that empty pictures point to.
+bool writeEmptyPicture(const ProgramFolder& folder);
+
+// The FAQ document of a language, or empty for a language without one.
+QString faqDocument(const ProgramFolder& folder, const QString& language);
+
+// What the process does after its window closed: restart with "Restar",
+// then hand over to the updater. Restart first when both are asked for.
+struct ExitRequests {
+    bool restart = false;
+    bool upgrade = false;
+    QString upgradeParam;
+};
+void runExitRequests(const ExitRequests& requests, const QString& executable, const ProgramFolder& folder,
+                     Launcher& launcher);
+
+// Commands another process may send to the running one.
+struct CopyDataCommand {
+    enum Kind { Ignored, ProgramShow, CurrentShow, HistoryShow } kind = Ignored;
+    int number = -1; // CurrentShow: 0 normal hours, 1 special periods
+};
+CopyDataCommand parseCopyData(const QString& text);
+
+} // namespace shell
+} // namespace velcrest

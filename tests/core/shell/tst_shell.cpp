@@ -1,0 +1,162 @@
+#include "RecordingLauncher.h"
+#include "TempProgramFolder.h"
+#include "config/Tiaoping.h"
+#include "shell/Shell.h"
+#include "state/AppState.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace velcrest;
+
+class TestShell : public QObject {
+    Q_OBJECT
+private slots:
+    void copyDataCommands_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("number");
+        using C = shell::CopyDataCommand;
+        QTest::newRow("program") << "ProgramShow" << int(C::ProgramShow) << -1;
+        QTest::newRow("current 0") << "CurrenShow0" << int(C::CurrentShow) << 0;
+        QTest::newRow("current 1") << "CurrenShow1" << int(C::CurrentShow) << 1;
+        QTest::newRow("current other") << "CurrenShow7" << int(C::CurrentShow) << 7;
+        QTest::newRow("current -1") << "CurrenShow-1" << int(C::Ignored) << -1;
+        QTest::newRow("current not a number") << "CurrenShowx" << int(C::Ignored) << -1;
+        QTest::newRow("history") << "HistoryShow" << int(C::HistoryShow) << -1;
+        QTest::newRow("history inside") << "pleaseHistoryShow" << int(C::HistoryShow) << -1;
+        QTest::newRow("other") << "Hello" << int(C::Ignored) << -1;
+        QTest::newRow("program not exact") << "ProgramShow2" << int(C::Ignored) << -1;
+    }
+    void copyDataCommands()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        QFETCH(int, number);
+        const shell::CopyDataCommand c = shell::parseCopyData(text);
+        QCOMPARE(int(c.kind), kind);
+        QCOMPARE(c.number, number);
+    }
+
+    void faqDocumentByLanguage()
+    {
+        const ProgramFolder f("/pf");
+        QCOMPARE(shell::faqDocument(f, "FRANCAIS"), QString("/pf/FAQ/FAQ_fr.pdf"));
+        QCOMPARE(shell::faqDocument(f, "NEDERLANDS"), QString("/pf/FAQ/FAQ_hol.pdf"));
+        QCOMPARE(shell::faqDocument(f, "ITALIANO"), QString("/pf/FAQ/FAQ_it.pdf"));
+        QVERIFY(shell::faqDocument(f, "Chinese").isEmpty());
+    }
+
+    void generatedBitmapsGoButNothingOutside()
+    {
+        test::TempProgramFolder outside;
+        outside.write("keep.bmp", "x");
+        test::TempProgramFolder dir;
+        QVERIFY(shell::writeEmptyPicture(dir.folder()));
+        dir.write("Texte.0_0_LD0.bmp", "x");
+        dir.write("sub/inside.bmp", "x");
+        dir.write("notes.txt", "x");
+        QVERIFY(QFile::link(outside.file("keep.bmp"), dir.file("link.bmp")));
+        QCOMPARE(shell::deleteGeneratedBitmaps(dir.folder()), 3);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"notes.txt"}));
+        QVERIFY(QFile::exists(dir.file("sub/inside.bmp")));
+        QVERIFY(QFile::exists(outside.file("keep.bmp")));
+    }
+
+    void restartBeforeUpdater()
+    {
+        test::TempProgramFolder dir;
+        dir.write("UpGrade", "#!/bin/sh\n");
+        QFile::setPermissions(dir.file("UpGrade"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        test::RecordingLauncher launcher;
+        shell::runExitRequests({true, true, "pack1 \"two words\""}, "/bin/velcrest", dir.folder(), launcher);
+        QCOMPARE(launcher.started.size(), 2);
+        QCOMPARE(launcher.started[0].program, QString("/bin/velcrest"));
+        QCOMPARE(launcher.started[0].arguments.first(), QString("Restar"));
+        QCOMPARE(launcher.started[1].program, dir.file("UpGrade"));
+        QCOMPARE(launcher.started[1].arguments, QStringList({"pack1", "two words"}));
+
+        test::RecordingLauncher none;
+        shell::runExitRequests({}, "/bin/velcrest", dir.folder(), none);
+        QVERIFY(none.started.isEmpty());
+    }
+
+    void formCreateReadsSystemAndMarksFontDone()
+    {
+        test::TempProgramFolder dir;
+        dir.write("tiaoping.ini", "[system]\r\ncommport=4\r\ncheck=1\r\nstyle=1\r\n");
+        AppState state(dir.folder());
+        QVERIFY(shell::formCreate(state)); // font was 0
+        QCOMPARE(state.portNumber, 4);
+        QCOMPARE(state.enrolledFlag, 1);
+        QCOMPARE(state.defaultCrossStyle, 1);
+        QCOMPARE(state.programSelector, -1);
+        const IniFile ini(dir.file("tiaoping.ini"));
+        QCOMPARE(tiaoping::read(ini, tiaoping::kFont), 1);
+        QCOMPARE(tiaoping::read(ini, tiaoping::kAministrator), 1);
+        QVERIFY(!shell::formCreate(state)); // font = 1: nothing to register
+    }
+
+    void enrolmentCheck_data()
+    {
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("left");
+        using E = shell::EnrolmentCheck;
+        QTest::newRow("nothing enrolled") << 0 << QStringList{"LD010-0006.ini"} << int(E::NothingEnrolled) << false
+                                          << QStringList{"LD010-0006.ini"};
+        QTest::newRow("one cross") << 1 << QStringList{"LD010-0006.ini"} << int(E::Enrolled) << false
+                                   << QStringList{"LD010-0006.ini"};
+        QTest::newRow("placeholder only") << 1 << QStringList{"88888-8888.ini"} << int(E::Enrolled) << true
+                                          << QStringList{"88888-8888.ini"};
+        QTest::newRow("placeholder with a cross")
+            << 1 << QStringList{"88888-8888.ini", "LD010-0006.ini"} << int(E::Enrolled) << false
+            << QStringList{"LD010-0006.ini"};
+        QTest::newRow("files gone") << 3 << QStringList{} << int(E::Corrupted) << false << QStringList{};
+    }
+    void enrolmentCheck()
+    {
+        QFETCH(int, flag);
+        QFETCH(QStringList, files);
+        QFETCH(int, result);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, left);
+        test::TempProgramFolder dir;
+        QDir().mkpath(dir.file("Regedit"));
+        for (const QString& f : files)
+            dir.write("Regedit/" + f, "[system]\r\ncheck=1\r\n");
+        AppState state(dir.folder());
+        state.enrolledFlag = flag;
+        QCOMPARE(int(shell::checkEnrolment(state)), result);
+        QCOMPARE(state.sendingRefused, refused);
+        QCOMPARE(QDir(dir.file("Regedit")).entryList(QDir::Files), left);
+        if (result == int(shell::EnrolmentCheck::Corrupted))
+            QCOMPARE(state.enrolledFlag, 0);
+        if (result == int(shell::EnrolmentCheck::Enrolled))
+            QCOMPARE(state.enrolledSerials[0], left.first().left(10));
+    }
+
+    void showSettingsFillTheState()
+    {
+        test::TempProgramFolder dir;
+        dir.write("tiaoping.ini", "[system]\nAniTotal=12\nCaption=Pharmacie\n[Animination]\ntotal=50\n"
+                                  "Animation03=1\nAnimation04=1\n[Language]\nLanguage=ENGLISH\n");
+        AppState state(dir.folder());
+        state.sendingRefused = true;
+        const shell::ShowSettings s = shell::formShowSettings(state);
+        QCOMPARE(s.caption, QString("Pharmacie"));
+        QCOMPARE(state.aniTotal, 12);
+        QCOMPARE(state.speAniTotal, 2);
+        QCOMPARE(state.language, QString("ENGLISH"));
+        QCOMPARE(state.enabledAnimations, (std::vector<std::uint8_t>{3, 4}));
+        QCOMPARE(s.animationEntries, QStringList({"Animination 1", "Animination 2"}));
+        QVERIFY(!state.sendingRefused);
+        QCOMPARE(state.pictureCounter, -1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShell)
+#include "tst_shell.moc"
