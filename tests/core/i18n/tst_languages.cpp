@@ -72,6 +72,23 @@ private slots:
         }
     }
 
+    void shippedLanguageFilesTranslateTheSameControls()
+    {
+        const ProgramFolder shipped(qEnvironmentVariable("VELCREST_DATA"));
+        QStringList reference;
+        for (const QString& name : languageList(shipped)) {
+            const IniFile lang = loadLanguage(shipped, name);
+            QStringList keys = lang.keys(kTranslations) + lang.keys("NewMessage");
+            for (QString& k : keys)
+                k = k.toLower();
+            keys.sort();
+            QVERIFY2(keys.size() == QSet<QString>(keys.begin(), keys.end()).size(), qPrintable(name + ": duplicate key"));
+            if (reference.isEmpty())
+                reference = keys;
+            QCOMPARE(keys, reference);
+        }
+    }
+
     void extras()
     {
         QCOMPARE(languageExtras("ITALIANO").okFontSize, 7);
