@@ -1,0 +1,308 @@
+#include "history/HistoryStore.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+
+namespace velcrest {
+
+namespace {
+
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS List (Bianhao INTEGER PRIMARY KEY AUTOINCREMENT, ID TEXT, Datatime TEXT, Name TEXT)",
+    "CREATE TABLE IF NOT EXISTS Bright (ID INTEGER, Bright TEXT, Brightauto TEXT)",
+    "CREATE TABLE IF NOT EXISTS Bright2 (ID INTEGER, Bright TEXT, Brightauto TEXT)",
+    "CREATE TABLE IF NOT EXISTS NormalTimePeriod (ID INTEGER, time1 TEXT)",
+    "CREATE TABLE IF NOT EXISTS SpecialTimePeriod (Key INTEGER PRIMARY KEY AUTOINCREMENT, ID INTEGER, time1 TEXT)",
+    "CREATE TABLE IF NOT EXISTS Program (Key INTEGER PRIMARY KEY AUTOINCREMENT, ID INTEGER, Path TEXT)",
+    "CREATE TABLE IF NOT EXISTS Sn (Key INTEGER PRIMARY KEY AUTOINCREMENT, ID INTEGER, Sn TEXT, SnSelect INTEGER, "
+    "Master INTEGER)",
+    "CREATE TABLE IF NOT EXISTS SYNtime (Key INTEGER PRIMARY KEY AUTOINCREMENT, ID INTEGER, Datatimes TEXT)",
+    "CREATE TABLE IF NOT EXISTS SendResult (ID INTEGER, Sn TEXT, Ok INTEGER)",
+};
+
+// Booleans as the tables have always held them.
+int boolValue(bool b)
+{
+    return b ? -1 : 0;
+}
+
+} // namespace
+
+HistoryStore::HistoryStore() : m_connection(QStringLiteral("history-") + QUuid::createUuid().toString()) {}
+
+HistoryStore::~HistoryStore()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+bool HistoryStore::open(const QString& path)
+{
+    QSqlDatabase db = QSqlDatabase::contains(m_connection) ? QSqlDatabase::database(m_connection, false)
+                                                            : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    if (db.isOpen())
+        db.close();
+    db.setDatabaseName(path);
+    if (!db.open()) {
+        m_error = db.lastError().text();
+        return false;
+    }
+    // A file that is not a database fails here rather than at the first send.
+    if (!createTables()) {
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+bool HistoryStore::isOpen() const
+{
+    return QSqlDatabase::contains(m_connection) && QSqlDatabase::database(m_connection, false).isOpen();
+}
+
+bool HistoryStore::createTables()
+{
+    for (const char* sql : kSchema)
+        if (!exec(QString::fromLatin1(sql)))
+            return false;
+    return true;
+}
+
+bool HistoryStore::exec(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.prepare(sql)) {
+        m_error = q.lastError().text();
+        return false;
+    }
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        m_error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QString HistoryStore::timeText(const QDateTime& t)
+{
+    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString HistoryStore::snapshotPath(const QString& programFolder, int bianhao)
+{
+    return programFolder + QStringLiteral("/temp/") + QString::number(bianhao) + QStringLiteral(".db");
+}
+
+int HistoryStore::record(const Entry& e, const QString& programFolder)
+{
+    if (!isOpen()) {
+        m_error = QStringLiteral("history database not open");
+        return 0;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction()) {
+        m_error = db.lastError().text();
+        return 0;
+    }
+    auto fail = [&] {
+        db.rollback();
+        return 0;
+    };
+
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO List (ID, Datatime, Name) VALUES (?, ?, ?)"));
+    q.addBindValue(QString::number(e.kind));
+    q.addBindValue(timeText(e.time));
+    q.addBindValue(e.name);
+    if (!q.exec()) {
+        m_error = q.lastError().text();
+        return fail();
+    }
+    const int id = q.lastInsertId().toInt();
+
+    const QString brightTable = e.kind == StandbyProgram ? QStringLiteral("Bright2") : QStringLiteral("Bright");
+    auto insertBright = [&] {
+        return exec(QStringLiteral("INSERT INTO %1 (ID, Bright, Brightauto) VALUES (?, ?, ?)").arg(brightTable),
+                    {id, QString::number(e.brightLevel), QString::number(e.brightMode)});
+    };
+    auto insertTargets = [&] {
+        for (const Target& t : e.targets)
+            if (!exec(QStringLiteral("INSERT INTO Sn (ID, Sn, SnSelect, Master) VALUES (?, ?, ?, ?)"),
+                      {id, t.serial, boolValue(true), boolValue(t.master)}))
+                return false;
+        return true;
+    };
+    auto insertTime = [&] {
+        return exec(QStringLiteral("INSERT INTO SYNtime (ID, Datatimes) VALUES (?, ?)"),
+                    {id, e.time.toString(Qt::ISODate)});
+    };
+
+    bool ok = true;
+    switch (e.kind) {
+    case NormalProgram:
+    case StandbyProgram:
+        ok = (e.kind == NormalProgram
+                  ? exec(QStringLiteral("INSERT INTO NormalTimePeriod (ID, time1) VALUES (?, ?)"), {id, e.timePeriod})
+                  : exec(QStringLiteral("INSERT INTO SpecialTimePeriod (ID, time1) VALUES (?, ?)"), {id, e.timePeriod})) &&
+             insertBright() && insertTargets() && insertTime() &&
+             exec(QStringLiteral("INSERT INTO Program (ID, Path) VALUES (?, ?)"),
+                  {id, e.programPath.isEmpty() ? snapshotPath(programFolder, id) : e.programPath});
+        break;
+    case Clock:
+        ok = insertTime() && insertTargets();
+        break;
+    case Brightness:
+        ok = insertBright() && insertTargets();
+        break;
+    case OpeningHours:
+        ok = exec(QStringLiteral("INSERT INTO NormalTimePeriod (ID, time1) VALUES (?, ?)"), {id, e.timePeriod}) &&
+             insertTargets();
+        break;
+    case SpecialPeriods:
+        ok = exec(QStringLiteral("INSERT INTO SpecialTimePeriod (ID, time1) VALUES (?, ?)"), {id, e.timePeriod}) &&
+             insertTargets();
+        break;
+    }
+    if (!ok || !db.commit())
+        return fail();
+    return id;
+}
+
+bool HistoryStore::recordResult(int bianhao, const QString& serial, bool ok)
+{
+    return exec(QStringLiteral("INSERT INTO SendResult (ID, Sn, Ok) VALUES (?, ?, ?)"), {bianhao, serial, boolValue(ok)});
+}
+
+QList<HistoryStore::Row> HistoryStore::list() const
+{
+    QList<Row> rows;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral("SELECT Bianhao, ID, Datatime, Name FROM List ORDER BY Bianhao DESC"))) {
+        m_error = q.lastError().text();
+        return rows;
+    }
+    while (q.next())
+        rows.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(), {}});
+
+    QSqlQuery r(QSqlDatabase::database(m_connection, false));
+    for (Row& row : rows) {
+        r.prepare(QStringLiteral("SELECT Sn, Ok FROM SendResult WHERE ID = ? ORDER BY rowid"));
+        r.addBindValue(row.bianhao);
+        if (!r.exec())
+            continue;
+        bool any = false;
+        QStringList failed;
+        while (r.next()) {
+            any = true;
+            if (r.value(1).toInt() == 0)
+                failed << r.value(0).toString();
+        }
+        if (any)
+            row.result = failed.isEmpty() ? QStringLiteral("OK") : failed.join(QStringLiteral(", "));
+    }
+    return rows;
+}
+
+HistoryStore::Stored HistoryStore::read(int bianhao) const
+{
+    Stored s;
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    auto select = [&](const QString& sql) {
+        q.prepare(sql);
+        q.addBindValue(bianhao);
+        if (!q.exec()) {
+            m_error = q.lastError().text();
+            return false;
+        }
+        return true;
+    };
+    if (!select(QStringLiteral("SELECT ID FROM List WHERE Bianhao = ?")) || !q.next())
+        return s;
+    s.found = true;
+    s.kind = q.value(0).toInt();
+    const QString brightTable = s.kind == StandbyProgram ? QStringLiteral("Bright2") : QStringLiteral("Bright");
+    if (select(QStringLiteral("SELECT Bright, Brightauto FROM %1 WHERE ID = ?").arg(brightTable)) && q.next())
+        s.brightness = q.value(0).toString() + u',' + q.value(1).toString();
+    if (select(QStringLiteral("SELECT time1 FROM NormalTimePeriod WHERE ID = ?")))
+        while (q.next())
+            s.normalPeriod = q.value(0).toString();
+    if (select(QStringLiteral("SELECT time1 FROM SpecialTimePeriod WHERE ID = ? ORDER BY Key")) && q.next())
+        s.specialPeriod = q.value(0).toString();
+    if (select(QStringLiteral("SELECT Path FROM Program WHERE ID = ? ORDER BY Key")) && q.next())
+        s.path = q.value(0).toString();
+    if (select(QStringLiteral("SELECT Sn, SnSelect, Master FROM Sn WHERE ID = ? ORDER BY Key")))
+        while (q.next())
+            s.targets.append({q.value(0).toString(), q.value(1).toInt() != 0, q.value(2).toInt() != 0});
+    if (select(QStringLiteral("SELECT Datatimes FROM SYNtime WHERE ID = ? ORDER BY Key")) && q.next())
+        s.syncTime = QDateTime::fromString(q.value(0).toString(), Qt::ISODate);
+    return s;
+}
+
+int HistoryStore::latest(int kind) const
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("SELECT Bianhao FROM List WHERE ID = ? ORDER BY Datatime DESC, Bianhao DESC LIMIT 1"));
+    q.addBindValue(QString::number(kind));
+    if (!q.exec() || !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
+bool HistoryStore::deleteAll(const QString& tempDir)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction()) {
+        m_error = db.lastError().text();
+        return false;
+    }
+    for (const char* table : {"List", "Bright", "Bright2", "NormalTimePeriod", "Sn", "SpecialTimePeriod", "SYNtime",
+                              "Program", "SendResult"})
+        if (!exec(QStringLiteral("DELETE FROM ") + QLatin1String(table))) {
+            db.rollback();
+            return false;
+        }
+    if (!db.commit())
+        return false;
+    bool ok = true;
+    if (!tempDir.isEmpty() && QFileInfo(tempDir).isDir() && !QFileInfo(tempDir).isSymLink()) {
+        // QDirIterator without FollowSymlinks never walks into a linked folder.
+        QDirIterator it(tempDir, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            ok = QFile::remove(it.filePath()) && ok;
+        }
+    }
+    return ok;
+}
+
+bool HistoryStore::deleteOne(int bianhao)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction())
+        return false;
+    for (const char* sql : {"DELETE FROM List WHERE Bianhao = ?", "DELETE FROM Bright WHERE ID = ?",
+                            "DELETE FROM Bright2 WHERE ID = ?", "DELETE FROM NormalTimePeriod WHERE ID = ?",
+                            "DELETE FROM SpecialTimePeriod WHERE ID = ?", "DELETE FROM Sn WHERE ID = ?",
+                            "DELETE FROM SYNtime WHERE ID = ?", "DELETE FROM Program WHERE ID = ?",
+                            "DELETE FROM SendResult WHERE ID = ?"})
+        if (!exec(QLatin1String(sql), {bianhao})) {
+            db.rollback();
+            return false;
+        }
+    return db.commit();
+}
+
+} // namespace velcrest

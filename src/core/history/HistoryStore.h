@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace velcrest {
+
+// The history of every send: what kind of send, when, to which crosses, with
+// which settings and program. SQLite through Qt SQL; every value is a bound
+// parameter. One connection for the run.
+class HistoryStore {
+public:
+    // Entry kinds as stored in List.ID.
+    enum Kind { Clock = 0, Brightness = 1, OpeningHours = 2, SpecialPeriods = 3, NormalProgram = 4, StandbyProgram = 5 };
+
+    struct Target {
+        QString serial;
+        bool selected = true;
+        bool master = false;
+    };
+
+    // Everything one send writes, recorded in one transaction in the fixed order.
+    struct Entry {
+        Kind kind = Clock;
+        QString name;
+        QDateTime time;
+        int brightLevel = 0;
+        int brightMode = 0;
+        QString timePeriod;  // opening hours (kinds 2, 4) or special periods (kind 5)
+        QList<Target> targets;
+        QString programPath; // kinds 4, 5: the snapshot table
+    };
+
+    struct Row {
+        int bianhao = 0;
+        int kind = 0;
+        QString time;
+        QString name;
+        QString result; // "" before the outcome is known
+    };
+
+    // What an entry holds, for restoring it.
+    struct Stored {
+        bool found = false;
+        int kind = -1;
+        QString brightness;    // "level,mode" from Bright (or Bright2 for kind 5)
+        QString normalPeriod;  // the last NormalTimePeriod row's string
+        QString specialPeriod; // the first SpecialTimePeriod row's string
+        QString path;
+        QList<Target> targets;
+        QDateTime syncTime;
+    };
+
+    HistoryStore();
+    ~HistoryStore();
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    // Opens (and on first use creates) the database file.
+    bool open(const QString& path);
+    bool isOpen() const;
+    QString errorString() const { return m_error; }
+
+    // The send time as stored: four-digit year, 24-hour clock.
+    static QString timeText(const QDateTime& t);
+    // The snapshot table of an entry: temp/<Bianhao>.db under the program folder.
+    static QString snapshotPath(const QString& programFolder, int bianhao);
+
+    // Records a send; returns the new Bianhao, or 0 when nothing was written.
+    // For program kinds the snapshot path is computed from the new key when
+    // entry.programPath is empty (programFolder must then be given).
+    int record(const Entry& entry, const QString& programFolder = {});
+    // Records the outcome per cross after the send.
+    bool recordResult(int bianhao, const QString& serial, bool ok);
+
+    QList<Row> list() const;
+    Stored read(int bianhao) const;
+    // The newest entry of a kind (by time), or 0.
+    int latest(int kind) const;
+
+    // Deletes every entry and every file under tempDir (folders stay; links
+    // are removed, never followed).
+    bool deleteAll(const QString& tempDir);
+    bool deleteOne(int bianhao);
+
+private:
+    bool exec(const QString& sql, const QVariantList& values = {});
+    bool createTables();
+    QString m_connection;
+    mutable QString m_error;
+};
+
+} // namespace velcrest

@@ -1,0 +1,210 @@
+#include "TempProgramFolder.h"
+#include "history/HistoryStore.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace velcrest;
+
+namespace {
+int count(const QString& dbPath, const QString& table)
+{
+    int n = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "count");
+        db.setDatabaseName(dbPath);
+        db.open();
+        QSqlQuery q(db);
+        if (q.exec("SELECT COUNT(*) FROM " + table) && q.next())
+            n = q.value(0).toInt();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("count");
+    return n;
+}
+
+HistoryStore::Entry normalSend(const QString& name)
+{
+    HistoryStore::Entry e;
+    e.kind = HistoryStore::NormalProgram;
+    e.name = name;
+    e.time = QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7));
+    e.brightLevel = 3;
+    e.brightMode = 2;
+    e.timePeriod = QString(128, u'0');
+    e.targets = {{"LD010-0006", true, true}, {"LD010-0007", true, false}, {"HD110-0001", true, false}};
+    return e;
+}
+} // namespace
+
+class TestHistoryStore : public QObject {
+    Q_OBJECT
+private slots:
+    void fullSendWritesEveryTableInOneEntry()
+    {
+        test::TempProgramFolder dir;
+        const QString db = dir.file("history.db");
+        HistoryStore store;
+        QVERIFY2(store.open(db), qPrintable(store.errorString()));
+        const int first = store.record(normalSend("Programme normal"), dir.path());
+        const int second = store.record(normalSend("Programme normal"), dir.path());
+        QVERIFY(first > 0);
+        QCOMPARE(second, first + 1);
+
+        const QList<HistoryStore::Row> rows = store.list();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].bianhao, second);
+        QCOMPARE(rows[0].time, QString("2026-12-13 09:05:07"));
+        QCOMPARE(rows[0].kind, 4);
+
+        QCOMPARE(count(db, "NormalTimePeriod"), 2);
+        QCOMPARE(count(db, "Bright"), 2);
+        QCOMPARE(count(db, "Bright2"), 0);
+        QCOMPARE(count(db, "Sn"), 6);
+        QCOMPARE(count(db, "SYNtime"), 2);
+        QCOMPARE(count(db, "Program"), 2);
+
+        const HistoryStore::Stored s = store.read(second);
+        QVERIFY(s.found);
+        QCOMPARE(s.kind, 4);
+        QCOMPARE(s.brightness, QString("3,2"));
+        QCOMPARE(s.normalPeriod, QString(128, u'0'));
+        QCOMPARE(s.path, HistoryStore::snapshotPath(dir.path(), second));
+        QCOMPARE(s.targets.size(), 3);
+        QCOMPARE(s.targets[0].serial, QString("LD010-0006"));
+        QVERIFY(s.targets[0].master);
+        QVERIFY(!s.targets[1].master);
+        QCOMPARE(s.syncTime, QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)));
+        QCOMPARE(store.latest(4), second);
+        QCOMPARE(store.latest(5), 0);
+        QVERIFY(!store.read(999).found);
+    }
+
+    void perKindTables_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("filled");
+        QTest::newRow("clock") << 0 << QStringList{"SYNtime", "Sn"};
+        QTest::newRow("brightness") << 1 << QStringList{"Bright", "Sn"};
+        QTest::newRow("hours") << 2 << QStringList{"NormalTimePeriod", "Sn"};
+        QTest::newRow("standby") << 5 << QStringList{"SpecialTimePeriod", "Bright2", "Sn", "SYNtime", "Program"};
+    }
+    void perKindTables()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, filled);
+        test::TempProgramFolder dir;
+        HistoryStore store;
+        QVERIFY(store.open(dir.file("history.db")));
+        HistoryStore::Entry e = normalSend("x");
+        e.kind = HistoryStore::Kind(kind);
+        e.targets.resize(1);
+        QVERIFY(store.record(e, dir.path()) > 0);
+        for (const char* table : {"Bright", "Bright2", "NormalTimePeriod", "SpecialTimePeriod", "Program", "Sn", "SYNtime"})
+            QCOMPARE(count(dir.file("history.db"), table), filled.contains(table) ? 1 : 0);
+        if (kind == 5)
+            QCOMPARE(store.read(store.latest(5)).brightness, QString("3,2"));
+    }
+
+    void quotesAndSqlAreStoredAsTyped()
+    {
+        test::TempProgramFolder dir;
+        HistoryStore store;
+        QVERIFY(store.open(dir.file("history.db")));
+        HistoryStore::Entry e = normalSend("Pharmacie de l'Église");
+        e.targets = {{"'); DROP TABLE List;--", true, false}};
+        const int id = store.record(e, dir.path());
+        QVERIFY(id > 0);
+        QCOMPARE(store.list().first().name, QString::fromUtf8("Pharmacie de l'Église"));
+        QCOMPARE(store.read(id).targets.first().serial, QString("'); DROP TABLE List;--"));
+        QCOMPARE(count(dir.file("history.db"), "List"), 1);
+    }
+
+    void aFailingWriteLeavesNoHalfEntry()
+    {
+        test::TempProgramFolder dir;
+        const QString db = dir.file("history.db");
+        HistoryStore store;
+        QVERIFY(store.open(db));
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "breaker");
+            other.setDatabaseName(db);
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec("DROP TABLE Sn"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("breaker");
+        QCOMPARE(store.record(normalSend("x"), dir.path()), 0);
+        QVERIFY(!store.errorString().isEmpty());
+        QCOMPARE(count(db, "List"), 0);
+        QCOMPARE(count(db, "NormalTimePeriod"), 0);
+        QCOMPARE(count(db, "Bright"), 0);
+    }
+
+    void outcomeColumn()
+    {
+        test::TempProgramFolder dir;
+        HistoryStore store;
+        QVERIFY(store.open(dir.file("history.db")));
+        const int a = store.record(normalSend("a"), dir.path());
+        const int b = store.record(normalSend("b"), dir.path());
+        store.recordResult(a, "LD010-0006", true);
+        store.recordResult(b, "LD010-0006", true);
+        store.recordResult(b, "LD010-0007", false);
+        store.recordResult(b, "HD110-0001", false);
+        const auto rows = store.list();
+        QCOMPARE(rows[0].result, QString("LD010-0007, HD110-0001"));
+        QCOMPARE(rows[1].result, QString("OK"));
+    }
+
+    void deleteAllEmptiesTempWithoutFollowingLinks()
+    {
+        test::TempProgramFolder outside;
+        outside.write("precious.db", "x");
+        test::TempProgramFolder dir;
+        HistoryStore store;
+        QVERIFY(store.open(dir.file("history.db")));
+        const int id = store.record(normalSend("a"), dir.path());
+        dir.write("temp/" + QString::number(id) + ".db", "table");
+        dir.write("temp/sub/other.txt", "x");
+        QVERIFY(QFile::link(outside.path(), dir.file("temp/linked")));
+        QVERIFY(store.deleteAll(dir.file("temp")));
+        QVERIFY(store.list().isEmpty());
+        QCOMPARE(count(dir.file("history.db"), "Sn"), 0);
+        QVERIFY(QDir(dir.file("temp/sub")).exists());
+        QVERIFY(!QFile::exists(dir.file("temp/sub/other.txt")));
+        QVERIFY(QFile::exists(outside.file("precious.db")));
+    }
+
+    void deleteOneEntry()
+    {
+        test::TempProgramFolder dir;
+        HistoryStore store;
+        QVERIFY(store.open(dir.file("history.db")));
+        const int a = store.record(normalSend("a"), dir.path());
+        const int b = store.record(normalSend("b"), dir.path());
+        QVERIFY(store.deleteOne(a));
+        QCOMPARE(store.list().size(), 1);
+        QCOMPARE(store.list().first().bianhao, b);
+        QCOMPARE(count(dir.file("history.db"), "Sn"), 3);
+    }
+
+    void unusableFilesAreReported()
+    {
+        test::TempProgramFolder dir;
+        dir.write("history.db", QByteArray(4096, 'x'));
+        HistoryStore store;
+        QVERIFY(!store.open(dir.file("history.db")));
+        QVERIFY(!store.errorString().isEmpty());
+        QCOMPARE(store.record(normalSend("a"), dir.path()), 0);
+        QVERIFY(store.list().isEmpty());
+
+        HistoryStore missingFolder;
+        QVERIFY(!missingFolder.open(dir.file("no/such/folder/history.db")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHistoryStore)
+#include "tst_historystore.moc"
