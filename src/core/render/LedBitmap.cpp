@@ -1,7 +1,8 @@
 #include "render/LedBitmap.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace velcrest {
 
@@ -62,15 +63,25 @@ bool writeLedBitmap(const QImage& image, QIODevice* device, QString* error)
 
 bool writeLedBitmap(const QImage& image, const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Encoded in memory first so that only the file itself can fail. No temporary file
+    // and no sync to disk: the set is rewritten on every keystroke and can always be
+    // rendered again.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!writeLedBitmap(image, &buffer, error))
+        return false;
+    // Overwritten in place and cut to length afterwards: truncating to zero first makes
+    // the file system flush every file on close, which costs milliseconds per bitmap.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size()
+        || (file.size() > bytes.size() && !file.resize(bytes.size()))) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    if (!writeLedBitmap(image, &file, error))
-        return false;
-    if (!file.commit()) {
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
         if (error)
             *error = file.errorString();
         return false;

@@ -38,8 +38,8 @@ QImage toLedImage(const QImage& canvas);
 // characters (".bmp"), "_", the code, ".bmp".
 QString bitmapSetPath(const QString& basePath, PanelType panel);
 
-// Writes a standard BMP. The file is replaced only once it is complete, so a failed
-// write leaves the previous bitmap in place. `error` gets the system's reason.
+// Writes a standard BMP (4 bits per pixel for an LED image). `error` gets the
+// system's reason when the file cannot be written.
 bool writeLedBitmap(const QImage& image, const QString& path, QString* error = nullptr);
 bool writeLedBitmap(const QImage& image, QIODevice* device, QString* error = nullptr);
 

@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
@@ -147,6 +148,23 @@ FittedText fitEditorText(const QString& text, const TextStyle& style, int sizeCo
 
 namespace {
 
+// Loading a glyph outline runs the font's hinting program, which would make the
+// outline style several times slower than the others; the editor asks for the same
+// few glyphs on every keystroke.
+QPainterPath glyphPath(const QRawFont& raw, const QFont& font, quint32 glyph)
+{
+    static thread_local QHash<QString, QPainterPath> cache;
+    // The glyph may come from a fallback font, so the raw font is part of the key.
+    const QString key = raw.familyName() + u'|' + raw.styleName() + u'|' + QString::number(raw.pixelSize())
+                        + u'|' + font.key() + u'#' + QString::number(glyph);
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    if (cache.size() > 4096)
+        cache.clear();
+    return *cache.insert(key, raw.pathForGlyph(glyph));
+}
+
 // The outline of the text with each glyph where drawText would put it. Glyph outlines
 // are not hinted, but their positions must follow the hinted advances that gave the
 // bitmap its width, or a long text would drift out of it.
@@ -165,7 +183,7 @@ QPainterPath textOutline(const QString& text, const QFont& font, const QPointF& 
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (int i = 0; i < glyphs.size(); ++i)
-            path.addPath(raw.pathForGlyph(glyphs.at(i)).translated(origin + positions.at(i)));
+            path.addPath(glyphPath(raw, font, glyphs.at(i)).translated(origin + positions.at(i)));
     }
     if (font.underline()) {
         const QFontMetricsF metrics(font);
