@@ -112,11 +112,19 @@ int fittingPrefixLength(const QString& text, const QFont& font, int widthLimit)
 {
     const QFontMetrics metrics(font);
     const auto fits = [&](qsizetype n) { return metrics.horizontalAdvance(text.left(n)) < widthLimit; };
-    if (fits(text.size()))
-        return int(text.size());
-    // Prefix widths grow with the length, so search for the last one that fits.
+    // Prefix widths grow with the length. Doubling first keeps a huge paste from being
+    // measured whole; then search for the last prefix that fits.
     qsizetype good = 0;
-    qsizetype bad = text.size();
+    qsizetype bad = 0;
+    for (qsizetype probe = qMin<qsizetype>(64, text.size());; probe = qMin(probe * 2, text.size())) {
+        if (!fits(probe)) {
+            bad = probe;
+            break;
+        }
+        good = probe;
+        if (probe == text.size())
+            return int(probe);
+    }
     while (bad - good > 1) {
         const qsizetype mid = good + (bad - good) / 2;
         (fits(mid) ? good : bad) = mid;

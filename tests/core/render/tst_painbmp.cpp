@@ -216,6 +216,9 @@ private slots:
             QVERIFY(bitmap.image.width() <= kNarrowWidthLimit + systemTextGeometry(panel).unitWidth);
             QVERIFY(bitmap.drawnText.size() < 200);
         }
+        const FittedText huge = fitEditorText(kLongText.repeated(50), {}, kSizeSmall, kWideWidthLimit);
+        QVERIFY(huge.shortened);
+        QVERIFY(huge.text.size() < 300);
     }
 
     void verticalPlacement_data()
