@@ -2,6 +2,7 @@
 
 #include "render/LedBitmap.h"
 #include "render/PainText2Bmp.h"
+#include "render/PainBmp.h"
 #include "render/TextRenderPass.h"
 
 #include <QGuiApplication>
@@ -78,18 +79,20 @@ int runRenderCommand(const QStringList& args, QTextStream& out, QTextStream& err
 
     QString editorText;
     QString drawn;
+    QImage image;
     if (request.twoLine) {
         const TwoLineText lines = splitTwoLineText(positional.at(0));
         editorText = lines.stored;
-        drawn = lines.line1 + u'\n' + lines.line2;
-        request.text = drawn;
+        drawn = lines.line2.isEmpty() ? lines.line1 : lines.line1 + u'\n' + lines.line2;
+        image = PainText2Bmp(lines.line1, lines.line2, *panel);
     } else {
+        // As the editor does: shorten the text on the governing codes, then draw this code.
         const FittedText fit = fitEditorText(positional.at(0), request.style, request.sizeCode, request.widthLimit);
         editorText = fit.text;
-        request.text = fit.text;
-        drawn = PainBmp(fit.text, request.style, request.sizeCode, *panel, request.widthLimit).drawnText;
+        const SystemTextBitmap bitmap = PainBmp(fit.text, request.style, request.sizeCode, *panel, request.widthLimit);
+        drawn = bitmap.drawnText;
+        image = bitmap.image;
     }
-    const QImage image = renderTextBitmap(request, *panel);
     QString error;
     if (!writeLedBitmap(image, outPath, &error)) {
         err << "render: cannot write " << outPath << ": " << error << "\n";

@@ -9,8 +9,6 @@
 
 namespace velcrest {
 
-class TextPreviewSink;
-
 // One text item as the item editor hands it over on every change of its text.
 // Date, time and temperature items have no bitmap set and are not passed here.
 struct TextRenderRequest {
