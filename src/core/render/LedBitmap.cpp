@@ -1,0 +1,92 @@
+#include "render/LedBitmap.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+
+namespace velcrest {
+
+bool isLitAt(const QImage& image, int x, int y)
+{
+    if (!image.valid(x, y))
+        return false;
+    return isLit(image.pixel(x, y));
+}
+
+const QVector<QRgb>& ledPalette()
+{
+    // The usual 16-colour palette, so that a viewer shows the bitmap as it is meant.
+    static const QVector<QRgb> palette = {
+        qRgb(0, 0, 0),     qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+        qRgb(0, 0, 128),   qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(255, 0, 0), qRgb(0, 255, 0),   qRgb(255, 255, 0),
+        qRgb(0, 0, 255),   qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
+    };
+    return palette;
+}
+
+QImage makeLedImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_Indexed8);
+    image.setColorTable(ledPalette());
+    image.fill(kUnlitIndex);
+    return image;
+}
+
+QImage toLedImage(const QImage& canvas)
+{
+    const QImage rgb = canvas.convertToFormat(QImage::Format_RGB32);
+    QImage led = makeLedImage(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* out = led.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x)
+            out[x] = isLit(in[x]) ? kLitIndex : kUnlitIndex;
+    }
+    return led;
+}
+
+QString bitmapSetPath(const QString& basePath, PanelType panel)
+{
+    return basePath.left(basePath.size() - 4) + u'_' + panelTypeName(panel) + QStringLiteral(".bmp");
+}
+
+bool writeLedBitmap(const QImage& image, QIODevice* device, QString* error)
+{
+    QImageWriter writer(device, "bmp");
+    if (writer.write(image))
+        return true;
+    if (error)
+        *error = writer.errorString();
+    return false;
+}
+
+bool writeLedBitmap(const QImage& image, const QString& path, QString* error)
+{
+    // Encoded in memory first so that only the file itself can fail. No temporary file
+    // and no sync to disk: the set is rewritten on every keystroke and can always be
+    // rendered again.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!writeLedBitmap(image, &buffer, error))
+        return false;
+    // Overwritten in place and cut to length afterwards: truncating to zero first makes
+    // the file system flush every file on close, which costs milliseconds per bitmap.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size()
+        || (file.size() > bytes.size() && !file.resize(bytes.size()))) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace velcrest

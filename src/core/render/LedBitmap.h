@@ -1,0 +1,46 @@
+#pragma once
+
+#include "render/PanelType.h"
+
+#include <QImage>
+#include <QString>
+#include <QVector>
+#include <QRgb>
+
+class QIODevice;
+
+namespace velcrest {
+
+// Everything that reads a text bitmap (preview, transfer) decides lit or unlit by
+// the red component alone, so that any colour depth and palette reads the same.
+inline constexpr int kLitRedThreshold = 160;
+inline constexpr QRgb kLitColour = 0xffff0000u;   // pure red, the colour value 255
+inline constexpr QRgb kUnlitColour = 0xff000000u; // black
+
+inline bool isLit(QRgb colour)
+{
+    return qRed(colour) >= kLitRedThreshold;
+}
+// Works for every image format, palette images included; false outside the image.
+bool isLitAt(const QImage& image, int x, int y);
+
+// A text bitmap in memory: Indexed8 with the standard 16-colour palette, black
+// (index 0) and red (index kLitIndex) only. At most 16 colours makes Qt write it as
+// a 4-bit BMP.
+inline constexpr int kUnlitIndex = 0;
+inline constexpr int kLitIndex = 9;
+const QVector<QRgb>& ledPalette();
+QImage makeLedImage(int width, int height); // all unlit
+// Applies the lit rule to any image (e.g. an RGB32 canvas painted with QPainter).
+QImage toLedImage(const QImage& canvas);
+
+// The file of one panel type of a bitmap set: the base path without its last four
+// characters (".bmp"), "_", the code, ".bmp".
+QString bitmapSetPath(const QString& basePath, PanelType panel);
+
+// Writes a standard BMP (4 bits per pixel for an LED image). `error` gets the
+// system's reason when the file cannot be written.
+bool writeLedBitmap(const QImage& image, const QString& path, QString* error = nullptr);
+bool writeLedBitmap(const QImage& image, QIODevice* device, QString* error = nullptr);
+
+} // namespace velcrest

@@ -1,0 +1,260 @@
+#include "render/PainBmp.h"
+
+#include "render/LedBitmap.h"
+#include "render/SystemFonts.h"
+
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <cstdlib>
+
+namespace velcrest {
+
+TextStyle effectiveStyle(TextStyle style, int sizeCode)
+{
+    if (isOutlineSize(sizeCode))
+        style.bold = true;
+    return style;
+}
+
+PanelBitmapGeometry systemTextGeometry(PanelType panel)
+{
+    if (panel == PanelType::LD5)
+        return {96, 32};
+    if (isHdPanel(panel))
+        return {72, 24};
+    return {48, 16};
+}
+
+int systemFontPoints(PanelType panel, int sizeCode)
+{
+    struct Sizes {
+        int small, medium, large, outline;
+    };
+    Sizes s{};
+    switch (panel) {
+    case PanelType::LD0:
+    case PanelType::GB0:
+    case PanelType::CF0:
+    case PanelType::HD4:
+        s = {10, 12, 16, 16};
+        break;
+    case PanelType::LD1:
+    case PanelType::GB1:
+    case PanelType::FP0:
+        s = {9, 10, 12, 11};
+        break;
+    case PanelType::HD1:
+        s = {12, 16, 20, 19};
+        break;
+    case PanelType::HD2:
+        s = {10, 12, 14, 13};
+        break;
+    case PanelType::HD3:
+        s = {16, 20, 24, 24};
+        break;
+    case PanelType::LD5:
+        s = {16, 24, 28, 28};
+        break;
+    }
+    switch (sizeCode) {
+    case kSizeMedium:
+        return s.medium;
+    case kSizeLarge:
+        return s.large;
+    case kSizeOutline:
+        return s.outline;
+    default:
+        return s.small;
+    }
+}
+
+int pointsToPixels(int points)
+{
+    return (points * 96 + 36) / 72;
+}
+
+QFont systemTextFont(const TextStyle& style, int sizeCode, PanelType panel)
+{
+    const TextStyle drawn = effectiveStyle(style, sizeCode);
+    QFont font(arialFamily());
+    font.setPixelSize(pointsToPixels(systemFontPoints(panel, sizeCode)));
+    font.setBold(drawn.bold);
+    font.setItalic(drawn.italic);
+    font.setUnderline(drawn.underline);
+    // Each LED is on or off. Smoothed glyphs cut at the lit threshold lose thin
+    // strokes at 12 to 16 pixels; hinted monochrome glyphs keep every stem whole.
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+int widthLimitForFamilies(const QList<int>& families)
+{
+    for (int family : families) {
+        if (family != 2)
+            return kNarrowWidthLimit;
+    }
+    return kWideWidthLimit;
+}
+
+bool isGoverningPanel(PanelType panel, int widthLimit)
+{
+    return widthLimit == kWideWidthLimit ? isHdPanel(panel) : !isHdPanel(panel);
+}
+
+int fittingPrefixLength(const QString& text, const QFont& font, int widthLimit)
+{
+    const QFontMetrics metrics(font);
+    const auto fits = [&](qsizetype n) { return metrics.horizontalAdvance(text.left(n)) < widthLimit; };
+    // Prefix widths grow with the length. Doubling first keeps a huge paste from being
+    // measured whole; then search for the last prefix that fits.
+    qsizetype good = 0;
+    qsizetype bad = 0;
+    for (qsizetype probe = qMin<qsizetype>(64, text.size());; probe = qMin(probe * 2, text.size())) {
+        if (!fits(probe)) {
+            bad = probe;
+            break;
+        }
+        good = probe;
+        if (probe == text.size())
+            return int(probe);
+    }
+    while (bad - good > 1) {
+        const qsizetype mid = good + (bad - good) / 2;
+        (fits(mid) ? good : bad) = mid;
+    }
+    if (good > 0 && text.at(good - 1).isHighSurrogate())
+        --good;
+    return int(good);
+}
+
+FittedText fitEditorText(const QString& text, const TextStyle& style, int sizeCode, int widthLimit)
+{
+    int length = int(text.size());
+    int lastPixelSize = -1;
+    for (PanelType panel : kRenderOrder) {
+        if (!isGoverningPanel(panel, widthLimit))
+            continue;
+        const QFont font = systemTextFont(style, sizeCode, panel);
+        if (font.pixelSize() == lastPixelSize)
+            continue;
+        lastPixelSize = font.pixelSize();
+        length = fittingPrefixLength(text.left(length), font, widthLimit);
+    }
+    FittedText fitted;
+    fitted.shortened = length < text.size();
+    fitted.text = text.left(length);
+    fitted.maxLength = fitted.shortened ? length : 0;
+    return fitted;
+}
+
+namespace {
+
+// Loading a glyph outline runs the font's hinting program, which would make the
+// outline style several times slower than the others; the editor asks for the same
+// few glyphs on every keystroke.
+QPainterPath glyphPath(const QRawFont& raw, const QFont& font, quint32 glyph)
+{
+    static thread_local QHash<QString, QPainterPath> cache;
+    // The glyph may come from a fallback font, so the raw font is part of the key.
+    const QString key = raw.familyName() + u'|' + raw.styleName() + u'|' + QString::number(raw.pixelSize())
+                        + u'|' + font.key() + u'#' + QString::number(glyph);
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    if (cache.size() > 4096)
+        cache.clear();
+    return *cache.insert(key, raw.pathForGlyph(glyph));
+}
+
+// The outline of the text with each glyph where drawText would put it. Glyph outlines
+// are not hinted, but their positions must follow the hinted advances that gave the
+// bitmap its width, or a long text would drift out of it.
+QPainterPath textOutline(const QString& text, const QFont& font, const QPointF& baseline)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    QPainterPath path;
+    if (!line.isValid())
+        return path;
+    const QPointF origin = baseline - QPointF(0, line.ascent());
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (int i = 0; i < glyphs.size(); ++i)
+            path.addPath(glyphPath(raw, font, glyphs.at(i)).translated(origin + positions.at(i)));
+    }
+    if (font.underline()) {
+        const QFontMetricsF metrics(font);
+        path.addRect(QRectF(0, baseline.y() + metrics.underlinePos(), line.naturalTextWidth(),
+                            qMax<qreal>(1, metrics.lineWidth())));
+    }
+    return path;
+}
+
+} // namespace
+
+int systemBitmapWidth(int textWidth, int unitWidth)
+{
+    return (textWidth / unitWidth) * unitWidth + unitWidth;
+}
+
+int systemTextTop(PanelType panel, int bitmapHeight, int textHeight)
+{
+    switch (panel) {
+    case PanelType::GB1:
+    case PanelType::LD1:
+    case PanelType::FP0:
+    case PanelType::HD1:
+        return (bitmapHeight - textHeight) / 2;
+    default: {
+        const int half = (std::abs(bitmapHeight - textHeight) + 1) / 2;
+        return bitmapHeight >= textHeight ? half : -half;
+    }
+    }
+}
+
+SystemTextBitmap PainBmp(const QString& text, const TextStyle& style, int sizeCode, PanelType panel,
+                         int widthLimit)
+{
+    const QFont font = systemTextFont(style, sizeCode, panel);
+    const QFontMetrics metrics(font);
+    const PanelBitmapGeometry geometry = systemTextGeometry(panel);
+
+    SystemTextBitmap result;
+    result.drawnText = text.left(fittingPrefixLength(text, font, widthLimit));
+    result.textWidth = metrics.horizontalAdvance(result.drawnText);
+    result.textHeight = metrics.height();
+    result.top = systemTextTop(panel, geometry.height, result.textHeight);
+
+    QImage canvas(systemBitmapWidth(result.textWidth, geometry.unitWidth), geometry.height,
+                  QImage::Format_RGB32);
+    canvas.fill(kUnlitColour);
+    if (!result.drawnText.isEmpty()) {
+        QPainter painter(&canvas);
+        const QPointF baseline(0, result.top + metrics.ascent());
+        if (isOutlineSize(sizeCode)) {
+            const QPainterPath path = textOutline(result.drawnText, font, baseline);
+            painter.setPen(QPen(QColor::fromRgb(kLitColour), 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(path);
+        } else {
+            painter.setFont(font);
+            painter.setPen(QColor::fromRgb(kLitColour));
+            painter.drawText(baseline, result.drawnText);
+        }
+    }
+    result.image = toLedImage(canvas);
+    return result;
+}
+
+} // namespace velcrest

@@ -1,0 +1,57 @@
+#include "render/SystemFonts.h"
+
+#include "config/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QStringList>
+
+namespace velcrest {
+
+namespace {
+
+const QString kArial = QStringLiteral("Arial");
+const QString kLiberationSans = QStringLiteral("Liberation Sans");
+
+bool resolvesTo(const QString& requested, const QString& wanted)
+{
+    return QFontInfo(QFont(requested)).family().compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+QString findArialFamily()
+{
+    if (resolvesTo(kArial, kArial) || resolvesTo(kArial, kLiberationSans))
+        return kArial;
+    // No alias from the font configuration: load the metric-compatible files ourselves.
+    const QDir dir(QStringLiteral("/usr/share/fonts/truetype/liberation2"));
+    QString family;
+    for (const QString& name : dir.entryList({QStringLiteral("LiberationSans-*.ttf")}, QDir::Files)) {
+        const int id = QFontDatabase::addApplicationFont(dir.filePath(name));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (!families.isEmpty())
+            family = families.first();
+    }
+    return family.isEmpty() ? kArial : family;
+}
+
+} // namespace
+
+QString arialFamily()
+{
+    static const QString family = findArialFamily();
+    return family;
+}
+
+QStringList registerProgramFont(const ProgramFolder& folder)
+{
+    const QString path = folder.file(QStringLiteral("aa.ttf"));
+    if (!QFile::exists(path))
+        return {};
+    const int id = QFontDatabase::addApplicationFont(path);
+    return id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+}
+
+} // namespace velcrest

@@ -1,0 +1,54 @@
+#include "render/TextRenderPass.h"
+
+#include "render/LedBitmap.h"
+#include "render/PainText2Bmp.h"
+
+namespace velcrest {
+
+QImage renderTextBitmap(const TextRenderRequest& request, PanelType panel)
+{
+    if (request.twoLine) {
+        const TwoLineText lines = splitTwoLineText(request.text);
+        return PainText2Bmp(lines.line1, lines.line2, panel);
+    }
+    return PainBmp(request.text, request.style, request.sizeCode, panel, request.widthLimit).image;
+}
+
+RenderPassResult renderBitmapSet(const TextRenderRequest& request, TextPreviewSink* sink)
+{
+    RenderPassResult result;
+    TextRenderRequest fitted = request;
+    if (request.twoLine) {
+        const TwoLineText lines = splitTwoLineText(request.text);
+        result.text = lines.stored;
+        result.textChanged = lines.dropped;
+        result.style = request.style;
+        fitted.text = lines.line1 + u'\n' + lines.line2;
+    } else {
+        // Shortening once here gives the same text as dropping one character per pass.
+        const FittedText fit = fitEditorText(request.text, request.style, request.sizeCode, request.widthLimit);
+        result.text = fit.text;
+        result.textChanged = fit.shortened;
+        result.maxLength = fit.maxLength;
+        result.style = effectiveStyle(request.style, request.sizeCode);
+        fitted.text = fit.text;
+    }
+
+    for (PanelType panel : kRenderOrder) {
+        const QImage image = renderTextBitmap(fitted, panel);
+        const QString path = bitmapSetPath(request.basePath, panel);
+        QString error;
+        if (!writeLedBitmap(image, path, &error)) {
+            result.status = RenderStatus::WriteFailed;
+            result.failedPath = path;
+            result.error = error;
+            return result;
+        }
+        ++result.written;
+        if (panel == PanelType::LD0 && sink)
+            sink->textBitmapReady({path, image, request.twoLine, request.preview});
+    }
+    return result;
+}
+
+} // namespace velcrest

@@ -1,0 +1,314 @@
+#include "GuiTestMain.h"
+#include "TempProgramFolder.h"
+#include "config/ProgramFolder.h"
+#include "render/LedBitmap.h"
+#include "render/PainBmp.h"
+#include "render/SystemFonts.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+
+using namespace velcrest;
+
+Q_DECLARE_METATYPE(velcrest::PanelType)
+
+namespace {
+
+int litCount(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += isLitAt(image, x, y);
+    return n;
+}
+
+int advance(const QString& text, PanelType panel, int sizeCode, TextStyle style = {})
+{
+    return QFontMetrics(systemTextFont(style, sizeCode, panel)).horizontalAdvance(text);
+}
+
+const QString kLongText = QStringLiteral("Pharmacie de garde, ouverte 24h/24. ").repeated(60); // 2160 characters
+
+} // namespace
+
+class TestPainBmp : public QObject {
+    Q_OBJECT
+private slots:
+    void arialIsLiberationSans()
+    {
+        const QFontInfo info(systemTextFont({}, kSizeSmall, PanelType::LD0));
+        QCOMPARE(info.family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(info.pixelSize(), 13); // 10 points at 96 dpi
+        QVERIFY(QFontInfo(systemTextFont({true, true, false}, kSizeSmall, PanelType::HD1)).bold());
+        QVERIFY(QFontInfo(systemTextFont({true, true, false}, kSizeSmall, PanelType::HD1)).italic());
+    }
+
+    void programFontIsRegisteredWhenPresent()
+    {
+        test::TempProgramFolder folder;
+        QVERIFY(registerProgramFont(folder.folder()).isEmpty());
+        folder.write(QStringLiteral("aa.ttf"), "not a font");
+        QVERIFY(registerProgramFont(folder.folder()).isEmpty());
+        QFile font(QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf"));
+        QVERIFY(font.open(QIODevice::ReadOnly));
+        folder.write(QStringLiteral("aa.ttf"), font.readAll());
+        QCOMPARE(registerProgramFont(folder.folder()), QStringList{QStringLiteral("Liberation Mono")});
+    }
+
+    void geometryPerPanelAndSize_data()
+    {
+        QTest::addColumn<PanelType>("panel");
+        QTest::addColumn<int>("sizeCode");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QSize>("unitAndHeight");
+        QTest::newRow("LD0 9") << PanelType::LD0 << 9 << 10 << QSize(48, 16);
+        QTest::newRow("GB0 16") << PanelType::GB0 << 16 << 16 << QSize(48, 16);
+        QTest::newRow("LD1 17 one below 16") << PanelType::LD1 << 17 << 11 << QSize(48, 16);
+        QTest::newRow("GB1 12") << PanelType::GB1 << 12 << 10 << QSize(48, 16);
+        QTest::newRow("HD1 17") << PanelType::HD1 << 17 << 19 << QSize(72, 24);
+        QTest::newRow("HD2 16") << PanelType::HD2 << 16 << 14 << QSize(72, 24);
+        QTest::newRow("HD3 17 same as 16") << PanelType::HD3 << 17 << 24 << QSize(72, 24);
+        QTest::newRow("HD4 12") << PanelType::HD4 << 12 << 12 << QSize(72, 24);
+        QTest::newRow("CF0 9") << PanelType::CF0 << 9 << 10 << QSize(48, 16);
+        QTest::newRow("LD5 16") << PanelType::LD5 << 16 << 28 << QSize(96, 32);
+        QTest::newRow("FP0 17") << PanelType::FP0 << 17 << 11 << QSize(48, 16);
+        QTest::newRow("no size chosen takes small") << PanelType::HD3 << 8 << 16 << QSize(72, 24);
+    }
+    void geometryPerPanelAndSize()
+    {
+        QFETCH(PanelType, panel);
+        QFETCH(int, sizeCode);
+        QFETCH(int, points);
+        QFETCH(QSize, unitAndHeight);
+        QCOMPARE(systemFontPoints(panel, sizeCode), points);
+        const PanelBitmapGeometry g = systemTextGeometry(panel);
+        QCOMPARE(QSize(g.unitWidth, g.height), unitAndHeight);
+    }
+
+    void bitmapWidthIsTheNextMultipleAbove_data()
+    {
+        QTest::addColumn<int>("textWidth");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("width");
+        QTest::newRow("empty") << 0 << 48 << 48;
+        QTest::newRow("47") << 47 << 48 << 48;
+        QTest::newRow("48") << 48 << 48 << 96;
+        QTest::newRow("71 on HD") << 71 << 72 << 72;
+        QTest::newRow("72 on HD") << 72 << 72 << 144;
+        QTest::newRow("719") << 719 << 48 << 720;
+        QTest::newRow("LD5") << 100 << 96 << 192;
+    }
+    void bitmapWidthIsTheNextMultipleAbove()
+    {
+        QFETCH(int, textWidth);
+        QFETCH(int, unit);
+        QFETCH(int, width);
+        QCOMPARE(systemBitmapWidth(textWidth, unit), width);
+    }
+
+    void renderedWidthFollowsTheText()
+    {
+        for (PanelType panel : kRenderOrder) {
+            const SystemTextBitmap empty = PainBmp(QString(), {}, kSizeSmall, panel, kWideWidthLimit);
+            const PanelBitmapGeometry g = systemTextGeometry(panel);
+            QCOMPARE(empty.image.size(), QSize(g.unitWidth, g.height));
+            QCOMPARE(litCount(empty.image), 0);
+        }
+        // Find real texts exactly 47 and 48 pixels wide on LD0.
+        QString w47, w48;
+        const QString pieces[] = {QStringLiteral("i"), QStringLiteral("a"), QStringLiteral("W"), QStringLiteral("m")};
+        for (int n = 1; n < 12 && (w47.isEmpty() || w48.isEmpty()); ++n)
+            for (const QString& p : pieces)
+                for (const QString& q : pieces) {
+                    const QString text = p.repeated(n) + q;
+                    const int w = advance(text, PanelType::LD0, kSizeSmall);
+                    if (w == 47 && w47.isEmpty())
+                        w47 = text;
+                    if (w == 48 && w48.isEmpty())
+                        w48 = text;
+                }
+        QVERIFY2(!w47.isEmpty() && !w48.isEmpty(), "no text of 47 or 48 pixels found");
+        QCOMPARE(PainBmp(w47, {}, kSizeSmall, PanelType::LD0, kWideWidthLimit).image.width(), 48);
+        QCOMPARE(PainBmp(w48, {}, kSizeSmall, PanelType::LD0, kWideWidthLimit).image.width(), 96);
+    }
+
+    void widthLimitAndGoverningCodes()
+    {
+        QCOMPARE(widthLimitForFamilies({}), 1080);
+        QCOMPARE(widthLimitForFamilies({2, 2}), 1080);
+        QCOMPARE(widthLimitForFamilies({2, 0}), 720);
+        QCOMPARE(widthLimitForFamilies({1}), 720);
+        QCOMPARE(widthLimitForFamilies({3, 2}), 720);
+        for (PanelType panel : kRenderOrder) {
+            QCOMPARE(isGoverningPanel(panel, kNarrowWidthLimit), !isHdPanel(panel));
+            QCOMPARE(isGoverningPanel(panel, kWideWidthLimit), isHdPanel(panel));
+        }
+    }
+
+    void prefixSearchMatchesCharacterByCharacter()
+    {
+        // The definition: add characters from the start while the width stays below the limit.
+        const QString text = kLongText.left(300) + QString::fromUtf8("\xf0\x9f\x98\x80 end");
+        for (PanelType panel : {PanelType::LD0, PanelType::HD3, PanelType::LD5}) {
+            const QFont font = systemTextFont({true, false, false}, kSizeMedium, panel);
+            const QFontMetrics metrics(font);
+            for (int limit : {1, 100, 720, 1080}) {
+                int n = 0;
+                while (n < text.size() && metrics.horizontalAdvance(text.left(n + 1)) < limit)
+                    ++n;
+                if (n > 0 && text.at(n - 1).isHighSurrogate())
+                    --n;
+                QCOMPARE(fittingPrefixLength(text, font, limit), n);
+            }
+        }
+    }
+
+    void editorTextIsShortenedToTheGoverningCodes_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("sizeCode");
+        QTest::newRow("720 small") << 720 << kSizeSmall;
+        QTest::newRow("720 large") << 720 << kSizeLarge;
+        QTest::newRow("1080 small") << 1080 << kSizeSmall;
+        QTest::newRow("1080 outline") << 1080 << kSizeOutline;
+    }
+    void editorTextIsShortenedToTheGoverningCodes()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, sizeCode);
+        const FittedText fit = fitEditorText(kLongText, {}, sizeCode, limit);
+        QVERIFY(fit.shortened);
+        QCOMPARE(fit.maxLength, fit.text.size());
+        QVERIFY(kLongText.startsWith(fit.text));
+        const QString oneMore = kLongText.left(fit.text.size() + 1);
+        bool oneMoreFailsSomewhere = false;
+        for (PanelType panel : kRenderOrder) {
+            const SystemTextBitmap bitmap = PainBmp(fit.text, {}, sizeCode, panel, limit);
+            QVERIFY(bitmap.textWidth < limit);
+            QVERIFY(bitmap.image.width() <= systemBitmapWidth(limit - 1, systemTextGeometry(panel).unitWidth));
+            if (isGoverningPanel(panel, limit)) {
+                // The shortened text is drawn whole on every governing code.
+                QCOMPARE(bitmap.drawnText, fit.text);
+                oneMoreFailsSomewhere |= advance(oneMore, panel, sizeCode, effectiveStyle({}, sizeCode)) >= limit;
+            } else {
+                // Elsewhere the longest prefix under the limit.
+                QVERIFY(fit.text.startsWith(bitmap.drawnText));
+                if (bitmap.drawnText != fit.text)
+                    QVERIFY(advance(fit.text.left(bitmap.drawnText.size() + 1), panel, sizeCode,
+                                    effectiveStyle({}, sizeCode)) >= limit);
+            }
+        }
+        QVERIFY(oneMoreFailsSomewhere);
+
+        const FittedText shortText = fitEditorText(QStringLiteral("Ouvert"), {}, sizeCode, limit);
+        QVERIFY(!shortText.shortened);
+        QCOMPARE(shortText.maxLength, 0);
+        QCOMPARE(shortText.text, QStringLiteral("Ouvert"));
+    }
+
+    void pastedTextIsNeverDrawnWiderThanTheLimit()
+    {
+        const QString pasted = kLongText.left(2000);
+        for (PanelType panel : kRenderOrder) {
+            const SystemTextBitmap bitmap = PainBmp(pasted, {}, kSizeLarge, panel, kNarrowWidthLimit);
+            QVERIFY(bitmap.textWidth < kNarrowWidthLimit);
+            QVERIFY(bitmap.image.width() <= kNarrowWidthLimit + systemTextGeometry(panel).unitWidth);
+            QVERIFY(bitmap.drawnText.size() < 200);
+        }
+        const FittedText huge = fitEditorText(kLongText.repeated(50), {}, kSizeSmall, kWideWidthLimit);
+        QVERIFY(huge.shortened);
+        QVERIFY(huge.text.size() < 300);
+    }
+
+    void verticalPlacement_data()
+    {
+        QTest::addColumn<PanelType>("panel");
+        QTest::addColumn<int>("panelHeight");
+        QTest::addColumn<int>("textHeight");
+        QTest::addColumn<int>("top");
+        QTest::newRow("LD0 fits, rounds up") << PanelType::LD0 << 16 << 15 << 1;
+        QTest::newRow("LD0 tall") << PanelType::LD0 << 16 << 21 << -3;
+        QTest::newRow("LD0 one too tall") << PanelType::LD0 << 16 << 17 << -1;
+        QTest::newRow("LD5 tall") << PanelType::LD5 << 32 << 42 << -5;
+        QTest::newRow("HD3 tall") << PanelType::HD3 << 24 << 27 << -2;
+        QTest::newRow("LD1 fits, truncates") << PanelType::LD1 << 16 << 15 << 0;
+        QTest::newRow("LD1 one too tall") << PanelType::LD1 << 16 << 17 << 0;
+        QTest::newRow("GB1 tall") << PanelType::GB1 << 16 << 21 << -2;
+        QTest::newRow("FP0 exact") << PanelType::FP0 << 16 << 16 << 0;
+        QTest::newRow("HD1 tall") << PanelType::HD1 << 24 << 27 << -1;
+    }
+    void verticalPlacement()
+    {
+        QFETCH(PanelType, panel);
+        QFETCH(int, panelHeight);
+        QFETCH(int, textHeight);
+        QFETCH(int, top);
+        QCOMPARE(systemTextTop(panel, panelHeight, textHeight), top);
+    }
+
+    void tallTextIsPlacedAboveTheTop_data()
+    {
+        QTest::addColumn<PanelType>("panel");
+        for (PanelType panel : kRenderOrder)
+            QTest::newRow(qPrintable(panelTypeName(panel))) << panel;
+    }
+    void tallTextIsPlacedAboveTheTop()
+    {
+        QFETCH(PanelType, panel);
+        const SystemTextBitmap bitmap = PainBmp(QStringLiteral("Garde"), {}, kSizeLarge, panel, kWideWidthLimit);
+        const int h = bitmap.textHeight;
+        const int H = bitmap.image.height();
+        const bool truncating = panel == PanelType::GB1 || panel == PanelType::LD1 || panel == PanelType::FP0
+                                || panel == PanelType::HD1;
+        QCOMPARE(bitmap.top, truncating ? (H - h) / 2 : h > H ? -((h - H + 1) / 2) : (H - h + 1) / 2);
+        if (h > H && !truncating)
+            QVERIFY(bitmap.top < 0);
+        if (panel == PanelType::LD0 || panel == PanelType::LD5 || panel == PanelType::HD3)
+            QVERIFY(h > H);
+    }
+
+    void outlineLightsOnlyOutlines()
+    {
+        const QString text = QStringLiteral("HOME");
+        const SystemTextBitmap outline = PainBmp(text, {}, kSizeOutline, PanelType::HD3, kWideWidthLimit);
+        const SystemTextBitmap filled = PainBmp(text, {true, false, false}, kSizeLarge, PanelType::HD3, kWideWidthLimit);
+        QCOMPARE(outline.textWidth, filled.textWidth); // the outline style is bold
+        QVERIFY(effectiveStyle({}, kSizeOutline).bold);
+        QVERIFY(!effectiveStyle({}, kSizeLarge).bold);
+        // Pixels deep inside the filled strokes stay dark in the outline.
+        int inside = 0;
+        int insideLit = 0;
+        const QImage& f = filled.image;
+        for (int y = 1; y + 1 < f.height(); ++y)
+            for (int x = 1; x + 1 < f.width(); ++x) {
+                bool deep = true;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        deep &= isLitAt(f, x + dx, y + dy);
+                if (deep) {
+                    ++inside;
+                    insideLit += isLitAt(outline.image, x, y);
+                }
+            }
+        QVERIFY(inside > 20);
+        QVERIFY2(insideLit * 10 < inside, qPrintable(QStringLiteral("%1 of %2").arg(insideLit).arg(inside)));
+        QVERIFY(litCount(outline.image) > 0);
+        QVERIFY(litCount(outline.image) < litCount(filled.image) + inside);
+    }
+
+    void styleChangesThePixels()
+    {
+        const QString text = QStringLiteral("Pharmacie");
+        const QImage plain = PainBmp(text, {}, kSizeMedium, PanelType::HD2, kWideWidthLimit).image;
+        for (TextStyle style : {TextStyle{true, false, false}, TextStyle{false, true, false}, TextStyle{false, false, true}})
+            QVERIFY(PainBmp(text, style, kSizeMedium, PanelType::HD2, kWideWidthLimit).image != plain);
+        // Only the two LED colours are ever written.
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                QVERIFY(plain.pixelIndex(x, y) == kUnlitIndex || plain.pixelIndex(x, y) == kLitIndex);
+    }
+};
+
+VELCREST_GUI_TEST_MAIN(TestPainBmp)
+#include "tst_painbmp.moc"
