@@ -380,19 +380,21 @@ void VirtualCross::handleCommand(Cross& c, std::uint8_t command, const QByteArra
 
 VirtualCross::Parsed VirtualCross::parseStatusFrame(int& consumed, QByteArray& reply)
 {
+    // Escaped content never holds the bytes the escaping replaces: a stray 7E
+    // before a sign frame must not hold that frame up. The same test applies
+    // whether the closing flag has arrived or not, so that the answer does not
+    // depend on how the bytes were split.
     const qsizetype end = m_buffer.indexOf(char(wire::kStatusFlag), 1);
-    if (end < 0) {
-        // Escaped content never holds the bytes the escaping replaces: a stray
-        // 7E before a sign frame must not hold that frame up.
-        if (m_buffer.size() > kMaxStatusFrame || (m_buffer.size() > 1 && u8(m_buffer, 1) != 0x01))
+    const qsizetype seen = end < 0 ? m_buffer.size() : end;
+    if (seen > kMaxStatusFrame || (seen > 1 && u8(m_buffer, 1) != 0x01))
+        return Parsed::Skip;
+    for (qsizetype i = 1; i < seen; ++i) {
+        const std::uint8_t b = u8(m_buffer, i);
+        if (b == 0x55 || b == 0xFF || b == 0xF0 || b == 0xA5 || b == 0xA6)
             return Parsed::Skip;
-        for (qsizetype i = 1; i < m_buffer.size(); ++i) {
-            const std::uint8_t b = u8(m_buffer, i);
-            if (b == 0x55 || b == 0xFF || b == 0xF0 || b == 0xA5 || b == 0xA6)
-                return Parsed::Skip;
-        }
-        return Parsed::NeedMore;
     }
+    if (end < 0)
+        return Parsed::NeedMore;
     const auto body = unescapeStatus(m_buffer.mid(1, end - 1));
     // Between a stray 7E and the next frame's opening flag there is no frame:
     // keep that flag for the next round.
