@@ -32,6 +32,11 @@ public:
             device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
     }
     ~CrossProcess() { stop(); }
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
     QJsonObject stop()
     {
         if (m_process.state() != QProcess::NotRunning) {
@@ -80,9 +85,12 @@ class TestCrossLink : public QObject {
 private slots:
     void clockFrameAcknowledged()
     {
-        CrossProcess cross({QStringLiteral("--serial"), kSerial});
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("cross"));
+        CrossProcess cross({QStringLiteral("--serial"), kSerial, QStringLiteral("--link"), link});
         QVERIFY(!cross.device.isEmpty());
-        Rig r(cross.device);
+        QCOMPARE(QFileInfo(link).symLinkTarget(), cross.device);
+        Rig r(link);
         QElapsedTimer t;
         t.start();
         QCOMPARE(r.link.sendFramed(clockPayload(), true), LinkStatus::Ok);
@@ -111,6 +119,23 @@ private slots:
         QCOMPARE(r.progress.text, QStringLiteral("error"));
         QVERIFY(r.progress.helpVisible);
         QVERIFY(!r.state.frameAcknowledged);
+    }
+
+    // The adapter goes away while the link waits for the answer.
+    void crossVanishes()
+    {
+        CrossProcess cross({QStringLiteral("--silent")});
+        QVERIFY(!cross.device.isEmpty());
+        Rig r(cross.device);
+        LinkTimings slow;
+        slow.ackTimeoutMs = 4000;
+        r.link.setTimings(slow);
+        QTimer::singleShot(400, [&] { cross.kill(); });
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(r.link.sendFramed(clockPayload(), true) != LinkStatus::Ok);
+        QCOMPARE(r.progress.text, QStringLiteral("error"));
+        QVERIFY2(t.elapsed() < slow.ackTimeoutMs, qPrintable(QString::number(t.elapsed())));
     }
 
     void versionQuery()
