@@ -20,7 +20,7 @@ const QByteArray kBroadcast("FFFFFFFFFF");
 constexpr int kStandbyFirstSequence = 100;
 
 enum class Reply { Ack, Checksum, None, Echo };
-struct CommandSpec {
+struct CommandFormat {
     int dataLength;
     bool checksum;
     Reply reply;
@@ -28,36 +28,36 @@ struct CommandSpec {
 
 // What each sign command carries: the cross reads frames by these lengths, so
 // data bytes that look like FF 27 or FF 28 are taken as data.
-std::optional<CommandSpec> commandSpec(std::uint8_t command)
+std::optional<CommandFormat> commandFormat(std::uint8_t command)
 {
     switch (command) {
     case cmd::kMaster:
-        return CommandSpec{10, true, Reply::Ack};
+        return CommandFormat{10, true, Reply::Ack};
     case cmd::kHardwareStyle:
     case cmd::kRotation:
-        return CommandSpec{1, true, Reply::Checksum};
+        return CommandFormat{1, true, Reply::Checksum};
     case cmd::kDeleteAll:
-        return CommandSpec{0, false, Reply::Ack};
+        return CommandFormat{0, false, Reply::Ack};
     case cmd::kStopTime:
     case cmd::kStartTime:
-        return CommandSpec{4, true, Reply::Checksum};
+        return CommandFormat{4, true, Reply::Checksum};
     case cmd::kCrossSettings:
-        return CommandSpec{4, true, Reply::None};
+        return CommandFormat{4, true, Reply::None};
     case cmd::kSettingsQuery:
-        return CommandSpec{0, false, Reply::Echo};
+        return CommandFormat{0, false, Reply::Echo};
     case cmd::kClock:
-        return CommandSpec{13, false, Reply::Ack};
+        return CommandFormat{13, false, Reply::Ack};
     case cmd::kOpeningHours:
-        return CommandSpec{112, true, Reply::Checksum};
+        return CommandFormat{112, true, Reply::Checksum};
     case cmd::kSpecialPeriods:
-        return CommandSpec{72, true, Reply::Checksum};
+        return CommandFormat{72, true, Reply::Checksum};
     case cmd::kBrightness:
-        return CommandSpec{3, false, Reply::Ack}; // level digit, FF 27
+        return CommandFormat{3, false, Reply::Ack}; // level digit, FF 27
     case cmd::kStandbyBrightness:
-        return CommandSpec{1, false, Reply::Ack};
+        return CommandFormat{1, false, Reply::Ack};
     case cmd::kOutline:
     case cmd::kTemperature:
-        return CommandSpec{1, true, Reply::Ack};
+        return CommandFormat{1, true, Reply::Ack};
     default:
         return std::nullopt;
     }
@@ -236,17 +236,17 @@ VirtualCross::Parsed VirtualCross::parseSignFrame(int& consumed, QByteArray& rep
         return Parsed::NeedMore;
     const QByteArray serial = m_buffer.mid(2, kSerialLength);
     const std::uint8_t b = u8(m_buffer, head - 1);
-    const auto spec = commandSpec(b);
+    const auto format = commandFormat(b);
 
-    if (spec && !m_itemsInTransfer) {
-        const int len = head + spec->dataLength + (spec->checksum ? 1 : 0) + 2;
+    if (format && !m_itemsInTransfer) {
+        const int len = head + format->dataLength + (format->checksum ? 1 : 0) + 2;
         if (m_buffer.size() < len)
             return Parsed::NeedMore;
         if (m_buffer.mid(len - 2, 2) != wire::kTransferTrailer)
             return Parsed::Skip;
         consumed = len;
-        const QByteArray data = m_buffer.mid(head, spec->dataLength);
-        if (spec->checksum && u8(m_buffer, head + spec->dataLength) != dataChecksum(data))
+        const QByteArray data = m_buffer.mid(head, format->dataLength);
+        if (format->checksum && u8(m_buffer, head + format->dataLength) != dataChecksum(data))
             return Parsed::Done; // a damaged frame gets no answer
         const bool broadcast = b == cmd::kDeleteAll && serial == kBroadcast;
         Cross* c = crossFor(serial);
@@ -260,7 +260,7 @@ VirtualCross::Parsed VirtualCross::parseSignFrame(int& consumed, QByteArray& rep
         } else {
             handleCommand(*c, b, data);
         }
-        switch (spec->reply) {
+        switch (format->reply) {
         case Reply::Ack:
             reply = QByteArray(1, char(wire::kAck));
             break;
