@@ -14,10 +14,7 @@ namespace velcrest::test {
 class CrossTransport : public link::Transport {
 public:
     CrossTransport(const link::Clock& clock, link::VirtualCross::Options options)
-        : m_clock(clock)
-        , cross(std::move(options))
-    {
-    }
+        : m_clock(clock), cross(std::move(options)) {}
 
     struct Byte {
         qint64 time;
@@ -27,15 +24,13 @@ public:
     link::VirtualCross cross;
     int openCount = 0;
 
-    link::TransportStatus open(const QString&) override
-    {
+    link::TransportStatus open(const QString&) override {
         m_open = true;
         ++openCount;
         return link::TransportStatus::Ok;
     }
     link::TransportStatus configure() override { return link::TransportStatus::Ok; }
-    link::TransportStatus writeByte(std::uint8_t byte) override
-    {
+    link::TransportStatus writeByte(std::uint8_t byte) override {
         if (!m_open)
             return link::TransportStatus::Closed;
         written.append({m_clock.now(), byte});
@@ -43,14 +38,12 @@ public:
         return link::TransportStatus::Ok;
     }
     qint64 bytesAvailable() override { return m_open ? m_rx.size() : 0; }
-    link::TransportStatus read(qint64 maxBytes, QByteArray& out) override
-    {
+    link::TransportStatus read(qint64 maxBytes, QByteArray& out) override {
         out = m_rx.left(maxBytes);
         m_rx.remove(0, out.size());
         return m_open ? link::TransportStatus::Ok : link::TransportStatus::Closed;
     }
-    link::TransportStatus purge(Purge which) override
-    {
+    link::TransportStatus purge(Purge which) override {
         if (which != Purge::Transmit)
             m_rx.clear();
         return link::TransportStatus::Ok;

@@ -16,10 +16,7 @@ namespace velcrest::test {
 // Every byte is recorded with the clock's time.
 class FakeTransport : public link::Transport {
 public:
-    explicit FakeTransport(const link::Clock& clock)
-        : m_clock(clock)
-    {
-    }
+    explicit FakeTransport(const link::Clock& clock) : m_clock(clock) {}
 
     struct Byte {
         qint64 time;

@@ -1,6 +1,5 @@
 #include "link/Clock.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -8,8 +7,7 @@
 namespace velcrest::link {
 
 namespace {
-const QElapsedTimer& startTimer()
-{
+const QElapsedTimer& startTimer() {
     static const QElapsedTimer t = [] {
         QElapsedTimer e;
         e.start();
@@ -19,13 +17,11 @@ const QElapsedTimer& startTimer()
 }
 } // namespace
 
-qint64 SystemClock::now() const
-{
+qint64 SystemClock::now() const {
     return startTimer().elapsed();
 }
 
-void SystemClock::wait(int ms)
-{
+void SystemClock::wait(int ms) {
     const qint64 end = now() + qMax(0, ms);
     QEventLoop loop;
     QTimer timer;

@@ -16,23 +16,16 @@ constexpr qint64 kTimerFlood = 62;
 } // namespace
 
 SignLink::SignLink(Transport& transport, Clock& clock, AppState& state)
-    : m_transport(transport)
-    , m_clock(clock)
-    , m_state(state)
-    , m_detector(&findTransmitterPort)
-{
-}
+    : m_transport(transport), m_clock(clock), m_state(state), m_detector(&findTransmitterPort) {}
 
 // --- transport layer ---
 
-void SignLink::pump()
-{
+void SignLink::pump() {
     m_clock.wait(m_timings.pollMs);
     serviceReplyTimer();
 }
 
-void SignLink::delay(int ms)
-{
+void SignLink::delay(int ms) {
     const qint64 end = m_clock.now() + ms;
     while (m_clock.now() < end) {
         m_clock.wait(int(qMin<qint64>(end - m_clock.now(), m_timings.replyTimerMs)));
@@ -40,8 +33,7 @@ void SignLink::delay(int ms)
     }
 }
 
-QString SignLink::portDevice() const
-{
+QString SignLink::portDevice() const {
     PortChoice c;
     c.portNumber = m_state.portNumber;
     c.manualPort = m_manualPort;
@@ -50,8 +42,7 @@ QString SignLink::portDevice() const
     return link::portDevice(c);
 }
 
-void SignLink::detectPort()
-{
+void SignLink::detectPort() {
     if (m_manualPort || !m_portPath.trimmed().isEmpty() || !m_detector)
         return;
     const QString found = m_detector();
@@ -59,8 +50,7 @@ void SignLink::detectPort()
         m_state.detectedPortName = found;
 }
 
-bool SignLink::openPort()
-{
+bool SignLink::openPort() {
     const QString device = portDevice();
     TransportStatus s = m_transport.open(device);
     if (s == TransportStatus::Ok) {
@@ -79,29 +69,25 @@ bool SignLink::openPort()
     return false;
 }
 
-void SignLink::closePort()
-{
+void SignLink::closePort() {
     flushWireLog();
     if (m_transport.isOpen())
         qCDebug(lcWire, "%lld close", m_clock.now());
     m_transport.close();
 }
 
-void SignLink::purge(Transport::Purge which)
-{
+void SignLink::purge(Transport::Purge which) {
     m_transport.purge(which);
 }
 
-void SignLink::flushWireLog()
-{
+void SignLink::flushWireLog() {
     if (m_txLog.isEmpty())
         return;
     qCDebug(lcWire, "%lld tx %s", m_clock.now(), m_txLog.toHex(' ').toUpper().constData());
     m_txLog.clear();
 }
 
-void SignLink::writeBytes(const QByteArray& bytes, Pacing pacing)
-{
+void SignLink::writeBytes(const QByteArray& bytes, Pacing pacing) {
     for (char c : bytes) {
         const auto b = static_cast<std::uint8_t>(c);
         if (pacing == Pacing::SignFrame && b == wire::kPaced)
@@ -115,8 +101,7 @@ void SignLink::writeBytes(const QByteArray& bytes, Pacing pacing)
     flushWireLog();
 }
 
-QByteArray SignLink::readWire(qint64 maxBytes)
-{
+QByteArray SignLink::readWire(qint64 maxBytes) {
     QByteArray got;
     m_transport.read(maxBytes, got);
     if (!got.isEmpty())
@@ -124,19 +109,16 @@ QByteArray SignLink::readWire(qint64 maxBytes)
     return got;
 }
 
-void SignLink::enableReplyTimer()
-{
+void SignLink::enableReplyTimer() {
     m_timerEnabled = true;
     m_timerDue = m_clock.now() + m_timings.replyTimerMs;
 }
 
-void SignLink::disableReplyTimer()
-{
+void SignLink::disableReplyTimer() {
     m_timerEnabled = false;
 }
 
-void SignLink::serviceReplyTimer()
-{
+void SignLink::serviceReplyTimer() {
     if (!m_timerEnabled || m_clock.now() < m_timerDue)
         return;
     m_timerEnabled = false;
@@ -157,8 +139,7 @@ void SignLink::serviceReplyTimer()
     }
 }
 
-LinkStatus SignLink::waitAckStatus(std::uint8_t expected)
-{
+LinkStatus SignLink::waitAckStatus(std::uint8_t expected) {
     m_state.ackFlag = false;
     const qint64 start = m_clock.now();
     bool taken = false;
@@ -195,14 +176,12 @@ LinkStatus SignLink::waitAckStatus(std::uint8_t expected)
     return wrong ? LinkStatus::Protocol : LinkStatus::Timeout;
 }
 
-bool SignLink::waitAck(std::uint8_t expected)
-{
+bool SignLink::waitAck(std::uint8_t expected) {
     return waitAckStatus(expected) == LinkStatus::Ok;
 }
 
 std::optional<QByteArray> SignLink::waitFixed(int length, int timeoutMs,
-                                              const std::function<BlockVerdict(const QByteArray&)>& test)
-{
+                                              const std::function<BlockVerdict(const QByteArray&)>& test) {
     const qint64 start = m_clock.now();
     while (m_clock.now() - start < timeoutMs) {
         pump();
@@ -227,15 +206,13 @@ std::optional<QByteArray> SignLink::waitFixed(int length, int timeoutMs,
 
 // --- outcomes ---
 
-void SignLink::reportSuccess()
-{
+void SignLink::reportSuccess() {
     if (!m_progress)
         return;
     m_progress->setStatusText(m_state.messages.SendingOk, ProgressReporter::kSuccessColour);
 }
 
-void SignLink::reportFailure()
-{
+void SignLink::reportFailure() {
     disableReplyTimer();
     if (!m_progress)
         return;
@@ -246,8 +223,7 @@ void SignLink::reportFailure()
 
 // --- exchanges ---
 
-bool SignLink::beginExchange()
-{
+bool SignLink::beginExchange() {
     delay(m_timings.settleMs);
     if (!openPort()) {
         closePort();
@@ -257,20 +233,17 @@ bool SignLink::beginExchange()
     return true;
 }
 
-void SignLink::endExchange()
-{
+void SignLink::endExchange() {
     closePort();
 }
 
-LinkStatus SignLink::frameAttempt(const QByteArray& frame, std::uint8_t expected)
-{
+LinkStatus SignLink::frameAttempt(const QByteArray& frame, std::uint8_t expected) {
     writeBytes(frame, Pacing::SignFrame);
     return waitAckStatus(expected);
 }
 
 LinkStatus SignLink::sendAcknowledged(const QByteArray& frame, std::uint8_t expected, int attempts,
-                                      const std::function<void(int, LinkStatus)>& afterAttempt)
-{
+                                      const std::function<void(int, LinkStatus)>& afterAttempt) {
     LinkStatus s = LinkStatus::Timeout;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         if (!m_transport.isOpen())
@@ -284,8 +257,7 @@ LinkStatus SignLink::sendAcknowledged(const QByteArray& frame, std::uint8_t expe
     return s;
 }
 
-LinkStatus SignLink::framed(const QByteArray& payload, bool awaitReply, bool viaReplyTimer)
-{
+LinkStatus SignLink::framed(const QByteArray& payload, bool awaitReply, bool viaReplyTimer) {
     delay(m_timings.settleMs);
     if (!openPort()) {
         closePort();
@@ -315,18 +287,15 @@ LinkStatus SignLink::framed(const QByteArray& payload, bool awaitReply, bool via
     return s;
 }
 
-LinkStatus SignLink::sendFramed(const QByteArray& payload, bool awaitReply)
-{
+LinkStatus SignLink::sendFramed(const QByteArray& payload, bool awaitReply) {
     return framed(payload, awaitReply, false);
 }
 
-LinkStatus SignLink::sendFramedAA(const QByteArray& payload, bool awaitReply)
-{
+LinkStatus SignLink::sendFramedAA(const QByteArray& payload, bool awaitReply) {
     return framed(payload, awaitReply, true);
 }
 
-LinkStatus SignLink::sendRaw(const QByteArray& bytes)
-{
+LinkStatus SignLink::sendRaw(const QByteArray& bytes) {
     if (!beginExchange())
         return LinkStatus::NoPort;
     writeBytes(bytes, Pacing::SignFrame);
@@ -334,8 +303,7 @@ LinkStatus SignLink::sendRaw(const QByteArray& bytes)
     return LinkStatus::Ok;
 }
 
-bool SignLink::sendRawQuiet(const QByteArray& bytes)
-{
+bool SignLink::sendRawQuiet(const QByteArray& bytes) {
     if (!beginExchange())
         return false;
     writeBytes(bytes, Pacing::None);
@@ -343,8 +311,7 @@ bool SignLink::sendRawQuiet(const QByteArray& bytes)
     return true;
 }
 
-bool SignLink::sendRawEcho(const QByteArray& bytes, const QByteArray& expected)
-{
+bool SignLink::sendRawEcho(const QByteArray& bytes, const QByteArray& expected) {
     if (!beginExchange())
         return false;
     writeBytes(bytes, Pacing::None);
@@ -355,8 +322,7 @@ bool SignLink::sendRawEcho(const QByteArray& bytes, const QByteArray& expected)
     return block.has_value();
 }
 
-bool SignLink::sendStatus(const QByteArray& frame, std::uint8_t command)
-{
+bool SignLink::sendStatus(const QByteArray& frame, std::uint8_t command) {
     if (!beginExchange())
         return false;
     writeBytes(frame, Pacing::None);
@@ -373,8 +339,7 @@ bool SignLink::sendStatus(const QByteArray& frame, std::uint8_t command)
     return ok;
 }
 
-bool SignLink::checkVersion(const QByteArray& frame)
-{
+bool SignLink::checkVersion(const QByteArray& frame) {
     detectPort();
     if (!beginExchange())
         return false;

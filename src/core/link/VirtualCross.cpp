@@ -28,8 +28,7 @@ struct CommandFormat {
 
 // What each sign command carries: the cross reads frames by these lengths, so
 // data bytes that look like FF 27 or FF 28 are taken as data.
-std::optional<CommandFormat> commandFormat(std::uint8_t command)
-{
+std::optional<CommandFormat> commandFormat(std::uint8_t command) {
     switch (command) {
     case cmd::kMaster:
         return CommandFormat{10, true, Reply::Ack};
@@ -63,18 +62,15 @@ std::optional<CommandFormat> commandFormat(std::uint8_t command)
     }
 }
 
-bool isBitmapKind(std::uint8_t kind)
-{
+bool isBitmapKind(std::uint8_t kind) {
     return kind == cmd::kItemBitmap || kind == cmd::kItemBitmapHead || kind == cmd::kItemBitmapTail;
 }
 
-std::uint8_t u8(const QByteArray& b, qsizetype i)
-{
+std::uint8_t u8(const QByteArray& b, qsizetype i) {
     return static_cast<std::uint8_t>(b.at(i));
 }
 
-quint32 be(const QByteArray& b, qsizetype at, int n)
-{
+quint32 be(const QByteArray& b, qsizetype at, int n) {
     quint32 v = 0;
     for (int i = 0; i < n; ++i)
         v = (v << 8) | u8(b, at + i);
@@ -82,13 +78,11 @@ quint32 be(const QByteArray& b, qsizetype at, int n)
 }
 
 // A prefix of pattern that the buffer may still complete.
-bool couldBecome(const QByteArray& buffer, const QByteArray& pattern)
-{
+bool couldBecome(const QByteArray& buffer, const QByteArray& pattern) {
     return buffer.size() < pattern.size() && pattern.startsWith(buffer);
 }
 
-bool store(VirtualCross::Upload& u, quint32 offset, const QByteArray& data)
-{
+bool store(VirtualCross::Upload& u, quint32 offset, const QByteArray& data) {
     if (offset > kMaxUpload || quint64(offset) + quint64(data.size()) > kMaxUpload)
         return false;
     if (u.bytes.size() < qsizetype(offset + data.size()))
@@ -98,8 +92,7 @@ bool store(VirtualCross::Upload& u, quint32 offset, const QByteArray& data)
     return true;
 }
 
-QString clockText(const QByteArray& c)
-{
+QString clockText(const QByteArray& c) {
     if (c.size() != 13)
         return {};
     // seconds in BCD, "YYY" (year minus its first digit), MM, DD, weekday, hh, mm
@@ -112,9 +105,7 @@ QString clockText(const QByteArray& c)
 
 } // namespace
 
-VirtualCross::VirtualCross(Options options)
-    : m_options(std::move(options))
-{
+VirtualCross::VirtualCross(Options options) : m_options(std::move(options)) {
     if (m_options.serials.isEmpty())
         m_options.serials.append(QStringLiteral("LD010-0006"));
     for (const QString& s : m_options.serials) {
@@ -126,8 +117,7 @@ VirtualCross::VirtualCross(Options options)
     }
 }
 
-bool VirtualCross::parseVersion(const QString& text, std::array<std::uint8_t, 4>& out)
-{
+bool VirtualCross::parseVersion(const QString& text, std::array<std::uint8_t, 4>& out) {
     const QStringList parts = text.split(u'.');
     if (parts.size() > 2 || parts[0].size() != 6)
         return false;
@@ -149,8 +139,7 @@ bool VirtualCross::parseVersion(const QString& text, std::array<std::uint8_t, 4>
     return true;
 }
 
-VirtualCross::Cross* VirtualCross::crossFor(const QByteArray& serial)
-{
+VirtualCross::Cross* VirtualCross::crossFor(const QByteArray& serial) {
     for (Cross& c : m_crosses) {
         if (serialBytes(c.serial) == serial)
             return &c;
@@ -158,13 +147,11 @@ VirtualCross::Cross* VirtualCross::crossFor(const QByteArray& serial)
     return nullptr;
 }
 
-bool VirtualCross::acceptFrame()
-{
+bool VirtualCross::acceptFrame() {
     return ++m_frames > m_options.failFrames;
 }
 
-QByteArray VirtualCross::shape(QByteArray reply) const
-{
+QByteArray VirtualCross::shape(QByteArray reply) const {
     if (reply.isEmpty() || m_options.silent)
         return {};
     if (m_options.wrongAck) {
@@ -182,8 +169,7 @@ QByteArray VirtualCross::shape(QByteArray reply) const
     return reply;
 }
 
-QByteArray VirtualCross::feed(const QByteArray& bytes)
-{
+QByteArray VirtualCross::feed(const QByteArray& bytes) {
     m_buffer.append(bytes);
     QByteArray out;
     while (!m_buffer.isEmpty()) {
@@ -200,8 +186,7 @@ QByteArray VirtualCross::feed(const QByteArray& bytes)
     return out;
 }
 
-VirtualCross::Parsed VirtualCross::parseOne(int& consumed, QByteArray& reply)
-{
+VirtualCross::Parsed VirtualCross::parseOne(int& consumed, QByteArray& reply) {
     const std::uint8_t first = u8(m_buffer, 0);
     if (m_buffer.startsWith(wire::kTransferHeader)) {
         m_itemsInTransfer = false;
@@ -223,14 +208,13 @@ VirtualCross::Parsed VirtualCross::parseOne(int& consumed, QByteArray& reply)
         consumed = int(wire::kStartDisplay.size());
         return Parsed::Done;
     }
-    if (couldBecome(m_buffer, wire::kTransferHeader) || couldBecome(m_buffer, wire::kAddressPrefix)
-        || couldBecome(m_buffer, wire::kStartDisplay))
+    if (couldBecome(m_buffer, wire::kTransferHeader) || couldBecome(m_buffer, wire::kAddressPrefix) ||
+        couldBecome(m_buffer, wire::kStartDisplay))
         return Parsed::NeedMore;
     return Parsed::Skip;
 }
 
-VirtualCross::Parsed VirtualCross::parseSignFrame(int& consumed, QByteArray& reply)
-{
+VirtualCross::Parsed VirtualCross::parseSignFrame(int& consumed, QByteArray& reply) {
     const int head = 2 + kSerialLength + 1;
     if (m_buffer.size() < head)
         return Parsed::NeedMore;
@@ -281,7 +265,8 @@ VirtualCross::Parsed VirtualCross::parseSignFrame(int& consumed, QByteArray& rep
     if (m_buffer.size() < fixed)
         return Parsed::NeedMore;
     const std::uint8_t kind = u8(m_buffer, fixed - 2);
-    const int dataLength = isBitmapKind(kind) ? itemChunkLength(panelTypeCode(QString::fromLatin1(serial))) : 1;
+    const int dataLength =
+        isBitmapKind(kind) ? itemChunkLength(panelTypeCode(QString::fromLatin1(serial))) : 1;
     const int len = fixed + dataLength + 1 + 2;
     if (m_buffer.size() < len)
         return Parsed::NeedMore;
@@ -328,8 +313,7 @@ VirtualCross::Parsed VirtualCross::parseSignFrame(int& consumed, QByteArray& rep
     return Parsed::Done;
 }
 
-void VirtualCross::handleCommand(Cross& c, std::uint8_t command, const QByteArray& data)
-{
+void VirtualCross::handleCommand(Cross& c, std::uint8_t command, const QByteArray& data) {
     switch (command) {
     case cmd::kMaster:
         c.master = data;
@@ -378,8 +362,7 @@ void VirtualCross::handleCommand(Cross& c, std::uint8_t command, const QByteArra
     }
 }
 
-VirtualCross::Parsed VirtualCross::parseStatusFrame(int& consumed, QByteArray& reply)
-{
+VirtualCross::Parsed VirtualCross::parseStatusFrame(int& consumed, QByteArray& reply) {
     // Escaped content never holds the bytes the escaping replaces: a stray 7E
     // before a sign frame must not hold that frame up. The same test applies
     // whether the closing flag has arrived or not, so that the answer does not
@@ -413,8 +396,7 @@ VirtualCross::Parsed VirtualCross::parseStatusFrame(int& consumed, QByteArray& r
     return Parsed::Done;
 }
 
-QByteArray VirtualCross::handleStatus(Cross& c, std::uint8_t command, const QByteArray& params)
-{
+QByteArray VirtualCross::handleStatus(Cross& c, std::uint8_t command, const QByteArray& params) {
     bool ok = true;
     switch (command) {
     case cmd::kUpgradeStart:
@@ -423,8 +405,8 @@ QByteArray VirtualCross::handleStatus(Cross& c, std::uint8_t command, const QByt
         c.firmware = Upload{};
         break;
     case cmd::kFirmwareBlock:
-        ok = params.size() >= 6 && int(be(params, 0, 2)) == params.size() - 2
-             && store(c.firmware, be(params, 2, 4), params.mid(6));
+        ok = params.size() >= 6 && int(be(params, 0, 2)) == params.size() - 2 &&
+             store(c.firmware, be(params, 2, 4), params.mid(6));
         if (ok)
             c.firmware.size = quint32(c.firmware.bytes.size());
         break;
@@ -467,8 +449,7 @@ QByteArray VirtualCross::handleStatus(Cross& c, std::uint8_t command, const QByt
     return r;
 }
 
-QImage VirtualCross::itemBitmap(const Cross& cross, int sequence) const
-{
+QImage VirtualCross::itemBitmap(const Cross& cross, int sequence) const {
     const auto it = cross.items.constFind(sequence);
     if (it == cross.items.cend() || !isBitmapKind(std::uint8_t(it->kind)) || it->kind == cmd::kItemBitmapTail)
         return {};
@@ -502,8 +483,7 @@ QImage VirtualCross::itemBitmap(const Cross& cross, int sequence) const
     return image;
 }
 
-bool VirtualCross::writeBitmaps(const QString& dir, QString* error) const
-{
+bool VirtualCross::writeBitmaps(const QString& dir, QString* error) const {
     if (!QDir().mkpath(dir)) {
         if (error)
             *error = QStringLiteral("cannot create %1").arg(dir);
@@ -514,7 +494,8 @@ bool VirtualCross::writeBitmaps(const QString& dir, QString* error) const
             const QImage image = itemBitmap(c, item.sequence);
             if (image.isNull())
                 continue;
-            const QString path = QDir(dir).filePath(QStringLiteral("%1-item%2.png").arg(c.serial).arg(item.sequence, 3, 10, QLatin1Char('0')));
+            const QString path = QDir(dir).filePath(
+                QStringLiteral("%1-item%2.png").arg(c.serial).arg(item.sequence, 3, 10, QLatin1Char('0')));
             if (!image.save(path, "PNG")) {
                 if (error)
                     *error = QStringLiteral("cannot write %1").arg(path);
@@ -525,8 +506,7 @@ bool VirtualCross::writeBitmaps(const QString& dir, QString* error) const
     return true;
 }
 
-QJsonObject VirtualCross::report() const
-{
+QJsonObject VirtualCross::report() const {
     const auto text = [](const QByteArray& b) { return QString::fromLatin1(b); };
     const auto hex = [](const QByteArray& b) { return QString::fromLatin1(b.toHex(' ').toUpper()); };
     QJsonArray crosses;

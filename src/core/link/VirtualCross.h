@@ -17,13 +17,13 @@ namespace velcrest::link {
 class VirtualCross {
 public:
     struct Options {
-        QStringList serials;                 // default: LD010-0006
+        QStringList serials;                   // default: LD010-0006
         std::array<std::uint8_t, 4> version{}; // bytes 15..18 of the E4 reply
-        bool silent = false;                 // never answers
-        int failFrames = 0;                  // ignores the first N frames
-        bool wrongAck = false;               // answers, but wrongly
-        bool noise = false;                  // stray bytes before each reply
-        bool flood = false;                  // 12 or more bytes per reply
+        bool silent = false;                   // never answers
+        int failFrames = 0;                    // ignores the first N frames
+        bool wrongAck = false;                 // answers, but wrongly
+        bool noise = false;                    // stray bytes before each reply
+        bool flood = false;                    // 12 or more bytes per reply
     };
 
     struct Item {
@@ -38,8 +38,8 @@ public:
         int showlab = 0;
         int kind = 0;
         int part = 0;
-        QByteArray data;               // non-bitmap items
-        QMap<int, QByteArray> chunks;  // bitmap items, by chunk index
+        QByteArray data;              // non-bitmap items
+        QMap<int, QByteArray> chunks; // bitmap items, by chunk index
     };
     struct Upload {
         int staticFrame = 0;

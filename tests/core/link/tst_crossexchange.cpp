@@ -23,10 +23,9 @@ struct Rig {
     SignLink link{port, clock, state};
     explicit Rig(VirtualCross::Options o = {})
         : port(clock, [&] {
-            o.serials = {kSerial};
-            return o;
-        }())
-    {
+              o.serials = {kSerial};
+              return o;
+          }()) {
         link.setPortDetector({});
         link.setProgressReporter(&progress);
     }
@@ -37,12 +36,14 @@ struct Rig {
 class TestCrossExchange : public QObject {
     Q_OBJECT
 private slots:
-    void settingsCommands()
-    {
+    void settingsCommands() {
         Rig r;
-        QCOMPARE(r.link.sendFramedAA(addressedPayload(kSerial, cmd::kMaster, "00000-0000", true), true), LinkStatus::Ok);
-        QCOMPARE(r.link.sendFramed(addressedPayload(kSerial, cmd::kHardwareStyle, "\x02", true), true), LinkStatus::Ok);
-        QCOMPARE(r.link.sendFramedAA(addressedPayload(kSerial, cmd::kBrightness, "0\xFF\x27", false), true), LinkStatus::Ok);
+        QCOMPARE(r.link.sendFramedAA(addressedPayload(kSerial, cmd::kMaster, "00000-0000", true), true),
+                 LinkStatus::Ok);
+        QCOMPARE(r.link.sendFramed(addressedPayload(kSerial, cmd::kHardwareStyle, "\x02", true), true),
+                 LinkStatus::Ok);
+        QCOMPARE(r.link.sendFramedAA(addressedPayload(kSerial, cmd::kBrightness, "0\xFF\x27", false), true),
+                 LinkStatus::Ok);
         QVERIFY(r.link.sendRawQuiet(crossSettingsFrame(kSerial, QByteArray::fromHex("01030002"))));
         QVERIFY(r.link.sendRawEcho(settingsQueryFrame(kSerial), QByteArray::fromHex("01030002")));
         QCOMPARE(r.cross().master, QByteArray("00000-0000"));
@@ -53,8 +54,7 @@ private slots:
 
     // One exchange: header, a setting frame and two items, each acknowledged by
     // its checksum; the cross ignores the first two frames, so retries are needed.
-    void programTransferWithRetries()
-    {
+    void programTransferWithRetries() {
         VirtualCross::Options o;
         o.failFrames = 2;
         Rig r(o);
@@ -63,7 +63,8 @@ private slots:
         const QByteArray hours(112, '9');
         QList<int> attempts;
         const auto note = [&](int attempt, LinkStatus) { attempts.append(attempt); };
-        QCOMPARE(r.link.sendAcknowledged(settingFrame(kSerial, cmd::kOpeningHours, hours), dataChecksum(hours), 5, note),
+        QCOMPARE(r.link.sendAcknowledged(settingFrame(kSerial, cmd::kOpeningHours, hours),
+                                         dataChecksum(hours), 5, note),
                  LinkStatus::Ok);
         ItemFrameFields item;
         item.serial = kSerial;
@@ -83,8 +84,7 @@ private slots:
         QCOMPARE(r.cross().items[2].data, QByteArray(1, char(17)));
     }
 
-    void upgradeCommands()
-    {
+    void upgradeCommands() {
         VirtualCross::Options o;
         o.version = {0x19, 0x09, 0x01, 0x07};
         Rig r(o);
@@ -92,8 +92,9 @@ private slots:
         QCOMPARE(r.state.deviceVersion, 190901.7);
         QVERIFY(r.link.sendStatus(statusFrame(kSerial, cmd::kUpgradeStart, {}), cmd::kUpgradeStart));
         const QByteArray block(1020, '\xF0');
-        QVERIFY(r.link.sendStatus(statusFrame(kSerial, cmd::kFirmwareBlock, QByteArray::fromHex("040000000000") + block),
-                                  cmd::kFirmwareBlock));
+        QVERIFY(r.link.sendStatus(
+            statusFrame(kSerial, cmd::kFirmwareBlock, QByteArray::fromHex("040000000000") + block),
+            cmd::kFirmwareBlock));
         QCOMPARE(r.cross().firmware.bytes, block);
         // No F0 went out raw, and no pause was made for them.
         for (const auto& b : r.port.written)

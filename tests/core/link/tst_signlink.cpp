@@ -16,14 +16,12 @@ using velcrest::test::FakeProgress;
 using velcrest::test::FakeTransport;
 
 namespace {
-QByteArray hex(const char* h)
-{
+QByteArray hex(const char* h) {
     return QByteArray::fromHex(h);
 }
 const QString kSerial = QStringLiteral("LD010-0006");
 
-QByteArray clockPayload()
-{
+QByteArray clockPayload() {
     return addressedPayload(kSerial, cmd::kClock, "0702403037090", false);
 }
 
@@ -35,8 +33,7 @@ struct Rig {
     FakeProgress progress;
     FakeLinkReporter portErrors;
     SignLink link{port, clock, state};
-    Rig()
-    {
+    Rig() {
         state.messages.SendingOk = QStringLiteral("ok");
         state.messages.AnswerError = QStringLiteral("error");
         link.setProgressReporter(&progress);
@@ -49,8 +46,7 @@ struct Rig {
 class TestSignLink : public QObject {
     Q_OBJECT
 private slots:
-    void ackRules_data()
-    {
+    void ackRules_data() {
         QTest::addColumn<QByteArray>("payload");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<int>("status");
@@ -61,10 +57,10 @@ private slots:
         QTest::newRow("clock, silence") << clockPayload() << QByteArray() << int(LinkStatus::Timeout);
         QTest::newRow("A3 x x, its checksum") << style << hex("02") << int(LinkStatus::Ok);
         QTest::newRow("A3 x x, AA") << style << hex("AA") << int(LinkStatus::Protocol);
-        QTest::newRow("11 bytes still read") << clockPayload() << QByteArray(11, char(0xAA)) << int(LinkStatus::Ok);
+        QTest::newRow("11 bytes still read")
+            << clockPayload() << QByteArray(11, char(0xAA)) << int(LinkStatus::Ok);
     }
-    void ackRules()
-    {
+    void ackRules() {
         QFETCH(QByteArray, payload);
         QFETCH(QByteArray, reply);
         QFETCH(int, status);
@@ -88,8 +84,7 @@ private slots:
             QVERIFY2(took < 300, qPrintable(QString::number(took)));
     }
 
-    void floodFailsAtOnceAndCloses()
-    {
+    void floodFailsAtOnceAndCloses() {
         Rig r;
         r.port.reply(QByteArray(12, char(0xAA)));
         const qint64 start = r.clock.now();
@@ -101,8 +96,7 @@ private slots:
 
     // The reply timer reads the AA while the wait serves events; the wait
     // sees nothing, but after its full time it returns the flag the timer set.
-    void replyTimerTakesTheAck()
-    {
+    void replyTimerTakesTheAck() {
         Rig r;
         bool sent = false;
         r.clock.onWait = [&](qint64 now) {
@@ -112,15 +106,15 @@ private slots:
             }
         };
         const qint64 start = r.clock.now();
-        QCOMPARE(r.link.sendFramedAA(addressedPayload(kSerial, 0xDC, hex("30FF27"), false), true), LinkStatus::Ok);
+        QCOMPARE(r.link.sendFramedAA(addressedPayload(kSerial, 0xDC, hex("30FF27"), false), true),
+                 LinkStatus::Ok);
         QCOMPARE(r.state.replyByte, std::uint16_t(0xAA));
         QVERIFY(r.clock.now() - start >= 200 + 5000);
         QVERIFY(!r.link.replyTimerEnabled());
         QCOMPARE(r.progress.text, QStringLiteral("ok"));
     }
 
-    void replyTimerWrongByte()
-    {
+    void replyTimerWrongByte() {
         Rig r;
         QVERIFY(r.link.openPort());
         r.port.inject(hex("55"));
@@ -131,12 +125,13 @@ private slots:
         QVERIFY(!r.link.replyTimerEnabled());
     }
 
-    void pacing()
-    {
+    void pacing() {
         Rig r;
         r.port.reply(hex("AA"));
         // F0 in the serial, the data and the checksum.
-        const QByteArray payload = addressedPayload(QStringLiteral("LD0\xF0" "0-0006"), 0xA0, hex("F000"), true);
+        const QByteArray payload = addressedPayload(QStringLiteral("LD0\xF0"
+                                                                   "0-0006"),
+                                                    0xA0, hex("F000"), true);
         QCOMPARE(char(dataChecksum(hex("F000"))), char(0xF0));
         r.link.sendFramed(payload, true);
         const auto& w = r.port.written;
@@ -153,21 +148,22 @@ private slots:
         QCOMPARE(paced, 3);
     }
 
-    void statusFrameNotPaced()
-    {
+    void statusFrameNotPaced() {
         Rig r;
         QByteArray reply(19, '\0');
         reply[0] = char(0x7E);
         r.port.reply(reply);
-        QVERIFY(r.link.sendStatus(statusFrame(QStringLiteral("LD0\xF0" "0-0006"), cmd::kUpgradeStart, {}), cmd::kUpgradeStart));
+        QVERIFY(r.link.sendStatus(statusFrame(QStringLiteral("LD0\xF0"
+                                                             "0-0006"),
+                                              cmd::kUpgradeStart, {}),
+                                  cmd::kUpgradeStart));
         const auto& w = r.port.written;
         QVERIFY(r.port.writtenBytes().contains(hex("7DE5")));
         QVERIFY(!r.port.writtenBytes().contains(char(0xF0)));
         QCOMPARE(w.front().time, w.back().time);
     }
 
-    void versionQuery()
-    {
+    void versionQuery() {
         Rig r;
         QByteArray reply(20, '\0');
         reply[0] = char(0x7E);
@@ -188,8 +184,7 @@ private slots:
         QVERIFY(!s.link.sendStatus(statusFrame(kSerial, cmd::kVersionQuery, {}), cmd::kVersionQuery));
     }
 
-    void echo()
-    {
+    void echo() {
         Rig r;
         r.port.reply(hex("00010203") + hex("01020304"));
         QVERIFY(r.link.sendRawEcho(crossSettingsFrame(kSerial, hex("01020304")), hex("01020304")));
@@ -200,8 +195,7 @@ private slots:
         QVERIFY(wrong.clock.now() - start >= 8000);
     }
 
-    void portCannotOpen()
-    {
+    void portCannotOpen() {
         Rig r;
         r.port.openResult = TransportStatus::NotFound;
         r.state.portNumber = 3;
@@ -214,8 +208,7 @@ private slots:
         QCOMPARE(r.portErrors.failedDevices.size(), 3);
     }
 
-    void settingsRefused()
-    {
+    void settingsRefused() {
         Rig r;
         r.port.configureResult = TransportStatus::Settings;
         QCOMPARE(r.link.sendFramed(clockPayload(), true), LinkStatus::NoPort);
@@ -223,8 +216,7 @@ private slots:
         QCOMPARE(r.portErrors.failedDevices.size(), 1);
     }
 
-    void deviceVanishes()
-    {
+    void deviceVanishes() {
         Rig r;
         r.port.vanishAfterWrites = 5;
         const qint64 start = r.clock.now();
@@ -233,8 +225,7 @@ private slots:
         QCOMPARE(r.progress.colour, ProgressReporter::kFailureColour);
     }
 
-    void retries()
-    {
+    void retries() {
         Rig r;
         r.port.noReply();
         r.port.reply(hex("12"));
@@ -251,8 +242,7 @@ private slots:
         QCOMPARE(r.port.writtenBytes(), frame + frame + frame);
     }
 
-    void rawWrites()
-    {
+    void rawWrites() {
         Rig r;
         QCOMPARE(r.link.sendRaw(wire::kStartDisplay), LinkStatus::Ok);
         QVERIFY(r.link.sendRawQuiet(hex("F0F0")));
@@ -262,22 +252,32 @@ private slots:
         QCOMPARE(r.port.closeCount, 2);
     }
 
-    void portNames_data()
-    {
+    void portNames_data() {
         QTest::addColumn<int>("number");
         QTest::addColumn<bool>("manual");
         QTest::addColumn<QString>("detected");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("device");
-        QTest::newRow("com1") << 1 << false << "" << "" << "/dev/ttyUSB0";
-        QTest::newRow("com3, short detected name") << 3 << false << "COM3" << "" << "/dev/ttyUSB2";
-        QTest::newRow("10 manual: none") << 10 << true << "" << "" << "";
-        QTest::newRow("detected adapter") << 12 << false << "/dev/ttyUSB5" << "" << "/dev/ttyUSB5";
-        QTest::newRow("manual ignores detection") << 2 << true << "/dev/ttyUSB5" << "" << "/dev/ttyUSB1";
-        QTest::newRow("PortPath first") << 2 << false << "/dev/ttyUSB5" << "/tmp/cross" << "/tmp/cross";
+        QTest::newRow("com1") << 1 << false << ""
+                              << ""
+                              << "/dev/ttyUSB0";
+        QTest::newRow("com3, short detected name") << 3 << false << "COM3"
+                                                   << ""
+                                                   << "/dev/ttyUSB2";
+        QTest::newRow("10 manual: none") << 10 << true << ""
+                                         << ""
+                                         << "";
+        QTest::newRow("detected adapter") << 12 << false << "/dev/ttyUSB5"
+                                          << ""
+                                          << "/dev/ttyUSB5";
+        QTest::newRow("manual ignores detection") << 2 << true << "/dev/ttyUSB5"
+                                                  << ""
+                                                  << "/dev/ttyUSB1";
+        QTest::newRow("PortPath first") << 2 << false << "/dev/ttyUSB5"
+                                        << "/tmp/cross"
+                                        << "/tmp/cross";
     }
-    void portNames()
-    {
+    void portNames() {
         QFETCH(int, number);
         QFETCH(bool, manual);
         QFETCH(QString, detected);
