@@ -1,0 +1,36 @@
+#include "link/PortName.h"
+
+#include <QSerialPortInfo>
+
+namespace velcrest::link {
+
+QString portDevice(const PortChoice& choice) {
+    if (!choice.portPath.trimmed().isEmpty())
+        return choice.portPath.trimmed();
+    QString name;
+    if (choice.portNumber >= 1 && choice.portNumber <= 9) {
+#ifdef Q_OS_WIN
+        name = QStringLiteral("com%1").arg(choice.portNumber);
+#else
+        name = QStringLiteral("/dev/ttyUSB%1").arg(choice.portNumber - 1);
+#endif
+    }
+    if (!choice.manualPort && choice.detectedPortName.size() > 4) {
+#ifdef Q_OS_WIN
+        name = QStringLiteral("\\\\.\\") + choice.detectedPortName;
+#else
+        name = choice.detectedPortName;
+#endif
+    }
+    return name;
+}
+
+QString findTransmitterPort() {
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        if (info.hasVendorIdentifier() && info.vendorIdentifier() == kTransmitterVendorId)
+            return info.systemLocation();
+    }
+    return {};
+}
+
+} // namespace velcrest::link

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace velcrest::link {
+
+// What decides which device an exchange opens.
+struct PortChoice {
+    int portNumber = 1;
+    bool manualPort = false;  // the port number alone decides, no detection
+    QString detectedPortName; // what the automatic detection found
+    QString portPath;         // tiaoping.ini [system] PortPath: opened outright when set
+};
+
+// The device to open; empty when the choice names no port.
+// Windows: "com1".."com9", or "\\.\" + the detected name when it is longer than
+// 4 characters and the manual option is off. Linux: "comN" is /dev/ttyUSB{N-1},
+// and a detected name is a device path.
+QString portDevice(const PortChoice& choice);
+
+// The device of the first USB serial adapter of the transmitter's kind (FTDI,
+// vendor 0x0403), or empty.
+QString findTransmitterPort();
+
+inline constexpr quint16 kTransmitterVendorId = 0x0403;
+
+} // namespace velcrest::link

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+namespace velcrest::link {
+
+// The progress window's view of a send: the app implements it, tests fake it.
+class ProgressReporter {
+public:
+    static inline const QColor kSuccessColour{0, 128, 0};
+    static inline const QColor kFailureColour{255, 0, 0};
+
+    virtual ~ProgressReporter() = default;
+    virtual void setStatusText(const QString& text, const QColor& colour) = 0;
+    virtual void setHelpPanelVisible(bool visible) = 0;
+    virtual void setProgress(int percent) = 0;
+};
+
+// What the user must hear about the port itself (the port error window).
+class LinkReporter {
+public:
+    virtual ~LinkReporter() = default;
+    // device: what was tried ("" when the port number names no port).
+    virtual void portOpenFailed(const QString& device, const QString& reason) = 0;
+};
+
+} // namespace velcrest::link

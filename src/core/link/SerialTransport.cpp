@@ -1,0 +1,150 @@
+#include "link/SerialTransport.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSerial, "velcrest.link.serial", QtWarningMsg)
+
+namespace velcrest::link {
+
+namespace {
+
+bool isPseudoTerminal(const QString& device) {
+    const QString real = QFileInfo(device).canonicalFilePath();
+    return real.startsWith(QStringLiteral("/dev/pts/")) || real == QStringLiteral("/dev/ptmx");
+}
+
+TransportStatus statusOf(QSerialPort::SerialPortError e) {
+    switch (e) {
+    case QSerialPort::NoError:
+        return TransportStatus::Ok;
+    case QSerialPort::DeviceNotFoundError:
+        return TransportStatus::NotFound;
+    case QSerialPort::PermissionError:
+        return TransportStatus::Busy;
+    default:
+        return TransportStatus::Io;
+    }
+}
+
+} // namespace
+
+SerialTransport::SerialTransport(QObject* parent) : QObject(parent) {
+    connect(&m_port, &QSerialPort::errorOccurred, this, &SerialTransport::onError);
+}
+
+SerialTransport::~SerialTransport() {
+    close();
+}
+
+void SerialTransport::onError(QSerialPort::SerialPortError error) {
+    // An unplugged adapter raises these in a storm; note the first and close
+    // later, outside the signal.
+    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError &&
+        error != QSerialPort::WriteError)
+        return;
+    if (m_failed || !m_port.isOpen())
+        return;
+    m_failed = true;
+    m_error = m_port.errorString();
+    qCWarning(lcSerial) << "port failed:" << m_error;
+    QMetaObject::invokeMethod(
+        this, [this] { m_port.close(); }, Qt::QueuedConnection);
+}
+
+TransportStatus SerialTransport::open(const QString& device) {
+    close();
+    m_failed = false;
+    m_error.clear();
+    if (device.isEmpty()) {
+        m_error = QStringLiteral("no port");
+        return TransportStatus::NotFound;
+    }
+    m_pseudoTerminal = isPseudoTerminal(device);
+    m_port.setPortName(device);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        m_error = m_port.errorString();
+        const TransportStatus s = statusOf(m_port.error());
+        m_port.clearError();
+        return s == TransportStatus::Ok ? TransportStatus::Io : s;
+    }
+    return TransportStatus::Ok;
+}
+
+TransportStatus SerialTransport::configure() {
+    if (!m_port.isOpen())
+        return TransportStatus::Closed;
+    bool ok = m_port.setBaudRate(QSerialPort::Baud9600);
+    ok = m_port.setDataBits(QSerialPort::Data8) && ok;
+    ok = m_port.setParity(QSerialPort::NoParity) && ok;
+    ok = m_port.setStopBits(QSerialPort::OneStop) && ok;
+    // Only software flow control is switched off: the hardware handshake
+    // stays as the driver has it.
+    if (m_port.flowControl() == QSerialPort::SoftwareControl)
+        ok = m_port.setFlowControl(QSerialPort::NoFlowControl) && ok;
+    if (ok)
+        return TransportStatus::Ok;
+    m_error = m_port.errorString();
+    m_port.clearError();
+    if (m_pseudoTerminal) {
+        // A pseudo-terminal ignores some line settings; it carries bytes all the same.
+        qCWarning(lcSerial) << "line settings on" << m_port.portName() << "not fully applied:" << m_error;
+        return TransportStatus::Ok;
+    }
+    return TransportStatus::Settings;
+}
+
+TransportStatus SerialTransport::writeByte(std::uint8_t byte) {
+    if (m_failed || !m_port.isOpen())
+        return TransportStatus::Closed;
+    const char c = char(byte);
+    if (m_port.write(&c, 1) != 1)
+        return TransportStatus::Io;
+    // Synchronous, like the single-byte writes the crosses were used with.
+    m_port.flush();
+    return TransportStatus::Ok;
+}
+
+qint64 SerialTransport::bytesAvailable() {
+    if (m_failed || !m_port.isOpen())
+        return 0;
+    return m_port.bytesAvailable();
+}
+
+TransportStatus SerialTransport::read(qint64 maxBytes, QByteArray& out) {
+    out.clear();
+    if (m_failed || !m_port.isOpen())
+        return TransportStatus::Closed;
+    out = m_port.read(maxBytes);
+    return TransportStatus::Ok;
+}
+
+TransportStatus SerialTransport::purge(Purge which) {
+    if (m_failed || !m_port.isOpen())
+        return TransportStatus::Closed;
+    QSerialPort::Directions d = QSerialPort::AllDirections;
+    if (which == Purge::Receive)
+        d = QSerialPort::Input;
+    else if (which == Purge::Transmit)
+        d = QSerialPort::Output;
+    // Bytes already taken into Qt's buffer are discarded too.
+    if (d & QSerialPort::Input)
+        m_port.readAll();
+    return m_port.clear(d) || m_pseudoTerminal ? TransportStatus::Ok : TransportStatus::Io;
+}
+
+void SerialTransport::close() {
+    if (m_port.isOpen())
+        m_port.close();
+    m_port.clearError();
+}
+
+bool SerialTransport::isOpen() const {
+    return m_port.isOpen() && !m_failed;
+}
+
+QString SerialTransport::errorString() const {
+    return m_error;
+}
+
+} // namespace velcrest::link

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "link/Transport.h"
+
+#include <QObject>
+#include <QSerialPort>
+
+namespace velcrest::link {
+
+// The transport on a real serial device (or a pseudo-terminal) through QSerialPort.
+class SerialTransport : public QObject, public Transport {
+    Q_OBJECT
+public:
+    explicit SerialTransport(QObject* parent = nullptr);
+    ~SerialTransport() override;
+
+    TransportStatus open(const QString& device) override;
+    TransportStatus configure() override;
+    TransportStatus writeByte(std::uint8_t byte) override;
+    qint64 bytesAvailable() override;
+    TransportStatus read(qint64 maxBytes, QByteArray& out) override;
+    TransportStatus purge(Purge which) override;
+    void close() override;
+    bool isOpen() const override;
+    QString errorString() const override;
+
+private:
+    void onError(QSerialPort::SerialPortError error);
+
+    QSerialPort m_port;
+    bool m_pseudoTerminal = false;
+    bool m_failed = false;
+    QString m_error;
+};
+
+} // namespace velcrest::link

@@ -1,0 +1,360 @@
+#include "link/SignLink.h"
+
+#include "link/FrameCodec.h"
+#include "state/AppState.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcWire, "velcrest.link.wire", QtWarningMsg)
+
+namespace velcrest::link {
+
+namespace {
+// More bytes than a single-byte reply can explain: the line is flooded.
+constexpr qint64 kAckFlood = 11;
+constexpr qint64 kTimerFlood = 62;
+} // namespace
+
+SignLink::SignLink(Transport& transport, Clock& clock, AppState& state)
+    : m_transport(transport), m_clock(clock), m_state(state), m_detector(&findTransmitterPort) {}
+
+// --- transport layer ---
+
+void SignLink::pump() {
+    m_clock.wait(m_timings.pollMs);
+    serviceReplyTimer();
+}
+
+void SignLink::delay(int ms) {
+    const qint64 end = m_clock.now() + ms;
+    while (m_clock.now() < end) {
+        m_clock.wait(int(qMin<qint64>(end - m_clock.now(), m_timings.replyTimerMs)));
+        serviceReplyTimer();
+    }
+}
+
+QString SignLink::portDevice() const {
+    PortChoice c;
+    c.portNumber = m_state.portNumber;
+    c.manualPort = m_manualPort;
+    c.detectedPortName = m_state.detectedPortName;
+    c.portPath = m_portPath;
+    return link::portDevice(c);
+}
+
+void SignLink::detectPort() {
+    if (m_manualPort || !m_portPath.trimmed().isEmpty() || !m_detector)
+        return;
+    const QString found = m_detector();
+    if (!found.isEmpty())
+        m_state.detectedPortName = found;
+}
+
+bool SignLink::openPort() {
+    const QString device = portDevice();
+    TransportStatus s = m_transport.open(device);
+    if (s == TransportStatus::Ok) {
+        s = m_transport.configure();
+        if (s != TransportStatus::Ok)
+            m_transport.close();
+    }
+    if (s == TransportStatus::Ok) {
+        qCDebug(lcWire, "%lld open %s", m_clock.now(), qPrintable(device));
+        return true;
+    }
+    qCDebug(lcWire, "%lld cannot open %s: %s", m_clock.now(), qPrintable(device),
+            qPrintable(m_transport.errorString()));
+    if (m_linkReporter)
+        m_linkReporter->portOpenFailed(device, m_transport.errorString());
+    return false;
+}
+
+void SignLink::closePort() {
+    flushWireLog();
+    if (m_transport.isOpen())
+        qCDebug(lcWire, "%lld close", m_clock.now());
+    m_transport.close();
+}
+
+void SignLink::purge(Transport::Purge which) {
+    m_transport.purge(which);
+}
+
+void SignLink::flushWireLog() {
+    if (m_txLog.isEmpty())
+        return;
+    qCDebug(lcWire, "%lld tx %s", m_clock.now(), m_txLog.toHex(' ').toUpper().constData());
+    m_txLog.clear();
+}
+
+void SignLink::writeBytes(const QByteArray& bytes, Pacing pacing) {
+    for (char c : bytes) {
+        const auto b = static_cast<std::uint8_t>(c);
+        if (pacing == Pacing::SignFrame && b == wire::kPaced)
+            delay(wire::kPaceMs);
+        // Write results are not judged here: a lost byte shows as a missing reply.
+        m_transport.writeByte(b);
+        m_txLog.append(c);
+        if (m_txLog.size() >= 64)
+            flushWireLog();
+    }
+    flushWireLog();
+}
+
+QByteArray SignLink::readWire(qint64 maxBytes) {
+    QByteArray got;
+    m_transport.read(maxBytes, got);
+    if (!got.isEmpty())
+        qCDebug(lcWire, "%lld rx %s", m_clock.now(), got.toHex(' ').toUpper().constData());
+    return got;
+}
+
+void SignLink::enableReplyTimer() {
+    m_timerEnabled = true;
+    m_timerDue = m_clock.now() + m_timings.replyTimerMs;
+}
+
+void SignLink::disableReplyTimer() {
+    m_timerEnabled = false;
+}
+
+void SignLink::serviceReplyTimer() {
+    if (!m_timerEnabled || m_clock.now() < m_timerDue)
+        return;
+    m_timerEnabled = false;
+    const qint64 waiting = m_transport.bytesAvailable();
+    if (waiting > kTimerFlood) {
+        m_transport.purge(Transport::Purge::Receive);
+        enableReplyTimer();
+    } else if (waiting <= 0) {
+        enableReplyTimer();
+    } else {
+        const QByteArray one = readWire(1);
+        if (one.isEmpty()) {
+            enableReplyTimer();
+            return;
+        }
+        m_state.replyByte = static_cast<std::uint8_t>(one.at(0));
+        m_state.ackFlag = m_state.replyByte == wire::kAck;
+    }
+}
+
+LinkStatus SignLink::waitAckStatus(std::uint8_t expected) {
+    m_state.ackFlag = false;
+    const qint64 start = m_clock.now();
+    bool taken = false;
+    bool wrong = false;
+    while (!taken && m_clock.now() - start < m_timings.ackTimeoutMs) {
+        pump();
+        if (!m_transport.isOpen()) {
+            // The adapter went away: nothing more can come.
+            break;
+        }
+        const qint64 waiting = m_transport.bytesAvailable();
+        if (waiting > kAckFlood) {
+            qCDebug(lcWire, "%lld %lld bytes waiting: discarded", m_clock.now(), waiting);
+            m_transport.purge(Transport::Purge::Receive);
+            closePort();
+            return LinkStatus::Protocol;
+        }
+        if (waiting >= 1) {
+            const QByteArray got = readWire(qMin(waiting, kAckFlood));
+            if (got.isEmpty())
+                continue;
+            m_state.ackFlag = ackMatches(got, expected);
+            wrong = !m_state.ackFlag;
+            taken = true;
+        }
+    }
+    // The reply timer may have taken the byte while this loop served events.
+    const bool ok = m_state.ackFlag;
+    disableReplyTimer();
+    if (ok)
+        return LinkStatus::Ok;
+    if (!m_transport.isOpen() && !taken)
+        return LinkStatus::Io;
+    return wrong ? LinkStatus::Protocol : LinkStatus::Timeout;
+}
+
+bool SignLink::waitAck(std::uint8_t expected) {
+    return waitAckStatus(expected) == LinkStatus::Ok;
+}
+
+std::optional<QByteArray> SignLink::waitFixed(int length, int timeoutMs,
+                                              const std::function<BlockVerdict(const QByteArray&)>& test) {
+    const qint64 start = m_clock.now();
+    while (m_clock.now() - start < timeoutMs) {
+        pump();
+        if (!m_transport.isOpen())
+            return std::nullopt;
+        if (m_transport.bytesAvailable() < length)
+            continue;
+        const QByteArray block = readWire(length);
+        if (block.size() < length)
+            continue;
+        switch (test(block)) {
+        case BlockVerdict::Accept:
+            return block;
+        case BlockVerdict::Reject:
+            return std::nullopt;
+        case BlockVerdict::ReadNext:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+// --- outcomes ---
+
+void SignLink::reportSuccess() {
+    if (!m_progress)
+        return;
+    m_progress->setStatusText(m_state.messages.SendingOk, ProgressReporter::kSuccessColour);
+}
+
+void SignLink::reportFailure() {
+    disableReplyTimer();
+    if (!m_progress)
+        return;
+    m_progress->setProgress(100);
+    m_progress->setStatusText(m_state.messages.AnswerError, ProgressReporter::kFailureColour);
+    m_progress->setHelpPanelVisible(true);
+}
+
+// --- exchanges ---
+
+bool SignLink::beginExchange() {
+    delay(m_timings.settleMs);
+    if (!openPort()) {
+        closePort();
+        return false;
+    }
+    purge(Transport::Purge::Receive);
+    return true;
+}
+
+void SignLink::endExchange() {
+    closePort();
+}
+
+LinkStatus SignLink::frameAttempt(const QByteArray& frame, std::uint8_t expected) {
+    writeBytes(frame, Pacing::SignFrame);
+    return waitAckStatus(expected);
+}
+
+LinkStatus SignLink::sendAcknowledged(const QByteArray& frame, std::uint8_t expected, int attempts,
+                                      const std::function<void(int, LinkStatus)>& afterAttempt) {
+    LinkStatus s = LinkStatus::Timeout;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        if (!m_transport.isOpen())
+            return LinkStatus::Io;
+        s = frameAttempt(frame, expected);
+        if (afterAttempt)
+            afterAttempt(attempt, s);
+        if (s == LinkStatus::Ok)
+            break;
+    }
+    return s;
+}
+
+LinkStatus SignLink::framed(const QByteArray& payload, bool awaitReply, bool viaReplyTimer) {
+    delay(m_timings.settleMs);
+    if (!openPort()) {
+        closePort();
+        return LinkStatus::NoPort;
+    }
+    purge(viaReplyTimer ? Transport::Purge::Both : Transport::Purge::Receive);
+    writeBytes(signFrame(payload), Pacing::SignFrame);
+    if (m_progress)
+        m_progress->setProgress(100);
+    LinkStatus s = LinkStatus::Ok;
+    if (awaitReply) {
+        if (viaReplyTimer) {
+            enableReplyTimer();
+            s = waitAckStatus(wire::kAck);
+        } else {
+            s = waitAckStatus(expectedAckByte(payload));
+        }
+    }
+    closePort();
+    if (s == LinkStatus::Ok) {
+        if (awaitReply)
+            m_state.frameAcknowledged = true;
+        reportSuccess();
+    } else {
+        reportFailure();
+    }
+    return s;
+}
+
+LinkStatus SignLink::sendFramed(const QByteArray& payload, bool awaitReply) {
+    return framed(payload, awaitReply, false);
+}
+
+LinkStatus SignLink::sendFramedAA(const QByteArray& payload, bool awaitReply) {
+    return framed(payload, awaitReply, true);
+}
+
+LinkStatus SignLink::sendRaw(const QByteArray& bytes) {
+    if (!beginExchange())
+        return LinkStatus::NoPort;
+    writeBytes(bytes, Pacing::SignFrame);
+    endExchange();
+    return LinkStatus::Ok;
+}
+
+bool SignLink::sendRawQuiet(const QByteArray& bytes) {
+    if (!beginExchange())
+        return false;
+    writeBytes(bytes, Pacing::None);
+    endExchange();
+    return true;
+}
+
+bool SignLink::sendRawEcho(const QByteArray& bytes, const QByteArray& expected) {
+    if (!beginExchange())
+        return false;
+    writeBytes(bytes, Pacing::None);
+    const auto block = waitFixed(wire::kEchoLength, m_timings.replyTimeoutMs, [&](const QByteArray& b) {
+        return b == expected ? BlockVerdict::Accept : BlockVerdict::ReadNext;
+    });
+    endExchange();
+    return block.has_value();
+}
+
+bool SignLink::sendStatus(const QByteArray& frame, std::uint8_t command) {
+    if (!beginExchange())
+        return false;
+    writeBytes(frame, Pacing::None);
+    const bool version = command == cmd::kVersionQuery;
+    const int length = version ? wire::kVersionReplyLength : wire::kStatusReplyLength;
+    bool ok = false;
+    waitFixed(length, m_timings.replyTimeoutMs, [&](const QByteArray& b) {
+        ok = judgeStatusReply(b, command) == StatusVerdict::Success;
+        if (version)
+            m_state.deviceVersion = deviceVersion(b).value_or(0);
+        return ok ? BlockVerdict::Accept : BlockVerdict::Reject;
+    });
+    endExchange();
+    return ok;
+}
+
+bool SignLink::checkVersion(const QByteArray& frame) {
+    detectPort();
+    if (!beginExchange())
+        return false;
+    writeBytes(frame, Pacing::None);
+    bool ok = false;
+    waitFixed(wire::kVersionReplyLength, m_timings.versionTimeoutMs, [&](const QByteArray& b) {
+        if (static_cast<std::uint8_t>(b.at(0)) != wire::kStatusFlag)
+            return BlockVerdict::ReadNext;
+        const auto v = deviceVersion(b);
+        m_state.deviceVersion = v.value_or(0);
+        ok = v.has_value();
+        return ok ? BlockVerdict::Accept : BlockVerdict::Reject;
+    });
+    endExchange();
+    return ok;
+}
+
+} // namespace velcrest::link

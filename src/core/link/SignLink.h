@@ -1,0 +1,132 @@
+#pragma once
+
+#include "link/Clock.h"
+#include "link/PortName.h"
+#include "link/Reporters.h"
+#include "link/Transport.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace velcrest {
+class AppState;
+}
+
+namespace velcrest::link {
+
+enum class LinkStatus { Ok, Timeout, Protocol, NoPort, Io, Cancelled };
+
+// The pauses and time-outs of an exchange. Tools and tests may shorten them;
+// the program uses the defaults, which are what the crosses were made for.
+struct LinkTimings {
+    int settleMs = 200;          // before every exchange
+    int ackTimeoutMs = 5000;     // single-byte acknowledgement
+    int replyTimeoutMs = 8000;   // status replies and echoes
+    int versionTimeoutMs = 5000; // the version check
+    int replyTimerMs = 50;
+    int pollMs = 2; // how often a wait looks at the port
+};
+
+// Whether the 5 ms pause goes before each F0 byte (sign frames only).
+enum class Pacing { None, SignFrame };
+
+// The exchanges with the crosses: every byte to and from the transmitter
+// passes here (and can be dumped under the logging category velcrest.link.wire).
+// Each send operation opens the port, writes, waits and closes it again.
+class SignLink {
+public:
+    SignLink(Transport& transport, Clock& clock, AppState& state);
+
+    void setProgressReporter(ProgressReporter* reporter) { m_progress = reporter; }
+    void setLinkReporter(LinkReporter* reporter) { m_linkReporter = reporter; }
+    // The manual-port option, and tiaoping.ini [system] PortPath.
+    void setManualPort(bool manual) { m_manualPort = manual; }
+    bool manualPort() const { return m_manualPort; }
+    void setPortPath(const QString& path) { m_portPath = path; }
+    // How the automatic detection finds the transmitter (a device name or "").
+    void setPortDetector(std::function<QString()> detector) { m_detector = std::move(detector); }
+    void setTimings(const LinkTimings& timings) { m_timings = timings; }
+    const LinkTimings& timings() const { return m_timings; }
+
+    // --- Send operations ---
+
+    // 55 FF 55 | payload | FF 28, paced. When awaited, waits for AA, or for the
+    // last payload byte when the third-last is A3 or AB. Reports the outcome.
+    LinkStatus sendFramed(const QByteArray& payload, bool awaitReply);
+    // Like sendFramed, after discarding both buffers; the reply timer may take the AA.
+    LinkStatus sendFramedAA(const QByteArray& payload, bool awaitReply);
+    // The bytes as they are, paced; no reply.
+    LinkStatus sendRaw(const QByteArray& bytes);
+    // The bytes as they are, unpaced; true once written.
+    bool sendRawQuiet(const QByteArray& bytes);
+    // The bytes as they are; true when a 4-byte block equal to expected comes back.
+    bool sendRawEcho(const QByteArray& bytes, const QByteArray& expected);
+    // A finished status frame; true when its reply says success. For E4 the
+    // device version goes into the shared state.
+    bool sendStatus(const QByteArray& frame, std::uint8_t command);
+    // The version check of the upgrade: detection first (unless manual), a
+    // shorter wait, and blocks not starting with 7E are skipped.
+    bool checkVersion(const QByteArray& frame);
+
+    // --- Pieces for longer exchanges (the program transfer) ---
+
+    // 200 ms pause, open, discard received bytes. False (port reported) when
+    // the port cannot be opened.
+    bool beginExchange();
+    void endExchange();
+    // One attempt: write the frame (paced) and wait for the expected byte.
+    LinkStatus frameAttempt(const QByteArray& frame, std::uint8_t expected);
+    // Up to attempts tries of frameAttempt; afterAttempt(attempt from 1, status) runs after each.
+    LinkStatus sendAcknowledged(const QByteArray& frame, std::uint8_t expected, int attempts,
+                                const std::function<void(int, LinkStatus)>& afterAttempt = {});
+    // The failure outcome of an exchange (red text, help panel, progress 100).
+    void reportFailure();
+    void reportSuccess();
+
+    // --- The transport layer ---
+
+    void delay(int ms);
+    bool openPort();
+    void closePort();
+    void purge(Transport::Purge which);
+    void writeBytes(const QByteArray& bytes, Pacing pacing);
+    bool waitAck(std::uint8_t expected);
+    enum class BlockVerdict { Accept, Reject, ReadNext };
+    // Waits for blocks of exactly length bytes; test decides on each.
+    std::optional<QByteArray> waitFixed(int length, int timeoutMs,
+                                        const std::function<BlockVerdict(const QByteArray&)>& test);
+    void enableReplyTimer();
+    void disableReplyTimer();
+    bool replyTimerEnabled() const { return m_timerEnabled; }
+    qint64 replyTimerDue() const { return m_timerDue; }
+    // Runs the automatic port detection unless the manual option is on.
+    void detectPort();
+    // The device the next exchange opens.
+    QString portDevice() const;
+
+private:
+    LinkStatus framed(const QByteArray& payload, bool awaitReply, bool viaReplyTimer);
+    LinkStatus waitAckStatus(std::uint8_t expected);
+    void pump();
+    void serviceReplyTimer();
+    QByteArray readWire(qint64 maxBytes);
+    void flushWireLog();
+
+    Transport& m_transport;
+    Clock& m_clock;
+    AppState& m_state;
+    ProgressReporter* m_progress = nullptr;
+    LinkReporter* m_linkReporter = nullptr;
+    bool m_manualPort = false;
+    QString m_portPath;
+    std::function<QString()> m_detector;
+    LinkTimings m_timings;
+    bool m_timerEnabled = false;
+    qint64 m_timerDue = 0;
+    QByteArray m_txLog;
+};
+
+} // namespace velcrest::link

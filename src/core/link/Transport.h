@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace velcrest::link {
+
+enum class TransportStatus {
+    Ok,
+    NotFound, // no such device
+    Busy,     // in use or not permitted
+    Settings, // the line settings could not be applied
+    Io,       // the device failed or disappeared
+    Closed,   // the operation needs an open port
+};
+
+// The byte pipe to the radio transmitter. One port, opened for one exchange.
+class Transport {
+public:
+    enum class Purge { Receive, Transmit, Both };
+
+    virtual ~Transport() = default;
+
+    virtual TransportStatus open(const QString& device) = 0;
+    // 9600 baud, 8 data bits, no parity, one stop bit, no XON/XOFF; every
+    // other line setting stays as the driver has it.
+    virtual TransportStatus configure() = 0;
+    virtual TransportStatus writeByte(std::uint8_t byte) = 0;
+    // Bytes received and waiting; 0 when closed or failed.
+    virtual qint64 bytesAvailable() = 0;
+    // Up to maxBytes of what is waiting.
+    virtual TransportStatus read(qint64 maxBytes, QByteArray& out) = 0;
+    virtual TransportStatus purge(Purge which) = 0;
+    // Harmless when already closed.
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual QString errorString() const = 0;
+};
+
+} // namespace velcrest::link

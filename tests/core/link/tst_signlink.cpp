@@ -1,0 +1,291 @@
+#include "FakeClock.h"
+#include "FakeReporters.h"
+#include "FakeTransport.h"
+#include "link/FrameCodec.h"
+#include "link/PortName.h"
+#include "link/SignLink.h"
+#include "state/AppState.h"
+
+#include <QtTest>
+
+using namespace velcrest;
+using namespace velcrest::link;
+using velcrest::test::FakeClock;
+using velcrest::test::FakeLinkReporter;
+using velcrest::test::FakeProgress;
+using velcrest::test::FakeTransport;
+
+namespace {
+QByteArray hex(const char* h) {
+    return QByteArray::fromHex(h);
+}
+const QString kSerial = QStringLiteral("LD010-0006");
+
+QByteArray clockPayload() {
+    return addressedPayload(kSerial, cmd::kClock, "0702403037090", false);
+}
+
+// One link with its fakes, as every test needs it.
+struct Rig {
+    FakeClock clock;
+    FakeTransport port{clock};
+    AppState state;
+    FakeProgress progress;
+    FakeLinkReporter portErrors;
+    SignLink link{port, clock, state};
+    Rig() {
+        state.messages.SendingOk = QStringLiteral("ok");
+        state.messages.AnswerError = QStringLiteral("error");
+        link.setProgressReporter(&progress);
+        link.setLinkReporter(&portErrors);
+        link.setPortDetector({});
+    }
+};
+} // namespace
+
+class TestSignLink : public QObject {
+    Q_OBJECT
+private slots:
+    void ackRules_data() {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("status");
+        const QByteArray style = addressedPayload(kSerial, cmd::kHardwareStyle, hex("02"), true);
+        QTest::newRow("clock, AA") << clockPayload() << hex("AA") << int(LinkStatus::Ok);
+        QTest::newRow("clock, wrong byte") << clockPayload() << hex("AB") << int(LinkStatus::Protocol);
+        QTest::newRow("clock, noise first") << clockPayload() << hex("00AA") << int(LinkStatus::Protocol);
+        QTest::newRow("clock, silence") << clockPayload() << QByteArray() << int(LinkStatus::Timeout);
+        QTest::newRow("A3 x x, its checksum") << style << hex("02") << int(LinkStatus::Ok);
+        QTest::newRow("A3 x x, AA") << style << hex("AA") << int(LinkStatus::Protocol);
+        QTest::newRow("11 bytes still read")
+            << clockPayload() << QByteArray(11, char(0xAA)) << int(LinkStatus::Ok);
+    }
+    void ackRules() {
+        QFETCH(QByteArray, payload);
+        QFETCH(QByteArray, reply);
+        QFETCH(int, status);
+        Rig r;
+        r.port.reply(reply);
+        const qint64 start = r.clock.now();
+        QCOMPARE(int(r.link.sendFramed(payload, true)), status);
+        QCOMPARE(r.port.writtenBytes(), signFrame(payload));
+        QVERIFY(!r.port.isOpen());
+        QCOMPARE(r.progress.progress, 100);
+        const bool ok = status == int(LinkStatus::Ok);
+        QCOMPARE(r.progress.text, ok ? QStringLiteral("ok") : QStringLiteral("error"));
+        QCOMPARE(r.progress.colour, ok ? ProgressReporter::kSuccessColour : ProgressReporter::kFailureColour);
+        QCOMPARE(r.progress.helpVisible, !ok);
+        QCOMPARE(r.state.frameAcknowledged, ok);
+        // Only silence costs the whole time-out; the 200 ms pause comes first.
+        const qint64 took = r.clock.now() - start;
+        if (reply.isEmpty())
+            QVERIFY(took >= 200 + 5000);
+        else
+            QVERIFY2(took < 300, qPrintable(QString::number(took)));
+    }
+
+    void floodFailsAtOnceAndCloses() {
+        Rig r;
+        r.port.reply(QByteArray(12, char(0xAA)));
+        const qint64 start = r.clock.now();
+        QCOMPARE(r.link.sendFramed(clockPayload(), true), LinkStatus::Protocol);
+        QVERIFY(r.clock.now() - start < 300);
+        QVERIFY(!r.port.isOpen());
+        QCOMPARE(r.progress.colour, ProgressReporter::kFailureColour);
+    }
+
+    // The reply timer reads the AA while the wait serves events; the wait
+    // sees nothing, but after its full time it returns the flag the timer set.
+    void replyTimerTakesTheAck() {
+        Rig r;
+        bool sent = false;
+        r.clock.onWait = [&](qint64 now) {
+            if (!sent && r.link.replyTimerEnabled() && now >= r.link.replyTimerDue()) {
+                r.port.inject(hex("AA"));
+                sent = true;
+            }
+        };
+        const qint64 start = r.clock.now();
+        QCOMPARE(r.link.sendFramedAA(addressedPayload(kSerial, 0xDC, hex("30FF27"), false), true),
+                 LinkStatus::Ok);
+        QCOMPARE(r.state.replyByte, std::uint16_t(0xAA));
+        QVERIFY(r.clock.now() - start >= 200 + 5000);
+        QVERIFY(!r.link.replyTimerEnabled());
+        QCOMPARE(r.progress.text, QStringLiteral("ok"));
+    }
+
+    void replyTimerWrongByte() {
+        Rig r;
+        QVERIFY(r.link.openPort());
+        r.port.inject(hex("55"));
+        r.link.enableReplyTimer();
+        r.link.delay(60);
+        QCOMPARE(r.state.replyByte, std::uint16_t(0x55));
+        QVERIFY(!r.state.ackFlag);
+        QVERIFY(!r.link.replyTimerEnabled());
+    }
+
+    void pacing() {
+        Rig r;
+        r.port.reply(hex("AA"));
+        // F0 in the serial, the data and the checksum.
+        const QByteArray payload = addressedPayload(QStringLiteral("LD0\xF0"
+                                                                   "0-0006"),
+                                                    0xA0, hex("F000"), true);
+        QCOMPARE(char(dataChecksum(hex("F000"))), char(0xF0));
+        r.link.sendFramed(payload, true);
+        const auto& w = r.port.written;
+        int paced = 0;
+        for (int i = 1; i < w.size(); ++i) {
+            const qint64 gap = w[i].time - w[i - 1].time;
+            if (w[i].value == 0xF0) {
+                QVERIFY2(gap >= 5, qPrintable(QString::number(i)));
+                ++paced;
+            } else {
+                QCOMPARE(gap, qint64(0));
+            }
+        }
+        QCOMPARE(paced, 3);
+    }
+
+    void statusFrameNotPaced() {
+        Rig r;
+        QByteArray reply(19, '\0');
+        reply[0] = char(0x7E);
+        r.port.reply(reply);
+        QVERIFY(r.link.sendStatus(statusFrame(QStringLiteral("LD0\xF0"
+                                                             "0-0006"),
+                                              cmd::kUpgradeStart, {}),
+                                  cmd::kUpgradeStart));
+        const auto& w = r.port.written;
+        QVERIFY(r.port.writtenBytes().contains(hex("7DE5")));
+        QVERIFY(!r.port.writtenBytes().contains(char(0xF0)));
+        QCOMPARE(w.front().time, w.back().time);
+    }
+
+    void versionQuery() {
+        Rig r;
+        QByteArray reply(20, '\0');
+        reply[0] = char(0x7E);
+        reply.replace(15, 4, hex("06030000"));
+        r.port.reply(reply);
+        QVERIFY(r.link.sendStatus(statusFrame(kSerial, cmd::kVersionQuery, {}), cmd::kVersionQuery));
+        QCOMPARE(r.state.deviceVersion, 60300.0);
+
+        // The version check skips a block that does not start with 7E.
+        Rig v;
+        v.port.reply(QByteArray(20, '\x11') + reply);
+        QVERIFY(v.link.checkVersion(statusFrame(kSerial, cmd::kVersionQuery, {})));
+        QCOMPARE(v.state.deviceVersion, 60300.0);
+
+        // SendStatus lets the first block decide.
+        Rig s;
+        s.port.reply(QByteArray(20, '\x11') + reply);
+        QVERIFY(!s.link.sendStatus(statusFrame(kSerial, cmd::kVersionQuery, {}), cmd::kVersionQuery));
+    }
+
+    void echo() {
+        Rig r;
+        r.port.reply(hex("00010203") + hex("01020304"));
+        QVERIFY(r.link.sendRawEcho(crossSettingsFrame(kSerial, hex("01020304")), hex("01020304")));
+        Rig wrong;
+        wrong.port.reply(hex("01020305"));
+        const qint64 start = wrong.clock.now();
+        QVERIFY(!wrong.link.sendRawEcho(settingsQueryFrame(kSerial), hex("01020304")));
+        QVERIFY(wrong.clock.now() - start >= 8000);
+    }
+
+    void portCannotOpen() {
+        Rig r;
+        r.port.openResult = TransportStatus::NotFound;
+        r.state.portNumber = 3;
+        QCOMPARE(r.link.sendFramed(clockPayload(), true), LinkStatus::NoPort);
+        QVERIFY(r.port.written.isEmpty());
+        QCOMPARE(r.progress.statusCount, 0);
+        QCOMPARE(r.portErrors.failedDevices.size(), 1);
+        QVERIFY(!r.link.sendRawQuiet("x"));
+        QVERIFY(!r.link.sendStatus(statusFrame(kSerial, cmd::kVersionQuery, {}), cmd::kVersionQuery));
+        QCOMPARE(r.portErrors.failedDevices.size(), 3);
+    }
+
+    void settingsRefused() {
+        Rig r;
+        r.port.configureResult = TransportStatus::Settings;
+        QCOMPARE(r.link.sendFramed(clockPayload(), true), LinkStatus::NoPort);
+        QVERIFY(!r.port.isOpen());
+        QCOMPARE(r.portErrors.failedDevices.size(), 1);
+    }
+
+    void deviceVanishes() {
+        Rig r;
+        r.port.vanishAfterWrites = 5;
+        const qint64 start = r.clock.now();
+        QVERIFY(r.link.sendFramed(clockPayload(), true) != LinkStatus::Ok);
+        QVERIFY(r.clock.now() - start < 1000);
+        QCOMPARE(r.progress.colour, ProgressReporter::kFailureColour);
+    }
+
+    void retries() {
+        Rig r;
+        r.port.noReply();
+        r.port.reply(hex("12"));
+        r.port.reply(hex("34"));
+        QVERIFY(r.link.beginExchange());
+        const QByteArray frame = hex("FF00") + "LD010-0006" + hex("01");
+        QList<int> seen;
+        const LinkStatus s = r.link.sendAcknowledged(frame, 0x34, 5, [&](int attempt, LinkStatus st) {
+            seen.append(attempt * 10 + int(st == LinkStatus::Ok));
+        });
+        r.link.endExchange();
+        QCOMPARE(s, LinkStatus::Ok);
+        QCOMPARE(seen, (QList<int>{10, 20, 31}));
+        QCOMPARE(r.port.writtenBytes(), frame + frame + frame);
+    }
+
+    void rawWrites() {
+        Rig r;
+        QCOMPARE(r.link.sendRaw(wire::kStartDisplay), LinkStatus::Ok);
+        QVERIFY(r.link.sendRawQuiet(hex("F0F0")));
+        QCOMPARE(r.port.writtenBytes(), wire::kStartDisplay + hex("F0F0"));
+        // Quiet writes are never paced.
+        QCOMPARE(r.port.written.last().time, r.port.written[r.port.written.size() - 2].time);
+        QCOMPARE(r.port.closeCount, 2);
+    }
+
+    void portNames_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<QString>("detected");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("device");
+        QTest::newRow("com1") << 1 << false << ""
+                              << ""
+                              << "/dev/ttyUSB0";
+        QTest::newRow("com3, short detected name") << 3 << false << "COM3"
+                                                   << ""
+                                                   << "/dev/ttyUSB2";
+        QTest::newRow("10 manual: none") << 10 << true << ""
+                                         << ""
+                                         << "";
+        QTest::newRow("detected adapter") << 12 << false << "/dev/ttyUSB5"
+                                          << ""
+                                          << "/dev/ttyUSB5";
+        QTest::newRow("manual ignores detection") << 2 << true << "/dev/ttyUSB5"
+                                                  << ""
+                                                  << "/dev/ttyUSB1";
+        QTest::newRow("PortPath first") << 2 << false << "/dev/ttyUSB5"
+                                        << "/tmp/cross"
+                                        << "/tmp/cross";
+    }
+    void portNames() {
+        QFETCH(int, number);
+        QFETCH(bool, manual);
+        QFETCH(QString, detected);
+        QFETCH(QString, path);
+        QFETCH(QString, device);
+        QCOMPARE(portDevice({number, manual, detected, path}), device);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSignLink)
+#include "tst_signlink.moc"

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "link/Clock.h"
+#include "link/Transport.h"
+#include "link/VirtualCross.h"
+
+#include <QList>
+
+namespace velcrest::test {
+
+// A port wired straight to an in-process virtual cross: what the link writes
+// reaches the cross at once, and its answers are waiting at the next look.
+// Every written byte is recorded with the clock's time.
+class CrossTransport : public link::Transport {
+public:
+    CrossTransport(const link::Clock& clock, link::VirtualCross::Options options)
+        : m_clock(clock), cross(std::move(options)) {}
+
+    struct Byte {
+        qint64 time;
+        std::uint8_t value;
+    };
+    QList<Byte> written;
+    link::VirtualCross cross;
+    int openCount = 0;
+
+    link::TransportStatus open(const QString&) override {
+        m_open = true;
+        ++openCount;
+        return link::TransportStatus::Ok;
+    }
+    link::TransportStatus configure() override { return link::TransportStatus::Ok; }
+    link::TransportStatus writeByte(std::uint8_t byte) override {
+        if (!m_open)
+            return link::TransportStatus::Closed;
+        written.append({m_clock.now(), byte});
+        m_rx += cross.feed(QByteArray(1, char(byte)));
+        return link::TransportStatus::Ok;
+    }
+    qint64 bytesAvailable() override { return m_open ? m_rx.size() : 0; }
+    link::TransportStatus read(qint64 maxBytes, QByteArray& out) override {
+        out = m_rx.left(maxBytes);
+        m_rx.remove(0, out.size());
+        return m_open ? link::TransportStatus::Ok : link::TransportStatus::Closed;
+    }
+    link::TransportStatus purge(Purge which) override {
+        if (which != Purge::Transmit)
+            m_rx.clear();
+        return link::TransportStatus::Ok;
+    }
+    void close() override { m_open = false; }
+    bool isOpen() const override { return m_open; }
+    QString errorString() const override { return {}; }
+
+private:
+    const link::Clock& m_clock;
+    QByteArray m_rx;
+    bool m_open = false;
+};
+
+} // namespace velcrest::test

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "link/Clock.h"
+#include "link/Transport.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <deque>
+
+namespace velcrest::test {
+
+// An in-memory port. Replies are scripted: each entry answers one exchange
+// (the bytes written since the last answer), arriving delayMs after the first
+// look at the port that follows the writes; an empty entry means no answer.
+// Every byte is recorded with the clock's time.
+class FakeTransport : public link::Transport {
+public:
+    explicit FakeTransport(const link::Clock& clock) : m_clock(clock) {}
+
+    struct Byte {
+        qint64 time;
+        std::uint8_t value;
+    };
+    struct Reply {
+        QByteArray bytes;
+        int delayMs = 0;
+    };
+
+    // Script
+    void reply(const QByteArray& bytes, int delayMs = 0) { m_script.push_back({bytes, delayMs}); }
+    void noReply() { m_script.push_back({}); }
+    // Bytes that are waiting already, before anything is written.
+    void inject(const QByteArray& bytes) { m_rx += bytes; }
+    link::TransportStatus openResult = link::TransportStatus::Ok;
+    link::TransportStatus configureResult = link::TransportStatus::Ok;
+    // The device disappears after this many written bytes (-1: never).
+    int vanishAfterWrites = -1;
+
+    // Record
+    QList<Byte> written;
+    QByteArray writtenBytes() const;
+    QList<QString> openedDevices;
+    int closeCount = 0;
+    int purgeCount = 0;
+    int scriptLeft() const { return int(m_script.size()); }
+
+    link::TransportStatus open(const QString& device) override;
+    link::TransportStatus configure() override;
+    link::TransportStatus writeByte(std::uint8_t byte) override;
+    qint64 bytesAvailable() override;
+    link::TransportStatus read(qint64 maxBytes, QByteArray& out) override;
+    link::TransportStatus purge(Purge which) override;
+    void close() override;
+    bool isOpen() const override { return m_open && !m_vanished; }
+    QString errorString() const override { return m_error; }
+
+private:
+    void deliver();
+
+    const link::Clock& m_clock;
+    std::deque<Reply> m_script;
+    QByteArray m_rx;
+    QByteArray m_pendingReply;
+    qint64 m_pendingAt = -1;
+    bool m_wroteSinceReply = false;
+    bool m_open = false;
+    bool m_vanished = false;
+    QString m_error;
+};
+
+} // namespace velcrest::test
