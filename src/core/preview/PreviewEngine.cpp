@@ -128,7 +128,7 @@ QString PreviewEngine::bandText() const
     text.reserve(kBandRows * (kBandColumns + 1));
     for (int r = 0; r < kBandRows; ++r) {
         for (int c = 0; c < kBandColumns; ++c)
-            text += bandLit(c, r) ? u'#' : u'.';
+            text += bandCell(c, r) != kUnlit ? u'#' : u'.';
         text += u'\n';
     }
     return text;
@@ -550,7 +550,7 @@ void PreviewEngine::tickFade(PreviewTimer t)
     m_state.drawing = true;
     m_state.level += m_state.levelDown ? -15 : 15;
     m_state.level = std::clamp(m_state.level, 0, 255);
-    drawCentred(m_state.builtWidth, qRgb(0, 255 - m_state.level, 0), 0, t, true);
+    drawCentred(m_state.builtWidth, QRgb(255 - m_state.level) << 8, 0, t, true);
     if (!m_timers[std::size_t(t)].active)
         return;
     if (m_programRunning && !m_state.roundFlag)

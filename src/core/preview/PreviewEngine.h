@@ -114,8 +114,9 @@ public:
     const PreviewFrameBuffer& frameBuffer() const { return m_fb; }
     const TMyArray& matrix() const { return m_matrix; }
     QRgb bandCell(int column, int row) const { return m_band[std::size_t(row * kBandColumns + column)]; }
+    // The cell shows content (which is dark on an inverted display).
     bool bandLit(int column, int row) const { return bandCell(column, row) != background(); }
-    // The band as 16 lines of '#' (lit) and '.' (unlit).
+    // The band as 16 lines of '#' (a glowing dot) and '.' (a dark one), as the cross shows it.
     QString bandText() const;
     QRgb background() const { return m_inverted ? kLit : kUnlit; }
     QRgb foreground() const { return m_inverted ? kUnlit : kLit; }
