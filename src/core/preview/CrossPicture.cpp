@@ -69,6 +69,15 @@ void CrossPicture::paintCleared(bool crossOption)
             for (int x = corner.left(); x <= corner.right(); ++x)
                 line[x] = white;
         }
+    // The picture is a little larger than the grid; the spare strips on the
+    // right and at the bottom take the corner colour so the cross stands on
+    // white instead of a black frame.
+    for (int y = 0; y < kHeight; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        const bool band = y >= 64 && y < 128;
+        for (int x = y >= 192 ? 0 : (band ? 193 : 192); x < kWidth; ++x)
+            line[x] = white;
+    }
     for (int j = 0; j < 48; ++j)
         for (int i = 0; i < 48; ++i) {
             QRgb colour = inCorner(i, j) ? kWhite : kBlack;
