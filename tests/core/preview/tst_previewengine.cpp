@@ -120,6 +120,10 @@ private slots:
     void staticDate();
     void largeClockScrolls();
     void code17LeavesCleared();
+    void movingDateScrolls_data();
+    void movingDateScrolls();
+    void flashAlternates();
+    void slatsFillInEightSteps();
 };
 
 void TestPreviewEngine::staticTextStandsStill()
@@ -451,6 +455,50 @@ void TestPreviewEngine::code17LeavesCleared()
     rig.engine.startTime(17, 48, 5, 1);
     QVERIFY(rig.bandDark(0, 47));
     QVERIFY(!rig.stepper.step());
+}
+
+void TestPreviewEngine::movingDateScrolls_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("width");
+    QTest::newRow("small") << 32 << 80;
+    QTest::newRow("medium") << 48 << 80;
+    QTest::newRow("large") << 64 << 160;
+}
+
+void TestPreviewEngine::movingDateScrolls()
+{
+    QFETCH(int, size);
+    Rig rig;
+    rig.engine.startDate(size, false, 5, 2);
+    QTEST(rig.engine.state().contentWidth, "width");
+    QCOMPARE(rig.engine.timer(PreviewTimer::ShowText).interval, 38);
+    rig.steps(12);
+    QVERIFY(rig.bandShows(0, 45, 44 - 22));
+    QCOMPARE(rig.clock.tickCount(), 12 * 38);
+}
+
+void TestPreviewEngine::flashAlternates()
+{
+    Rig rig;
+    rig.engine.startTemperature(2, 48, 5, 3);
+    QVERIFY(rig.bandDark(0, 47));
+    for (int tick = 1; tick <= 4; ++tick) {
+        rig.step();
+        QVERIFY(tick % 2 ? rig.bandShows(0, 47, 8) : rig.bandDark(0, 47));
+    }
+}
+
+void TestPreviewEngine::slatsFillInEightSteps()
+{
+    Rig rig;
+    rig.engine.startTime(15, 48, 1, 1);
+    rig.steps(4); // each 8-column slat fills from its right column: columns 4..7 of each
+    for (int k = 0; k < 5; ++k)
+        QVERIFY(rig.bandDark(4 + 8 * k, 4 + 8 * k + 3) && rig.bandShows(8 + 8 * k, 11 + 8 * k, 4));
+    rig.steps(4);
+    QVERIFY(rig.bandShows(0, 47, 4));
+    QCOMPARE(rig.engine.state().phase, 1);
 }
 
 QTEST_GUILESS_MAIN(TestPreviewEngine)
