@@ -1,29 +1,28 @@
 #pragma once
 
-#include <QImage>
+#include "preview/CrossPicture.h"
+
 #include <QWidget>
 
 namespace velcrest {
 
-// The simulated cross: 48 × 48 dots, lit green or unlit black, the four
-// corners white. Painted from one image, updated at once.
+// Image11: the simulated cross. The preview engine paints into the picture;
+// the widget shows it, refreshed once per finished pass.
 class CrossView : public QWidget {
     Q_OBJECT
 public:
     explicit CrossView(QWidget* parent = nullptr);
 
-    static constexpr int kDots = 48;
-    // Sets every dot from a 48 × 48 mask (nonzero = lit).
-    void setDots(const QImage& mask);
-    QSize sizeHint() const override { return {195, 204}; }
+    QSize sizeHint() const override { return {CrossPicture::kWidth, CrossPicture::kHeight}; }
+    // The engine draws on this.
+    PreviewSurface* surface() { return &m_picture; }
+    const QImage& picture() const { return m_picture.image(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    void render();
-    QImage m_mask;
-    QImage m_picture;
+    CrossPicture m_picture;
 };
 
 } // namespace velcrest

@@ -1,6 +1,7 @@
 #include "windows/Ttpform.h"
 
 #include "i18n/Languages.h"
+#include "preview/PreviewController.h"
 #include "state/AppState.h"
 #include "widgets/CrossView.h"
 #include "widgets/Flags.h"
@@ -60,8 +61,11 @@ Ttpform::Ttpform(AppState& state, QWidget* parent) : QMainWindow(parent), m_stat
     Pnll2->setObjectName(QStringLiteral("Pnll2"));
     auto* pl = new QVBoxLayout(Pnll2);
     pl->setContentsMargins(0, 6, 0, 0);
-    Image11 = new CrossView(Pnll2);
+    auto* cross = new CrossView(Pnll2);
+    Image11 = cross;
     Image11->setObjectName(QStringLiteral("Image11"));
+    preview = new PreviewController(m_state, cross, this);
+    connect(this, &Ttpform::closing, preview, &PreviewController::shutdown);
     pl->addWidget(Image11, 0, Qt::AlignHCenter);
     left->addWidget(Pnll2);
 

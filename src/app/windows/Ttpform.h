@@ -13,6 +13,7 @@ class QWidget;
 namespace velcrest {
 
 class AppState;
+class PreviewController;
 struct LanguageExtras;
 
 // The main window: composes, previews and sends the show of the cross.
@@ -30,7 +31,8 @@ public:
 
     QLabel* lbl4;  // product label: the caption from tiaoping.ini
     QWidget* Pnll2; // the simulated cross
-    QWidget* Image11;
+    QWidget* Image11;  // a CrossView
+    PreviewController* preview; // the preview timers and starters
     QGroupBox* Area_B; // item editor
     QGroupBox* Area_C; // program lists
     QPushButton* btn11;

@@ -1,0 +1,222 @@
+#include "preview/PreviewController.h"
+
+#include "state/AppState.h"
+#include "widgets/CrossView.h"
+
+#include <QTimer>
+
+namespace velcrest {
+
+namespace {
+
+const PreviewClock& pickClock(const PreviewClock* given, std::unique_ptr<PreviewClock>& own)
+{
+    if (given)
+        return *given;
+    own = std::make_unique<SystemPreviewClock>();
+    return *own;
+}
+
+} // namespace
+
+PreviewController::PreviewController(AppState& state, CrossView* view, QObject* parent, const PreviewClock* clock)
+    : QObject(parent), m_state(state), m_view(view), m_engine(pickClock(clock, m_ownClock))
+{
+    auto makeTimer = [this](const char* name) {
+        auto* t = new QTimer(this);
+        t->setObjectName(QLatin1String(name));
+        t->setTimerType(Qt::PreciseTimer);
+        return t;
+    };
+    tmrShowText = makeTimer("tmrShowText");
+    tmrtimeDraw = makeTimer("tmrtimeDraw");
+    tmrtemperatureDraw = makeTimer("tmrtemperatureDraw");
+    tmrPreView = makeTimer("tmrPreView");
+    tmrPreView->setInterval(PreviewEngine::kPreViewInterval);
+    connect(tmrShowText, &QTimer::timeout, this, &PreviewController::tmrShowTextTimer);
+    connect(tmrtimeDraw, &QTimer::timeout, this, &PreviewController::tmrtimeDrawTimer);
+    connect(tmrtemperatureDraw, &QTimer::timeout, this, &PreviewController::tmrtemperatureDrawTimer);
+    connect(tmrPreView, &QTimer::timeout, this, &PreviewController::tmrPreViewTimer);
+
+    if (m_view)
+        m_engine.setSurface(m_view->surface());
+    m_engine.setTimerObserver([this](PreviewTimer t) { syncTimer(t); });
+    m_engine.setNextItemHandler([this] { ProView(); });
+    m_engine.setInverted(m_state.invertedDisplay);
+    m_engine.clearPreview();
+}
+
+PreviewController::~PreviewController()
+{
+    m_engine.setSurface(nullptr);
+    m_engine.setTimerObserver({});
+}
+
+QTimer* PreviewController::timerOf(PreviewTimer t) const
+{
+    switch (t) {
+    case PreviewTimer::ShowText:
+        return tmrShowText;
+    case PreviewTimer::TimeDraw:
+        return tmrtimeDraw;
+    case PreviewTimer::TemperatureDraw:
+        return tmrtemperatureDraw;
+    case PreviewTimer::PreView:
+        return tmrPreView;
+    }
+    return nullptr;
+}
+
+void PreviewController::syncTimer(PreviewTimer t)
+{
+    QTimer* timer = timerOf(t);
+    const PreviewTimerState& s = m_engine.timer(t);
+    // A zero interval never fires, as the cross's own software has it.
+    if (s.active && s.interval > 0)
+        timer->start(s.interval);
+    else
+        timer->stop();
+}
+
+void PreviewController::tick(PreviewTimer t)
+{
+    m_engine.setInverted(m_state.invertedDisplay);
+    m_engine.tick(t);
+}
+
+void PreviewController::tmrShowTextTimer() { tick(PreviewTimer::ShowText); }
+void PreviewController::tmrtimeDrawTimer() { tick(PreviewTimer::TimeDraw); }
+void PreviewController::tmrtemperatureDrawTimer() { tick(PreviewTimer::TemperatureDraw); }
+
+void PreviewController::tmrPreViewTimer()
+{
+    if (!m_state.previewRunning) {
+        stopProgramPreview();
+        return;
+    }
+    tick(PreviewTimer::PreView);
+}
+
+void PreviewController::shutdown()
+{
+    m_state.previewRunning = false;
+    m_engine.stopItemTimers();
+    m_engine.stopProgramPreview();
+}
+
+void PreviewController::clearPreview()
+{
+    m_engine.setInverted(m_state.invertedDisplay);
+    m_engine.clearPreview();
+}
+
+void PreviewController::startStaticText(int effectCode, int sizeByte, const QString& path, int pauseCode, int speedCode)
+{
+    m_engine.setInverted(m_state.invertedDisplay);
+    m_engine.startStaticText(effectCode, sizeByte, path, pauseCode, speedCode);
+}
+
+void PreviewController::startScrollingText(int effectCode, const QString& path, int pauseCode, int speedCode)
+{
+    m_engine.setInverted(m_state.invertedDisplay);
+    m_engine.startScrollingText(effectCode, path, pauseCode, speedCode);
+}
+
+void PreviewController::centredStaticDraw(int width)
+{
+    m_engine.setInverted(m_state.invertedDisplay);
+    m_engine.centredStaticDraw(width);
+}
+
+void PreviewController::startTime(int effectCode, int sizeByte, int pauseCode, int speedCode)
+{
+    m_engine.setInverted(m_state.invertedDisplay);
+    m_engine.startTime(effectCode, sizeByte, pauseCode, speedCode);
+}
+
+void PreviewController::startTemperature(int effectCode, int sizeByte, int pauseCode, int speedCode)
+{
+    m_engine.setInverted(m_state.invertedDisplay);
+    m_engine.startTemperature(effectCode, sizeByte, pauseCode, speedCode);
+}
+
+void PreviewController::startDate(int sizeByte, bool isStatic, int pauseCode, int speedCode)
+{
+    m_engine.setInverted(m_state.invertedDisplay);
+    m_engine.startDate(sizeByte, isStatic, pauseCode, speedCode);
+}
+
+void PreviewController::stopItemPreview()
+{
+    m_engine.stopItemTimers();
+}
+
+void PreviewController::setCrossOption(bool on)
+{
+    m_engine.setCrossOption(on);
+    m_engine.clearPreview();
+}
+
+QString PreviewController::ld0Path(const QString& basePath)
+{
+    return basePath.left(basePath.size() - 4) + QStringLiteral("_LD0.bmp");
+}
+
+void PreviewController::previewItem(const TheAnimationData& item)
+{
+    m_state.invertedDisplay = (item.fontbold >> 4) != 0;
+    m_engine.setCrossOption((item.showlab & 0x0F) == 1);
+    m_engine.setSelectedPauseCode(item.stoptime);
+    switch (item.nameint) {
+    case 239:
+        startTime(item.inmodeint, item.showlab_1, item.stoptime, item.inspeed);
+        break;
+    case 240:
+        startTemperature(item.inmodeint, item.showlab_1, item.stoptime, item.inspeed);
+        break;
+    case 238:
+        startDate(item.showlab_1, item.Check_BB, item.stoptime, item.inspeed);
+        break;
+    case 241:
+    case 246:
+        if (item.nameint == 241 && (item.inmodeint == 3 || item.inmodeint == 4)) {
+            startScrollingText(item.inmodeint, ld0Path(item.dirstr), item.stoptime, item.inspeed);
+        } else {
+            clearPreview();
+            startStaticText(item.inmodeint, item.showlab_1, ld0Path(item.dirstr), item.stoptime, item.inspeed);
+        }
+        break;
+    default:
+        // Animations play in their own picture; the cross stays dark.
+        m_engine.stopItemTimers();
+        clearPreview();
+        break;
+    }
+}
+
+void PreviewController::startProgramPreview()
+{
+    m_state.previewRunning = true;
+    m_engine.startProgramPreview();
+}
+
+void PreviewController::stopProgramPreview()
+{
+    m_state.previewRunning = false;
+    m_engine.stopProgramPreview();
+}
+
+void PreviewController::ProView()
+{
+    if (m_nextItem) {
+        m_nextItem();
+        return;
+    }
+    ProgramSlots& program = m_state.currentProgram();
+    if (program.count <= 0)
+        return;
+    m_state.currentItem = (m_state.currentItem + 1) % program.count;
+    previewItem(program.items[std::size_t(m_state.currentItem)]);
+}
+
+} // namespace velcrest

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "preview/PreviewEngine.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace velcrest {
+
+class AppState;
+class CrossView;
+struct TheAnimationData;
+
+// The main window's preview: the four timers and the starters, feeding the
+// preview engine and painting on Image11. The item editor and the program
+// lists drive it.
+class PreviewController : public QObject {
+    Q_OBJECT
+public:
+    // Without a clock the system clock is used.
+    PreviewController(AppState& state, CrossView* view, QObject* parent = nullptr,
+                      const PreviewClock* clock = nullptr);
+    ~PreviewController() override;
+
+    PreviewEngine& engine() { return m_engine; }
+    CrossView* view() const { return m_view; }
+
+    QTimer* tmrShowText;
+    QTimer* tmrtimeDraw;
+    QTimer* tmrtemperatureDraw;
+    QTimer* tmrPreView;
+
+    // Starters, as the item editor and the renderers call them.
+    void clearPreview();
+    void startStaticText(int effectCode, int sizeByte, const QString& ld0Path, int pauseCode, int speedCode);
+    void startScrollingText(int effectCode, const QString& ld0Path, int pauseCode, int speedCode);
+    void centredStaticDraw(int width);
+    void startTime(int effectCode, int sizeByte, int pauseCode, int speedCode);
+    void startTemperature(int effectCode, int sizeByte, int pauseCode, int speedCode);
+    void startDate(int sizeByte, bool isStatic, int pauseCode, int speedCode);
+    void stopItemPreview();
+    // Redraws the cleared cross with or without the pattern on the arms.
+    void setCrossOption(bool on);
+
+    // Shows one item the way selecting it does: invert and cross option from
+    // the item, then the starter of its kind.
+    void previewItem(const TheAnimationData& item);
+
+    // Whole-program preview.
+    void startProgramPreview();
+    void stopProgramPreview();
+    bool programPreviewRunning() const { return m_engine.programPreviewRunning(); }
+    // Next item. The program lists install their own step (select the next
+    // row in both lists and click it); until then the current program's next
+    // slot is previewed.
+    void ProView();
+    void setNextItemHandler(std::function<void()> handler) { m_nextItem = std::move(handler); }
+
+    // LD0 bitmap of a text item: the base path without ".bmp", then "_LD0.bmp".
+    static QString ld0Path(const QString& basePath);
+
+public slots:
+    void tmrShowTextTimer();
+    void tmrtimeDrawTimer();
+    void tmrtemperatureDrawTimer();
+    void tmrPreViewTimer();
+    // The main window is closing: every preview timer stops.
+    void shutdown();
+
+private:
+    void syncTimer(PreviewTimer t);
+    void tick(PreviewTimer t);
+    QTimer* timerOf(PreviewTimer t) const;
+
+    AppState& m_state;
+    CrossView* m_view;
+    std::unique_ptr<PreviewClock> m_ownClock;
+    PreviewEngine m_engine;
+    std::function<void()> m_nextItem;
+};
+
+} // namespace velcrest
