@@ -1,5 +1,7 @@
 #include "preview/PreviewController.h"
 
+#include "render/LedBitmap.h"
+
 #include "state/AppState.h"
 #include "widgets/CrossView.h"
 
@@ -159,7 +161,7 @@ void PreviewController::setCrossOption(bool on)
 
 QString PreviewController::ld0Path(const QString& basePath)
 {
-    return basePath.left(basePath.size() - 4) + QStringLiteral("_LD0.bmp");
+    return bitmapSetPath(basePath, PanelType::LD0);
 }
 
 void PreviewController::previewItem(const TheAnimationData& item)

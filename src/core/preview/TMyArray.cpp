@@ -1,5 +1,7 @@
 #include "preview/TMyArray.h"
 
+#include "render/LedBitmap.h"
+
 #include <algorithm>
 
 namespace velcrest {
@@ -29,7 +31,7 @@ bool TMyArray::loadFromImage(const QImage& image, int maxColumns)
     for (int r = 0; r < h; ++r) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(r));
         for (int c = 0; c < w; ++c)
-            loaded.set(r, c, previewPixelLit(line[c]) ? 1 : 0);
+            loaded.set(r, c, isLit(line[c]) ? 1 : 0);
     }
     loaded.m_readsBeforeColumn0 = m_readsBeforeColumn0;
     *this = std::move(loaded);

@@ -46,10 +46,4 @@ private:
     mutable int m_readsBeforeColumn0 = 0;
 };
 
-// The lit rule of the LED bitmaps: a pixel is lit when its red component is 160 or more.
-inline bool previewPixelLit(QRgb pixel)
-{
-    return qRed(pixel) >= 160;
-}
-
 } // namespace velcrest
