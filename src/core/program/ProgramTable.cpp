@@ -312,7 +312,10 @@ Result readTable(const paradox::Table& table, const ReadContext& context, Progra
                     if (pic.isEmpty())
                         continue;
                     // Bitmaps are rendered again on any edit; no need to sync each to disk.
-                    QFile out(item::bitmapSetFile(d.dirstr, codes[k]));
+                    // A new file rather than a truncated one: file systems flush rewritten files on close.
+                    const QString target = item::bitmapSetFile(d.dirstr, codes[k]);
+                    QFile::remove(target);
+                    QFile out(target);
                     if (!out.open(QIODevice::WriteOnly) || out.write(pic) != pic.size() || !out.flush())
                         result.status = Status::Partial;
                 }
@@ -336,6 +339,7 @@ Result readTable(const paradox::Table& table, const ReadContext& context, Progra
 
 bool writePlaceholderBitmap(const QString& path)
 {
+    QFile::remove(path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
