@@ -94,65 +94,67 @@ int reverse(const int (&table)[5], int value)
 }
 } // namespace
 
-int speedOfPosition(int position) { return lookup(kSpeeds, position); }
-int positionOfSpeed(int speed) { return reverse(kSpeeds, speed); }
-int pauseOfPosition(int position) { return lookup(kPauses, position); }
-int positionOfPause(int pause) { return reverse(kPauses, pause); }
+int speedOfPosition(int position)
+{
+    return lookup(kSpeeds, position);
+}
+int positionOfSpeed(int speed)
+{
+    return reverse(kSpeeds, speed);
+}
+int pauseOfPosition(int position)
+{
+    return lookup(kPauses, position);
+}
+int positionOfPause(int pause)
+{
+    return reverse(kPauses, pause);
+}
+
+namespace {
+struct SizeRule {
+    int fontsize;
+    std::uint8_t sizeClass;
+};
+// Every kind first, then the text kinds, which override 9, 12 and 16.
+constexpr SizeRule kAnyKind[] = {{0, 0}, {9, 32}, {12, 48}, {16, 64}};
+constexpr SizeRule kTextKinds[] = {{8, 80}, {9, 96}, {10, 112}, {12, 128}, {14, 144}, {16, 144}, {17, 160}};
+// Text size list entries 0..3 and "nothing chosen".
+constexpr SizeChoice kTextSizes[] = {{96, 9}, {128, 12}, {144, 16}, {160, 17}};
+constexpr SizeChoice kNoTextSize{80, 8};
+constexpr int kTextEntryOfHighBits[16] = {-1, -1, -1, -1, -1, -1, 0, -1, 1, 2, 3, -1, -1, -1, -1, -1};
+constexpr SizeChoice kClockSizes[] = {{32, 9}, {48, 12}, {64, 16}};
+
+template <size_t N> void applyRule(const SizeRule (&rules)[N], int fontsize, std::uint8_t& c)
+{
+    for (const SizeRule& r : rules)
+        if (r.fontsize == fontsize)
+            c = r.sizeClass;
+}
+} // namespace
 
 std::uint8_t sizeClassFromFontSize(int typeCode, int fontsize, std::uint8_t current)
 {
     std::uint8_t c = current;
-    switch (fontsize) {
-    case 0: c = 0; break;
-    case 9: c = 32; break;
-    case 12: c = 48; break;
-    case 16: c = 64; break;
-    default: break;
-    }
-    if (isTextType(typeCode)) {
-        switch (fontsize) {
-        case 8: c = 80; break;
-        case 9: c = 96; break;
-        case 10: c = 112; break;
-        case 12: c = 128; break;
-        case 14:
-        case 16: c = 144; break;
-        case 17: c = 160; break;
-        default: break;
-        }
-    }
+    applyRule(kAnyKind, fontsize, c);
+    if (isTextType(typeCode))
+        applyRule(kTextKinds, fontsize, c);
     return c;
 }
 
 SizeChoice textSize(int entry)
 {
-    switch (entry) {
-    case 0: return {96, 9};
-    case 1: return {128, 12};
-    case 2: return {144, 16};
-    case 3: return {160, 17};
-    default: return {80, 8};
-    }
+    return entry >= 0 && entry < 4 ? kTextSizes[entry] : kNoTextSize;
 }
 
 int textSizeEntry(std::uint8_t sizeClass)
 {
-    switch (sizeClass >> 4) {
-    case 0x6: return 0;
-    case 0x8: return 1;
-    case 0x9: return 2;
-    case 0xA: return 3;
-    default: return -1;
-    }
+    return kTextEntryOfHighBits[sizeClass >> 4];
 }
 
 SizeChoice clockSize(int button)
 {
-    switch (button) {
-    case 0: return {32, 9};
-    case 2: return {64, 16};
-    default: return {48, 12};
-    }
+    return kClockSizes[button == 0 ? 0 : button == 2 ? 2 : 1];
 }
 
 std::uint8_t clockShowlab(int button, bool crossOption)
@@ -203,7 +205,11 @@ QString withDatePrefix(const QString& caption, const QString& prefix)
 
 QString datePrefix(QDate first, QDate last)
 {
-    return QStringLiteral("%1/%2 To %3/%4  ").arg(first.day()).arg(first.month()).arg(last.day()).arg(last.month());
+    return QStringLiteral("%1/%2 To %3/%4  ")
+        .arg(first.day())
+        .arg(first.month())
+        .arg(last.day())
+        .arg(last.month());
 }
 
 QString textLabel(int programSelector, bool twoLine, int k)
@@ -316,6 +322,9 @@ CreateResult createItem(AppState& state, int selector, const NewItem& spec)
     const int slot = p.count;
     if ((selector != 1 && slot >= kMaxNormalItems) || slot >= kSlots)
         return {CreateStatus::ProgramFull, -1};
+    if (spec.kind == TLedProgram::mbAnimination &&
+        (spec.animationIndex < 0 || spec.animationIndex >= kAnimationTypeLimit - 1))
+        return {CreateStatus::BadAnimation, -1};
     TheAnimationData& d = p.items[size_t(slot)];
     d.Check_BB = false;
     d.GBHDarray = state.crossFamily;

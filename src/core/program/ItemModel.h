@@ -111,14 +111,14 @@ bool animationAllowed(const AppState& state, int selector);
 // What the item type chooser hands to creation.
 struct NewItem {
     TLedProgram kind = TLedProgram::mbtext;
-    int animationIndex = 0;     // position in the animation list, from 0
-    QString animationName;      // animations: datastring and label
-    QString animationPath;      // animations: dirstr
-    QString kindEntryName;      // date, time, temperature: the chooser's entry name
-    QDate today;                // date items: the date shown
+    int animationIndex = 0; // position in the animation list, from 0
+    QString animationName;  // animations: datastring and label
+    QString animationPath;  // animations: dirstr
+    QString kindEntryName;  // date, time, temperature: the chooser's entry name
+    QDate today;            // date items: the date shown
 };
 
-enum class CreateStatus { Created, ProgramFull, BitmapFailed };
+enum class CreateStatus { Created, ProgramFull, BadAnimation, BitmapFailed };
 struct CreateResult {
     CreateStatus status = CreateStatus::ProgramFull;
     int slot = -1;
@@ -127,7 +127,8 @@ struct CreateResult {
 // Writes the defaults of the kind into slot `count` as the pending item
 // (the fields marked "kept" keep what the slot held). Text items get the next
 // bitmap counter value and a black 48 x 16 base bitmap in the program folder.
-// Refused when the normal program already holds 44 items (or 45 slots are used).
+// Refused when the normal program already holds 44 items (or 45 slots are
+// used), and for an animation position outside 0..199.
 CreateResult createItem(AppState& state, int selector, const NewItem& spec);
 // The pending item joins the program; false (and it stays pending) at the limit.
 bool commitItem(AppState& state, int selector);

@@ -25,15 +25,15 @@ enum class Status {
     BadIndex,    // the first index is not a slot number (0..44)
     BadRecord,   // fewer records than the index says, or a value out of range
     WriteFailed,
-    BadName,     // a table name that is not a plain file name
+    BadName, // a table name that is not a plain file name
 };
 
 struct Result {
     Status status = Status::Ok;
-    QString detail;     // technical, for logs and the command-line tool
-    int items = 0;      // items read or written
-    QString timeSect;   // read: the program's schedule string
-    int bright = 0;     // read: (auto × 16) + level
+    QString detail;   // technical, for logs and the command-line tool
+    int items = 0;    // items read or written
+    QString timeSect; // read: the program's schedule string
+    int bright = 0;   // read: (auto × 16) + level
     bool ok() const { return status == Status::Ok || status == Status::Partial; }
 };
 
@@ -44,10 +44,10 @@ QString programFolder(int selector, int family);
 // What the writer takes from outside the program.
 struct WriteContext {
     int selector = 0;
-    int bright = 0x11;          // (auto × 16) + level
-    int currentFamily = 0;      // GB_HDID of standby items
-    int pictureCounter = -1;    // outmode of text items (low 8 bits)
-    QString placeholderPath;    // "1.bmp" of the program folder
+    int bright = 0x11;       // (auto × 16) + level
+    int currentFamily = 0;   // GB_HDID of standby items
+    int pictureCounter = -1; // outmode of text items (low 8 bits)
+    QString placeholderPath; // "1.bmp" of the program folder
 };
 
 // Builds the table of a program. Text items' outmodeint is set to the
@@ -57,7 +57,7 @@ paradox::Table buildTable(ProgramSlots& program, const TheDateAndTime& windows, 
 // What the reader needs besides the table.
 struct ReadContext {
     int selector = 0;
-    QString programFolder;      // where item bitmaps are written back
+    QString programFolder; // where item bitmaps are written back
     bool writePictures = true;
 };
 
@@ -80,7 +80,8 @@ QString safeFileName(const QString& storedPath);
 // program selector. Brightness comes from and goes to tiaoping.ini.
 // The dialogs belong to the windows: these take the chosen path.
 programtable::Result SaveNewDATA(AppState& state, const QString& dbPath);
-programtable::Result SaveHistoryofProgramData(AppState& state, const QString& folderPath, const QString& name);
+programtable::Result SaveHistoryofProgramData(AppState& state, const QString& folderPath,
+                                              const QString& name);
 // On success the program holds the table; Result::timeSect is what the
 // opening-hours (normal) or special-periods (standby) window should store.
 programtable::Result OpenNewDATA(AppState& state, const QString& dbPath);

@@ -39,7 +39,8 @@ private slots:
         QTest::newRow("animation 136") << 136 << int(TLedProgram::mbAnimination) << true << true;
         QTest::newRow("animation 137") << 137 << int(TLedProgram::mbAnimination) << true << false;
         QTest::newRow("animation 200") << 200 << int(TLedProgram::mbAnimination) << true << false;
-        QTest::newRow("201 is no animation for the limit") << 201 << int(TLedProgram::mbAnimination) << false << false;
+        QTest::newRow("201 is no animation for the limit")
+            << 201 << int(TLedProgram::mbAnimination) << false << false;
         QTest::newRow("date") << 238 << int(TLedProgram::mbdate) << false << false;
         QTest::newRow("time") << 239 << int(TLedProgram::mbtime) << false << false;
         QTest::newRow("temperature") << 240 << int(TLedProgram::mbtemp) << false << false;
@@ -137,11 +138,26 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("renumbered7");
-        QTest::newRow("plain") << "1:Texte.0" << "" << "1" << "Texte.0" << "7:Texte.0";
-        QTest::newRow("prefix") << "15/3 To 2/4  12:Texte.3" << "15/3 To 2/4  " << "12" << "Texte.3"
+        QTest::newRow("plain") << "1:Texte.0"
+                               << ""
+                               << "1"
+                               << "Texte.0"
+                               << "7:Texte.0";
+        QTest::newRow("prefix") << "15/3 To 2/4  12:Texte.3"
+                                << "15/3 To 2/4  "
+                                << "12"
+                                << "Texte.3"
                                 << "15/3 To 2/4  7:Texte.3";
-        QTest::newRow("colon in label") << "3:12:30" << "" << "3" << "12:30" << "7:12:30";
-        QTest::newRow("no colon") << "odd" << "" << "odd" << "" << "7:";
+        QTest::newRow("colon in label") << "3:12:30"
+                                        << ""
+                                        << "3"
+                                        << "12:30"
+                                        << "7:12:30";
+        QTest::newRow("no colon") << "odd"
+                                  << ""
+                                  << "odd"
+                                  << ""
+                                  << "7:";
     }
     void captions()
     {
@@ -160,7 +176,8 @@ private slots:
     void datePrefixAndLabels()
     {
         QCOMPARE(item::datePrefix(QDate(2024, 3, 15), QDate(2024, 4, 2)), QStringLiteral("15/3 To 2/4  "));
-        QCOMPARE(item::withDatePrefix("9/1 To 9/2  12:Texte.3", item::datePrefix(QDate(2024, 5, 1), QDate(2024, 5, 3))),
+        QCOMPARE(item::withDatePrefix("9/1 To 9/2  12:Texte.3",
+                                      item::datePrefix(QDate(2024, 5, 1), QDate(2024, 5, 3))),
                  QStringLiteral("1/5 To 3/5  12:Texte.3"));
         QCOMPARE(item::textLabel(0, false, 0), QStringLiteral("Texte.0"));
         QCOMPARE(item::textLabel(1, true, 4), QStringLiteral("Text2_4"));
@@ -187,17 +204,18 @@ private slots:
         QTest::addColumn<int>("showlab");
         QTest::addColumn<QString>("caption");
         // Fields a kind keeps hold 99 / 77 / 55 from the slot's previous contents.
-        QTest::newRow("text") << int(TLedProgram::mbtext) << 241 << 3 << 3 << 5 << 9 << 96 << 0 << "" << 1 << "1:Texte.0";
-        QTest::newRow("two-line") << int(TLedProgram::mbtext2) << 246 << 1 << 1 << 5 << 99 << 77 << 1 << " " << 1
-                                  << "1:Text2.0";
-        QTest::newRow("animation") << int(TLedProgram::mbAnimination) << 5 << 0 << 0 << 5 << 99 << 77 << 55 << "Heart"
-                                   << 0 << "1:Heart";
-        QTest::newRow("date") << int(TLedProgram::mbdate) << 238 << 3 << 0 << 1 << 12 << 48 << 55 << "05/03/2024" << 0x31
-                              << "1:Date";
-        QTest::newRow("time") << int(TLedProgram::mbtime) << 239 << 1 << 1 << 5 << 12 << 48 << 55 << "12:30" << 0x31
-                              << "1:Date";
-        QTest::newRow("temperature") << int(TLedProgram::mbtemp) << 240 << 1 << 1 << 5 << 12 << 48 << 55 << "25°C "
-                                     << 0x31 << "1:Date";
+        QTest::newRow("text") << int(TLedProgram::mbtext) << 241 << 3 << 3 << 5 << 9 << 96 << 0 << "" << 1
+                              << "1:Texte.0";
+        QTest::newRow("two-line") << int(TLedProgram::mbtext2) << 246 << 1 << 1 << 5 << 99 << 77 << 1 << " "
+                                  << 1 << "1:Text2.0";
+        QTest::newRow("animation") << int(TLedProgram::mbAnimination) << 5 << 0 << 0 << 5 << 99 << 77 << 55
+                                   << "Heart" << 0 << "1:Heart";
+        QTest::newRow("date") << int(TLedProgram::mbdate) << 238 << 3 << 0 << 1 << 12 << 48 << 55
+                              << "05/03/2024" << 0x31 << "1:Date";
+        QTest::newRow("time") << int(TLedProgram::mbtime) << 239 << 1 << 1 << 5 << 12 << 48 << 55 << "12:30"
+                              << 0x31 << "1:Date";
+        QTest::newRow("temperature") << int(TLedProgram::mbtemp) << 240 << 1 << 1 << 5 << 12 << 48 << 55
+                                     << "25°C " << 0x31 << "1:Date";
     }
     void createDefaultsPerKind()
     {
@@ -271,6 +289,14 @@ private slots:
         QVERIFY(state.programs[1].pending);
         QCOMPARE(state.programs[1].count, 6);
         QCOMPARE(state.programs[1].items[6].caption, QStringLiteral("7:Texte_6"));
+        program::NewItem animation;
+        animation.kind = TLedProgram::mbAnimination;
+        animation.animationIndex = 200;
+        QCOMPARE(int(program::createItem(state, 1, animation).status),
+                 int(program::CreateStatus::BadAnimation));
+        animation.animationIndex = 199;
+        QVERIFY(program::createItem(state, 1, animation).status == program::CreateStatus::Created);
+        QCOMPARE(int(state.programs[1].items[6].nameint), 200);
     }
 
     void animationLimit()
@@ -340,7 +366,8 @@ private slots:
         fillProgram(state, 1, 6);
         state.dateWindows.flag[5] = 9;
         state.dateWindows.rebuildTanswer(5);
-        QCOMPARE(state.dateWindows.Tanswer[5].at(0).unicode(), ushort(9)); // one window for both programs' slot 5
+        QCOMPARE(state.dateWindows.Tanswer[5].at(0).unicode(),
+                 ushort(9)); // one window for both programs' slot 5
         state.programs[0].items[12].caption = QStringLiteral("1/5 To 3/5  13:Texte.12");
         state.programs[0].items[6].caption = QStringLiteral("2/2 To 3/3  7:Texte.6");
         QVERIFY(program::copyTimeWindow(state, 0, 12, 6));

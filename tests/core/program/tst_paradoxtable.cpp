@@ -25,15 +25,17 @@ void put16(QByteArray& b, int off, int v)
 Table sampleTable()
 {
     Table t;
-    t.fields = {{"name", FieldType::Alpha, 10}, {"n", FieldType::Long, 4},     {"s", FieldType::Short, 2},
-                {"x", FieldType::Number, 8},   {"ok", FieldType::Logical, 1}, {"day", FieldType::Date, 4},
-                {"at", FieldType::Time, 4},    {"pic", FieldType::Graphic, 10}, {"raw", FieldType::Blob, 10}};
+    t.fields = {
+        {"name", FieldType::Alpha, 10}, {"n", FieldType::Long, 4},       {"s", FieldType::Short, 2},
+        {"x", FieldType::Number, 8},    {"ok", FieldType::Logical, 1},   {"day", FieldType::Date, 4},
+        {"at", FieldType::Time, 4},     {"pic", FieldType::Graphic, 10}, {"raw", FieldType::Blob, 10}};
     t.records = {
-        {QString("Arrivée"), qint64(0), qint64(-1), -2.5, true, QDate(1996, 5, 4), QTime(9, 30), QByteArray("BM1"),
-         QByteArray(3000, 'r')},
-        {QString(), qint64(-2147483647), qint64(32767), 0.0, false, QVariant(), QVariant(), QVariant(), QVariant()},
-        {QString("x"), QVariant(), QVariant(), QVariant(), QVariant(), QDate(1, 1, 1), QTime(0, 0), QByteArray(5000, 'g'),
-         QByteArray(1, 'b')},
+        {QString("Arrivée"), qint64(0), qint64(-1), -2.5, true, QDate(1996, 5, 4), QTime(9, 30),
+         QByteArray("BM1"), QByteArray(3000, 'r')},
+        {QString(), qint64(-2147483647), qint64(32767), 0.0, false, QVariant(), QVariant(), QVariant(),
+         QVariant()},
+        {QString("x"), QVariant(), QVariant(), QVariant(), QVariant(), QDate(1, 1, 1), QTime(0, 0),
+         QByteArray(5000, 'g'), QByteArray(1, 'b')},
     };
     return t;
 }
@@ -59,8 +61,9 @@ private slots:
         QCOMPARE(back.records.size(), t.records.size());
         for (int i = 0; i < t.records.size(); ++i)
             for (int f = 0; f < t.fields.size(); ++f) {
-                const QVariant want = t.fields[f].type == FieldType::Alpha ? QVariant(t.records[i][f].toString())
-                                                                           : t.records[i][f];
+                const QVariant want = t.fields[f].type == FieldType::Alpha
+                                          ? QVariant(t.records[i][f].toString())
+                                          : t.records[i][f];
                 QVERIFY2(back.records[i][f] == want || (want.isNull() && back.records[i][f].isNull()),
                          qPrintable(QString("record %1 field %2").arg(i).arg(t.fields[f].name)));
             }
@@ -79,8 +82,12 @@ private slots:
         QCOMPARE(int(le16(db, 0x6A)), 1252);
         const QByteArray rec1 = db.mid(headerSize + 6, 9);
         const QByteArray rec2 = db.mid(headerSize + 6 + 9, 9);
-        QCOMPARE(rec1.toHex(), QByteArray("80000000" "81" "7fffffff"));
-        QCOMPARE(rec2.toHex(), QByteArray("00000000" "80" "80000100"));
+        QCOMPARE(rec1.toHex(), QByteArray("80000000"
+                                          "81"
+                                          "7fffffff"));
+        QCOMPARE(rec2.toHex(), QByteArray("00000000"
+                                          "80"
+                                          "80000100"));
         // Field names follow a 261-byte table name.
         QVERIFY(db.indexOf(QByteArray("n\0b\0m\0", 6)) == 0x78 + 6 + 4 + 12 + 261);
     }
@@ -208,7 +215,8 @@ private slots:
             return b;
         };
         QTest::newRow("empty") << QByteArray() << Error::NotATable;
-        QTest::newRow("text file") << QByteArray("hello, this is not a table at all, really not!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!")
+        QTest::newRow("text file") << QByteArray("hello, this is not a table at all, really "
+                                                 "not!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!")
                                    << Error::NotATable;
         QTest::newRow("header cut") << good.left(0x100) << Error::NotATable;
         QTest::newRow("data cut") << good.left(hs + 100) << Error::Corrupt;
@@ -219,7 +227,8 @@ private slots:
         QTest::newRow("header size beyond file") << patched(2, QByteArray("\x00\xF0", 2)) << Error::NotATable;
         QTest::newRow("block linked to itself") << patched(hs, QByteArray("\x01\x00", 2)) << Error::Corrupt;
         QTest::newRow("block beyond end") << patched(hs, QByteArray("\x09\x00", 2)) << Error::Corrupt;
-        QTest::newRow("too many records in block") << patched(hs + 4, QByteArray("\x00\x7F", 2)) << Error::Corrupt;
+        QTest::newRow("too many records in block")
+            << patched(hs + 4, QByteArray("\x00\x7F", 2)) << Error::Corrupt;
         QTest::newRow("many fields") << patched(0x21, QByteArray("\xFF\x7F", 2)) << Error::NotATable;
         QTest::newRow("block size code 0") << patched(5, QByteArray(1, 0)) << Error::NotATable;
     }
@@ -286,7 +295,8 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::newRow("alpha of 256") << Field{"a", FieldType::Alpha, 256} << QVariant("x");
         QTest::newRow("short overflow") << Field{"s", FieldType::Short, 2} << QVariant(40000);
-        QTest::newRow("long that would read as blank") << Field{"l", FieldType::Long, 4} << QVariant(qint64(-2147483648LL));
+        QTest::newRow("long that would read as blank")
+            << Field{"l", FieldType::Long, 4} << QVariant(qint64(-2147483648LL));
         QTest::newRow("not a number") << Field{"l", FieldType::Long, 4} << QVariant("abc");
         QTest::newRow("bcd") << Field{"b", FieldType::Bcd, 17} << QVariant();
         QTest::newRow("memo") << Field{"m", FieldType::Memo, 11} << QVariant("x");

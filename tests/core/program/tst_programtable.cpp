@@ -125,10 +125,12 @@ private slots:
         QTest::newRow("text") << 0 << text << text.datastring << text.datastring;
         TheAnimationData empty = text;
         empty.datastring.clear();
-        QTest::newRow("empty text") << 0 << empty << "Texte" << "Texte";
+        QTest::newRow("empty text") << 0 << empty << "Texte"
+                                    << "Texte";
         TheAnimationData blank = text;
         blank.datastring = QStringLiteral("   ");
-        QTest::newRow("blank text") << 0 << blank << "NULL" << " ";
+        QTest::newRow("blank text") << 0 << blank << "NULL"
+                                    << " ";
         TheAnimationData two = text;
         two.nameint = 246;
         two.Font5x7 = 1;
@@ -179,7 +181,8 @@ private slots:
         p.timeSect = QStringLiteral("09000900170017");
         p.isyesorno = true;
         state.dateWindows.flag[1] = 1;
-        state.dateWindows.date_time[1] = {0x24, 0x03, 0x15, 0x24, 0x04, 0x02, 0x08, 0x30, 0x19, 0x00, 0, 0, 0xAB, 0xFF};
+        state.dateWindows.date_time[1] = {0x24, 0x03, 0x15, 0x24, 0x04, 0x02, 0x08,
+                                          0x30, 0x19, 0x00, 0,    0,    0xAB, 0xFF};
         state.dateWindows.dates[1] = QStringLiteral("15/03/2024");
         state.dateWindows.datee[1] = QStringLiteral("02/04/2024");
         state.dateWindows.rebuildAllTanswers();
@@ -362,12 +365,18 @@ private slots:
     {
         QTest::addColumn<QString>("dirtext");
         QTest::addColumn<QString>("dirstrName");
-        QTest::newRow("windows path") << "C:\\Program Files\\Cross\\Texte.0_0.bmp" << "Texte.0_0.bmp";
-        QTest::newRow("parent folders") << "..\\..\\evil.bmp" << "evil.bmp";
-        QTest::newRow("absolute unix") << "/etc/cron.d/evil.bmp" << "evil.bmp";
-        QTest::newRow("only dots") << "x/.." << "";
-        QTest::newRow("drive relative") << "C:evil.bmp" << "evil.bmp";
-        QTest::newRow("short name") << "ab" << "ab";
+        QTest::newRow("windows path") << "C:\\Program Files\\Cross\\Texte.0_0.bmp"
+                                      << "Texte.0_0.bmp";
+        QTest::newRow("parent folders") << "..\\..\\evil.bmp"
+                                        << "evil.bmp";
+        QTest::newRow("absolute unix") << "/etc/cron.d/evil.bmp"
+                                       << "evil.bmp";
+        QTest::newRow("only dots") << "x/.."
+                                   << "";
+        QTest::newRow("drive relative") << "C:evil.bmp"
+                                        << "evil.bmp";
+        QTest::newRow("short name") << "ab"
+                                    << "ab";
     }
     void storedPathsStayInTheProgramFolder()
     {
@@ -420,13 +429,30 @@ private slots:
         programtable::WriteContext context;
         paradox::Table table = programtable::buildTable(state.programs[0], state.dateWindows, context);
         switch (change) {
-        case 0: table.records[0][0] = QStringLiteral("45"); break;
-        case 1: table.records[0][0] = QStringLiteral("x1"); break;
-        case 2: table.records[0][0] = QStringLiteral("5"); break;
-        case 3: table.records[1][10] = QStringLiteral("999"); break;
-        case 4: table.fields.removeAt(20); for (auto& r : table.records) r.removeAt(20); break;
-        case 5: table.fields[4] = {"inmode", paradox::FieldType::Alpha, 4}; for (auto& r : table.records) r[4] = "3"; break;
-        default: break;
+        case 0:
+            table.records[0][0] = QStringLiteral("45");
+            break;
+        case 1:
+            table.records[0][0] = QStringLiteral("x1");
+            break;
+        case 2:
+            table.records[0][0] = QStringLiteral("5");
+            break;
+        case 3:
+            table.records[1][10] = QStringLiteral("999");
+            break;
+        case 4:
+            table.fields.removeAt(20);
+            for (auto& r : table.records)
+                r.removeAt(20);
+            break;
+        case 5:
+            table.fields[4] = {"inmode", paradox::FieldType::Alpha, 4};
+            for (auto& r : table.records)
+                r[4] = "3";
+            break;
+        default:
+            break;
         }
         const QString path = dir.file("bad.db");
         QVERIFY(paradox::writeTableFile(path, table).ok);

@@ -31,6 +31,7 @@ constexpr int kOffFirstBlock = 0x0E;
 constexpr int kOffLastBlock = 0x10;
 constexpr int kOffNumFields = 0x21;
 constexpr int kOffEncryption1 = 0x25;
+constexpr int kOffSortOrder = 0x29;
 constexpr int kOffChangeCount1 = 0x2D;
 constexpr int kOffFileVersion = 0x39;
 constexpr int kOffMaxBlocks = 0x3A;
@@ -74,8 +75,8 @@ quint16 le16(const QByteArray& b, qsizetype off)
 }
 quint32 le32(const QByteArray& b, qsizetype off)
 {
-    return quint32(quint8(b[off])) | (quint32(quint8(b[off + 1])) << 8) | (quint32(quint8(b[off + 2])) << 16) |
-           (quint32(quint8(b[off + 3])) << 24);
+    return quint32(quint8(b[off])) | (quint32(quint8(b[off + 1])) << 8) |
+           (quint32(quint8(b[off + 2])) << 16) | (quint32(quint8(b[off + 3])) << 24);
 }
 void put16(QByteArray& b, qsizetype off, quint32 v)
 {
@@ -181,6 +182,18 @@ struct TextDecoder {
     }
 };
 
+// The Paradox version a header's version byte stands for.
+int versionOf(int versionId)
+{
+    if (versionId >= kVersionId7)
+        return 70;
+    if (versionId >= 0x0A)
+        return 50;
+    if (versionId >= 5)
+        return 40;
+    return versionId == 4 ? 35 : 30;
+}
+
 int blockSizeOf(int maxTableSize)
 {
     return maxTableSize * 0x400;
@@ -211,9 +224,11 @@ private:
         const int versionId = quint8(m_db[kOffFileVersion]);
         m_numFields = le16(m_db, kOffNumFields);
         if (fileType != 0 && fileType != 2)
-            return Result::failure(Error::NotATable, QStringLiteral("file type %1 is not a data table").arg(fileType));
+            return Result::failure(Error::NotATable,
+                                   QStringLiteral("file type %1 is not a data table").arg(fileType));
         if (versionId < 3 || versionId > 0x0C)
-            return Result::failure(Error::NotATable, QStringLiteral("unknown file version %1").arg(versionId));
+            return Result::failure(Error::NotATable,
+                                   QStringLiteral("unknown file version %1").arg(versionId));
         if (maxTableSize < 1 || maxTableSize > 32)
             return Result::failure(Error::NotATable, QStringLiteral("block size code %1").arg(maxTableSize));
         if (m_numFields < 1 || m_numFields > 1024 || m_recordSize < 1)
@@ -223,7 +238,7 @@ private:
         m_blockSize = blockSizeOf(maxTableSize);
 
         const bool v4 = versionId >= 5;
-        m_out.version = versionId >= kVersionId7 ? 70 : versionId >= 0x0A ? 50 : v4 ? 40 : versionId == 4 ? 35 : 30;
+        m_out.version = versionOf(versionId);
         const qsizetype infoStart = v4 ? kFieldInfoV4 : kFieldInfoV3;
         if (v4 && le32(m_db, kOffEncryption2) != 0)
             return Result::failure(Error::Unsupported, QStringLiteral("encrypted table"));
@@ -242,7 +257,8 @@ private:
             const int code = quint8(m_db[pos + 2 * i]);
             int size = quint8(m_db[pos + 2 * i + 1]);
             if (!isKnownType(code))
-                return Result::failure(Error::Unsupported, QStringLiteral("field %1 has type code %2").arg(i + 1).arg(code));
+                return Result::failure(Error::Unsupported,
+                                       QStringLiteral("field %1 has type code %2").arg(i + 1).arg(code));
             Field f;
             f.type = FieldType(code);
             f.size = size;
@@ -250,7 +266,8 @@ private:
             if (fixed)
                 size = fixed;
             if (isBlobType(f.type) && size < kBlobRef)
-                return Result::failure(Error::NotATable, QStringLiteral("blob field %1 of size %2").arg(i + 1).arg(size));
+                return Result::failure(Error::NotATable,
+                                       QStringLiteral("blob field %1 of size %2").arg(i + 1).arg(size));
             if (size < 1)
                 return Result::failure(Error::NotATable, QStringLiteral("field %1 of size 0").arg(i + 1));
             m_widths.push_back(size);
@@ -258,8 +275,9 @@ private:
             m_out.fields.push_back(f);
         }
         if (sum != m_recordSize)
-            return Result::failure(Error::NotATable,
-                                   QStringLiteral("record size %1 but fields take %2").arg(m_recordSize).arg(sum));
+            return Result::failure(
+                Error::NotATable,
+                QStringLiteral("record size %1 but fields take %2").arg(m_recordSize).arg(sum));
         if (m_recordSize + kDataBlockHeader > m_blockSize)
             return Result::failure(Error::NotATable, QStringLiteral("record larger than a block"));
         pos += 2 * m_numFields;
@@ -303,15 +321,18 @@ private:
             if (!seen.insert(block).second)
                 return Result::failure(Error::Corrupt, QStringLiteral("block %1 linked twice").arg(block));
             if (block > available)
-                return Result::failure(Error::Corrupt, QStringLiteral("block %1 beyond the end of the file").arg(block));
+                return Result::failure(Error::Corrupt,
+                                       QStringLiteral("block %1 beyond the end of the file").arg(block));
             const qsizetype off = m_headerSize + qsizetype(block - 1) * m_blockSize;
             const int next = le16(m_db, off);
             const int addDataSize = qint16(le16(m_db, off + 4));
             const int count = addDataSize < 0 ? 0 : addDataSize / m_recordSize + 1;
             if (kDataBlockHeader + qsizetype(count) * m_recordSize > m_blockSize)
-                return Result::failure(Error::Corrupt, QStringLiteral("block %1 claims %2 records").arg(block).arg(count));
+                return Result::failure(Error::Corrupt,
+                                       QStringLiteral("block %1 claims %2 records").arg(block).arg(count));
             for (int r = 0; r < count; ++r)
-                m_out.records.push_back(decodeRecord(off + kDataBlockHeader + qsizetype(r) * m_recordSize, text));
+                m_out.records.push_back(
+                    decodeRecord(off + kDataBlockHeader + qsizetype(r) * m_recordSize, text));
             block = next;
         }
         return finish();
@@ -440,8 +461,8 @@ private:
         const int chunks = quint8(mb[entry + 1]);
         const int lastBytes = quint8(mb[entry + 4]);
         const qsizetype stored = qsizetype(chunks - 1) * kSubChunk + lastBytes;
-        if (start == 0 || chunks == 0 || lastBytes == 0 || lastBytes > kSubChunk || stored != qsizetype(length) ||
-            start + stored > kMbUnit || block + start + stored > mb.size()) {
+        if (start == 0 || chunks == 0 || lastBytes == 0 || lastBytes > kSubChunk ||
+            stored != qsizetype(length) || start + stored > kMbUnit || block + start + stored > mb.size()) {
             blobFailure(QStringLiteral("bad sub-allocated blob at %1").arg(offset));
             return false;
         }
@@ -569,7 +590,8 @@ bool encodeValue(const Field& f, const QVariant& v, char* p, int w, BlobFileWrit
         const qint64 n = v.toLongLong(&ok);
         const qint64 lim = f.type == FieldType::Short ? 32767 : 2147483647;
         if (!ok || n > lim || n < -lim) {
-            why = QStringLiteral("field %1: %2 is not a %3 number").arg(f.name, v.toString(), typeName(f.type));
+            why =
+                QStringLiteral("field %1: %2 is not a %3 number").arg(f.name, v.toString(), typeName(f.type));
             return false;
         }
         encodeInt(p, w, n);
@@ -624,17 +646,6 @@ Result saveBytes(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-bool isKnownType(int code)
-{
-    switch (code) {
-    case 0x01: case 0x02: case 0x03: case 0x04: case 0x05: case 0x06: case 0x09: case 0x0C: case 0x0D:
-    case 0x0E: case 0x0F: case 0x10: case 0x14: case 0x15: case 0x16: case 0x17: case 0x18:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isBlobType(FieldType type)
 {
     switch (type) {
@@ -678,14 +689,25 @@ struct TypeNameEntry {
     const char* name;
 };
 constexpr TypeNameEntry kTypeNames[] = {
-    {FieldType::Alpha, "alpha"},   {FieldType::Date, "date"},         {FieldType::Short, "short"},
-    {FieldType::Long, "long"},     {FieldType::Currency, "currency"}, {FieldType::Number, "number"},
-    {FieldType::Logical, "logical"}, {FieldType::Memo, "memo"},       {FieldType::Blob, "blob"},
-    {FieldType::FmtMemo, "fmtmemo"}, {FieldType::Ole, "ole"},         {FieldType::Graphic, "graphic"},
-    {FieldType::Time, "time"},     {FieldType::Timestamp, "timestamp"}, {FieldType::AutoInc, "autoinc"},
-    {FieldType::Bcd, "bcd"},       {FieldType::Bytes, "bytes"},
+    {FieldType::Alpha, "alpha"},       {FieldType::Date, "date"},
+    {FieldType::Short, "short"},       {FieldType::Long, "long"},
+    {FieldType::Currency, "currency"}, {FieldType::Number, "number"},
+    {FieldType::Logical, "logical"},   {FieldType::Memo, "memo"},
+    {FieldType::Blob, "blob"},         {FieldType::FmtMemo, "fmtmemo"},
+    {FieldType::Ole, "ole"},           {FieldType::Graphic, "graphic"},
+    {FieldType::Time, "time"},         {FieldType::Timestamp, "timestamp"},
+    {FieldType::AutoInc, "autoinc"},   {FieldType::Bcd, "bcd"},
+    {FieldType::Bytes, "bytes"},
 };
 } // namespace
+
+bool isKnownType(int code)
+{
+    for (const auto& e : kTypeNames)
+        if (int(e.type) == code)
+            return true;
+    return false;
+}
 
 QString typeName(FieldType type)
 {
@@ -846,6 +868,8 @@ Result writeTable(const Table& table, QByteArray& db, QByteArray& mb)
     put16(db, kOffLastBlock, quint32(blocks));
     put16(db, kOffNumFields, quint32(numFields));
     put32(db, kOffEncryption1, 0xFF00FF00u);
+    // The sort order that goes with the Windows-1252 ("ANSIINTL") tables.
+    db[kOffSortOrder] = char(0x62);
     db[kOffChangeCount1] = 1;
     db[kOffFileVersion] = char(kVersionId7);
     put16(db, kOffMaxBlocks, quint32(blocks));
@@ -875,7 +899,8 @@ Result writeTable(const Table& table, QByteArray& db, QByteArray& mb)
                 QString why;
                 if (!encodeValue(table.fields[i], v, p, widths[size_t(i)], blobs, usedBlobs, why)) {
                     db.clear();
-                    return Result::failure(Error::BadValue, QStringLiteral("record %1: %2").arg(first + r + 1).arg(why));
+                    return Result::failure(Error::BadValue,
+                                           QStringLiteral("record %1: %2").arg(first + r + 1).arg(why));
                 }
                 p += widths[size_t(i)];
             }

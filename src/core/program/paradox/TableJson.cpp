@@ -88,7 +88,8 @@ bool fromJson(const Field& f, const QJsonValue& j, QVariant& out, QString& error
     case FieldType::Blob: {
         if (!j.isString())
             break;
-        auto decoded = QByteArray::fromBase64Encoding(j.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        auto decoded =
+            QByteArray::fromBase64Encoding(j.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             break;
         out = *decoded;
@@ -115,10 +116,12 @@ QByteArray tableToJson(const Table& table)
     for (const auto& rec : table.records) {
         QJsonObject o;
         for (int i = 0; i < table.fields.size(); ++i)
-            o.insert(table.fields[i].name, toJson(table.fields[i].type, i < rec.size() ? rec[i] : QVariant()));
+            o.insert(table.fields[i].name,
+                     toJson(table.fields[i].type, i < rec.size() ? rec[i] : QVariant()));
         records.append(o);
     }
-    return QJsonDocument(QJsonObject{{QStringLiteral("fields"), fields}, {QStringLiteral("records"), records}})
+    return QJsonDocument(
+               QJsonObject{{QStringLiteral("fields"), fields}, {QStringLiteral("records"), records}})
         .toJson(QJsonDocument::Indented);
 }
 
@@ -161,7 +164,8 @@ bool tableFromJson(const QByteArray& json, Table& out, QString& error)
         }
         const QJsonObject ro = rv.toObject();
         for (auto it = ro.begin(); it != ro.end(); ++it)
-            if (std::none_of(out.fields.cbegin(), out.fields.cend(), [&](const Field& f) { return f.name == it.key(); })) {
+            if (std::none_of(out.fields.cbegin(), out.fields.cend(),
+                             [&](const Field& f) { return f.name == it.key(); })) {
                 error = QStringLiteral("record %1: no field %2").arg(n).arg(it.key());
                 return false;
             }
