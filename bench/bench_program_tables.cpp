@@ -41,9 +41,9 @@ struct FullProgram {
         state.programSelector = 0;
         const QStringList codes = item::pictureCodesWritten();
         for (int i = 0; i < kMaxNormalItems; ++i) {
-            program::NewItem spec;
-            spec.kind = TLedProgram::mbtext;
-            const auto r = program::createItem(state, 0, spec);
+            program::NewItem request;
+            request.kind = TLedProgram::mbtext;
+            const auto r = program::createItem(state, 0, request);
             auto& d = state.programs[0].items[size_t(r.slot)];
             d.datastring = QStringLiteral("Pharmacie de garde, item %1").arg(i);
             program::commitItem(state, 0);

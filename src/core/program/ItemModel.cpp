@@ -316,14 +316,14 @@ bool writeBlackBitmap(const QString& path)
 
 } // namespace
 
-CreateResult createItem(AppState& state, int selector, const NewItem& spec)
+CreateResult createItem(AppState& state, int selector, const NewItem& request)
 {
     ProgramSlots& p = slotsOf(state, selector);
     const int slot = p.count;
     if ((selector != 1 && slot >= kMaxNormalItems) || slot >= kSlots)
         return {CreateStatus::ProgramFull, -1};
-    if (spec.kind == TLedProgram::mbAnimination &&
-        (spec.animationIndex < 0 || spec.animationIndex >= kAnimationTypeLimit - 1))
+    if (request.kind == TLedProgram::mbAnimination &&
+        (request.animationIndex < 0 || request.animationIndex >= kAnimationTypeLimit - 1))
         return {CreateStatus::BadAnimation, -1};
     TheAnimationData& d = p.items[size_t(slot)];
     d.Check_BB = false;
@@ -333,7 +333,7 @@ CreateResult createItem(AppState& state, int selector, const NewItem& spec)
     d.stoptime = 5;
     d.outspeed = 5;
     QString label;
-    switch (spec.kind) {
+    switch (request.kind) {
     case TLedProgram::mbtext:
         d.nameint = kTypeText;
         d.inmodeint = d.outmodeint = 3;
@@ -354,12 +354,12 @@ CreateResult createItem(AppState& state, int selector, const NewItem& spec)
         label = item::textLabel(selector, true, p.count);
         break;
     case TLedProgram::mbAnimination:
-        d.nameint = std::uint8_t(spec.animationIndex + 1);
+        d.nameint = std::uint8_t(request.animationIndex + 1);
         d.inmodeint = d.outmodeint = 0;
-        d.datastring = spec.animationName;
-        d.dirstr = spec.animationPath;
+        d.datastring = request.animationName;
+        d.dirstr = request.animationPath;
         d.showlab = 0;
-        label = spec.animationName;
+        label = request.animationName;
         break;
     case TLedProgram::mbdate:
         d.nameint = kTypeDate;
@@ -368,22 +368,22 @@ CreateResult createItem(AppState& state, int selector, const NewItem& spec)
         d.outspeed = 1;
         d.fontsize = 12;
         d.showlab_1 = 48;
-        d.datastring = spec.today.toString(QStringLiteral("dd/MM/yyyy"));
+        d.datastring = request.today.toString(QStringLiteral("dd/MM/yyyy"));
         d.showlab = 0x31;
-        label = spec.kindEntryName;
+        label = request.kindEntryName;
         break;
     case TLedProgram::mbtime:
     case TLedProgram::mbtemp:
-        d.nameint = std::uint8_t(item::typeCodeOf(spec.kind));
+        d.nameint = std::uint8_t(item::typeCodeOf(request.kind));
         d.inmodeint = d.outmodeint = 1;
         d.fontsize = 12;
         d.showlab_1 = 48;
-        d.datastring = spec.kind == TLedProgram::mbtime ? QStringLiteral("12:30") : QStringLiteral("25°C ");
+        d.datastring = request.kind == TLedProgram::mbtime ? QStringLiteral("12:30") : QStringLiteral("25°C ");
         d.showlab = 0x31;
-        label = spec.kindEntryName;
+        label = request.kindEntryName;
         break;
     }
-    if (spec.kind != TLedProgram::mbAnimination)
+    if (request.kind != TLedProgram::mbAnimination)
         d.dirstr.clear();
     d.caption = item::makeCaption(slot + 1, label);
     p.pending = true;

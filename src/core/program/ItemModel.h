@@ -129,7 +129,7 @@ struct CreateResult {
 // bitmap counter value and a black 48 x 16 base bitmap in the program folder.
 // Refused when the normal program already holds 44 items (or 45 slots are
 // used), and for an animation position outside 0..199.
-CreateResult createItem(AppState& state, int selector, const NewItem& spec);
+CreateResult createItem(AppState& state, int selector, const NewItem& request);
 // The pending item joins the program; false (and it stays pending) at the limit.
 bool commitItem(AppState& state, int selector);
 void discardPending(AppState& state, int selector);

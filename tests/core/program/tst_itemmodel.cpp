@@ -15,9 +15,9 @@ class TestItemModel : public QObject {
     static void fillProgram(AppState& state, int selector, int n)
     {
         for (int i = 0; i < n; ++i) {
-            program::NewItem spec;
-            spec.kind = TLedProgram::mbtext;
-            QVERIFY(program::createItem(state, selector, spec).status == program::CreateStatus::Created);
+            program::NewItem request;
+            request.kind = TLedProgram::mbtext;
+            QVERIFY(program::createItem(state, selector, request).status == program::CreateStatus::Created);
             auto& d = program::slotsOf(state, selector).items[size_t(i)];
             d.datastring = QStringLiteral("item %1").arg(i);
             d.GBHDarray = 100 + i;
@@ -229,13 +229,13 @@ private slots:
         slot.Font5x7 = 55;
         slot.Check_BB = true;
         slot.enabled = false;
-        program::NewItem spec;
-        spec.kind = TLedProgram(kind);
-        spec.animationIndex = 4;
-        spec.animationName = QStringLiteral("Heart");
-        spec.kindEntryName = QStringLiteral("Date");
-        spec.today = QDate(2024, 3, 5);
-        const auto r = program::createItem(state, 0, spec);
+        program::NewItem request;
+        request.kind = TLedProgram(kind);
+        request.animationIndex = 4;
+        request.animationName = QStringLiteral("Heart");
+        request.kindEntryName = QStringLiteral("Date");
+        request.today = QDate(2024, 3, 5);
+        const auto r = program::createItem(state, 0, request);
         QCOMPARE(int(r.status), int(program::CreateStatus::Created));
         QCOMPARE(r.slot, 0);
         QFETCH(int, nameint);

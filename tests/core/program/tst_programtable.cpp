@@ -48,9 +48,9 @@ QByteArray readFile(const QString& path)
 // A committed text item with its base file named as creation names it.
 TheAnimationData& addText(AppState& state, int selector, const QString& text)
 {
-    program::NewItem spec;
-    spec.kind = TLedProgram::mbtext;
-    const auto r = program::createItem(state, selector, spec);
+    program::NewItem request;
+    request.kind = TLedProgram::mbtext;
+    const auto r = program::createItem(state, selector, request);
     auto& d = program::slotsOf(state, selector).items[size_t(r.slot)];
     d.datastring = text;
     program::commitItem(state, selector);
@@ -486,6 +486,27 @@ private slots:
         QVERIFY(OpenHistoryofProgramData(loaded, "C:\\Old\\Place\\temp\\17.db").ok());
         QCOMPARE(loaded.programs[0].items[0].datastring, QStringLiteral("history"));
         QCOMPARE(int(OpenHistoryofProgramData(loaded, "../../17.db").status), int(Status::Ok));
+    }
+
+    void fieldsInAnotherOrderAndWriteErrors()
+    {
+        test::TempProgramFolder dir;
+        AppState state(dir.folder());
+        addText(state, 0, QStringLiteral("un"));
+        addText(state, 0, QStringLiteral("deux"));
+        programtable::WriteContext context;
+        paradox::Table table = programtable::buildTable(state.programs[0], state.dateWindows, context);
+        std::reverse(table.fields.begin(), table.fields.end());
+        for (auto& r : table.records)
+            std::reverse(r.begin(), r.end());
+        QVERIFY(paradox::writeTableFile(dir.file("rev.db"), table).ok);
+        AppState loaded(dir.folder());
+        QVERIFY(OpenNewDATA(loaded, dir.file("rev.db")).ok());
+        QCOMPARE(loaded.programs[0].count, 2);
+        QCOMPARE(loaded.programs[0].items[1].datastring, QStringLiteral("deux"));
+        // A save that cannot write says so.
+        QVERIFY(QDir(dir.path()).mkpath("taken.db"));
+        QCOMPARE(int(SaveNewDATA(state, dir.file("taken.db")).status), int(Status::WriteFailed));
     }
 
     void emptyProgramSavesAndLoadsEmpty()

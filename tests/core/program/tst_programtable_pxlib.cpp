@@ -32,9 +32,9 @@ private slots:
         const QStringList texts = {QStringLiteral("Arrivée du Père Noël €5"), QStringLiteral("   "),
                                    QString(), QStringLiteral("Ligne 1\r\nLigne 2")};
         for (const QString& t : texts) {
-            program::NewItem spec;
-            spec.kind = TLedProgram::mbtext;
-            program::createItem(state, 0, spec);
+            program::NewItem request;
+            request.kind = TLedProgram::mbtext;
+            program::createItem(state, 0, request);
             state.programs[0].items[size_t(state.programs[0].count)].datastring = t;
             program::commitItem(state, 0);
         }

@@ -41,8 +41,8 @@ private slots:
         test::TempProgramFolder dir;
         AppState state(dir.folder());
         state.programSelector = 0;
-        program::NewItem spec;
-        program::createItem(state, 0, spec);
+        program::NewItem request;
+        program::createItem(state, 0, request);
         state.programs[0].items[0].datastring = QStringLiteral("Arrivée");
         program::commitItem(state, 0);
         QVERIFY(SaveNewDATA(state, dir.file("p.db")).ok());
