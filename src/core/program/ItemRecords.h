@@ -38,9 +38,16 @@ struct TheAnimationData {
 inline constexpr int kSlots = 45;
 
 // One program: 45 slots, of which the first `count` are committed items.
+// A pending item (created, not yet committed) lives in slot `count`.
 struct ProgramSlots {
     std::array<TheAnimationData, kSlots> items{};
     int count = 0;
+    bool pending = false;
+    // Carried by the whole program and stored in every record of its table:
+    // the schedule in text form (opening hours or special periods) and the
+    // synchronisation answer of the cross choice.
+    QString timeSect;
+    bool isyesorno = false;
 };
 
 // Item date windows, shared by both programs slot by slot.
@@ -55,6 +62,10 @@ struct TheDateAndTime {
     // Tanswer of a slot: the flag byte then the 14 date_time bytes, one character each.
     void rebuildTanswer(int slot);
     void rebuildAllTanswers();
+    // flag := 0 for slots first..last, Tanswer rebuilt; the rest is kept.
+    void clearFlags(int first, int last);
+    void copyWindow(int from, int to);
+    void swapWindows(int a, int b);
 };
 
 } // namespace velcrest

@@ -1,0 +1,81 @@
+// Saving and opening a full program: 44 text items, each with ten 720-pixel
+// pictures. Both happen while the user waits (save before a send, open from
+// the start page); target well under 100 ms each.
+#include "program/ItemModel.h"
+#include "program/ProgramTable.h"
+#include "state/AppState.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace velcrest;
+
+namespace {
+
+QByteArray picture(int seed)
+{
+    QImage image(720, 16, QImage::Format_Indexed8);
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 0, 0)});
+    for (int y = 0; y < 16; ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < 720; ++x)
+            line[x] = ((x + y * 3 + seed) % 5) < 2 ? 1 : 0;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+struct FullProgram {
+    QTemporaryDir dir;
+    AppState state{ProgramFolder(dir.path())};
+    QString table = dir.filePath("full.db");
+
+    FullProgram()
+    {
+        state.programSelector = 0;
+        const QStringList codes = item::pictureCodesWritten();
+        for (int i = 0; i < kMaxNormalItems; ++i) {
+            program::NewItem request;
+            request.kind = TLedProgram::mbtext;
+            const auto r = program::createItem(state, 0, request);
+            auto& d = state.programs[0].items[size_t(r.slot)];
+            d.datastring = QStringLiteral("Pharmacie de garde, item %1").arg(i);
+            program::commitItem(state, 0);
+            for (int k = 0; k < codes.size(); ++k) {
+                QFile f(item::bitmapSetFile(d.dirstr, codes[k]));
+                if (f.open(QIODevice::WriteOnly))
+                    f.write(picture(i * 10 + k));
+            }
+        }
+    }
+};
+
+} // namespace
+
+static void BM_SaveFullProgram(benchmark::State& st)
+{
+    FullProgram p;
+    for (auto _ : st)
+        if (!SaveNewDATA(p.state, p.table).ok())
+            st.SkipWithError("save failed");
+}
+BENCHMARK(BM_SaveFullProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_OpenFullProgram(benchmark::State& st)
+{
+    FullProgram p;
+    if (!SaveNewDATA(p.state, p.table).ok())
+        st.SkipWithError("save failed");
+    for (auto _ : st)
+        if (OpenNewDATA(p.state, p.table).status != programtable::Status::Ok)
+            st.SkipWithError("open failed");
+}
+BENCHMARK(BM_OpenFullProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

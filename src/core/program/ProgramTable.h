@@ -1,0 +1,95 @@
+#pragma once
+
+#include "program/ItemRecords.h"
+#include "program/paradox/ParadoxTable.h"
+
+#include <QString>
+
+namespace velcrest {
+
+class AppState;
+
+// Program tables: one record per item, stored in descending slot order, the
+// pictures of text items in the table's blob file.
+namespace programtable {
+
+// The 36 fields in their order.
+const QList<paradox::Field>& fields();
+
+enum class Status {
+    Ok,
+    Partial,     // the items were read, but some pictures could not be
+    OpenFailed,  // missing or unreadable file
+    NotATable,   // not a table, or a corrupt or encrypted one
+    WrongFields, // a field of ours is missing or has another type
+    BadIndex,    // the first index is not a slot number (0..44)
+    BadRecord,   // fewer records than the index says, or a value out of range
+    WriteFailed,
+    BadName, // a table name that is not a plain file name
+};
+
+struct Result {
+    Status status = Status::Ok;
+    QString detail;   // technical, for logs and the command-line tool
+    int items = 0;    // items read or written
+    QString timeSect; // read: the program's schedule string
+    int bright = 0;   // read: (auto × 16) + level
+    bool ok() const { return status == Status::Ok || status == Status::Partial; }
+};
+
+// Folder of a program, relative to the program folder: "Data1/" or "Data2/"
+// then "FP", "GB" or "HD" for family 0, 1 and 2 (any other family: "HD").
+QString programFolder(int selector, int family);
+
+// What the writer takes from outside the program.
+struct WriteContext {
+    int selector = 0;
+    int bright = 0x11;       // (auto × 16) + level
+    int currentFamily = 0;   // GB_HDID of standby items
+    int pictureCounter = -1; // outmode of text items (low 8 bits)
+    QString placeholderPath; // "1.bmp" of the program folder
+};
+
+// Builds the table of a program. Text items' outmodeint is set to the
+// bitmap counter, as the table stores it.
+paradox::Table buildTable(ProgramSlots& program, const TheDateAndTime& windows, const WriteContext& context);
+
+// What the reader needs besides the table.
+struct ReadContext {
+    int selector = 0;
+    QString programFolder; // where item bitmaps are written back
+    bool writePictures = true;
+};
+
+// Reads a table into `program` and `windows`. The program and windows change
+// only when the table is readable (status Ok or Partial); `pictureCounter`
+// takes the outmode of the text items read.
+Result readTable(const paradox::Table& table, const ReadContext& context, ProgramSlots& program,
+                 TheDateAndTime& windows, int& pictureCounter);
+
+// A 1 x 1 black BMP: the picture of items without a bitmap set.
+QByteArray builtInPlaceholder();
+
+// The file-name part of a stored path ("C:\x\Texte.0_0.bmp" → "Texte.0_0.bmp"),
+// empty when nothing safe remains.
+QString safeFileName(const QString& storedPath);
+
+} // namespace programtable
+
+// The storage operations on the shared state, for the program named by the
+// program selector. Brightness comes from and goes to tiaoping.ini.
+// The dialogs belong to the windows: these take the chosen path.
+programtable::Result SaveNewDATA(AppState& state, const QString& dbPath);
+programtable::Result SaveHistoryofProgramData(AppState& state, const QString& folderPath,
+                                              const QString& name);
+// On success the program holds the table; Result::timeSect is what the
+// opening-hours (normal) or special-periods (standby) window should store.
+programtable::Result OpenNewDATA(AppState& state, const QString& dbPath);
+// Reads the file named by the file-name part of allpath from the program
+// folder's "temp" folder.
+programtable::Result OpenHistoryofProgramData(AppState& state, const QString& allpath);
+
+// Writes the 1 x 1 black placeholder "1.bmp" into the program folder.
+bool writePlaceholderBitmap(const QString& path);
+
+} // namespace velcrest

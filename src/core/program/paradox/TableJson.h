@@ -1,0 +1,19 @@
+#pragma once
+
+#include "program/paradox/ParadoxTable.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace velcrest::paradox {
+
+// A table as JSON: {"fields": [{"name", "type", "size"}...], "records":
+// [{column: value, ...}...]}, records in stored order. Numbers are numbers,
+// Logical true/false, dates and times ISO text, binary fields base64 (null
+// when empty), blank fields null.
+QByteArray tableToJson(const Table& table);
+// The reverse; false with the reason when the JSON does not describe a table
+// we can write.
+bool tableFromJson(const QByteArray& json, Table& out, QString& error);
+
+} // namespace velcrest::paradox
