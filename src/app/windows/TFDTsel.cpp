@@ -93,7 +93,7 @@ TFDTsel::TFDTsel(AppState& state, QWidget* parent) : QDialog(parent), m_state(st
 
     rg1 = new RadioGroup(this);
     rg1->setObjectName(QStringLiteral("rg1"));
-    rg1->setItems({QStringLiteral("Chaque jour aux memes heures"), QStringLiteral("NON-STOP du premier au dernier jour")});
+    rg1->setItems({QStringLiteral("Chaque jour aux mêmes heures"), QStringLiteral("NON-STOP du premier au dernier jour")});
     CheckBox1 = new QCheckBox(QStringLiteral("NON-STOP"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setVisible(false);

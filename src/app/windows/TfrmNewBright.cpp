@@ -48,7 +48,7 @@ const char* const kNotices[4] = {
 TfrmNewBright::TfrmNewBright(AppState& state, QWidget* parent) : QDialog(parent), m_state(state)
 {
     setObjectName(QStringLiteral("frmNewBright"));
-    setWindowTitle(QStringLiteral("Luminosite"));
+    setWindowTitle(QStringLiteral("Luminosité"));
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {

@@ -39,11 +39,11 @@ TfrmNonStopMsg::TfrmNonStopMsg(QWidget* parent) : QDialog(parent)
     lblWarning->setObjectName(QStringLiteral("lblWarning"));
     notice::makeRed(lblWarning);
     Panel1 = panel(this, "Panel1", Label1,
-                   QStringLiteral("NON-STOP COCHE : la croix est en heures d'ouverture toute la journee, "
+                   QStringLiteral("NON-STOP COCHÉ : la croix est en heures d'ouverture toute la journée, "
                                   "chaque jour de la semaine."),
                    CheckBox1, QStringLiteral("= Entertainment runs during opening hours. "), true);
     Panel2 = panel(this, "Panel2", Label2,
-                   QStringLiteral("NON-STOP DECOCHE : la croix suit les heures d'ouverture de chaque jour."),
+                   QStringLiteral("NON-STOP DÉCOCHÉ : la croix suit les heures d'ouverture de chaque jour."),
                    CheckBox2,
                    QStringLiteral("=The animation takes place outside opening hours (standby program). This fun"),
                    false);

@@ -20,7 +20,7 @@ namespace velcrest {
 TnewTime::TnewTime(AppState& state, QWidget* parent) : QDialog(parent), m_state(state)
 {
     setObjectName(QStringLiteral("newTime"));
-    setWindowTitle(QStringLiteral("Periodes speciales"));
+    setWindowTitle(QStringLiteral("Périodes spéciales"));
     auto* layout = new QVBoxLayout(this);
     lblRule = new QLabel(
         QStringLiteral("NON STOP : HEURE DE DEBUT PREMIER JOUR : HH:MM HEURE DE FIN DERNIER JOUR "), this);
@@ -60,7 +60,7 @@ TnewTime::TnewTime(AppState& state, QWidget* parent) : QDialog(parent), m_state(
         });
     }
     for (int r = 1; r <= SpecialPeriods::kPeriods; ++r) {
-        auto* box = new QCheckBox(QStringLiteral("PAS DE PERIODE"), this);
+        auto* box = new QCheckBox(QStringLiteral("PAS DE PÉRIODE"), this);
         box->setObjectName(QStringLiteral("chk%1").arg(r));
         chk[size_t(r - 1)] = box;
         grid->addWidget(box, r - 1, 12);
@@ -74,8 +74,8 @@ TnewTime::TnewTime(AppState& state, QWidget* parent) : QDialog(parent), m_state(
     lblHint->setObjectName(QStringLiteral("lblHint"));
     layout->addWidget(lblHint);
     lblBadSection = new QLabel(
-        QStringLiteral("Ces periodes speciales ne peuvent pas etre lues : le texte est incomplet ou une valeur "
-                       "n'est pas valable. Rien n'a ete change."),
+        QStringLiteral("Ces périodes spéciales ne peuvent pas être lues : le texte est incomplet ou une valeur "
+                       "n'est pas valable. Rien n'a été modifié."),
         this);
     lblBadSection->setObjectName(QStringLiteral("lblBadSection"));
     lblBadSection->setVisible(false);

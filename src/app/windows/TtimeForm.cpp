@@ -51,7 +51,7 @@ TtimeForm::TtimeForm(AppState& state, QWidget* parent) : QDialog(parent), m_stat
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(2);
     grid->addWidget(label(this, QStringLiteral("lblPeriod1"), QStringLiteral("MATIN")), 0, 1, 1, 7, Qt::AlignCenter);
-    grid->addWidget(label(this, QStringLiteral("lblPeriod2"), QStringLiteral("APRES-MIDI")), 0, 9, 1, 7,
+    grid->addWidget(label(this, QStringLiteral("lblPeriod2"), QStringLiteral("APRÈS-MIDI")), 0, 9, 1, 7,
                     Qt::AlignCenter);
     for (int p = 0; p < 2; ++p) {
         const int col = 1 + p * 8;
@@ -121,11 +121,11 @@ TtimeForm::TtimeForm(AppState& state, QWidget* parent) : QDialog(parent), m_stat
     layout->addLayout(off);
 
     lblErrLength = label(this, QStringLiteral("lblErrLength"),
-                         QStringLiteral("Ces heures d'ouverture ne peuvent pas etre lues : le texte n'a pas la bonne "
-                                        "longueur. Rien n'a ete change."));
+                         QStringLiteral("Ces heures d'ouverture ne peuvent pas être lues : le texte n'a pas la bonne "
+                                        "longueur. Rien n'a été modifié."));
     lblErrField = label(this, QStringLiteral("lblErrField"),
-                        QStringLiteral("Ces heures d'ouverture ne peuvent pas etre lues : une heure ou une minute "
-                                       "n'est pas valable. Rien n'a ete change."));
+                        QStringLiteral("Ces heures d'ouverture ne peuvent pas être lues : une heure ou une minute "
+                                       "n'est pas valable. Rien n'a été modifié."));
     lblErrLength->setVisible(false);
     lblErrField->setVisible(false);
 
