@@ -15,6 +15,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QAction>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -159,6 +161,8 @@ private slots:
         form.pickList->choose(10);
         QCOMPARE(form.Edit[2]->text(), QString("10"));
         form.DateTimePicker[1]->setDate(QDate(2024, 3, 9));
+        QCOMPARE(form.DateTimePicker[2]->date(), QDate(2024, 3, 5)); // not while typing
+        emit form.DateTimePicker[1]->editingFinished();
         QCOMPARE(form.DateTimePicker[2]->date(), QDate(2024, 3, 9));
         form.chk[2]->setChecked(true);
         QVERIFY(!form.Edit[10]->isEnabled());
@@ -237,8 +241,18 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(state.dateWindows.date_time[11].data()), 10).toHex(' '),
                  QByteArray("24 05 01 24 05 03 08 00 19 00"));
 
-        DateWindowMenu menu(state, nullptr);
-        menu.cancel(11);
+        QWidget owner;
+        DateWindowMenu menu(state, &owner);
+        menu.popup(QPoint(0, 0), 0, 0);
+        QVERIFY(!menu.Date1->isEnabled() && !menu.Cancle1->isEnabled());
+        menu.popup(QPoint(0, 0), 12, 11);
+        QVERIFY(menu.Date1->isEnabled());
+        int opened = -1;
+        menu.openDialog = [&](int slot) { opened = slot; };
+        menu.Date1->trigger();
+        QCOMPARE(opened, 11);
+        menu.PopupMenu1->hide();
+        menu.Cancle1->trigger();
         QCOMPARE(state.programs[0].items[11].caption, QString("12:Bonjour"));
         QCOMPARE(state.dateWindows.flag[11], std::uint8_t(0));
     }

@@ -36,10 +36,10 @@ QPixmap brightnessIcon(int index, bool highlighted, int size)
     }
 
     // Low, normal, strong: the disc and the rays grow with the level.
-    const qreal radius = s * (0.10 + 0.04 * index);
+    const qreal radius = s * (0.10 + 0.03 * index);
     const int rays = 4 + 4 * index / 2 * 2;
     const qreal inner = radius + s * 0.06;
-    const qreal outer = inner + s * (0.06 + 0.04 * index);
+    const qreal outer = inner + s * (0.05 + 0.03 * index);
     p.setPen(QPen(ink, s / 20 + index, Qt::SolidLine, Qt::RoundCap));
     for (int i = 0; i < rays; ++i) {
         const qreal a = 2 * M_PI * i / rays;

@@ -119,6 +119,15 @@ TFDTsel::TFDTsel(AppState& state, QWidget* parent) : QDialog(parent), m_state(st
         m_editor.clickLastDay(d);
         refresh();
     });
+    // Keyboard moves in the calendars count as clicks.
+    connect(cal1, &QCalendarWidget::selectionChanged, this, [this] {
+        m_editor.clickFirstDay(cal1->selectedDate());
+        refresh();
+    });
+    connect(cal2, &QCalendarWidget::selectionChanged, this, [this] {
+        m_editor.clickLastDay(cal2->selectedDate());
+        refresh();
+    });
     connect(rg1, &RadioGroup::itemIndexChanged, this, [this](int i) {
         m_editor.setNonStop(i == 1, m_state.dateWindows);
         refresh();

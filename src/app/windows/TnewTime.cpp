@@ -3,6 +3,7 @@
 #include "state/AppState.h"
 #include "widgets/PickList.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -54,10 +55,12 @@ TnewTime::TnewTime(AppState& state, QWidget* parent) : QDialog(parent), m_state(
             grid->addWidget(e, r - 1, col + 2 + 2 * k);
         }
         grid->addWidget(new QLabel(QStringLiteral(":"), this), r - 1, col + 3);
-        connect(picker, &QDateEdit::dateChanged, this, [this, i](const QDate& d) {
-            m_periods.setDate(i, d);
-            refresh();
-        });
+        // The ordering pass runs once a date is chosen (calendar closed, or
+        // the typing finished), never on the half-typed dates in between.
+        auto chosen = [this, i] { DateTimePickerCloseUp(i); };
+        connect(picker, &QDateEdit::editingFinished, this, chosen);
+        connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, chosen, Qt::QueuedConnection);
+        connect(picker->calendarWidget(), &QCalendarWidget::activated, this, chosen, Qt::QueuedConnection);
     }
     for (int r = 1; r <= SpecialPeriods::kPeriods; ++r) {
         auto* box = new QCheckBox(QStringLiteral("PAS DE PÉRIODE"), this);
@@ -171,6 +174,15 @@ bool TnewTime::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::KeyPress)
         return true; // values come from the lists only
     return QDialog::eventFilter(watched, e);
+}
+
+void TnewTime::DateTimePickerCloseUp(int point)
+{
+    const QDate d = DateTimePicker[size_t(point - 1)]->date();
+    if (d == m_periods.point(point).date)
+        return;
+    m_periods.setDate(point, d);
+    refresh();
 }
 
 void TnewTime::Button1Click()

@@ -32,6 +32,8 @@ public:
     // them; anything else changes nothing.
     bool Writeini(const QString& section);
     void Button1Click();
+    // A date chosen in picker 1 … 6.
+    void DateTimePickerCloseUp(int point);
 
     const SpecialPeriods& periods() const { return m_periods; }
     bool confirmed() const { return m_confirmed; }
