@@ -60,6 +60,12 @@ private slots:
         state.sendKind = 3;
         form.show();
         QCOMPARE(form.Edit[0]->text(), QString("09"));
+        // Typing never reaches a field: Delete cannot empty it.
+        form.Edit[0]->setFocus();
+        QTest::keyClick(form.Edit[0], Qt::Key_Delete);
+        QTest::keyClick(form.Edit[0], Qt::Key_Backspace);
+        QTest::keyClicks(form.Edit[0], "7");
+        QCOMPARE(form.Edit[0]->text(), QString("09"));
 
         press(form.Edit[0]);
         QVERIFY(form.pickList->isVisible());

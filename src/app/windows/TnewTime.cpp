@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -171,8 +172,12 @@ bool TnewTime::eventFilter(QObject* watched, QEvent* e)
         });
         return true;
     }
-    if (e->type() == QEvent::KeyPress)
-        return true; // values come from the lists only
+    if (e->type() == QEvent::KeyPress) {
+        // Values come from the lists only; Tab, Enter and Escape still work.
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        return key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape && key != Qt::Key_Return &&
+               key != Qt::Key_Enter;
+    }
     return QDialog::eventFilter(watched, e);
 }
 

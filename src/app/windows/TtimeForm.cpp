@@ -38,6 +38,12 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text)
     return l;
 }
 
+bool isNavigationKey(int key)
+{
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape || key == Qt::Key_Return ||
+           key == Qt::Key_Enter;
+}
+
 const char* const kDays[7] = {"Lundi", "Mardi", "Wercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche"};
 
 } // namespace
@@ -295,7 +301,7 @@ bool TtimeForm::eventFilter(QObject* watched, QEvent* e)
         break;
     case QEvent::KeyPress:
         // Values come from the lists only; typing would bypass the rules.
-        return true;
+        return !isNavigationKey(static_cast<QKeyEvent*>(e)->key());
     case QEvent::KeyRelease:
         if (const int n = fieldIndex(field); n && field->text().size() == 2) {
             // Along the day: first period, then second; the day ends there.
