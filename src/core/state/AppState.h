@@ -85,6 +85,12 @@ public:
     QString gbAnimations;
     QString languageAnimations;
     SaveHistory history;
+    // The time-section string of the hours window shown or confirmed last
+    // (opening hours or special periods); program tables store it.
+    QString timeSection;
+    // The notices about opening hours; on at every start, off after their "OK".
+    bool nonStopNotice = true;
+    bool itemCheckNotice = true;
 
     // Upgrade
     std::vector<QByteArray> upgradeBlocks;

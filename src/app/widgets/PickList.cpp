@@ -1,0 +1,51 @@
+#include "widgets/PickList.h"
+
+namespace velcrest {
+
+PickList::PickList(QWidget* parent) : QListWidget(parent)
+{
+    setWindowFlags(Qt::Popup);
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(row(item)); });
+    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { choose(row(item)); });
+}
+
+void PickList::popup(QWidget* field, const QStringList& items, std::function<void(int)> chosen)
+{
+    clear();
+    addItems(items);
+    m_chosen = std::move(chosen);
+    const int rows = std::min(int(items.size()), 12);
+    const int rowHeight = items.isEmpty() ? 16 : std::max(16, sizeHintForRow(0));
+    resize(std::max(48, field->width() + 24), rows * rowHeight + 2 * frameWidth());
+    move(field->mapToGlobal(QPoint(0, field->height())));
+    show();
+    setFocus();
+}
+
+void PickList::choose(int row)
+{
+    if (row < 0 || row >= count())
+        return;
+    hide();
+    if (auto chosen = m_chosen)
+        chosen(row);
+}
+
+QStringList PickList::hours(bool padded)
+{
+    QStringList out;
+    for (int h = 0; h < 24; ++h)
+        out << (padded ? QString::number(h).rightJustified(2, u'0') : QString::number(h));
+    return out;
+}
+
+QStringList PickList::minutes(bool padded)
+{
+    QStringList out;
+    for (int m = 0; m < 60; m += 5)
+        out << (padded ? QString::number(m).rightJustified(2, u'0') : QString::number(m));
+    return out;
+}
+
+} // namespace velcrest

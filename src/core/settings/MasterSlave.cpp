@@ -1,0 +1,100 @@
+#include "settings/MasterSlave.h"
+
+#include "config/Tiaoping.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+namespace velcrest::masterslave {
+
+namespace {
+const tiaoping::IntKey kEnabled{"mainled", "isenable", 0};
+const tiaoping::StrKey kMaster{"mainled", "master", "0"};
+
+void sendAll(const QStringList& crosses, const QString& master, MasterSlaveSender* sender,
+             const std::function<void(int, const QString&)>& result)
+{
+    if (!sender)
+        return;
+    sender->begin();
+    for (int i = 0; i < crosses.size(); ++i) {
+        const QString text = sender->sendMasterFrame(crosses[i], masterFramePayload(masterFor(crosses[i], master)));
+        if (result)
+            result(i, text);
+    }
+    sender->end();
+}
+} // namespace
+
+std::uint8_t dataChecksum(const QByteArray& data)
+{
+    unsigned sum = 0;
+    for (char c : data)
+        sum += std::uint8_t(c);
+    return std::uint8_t(sum & 0xFF);
+}
+
+QByteArray masterFramePayload(const QString& masterSerial)
+{
+    // A serial is ten plain characters; anything longer is cut, shorter padded
+    // with blanks, so that the cross always gets its ten bytes.
+    const QByteArray serial = masterSerial.toLatin1().left(10).leftJustified(10, ' ');
+    QByteArray out("\xA0", 1);
+    out += serial;
+    out += char(dataChecksum(serial));
+    return out;
+}
+
+QString masterFor(const QString& cross, const QString& master)
+{
+    return cross.left(2) == master.left(2) ? master : kNoMaster;
+}
+
+QStringList enrolledCrosses(const ProgramFolder& folder)
+{
+    QStringList out;
+    QDirIterator it(folder.regeditDir(), {QStringLiteral("*.ini")}, QDir::Files);
+    while (it.hasNext() && out.size() < kMaxCrosses) {
+        it.next();
+        out << it.fileName().left(10);
+    }
+    return out;
+}
+
+Settings Settings::read(const IniFile& ini)
+{
+    Settings s;
+    s.enabled = tiaoping::read(ini, kEnabled) == 1;
+    s.master = tiaoping::read(ini, kMaster);
+    return s;
+}
+
+void Settings::write(IniFile& ini) const
+{
+    tiaoping::write(ini, kEnabled, enabled ? 1 : 0);
+    tiaoping::write(ini, kMaster, master);
+}
+
+void set(IniFile& ini, const QStringList& crosses, const QString& master, MasterSlaveSender* sender,
+         const std::function<void(int, const QString&)>& result)
+{
+    if (sender)
+        sender->ensurePort();
+    Settings{true, master}.write(ini);
+    ini.save();
+    if (master.isEmpty())
+        return;
+    sendAll(crosses, master, sender, result);
+}
+
+void unset(IniFile& ini, const QStringList& crosses, MasterSlaveSender* sender,
+           const std::function<void(int, const QString&)>& result)
+{
+    if (sender)
+        sender->ensurePort();
+    Settings{false, kNoMaster}.write(ini);
+    ini.save();
+    sendAll(crosses, kNoMaster, sender, result);
+}
+
+} // namespace velcrest::masterslave

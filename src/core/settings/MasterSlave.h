@@ -1,0 +1,76 @@
+#pragma once
+
+#include "config/IniFile.h"
+#include "config/ProgramFolder.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+namespace velcrest {
+
+namespace masterslave {
+
+// The data of a cross that has no master.
+inline const QString kNoMaster = QStringLiteral("00000-0000");
+inline constexpr int kMaxCrosses = 61;
+
+// Low byte of the sum of the bytes.
+std::uint8_t dataChecksum(const QByteArray& data);
+// A0, the ten characters of the master's serial, their checksum.
+QByteArray masterFramePayload(const QString& masterSerial);
+// What a cross is told: the master's serial when the first two characters
+// match, otherwise no master.
+QString masterFor(const QString& cross, const QString& master);
+
+// The enrolled crosses: the first ten characters of each Regedit/*.ini name,
+// in the folder's order, at most 61.
+QStringList enrolledCrosses(const ProgramFolder& folder);
+
+// [mainled] of tiaoping.ini.
+struct Settings {
+    bool enabled = false;           // isenable
+    QString master = QStringLiteral("0");
+
+    static Settings read(const IniFile& ini);
+    void write(IniFile& ini) const;
+};
+
+} // namespace masterslave
+
+// What the master/slave window needs from the link: the port made known,
+// the progress window opened and released, and one master frame sent to a
+// cross. The lead wires it to the link layer.
+class MasterSlaveSender {
+public:
+    virtual ~MasterSlaveSender() = default;
+    // Runs the port detection when the port is not fixed in the settings.
+    virtual void ensurePort() = 0;
+    // Shows the progress window with its waiting text, its button disabled.
+    virtual void begin() = 0;
+    // Sends the payload (A0, serial, checksum) to the cross and answers the
+    // result text the progress window shows afterwards.
+    virtual QString sendMasterFrame(const QString& cross, const QByteArray& payload) = 0;
+    // Lets the progress window be closed.
+    virtual void end() = 0;
+};
+
+namespace masterslave {
+
+struct Result {
+    QString cross;
+    QString text;
+};
+
+// "Set": stores the master (even an empty one) and, when there is one, tells
+// every cross its master. Results come in list order through `result`.
+void set(IniFile& ini, const QStringList& crosses, const QString& master, MasterSlaveSender* sender,
+         const std::function<void(int index, const QString& text)>& result);
+// "UnSet": stores no master and tells every cross so.
+void unset(IniFile& ini, const QStringList& crosses, MasterSlaveSender* sender,
+           const std::function<void(int index, const QString& text)>& result);
+
+} // namespace masterslave
+} // namespace velcrest
