@@ -29,6 +29,23 @@ void seedFolder(const test::TempProgramFolder& dir, const QByteArray& tiaoping)
     }
     dir.write("tiaoping.ini", tiaoping);
 }
+// A program folder with the shipped languages and every window created.
+struct Shell {
+    test::TempProgramFolder dir;
+    std::unique_ptr<AppState> state;
+    test::RecordingLauncher launcher;
+    std::unique_ptr<Forms> forms;
+
+    explicit Shell(const QByteArray& tiaoping, const QStringList& enrolled = {})
+    {
+        seedFolder(dir, tiaoping);
+        for (const QString& serial : enrolled)
+            dir.write("Regedit/" + serial + ".ini", "[system]\ncheck=1\n");
+        state = std::make_unique<AppState>(dir.folder());
+        forms = std::make_unique<Forms>(*state, launcher);
+        forms->create();
+    }
+};
 } // namespace
 
 class TestShellWindows : public QObject {
@@ -36,13 +53,10 @@ class TestShellWindows : public QObject {
 private slots:
     void startsInStoredLanguageAndSwitches()
     {
-        test::TempProgramFolder dir;
-        seedFolder(dir, "[system]\ncheck=1\nCaption=Pharmacie du Centre\n[Language]\nLanguage=ENGLISH\n");
-        dir.write("Regedit/LD010-0006.ini", "[system]\ncheck=1\n");
-        AppState state(dir.folder());
-        test::RecordingLauncher launcher;
-        Forms forms(state, launcher);
-        forms.create();
+        Shell shell("[system]\ncheck=1\nCaption=Pharmacie du Centre\n[Language]\nLanguage=ENGLISH\n", {"LD010-0006"});
+        auto& dir = shell.dir;
+        auto& state = *shell.state;
+        auto& forms = *shell.forms;
         forms.FormShow();
 
         QCOMPARE(forms.tpform->lbl4->text(), QString("Pharmacie du Centre"));
@@ -64,12 +78,8 @@ private slots:
 
     void menuEntriesInOrderAndHiddenOnesHidden()
     {
-        test::TempProgramFolder dir;
-        seedFolder(dir, "[Language]\nLanguage=FRANCAIS\n");
-        AppState state(dir.folder());
-        test::RecordingLauncher launcher;
-        Forms forms(state, launcher);
-        forms.create();
+        Shell shell("[Language]\nLanguage=FRANCAIS\n");
+        auto& forms = *shell.forms;
         QStringList visible;
         for (QAction* a : forms.tpform->N1->actions())
             if (a->isVisible() && !a->isSeparator())
@@ -83,12 +93,9 @@ private slots:
 
     void startButtonsDoNothingWithoutEnrolment()
     {
-        test::TempProgramFolder dir;
-        seedFolder(dir, "[system]\ncheck=0\n");
-        AppState state(dir.folder());
-        test::RecordingLauncher launcher;
-        Forms forms(state, launcher);
-        forms.create();
+        Shell shell("[system]\ncheck=0\n");
+        auto& state = *shell.state;
+        auto& forms = *shell.forms;
         forms.FormShow();
         QSignalSpy spy(forms.tpform.get(), &Ttpform::editProgramRequested);
         forms.tpform->btn11Click();
@@ -99,13 +106,11 @@ private slots:
 
     void faqOpensTheLanguagesDocumentOnly()
     {
-        test::TempProgramFolder dir;
-        seedFolder(dir, "[Language]\nLanguage=Chinese\n");
+        Shell shell("[Language]\nLanguage=Chinese\n");
+        auto& dir = shell.dir;
+        auto& launcher = shell.launcher;
+        auto& forms = *shell.forms;
         dir.write("FAQ/FAQ_fr.pdf", "%PDF");
-        AppState state(dir.folder());
-        test::RecordingLauncher launcher;
-        Forms forms(state, launcher);
-        forms.create();
         QVERIFY(!forms.openFaq());
         QVERIFY(launcher.opened.isEmpty());
         IniFile ini(dir.file("tiaoping.ini"));
@@ -138,12 +143,10 @@ private slots:
 
     void exitDeletesBitmapsAndRunsRequests()
     {
-        test::TempProgramFolder dir;
-        seedFolder(dir, "");
-        AppState state(dir.folder());
-        test::RecordingLauncher launcher;
-        Forms forms(state, launcher);
-        forms.create();
+        Shell shell("");
+        auto& dir = shell.dir;
+        auto& launcher = shell.launcher;
+        auto& forms = *shell.forms;
         forms.FormShow();
         QVERIFY(QFile::exists(dir.file("1.bmp")));
         dir.write("Texte.0_0.bmp", "x");
@@ -156,12 +159,8 @@ private slots:
 
     void copyDataReachesTheHistory()
     {
-        test::TempProgramFolder dir;
-        seedFolder(dir, "");
-        AppState state(dir.folder());
-        test::RecordingLauncher launcher;
-        Forms forms(state, launcher);
-        forms.create();
+        Shell shell("");
+        auto& forms = *shell.forms;
         QSignalSpy spy(&forms, &Forms::historyRequested);
         forms.dispatch("CurrenShow1");
         forms.dispatch("nonsense");
