@@ -1,0 +1,90 @@
+#include "history/HistoryRestore.h"
+
+#include "config/IniOptions.h"
+#include "program/ItemModel.h"
+#include "program/ProgramTable.h"
+#include "settings/OpeningHours.h"
+#include "settings/SpecialPeriods.h"
+#include "state/AppState.h"
+
+namespace velcrest {
+
+namespace {
+
+// "level,mode" as the Bright tables hold it.
+bool splitBrightness(const QString& text, int& level, int& mode)
+{
+    const QStringList parts = text.split(u',');
+    if (parts.size() != 2)
+        return false;
+    bool a = false, b = false;
+    level = parts[0].trimmed().toInt(&a);
+    mode = parts[1].trimmed().toInt(&b);
+    return a && b;
+}
+
+} // namespace
+
+RestoreResult GetdateFromAccess(const HistoryStore& store, int bianhao, AppState& state, const QDate& today)
+{
+    RestoreResult r;
+    const HistoryStore::Stored s = store.read(bianhao);
+    if (!s.found)
+        return r;
+    r.restored = true;
+    r.kind = s.kind;
+    r.targets = s.targets;
+    r.syncTime = s.syncTime;
+    const QString ini = state.folder.tiaopingIni();
+
+    const bool program = s.kind == HistoryStore::NormalProgram || s.kind == HistoryStore::StandbyProgram;
+    int level = 0, mode = 0;
+    if ((s.kind == HistoryStore::Brightness || program) && splitBrightness(s.brightness, level, mode)) {
+        inifordata::TIniOptions options;
+        options.LoadFromFile(ini);
+        if (s.kind == HistoryStore::StandbyProgram) {
+            options.FbrightSbright = level;
+            options.FbrightSbrightauto = mode;
+        } else {
+            options.Fbrightbright = level;
+            options.Fbrightbrightauto = mode;
+        }
+        r.settingsUnwritable = !options.SaveToFile(ini) || r.settingsUnwritable;
+    }
+
+    if (s.kind == HistoryStore::OpeningHours || s.kind == HistoryStore::NormalProgram) {
+        IniFile file(ini);
+        OpeningHours hours;
+        hours.load(file);
+        if (hours.applyTimeSection(s.normalPeriod) == OpeningHours::SectionError::None) {
+            hours.save(file);
+            r.settingsUnwritable = !file.save() || r.settingsUnwritable;
+            state.timeSection = s.normalPeriod;
+        } else {
+            r.periodRejected = true;
+        }
+    }
+    if (s.kind == HistoryStore::SpecialPeriods || s.kind == HistoryStore::StandbyProgram) {
+        IniFile file(ini);
+        SpecialPeriods periods;
+        periods.load(file, today);
+        if (periods.applyTimeSection(s.specialPeriod) == SpecialPeriods::Status::Ok) {
+            periods.save(file);
+            r.settingsUnwritable = !file.save() || r.settingsUnwritable;
+            state.timeSection = s.specialPeriod;
+        } else {
+            r.periodRejected = true;
+        }
+    }
+
+    if (program) {
+        const int selector = s.kind == HistoryStore::NormalProgram ? 0 : 1;
+        state.programSelector = selector;
+        const programtable::Result opened = OpenHistoryofProgramData(state, s.path);
+        if (opened.status != programtable::Status::Ok && opened.status != programtable::Status::Partial)
+            r.missingProgram = s.path;
+    }
+    return r;
+}
+
+} // namespace velcrest

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "history/HistoryStore.h"
+
+#include <QDate>
+#include <QString>
+
+namespace velcrest {
+
+class AppState;
+
+// Puts a history entry back: its brightness into tiaoping.ini, its opening
+// hours or special periods into tiaoping.ini, and for program sends the saved
+// program into the program it was sent from.
+struct RestoreResult {
+    bool restored = false;   // false: no such entry (nothing changed)
+    int kind = -1;
+    QList<HistoryStore::Target> targets;
+    QDateTime syncTime;
+    // What could not be put back; the rest was restored.
+    bool settingsUnwritable = false;
+    bool periodRejected = false;
+    QString missingProgram;  // the snapshot table that could not be opened
+};
+
+RestoreResult GetdateFromAccess(const HistoryStore& store, int bianhao, AppState& state, const QDate& today);
+
+} // namespace velcrest

@@ -1,0 +1,134 @@
+#include "GuiTestMain.h"
+#include "TempProgramFolder.h"
+#include "config/IniOptions.h"
+#include "history/HistoryRestore.h"
+#include "program/ItemModel.h"
+#include "program/ProgramTable.h"
+#include "settings/OpeningHours.h"
+#include "state/AppState.h"
+
+#include <QtTest>
+
+using namespace velcrest;
+
+namespace {
+const QDate kToday(2026, 12, 13);
+
+QString hoursWithMondayOpeningAt(const QString& hour)
+{
+    OpeningHours h;
+    h.setField(OpeningHours::fieldNumber(1, 1, 0), hour);
+    return h.timeSection();
+}
+
+// A program of one date item saved as a history snapshot; returns its path.
+QString saveSnapshot(AppState& state, const QString& name)
+{
+    state.programSelector = 0;
+    program::NewItem item;
+    item.kind = TLedProgram::mbdate;
+    item.kindEntryName = "Date";
+    item.today = kToday;
+    program::createItem(state, 0, item);
+    program::commitItem(state, 0);
+    SaveHistoryofProgramData(state, state.folder.file("temp"), name);
+    return state.folder.file("temp/" + name + ".db");
+}
+} // namespace
+
+class TestHistoryRestore : public QObject {
+    Q_OBJECT
+private slots:
+    void brightnessOnlyChangesTheNormalBrightness()
+    {
+        test::TempProgramFolder dir;
+        dir.write("tiaoping.ini", "[bright]\r\nbrightauto=1\r\nbright=1\r\nSbrightauto=1\r\nSbright=3\r\n"
+                                  "[time]\r\nstarth1.1=8\r\n");
+        AppState state(dir.folder());
+        HistoryStore store;
+        QVERIFY(store.open(dir.file("history.db")));
+        HistoryStore::Entry e;
+        e.kind = HistoryStore::Brightness;
+        e.brightLevel = 2;
+        e.brightMode = 2;
+        e.targets = {{"LD010-0006", true, false}};
+        const int id = store.record(e);
+        state.programSelector = 1;
+
+        const RestoreResult r = GetdateFromAccess(store, id, state, kToday);
+        QVERIFY(r.restored);
+        QCOMPARE(r.targets.size(), 1);
+        const IniFile ini(dir.file("tiaoping.ini"));
+        QCOMPARE(ini.readInteger("bright", "bright", 0), 2);
+        QCOMPARE(ini.readInteger("bright", "brightauto", 0), 2);
+        QCOMPARE(ini.readInteger("bright", "Sbright", 0), 3);
+        QCOMPARE(ini.readInteger("bright", "Sbrightauto", 0), 1);
+        QCOMPARE(ini.readInteger("time", "starth1.1", 0), 8);
+    }
+
+    void fullNormalSendComesBack()
+    {
+        test::TempProgramFolder dir;
+        AppState state(dir.folder());
+        HistoryStore store;
+        QVERIFY(store.open(dir.file("history.db")));
+        HistoryStore::Entry e;
+        e.kind = HistoryStore::NormalProgram;
+        e.brightLevel = 3;
+        e.brightMode = 2;
+        e.timePeriod = hoursWithMondayOpeningAt("07");
+        e.targets = {{"LD010-0006", true, true}};
+        const int id = store.record(e, dir.path());
+        // The snapshot is saved with the brightness of the send, then things change.
+        dir.write("tiaoping.ini", "[bright]\r\nbrightauto=2\r\nbright=3\r\n");
+        saveSnapshot(state, QString::number(id));
+        dir.write("tiaoping.ini", "[bright]\r\nbrightauto=1\r\nbright=1\r\n");
+        program::clearProgram(state, 0);
+        QCOMPARE(state.programs[0].count, 0);
+
+        const RestoreResult r = GetdateFromAccess(store, id, state, kToday);
+        QVERIFY(r.missingProgram.isEmpty());
+        QVERIFY(!r.periodRejected);
+        QCOMPARE(state.programSelector, 0);
+        QCOMPARE(state.programs[0].count, 1);
+        QCOMPARE(int(state.programs[0].items[0].nameint), 238);
+        const IniFile ini(dir.file("tiaoping.ini"));
+        QCOMPARE(ini.readInteger("time", "starth1.1", 0), 7);
+        QCOMPARE(ini.readInteger("bright", "bright", 0), 3);
+        QCOMPARE(state.timeSection, e.timePeriod);
+    }
+
+    void vanishedSnapshotIsNamedAndTheRestStillRestored()
+    {
+        test::TempProgramFolder dir;
+        AppState state(dir.folder());
+        HistoryStore store;
+        QVERIFY(store.open(dir.file("history.db")));
+        saveSnapshot(state, "keep");
+        HistoryStore::Entry e;
+        e.kind = HistoryStore::NormalProgram;
+        e.brightLevel = 1;
+        e.brightMode = 1;
+        e.timePeriod = "garbage";
+        const int id = store.record(e, dir.path());
+
+        const RestoreResult r = GetdateFromAccess(store, id, state, kToday);
+        QCOMPARE(r.missingProgram, HistoryStore::snapshotPath(dir.path(), id));
+        QVERIFY(r.periodRejected);
+        QCOMPARE(state.programs[0].count, 1); // the program in the editor is kept
+        QCOMPARE(IniFile(dir.file("tiaoping.ini")).readInteger("bright", "brightauto", 0), 1);
+    }
+
+    void emptyHistoryDoesNothing()
+    {
+        test::TempProgramFolder dir;
+        AppState state(dir.folder());
+        HistoryStore store;
+        QVERIFY(store.open(dir.file("history.db")));
+        QVERIFY(!GetdateFromAccess(store, 1, state, kToday).restored);
+        QVERIFY(!QFile::exists(dir.file("tiaoping.ini")));
+    }
+};
+
+VELCREST_GUI_TEST_MAIN(TestHistoryRestore)
+#include "tst_historyrestore.moc"
