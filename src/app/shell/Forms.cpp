@@ -1,11 +1,13 @@
 #include "shell/Forms.h"
 
 #include "config/Tiaoping.h"
+#include "history/HistoryStore.h"
 #include "i18n/FormTranslator.h"
 #include "i18n/Languages.h"
 #include "shell/Launcher.h"
 #include "state/AppState.h"
 #include "windows/TfrmAskOpen.h"
+#include "windows/TfrmHistory.h"
 #include "windows/TfrmImageViewer.h"
 #include "windows/TlanguageForm.h"
 #include "windows/Tmarlow.h"
@@ -52,6 +54,10 @@ void Forms::create(const std::function<void()>& splash)
     }
     QWidget* owner = tpform.get();
     frmAskOpen = new TfrmAskOpen(owner);
+    history = std::make_unique<HistoryStore>();
+    // A missing or damaged database is said when the window opens; sends go on.
+    history->open(m_state.folder.file(QStringLiteral("history.db")));
+    frmHistory = new TfrmHistory(m_state, *history, owner);
     frmImageViewer = new TfrmImageViewer(owner);
     if (splash)
         splash();
@@ -77,8 +83,10 @@ void Forms::create(const std::function<void()>& splash)
         if (a->objectName() == u"Apparence1")
             connect(a, &QAction::triggered, sknForm, [this] { sknForm->exec(); });
     // Entries whose windows are not part of this program yet stay disabled.
+    connect(tpform->History1, &QAction::triggered, frmHistory, [this] { showHistory(); });
+    connect(this, &Forms::historyRequested, this, &Forms::runHistoryCommand);
     for (QAction* a : {tpform->RegAdd1, tpform->RegDel, tpform->BrightMenu, tpform->HourMenu, tpform->TimeMenu,
-                       tpform->ReglerHeure1, tpform->History1, tpform->UPGRADE1})
+                       tpform->ReglerHeure1, tpform->UPGRADE1})
         a->setEnabled(false);
 }
 
@@ -163,6 +171,36 @@ void Forms::dispatch(const QString& message)
     const shell::CopyDataCommand c = shell::parseCopyData(message);
     if (c.kind != shell::CopyDataCommand::Ignored)
         emit historyRequested(c);
+}
+
+void Forms::showHistory()
+{
+    frmHistory->show();
+    frmHistory->raise();
+    frmHistory->activateWindow();
+}
+
+void Forms::runHistoryCommand(const shell::CopyDataCommand& c)
+{
+    switch (c.kind) {
+    case shell::CopyDataCommand::ProgramShow:
+        if (!frmHistory->isVisible())
+            showHistory();
+        frmHistory->CurrentProgram();
+        break;
+    case shell::CopyDataCommand::CurrentShow:
+        showHistory();
+        if (c.number == 0)
+            frmHistory->CurrentNormalProgram();
+        else if (c.number == 1)
+            frmHistory->CurrentSpecialProgram();
+        break;
+    case shell::CopyDataCommand::HistoryShow:
+        showHistory();
+        break;
+    case shell::CopyDataCommand::Ignored:
+        break;
+    }
 }
 
 void Forms::raise()

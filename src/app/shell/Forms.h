@@ -19,6 +19,8 @@ class TfrmImageViewer;
 class Tmarlow;
 class TsknForm;
 class TlanguageForm;
+class TfrmHistory;
+class HistoryStore;
 
 // Every window of the program, created once in a fixed order, the main
 // window first; and the start, language and end steps that involve several.
@@ -46,6 +48,8 @@ public:
 
     // A copy-data command from another process.
     void dispatch(const QString& message);
+    void showHistory();
+    void runHistoryCommand(const shell::CopyDataCommand& command);
     // Brings the main window (or its active dialog) to the front.
     void raise();
 
@@ -63,6 +67,8 @@ public:
     Tmarlow* marlow = nullptr;
     TsknForm* sknForm = nullptr;
     TlanguageForm* languageForm = nullptr;
+    TfrmHistory* frmHistory = nullptr;
+    std::unique_ptr<HistoryStore> history; // one connection for the run
 
 signals:
     // The history window is asked for (for the window that will own it).

@@ -22,6 +22,9 @@ const Messages::Entry Messages::kEntries[] = {
     VELCREST_MSG("NewMessage", ProgramName), VELCREST_MSG("NewMessage", ProgramCName),
     VELCREST_MSG("NewMessage", AskSavetext), VELCREST_MSG("NewMessage", HISTORYTIME),
     VELCREST_MSG("NewMessage", HISTORYNAME), VELCREST_MSG("NewMessage", AskTimeClose),
+    VELCREST_MSG("NewMessage", HISTORYRESULT), VELCREST_MSG("NewMessage", HistoryOk),
+    VELCREST_MSG("NewMessage", HistoryUnavailable), VELCREST_MSG("NewMessage", HistoryDeleteAll),
+    VELCREST_MSG("NewMessage", HistoryMissingProgram),
 };
 #undef VELCREST_MSG
 const int Messages::kEntryCount = int(sizeof(kEntries) / sizeof(kEntries[0]));

@@ -16,6 +16,8 @@ struct Messages {
         StartPreview, StopPreview, AnotherRester;
     // [NewMessage]
     QString ProgramName, ProgramCName, AskSavetext, HISTORYTIME, HISTORYNAME, AskTimeClose;
+    // [NewMessage], our own: the history's outcome column and its failures.
+    QString HISTORYRESULT, HistoryOk, HistoryUnavailable, HistoryDeleteAll, HistoryMissingProgram;
 
     struct Entry {
         const char* section;
