@@ -6,6 +6,12 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 using namespace velcrest;
 
 namespace {
@@ -141,6 +147,37 @@ private slots:
         QCOMPARE(count(db, "List"), 0);
         QCOMPARE(count(db, "NormalTimePeriod"), 0);
         QCOMPARE(count(db, "Bright"), 0);
+    }
+
+    void killedWhileRecordingLeavesWholeEntries()
+    {
+#ifdef Q_OS_UNIX
+        test::TempProgramFolder dir;
+        const QString db = dir.file("history.db");
+        { HistoryStore create; QVERIFY(create.open(db)); }
+        const pid_t child = fork();
+        if (child == 0) {
+            HistoryStore store;
+            store.open(db);
+            for (;;)
+                store.record(normalSend("loop"), dir.path());
+        }
+        QVERIFY(child > 0);
+        // Let it record a few entries, then pull the plug mid-way.
+        while (count(db, "List") < 2)
+            QTest::qWait(5);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const int entries = count(db, "List");
+        QVERIFY(entries >= 2);
+        QCOMPARE(count(db, "NormalTimePeriod"), entries);
+        QCOMPARE(count(db, "Bright"), entries);
+        QCOMPARE(count(db, "Sn"), 3 * entries);
+        QCOMPARE(count(db, "SYNtime"), entries);
+        QCOMPARE(count(db, "Program"), entries);
+#else
+        QSKIP("needs fork");
+#endif
     }
 
     void outcomeColumn()
