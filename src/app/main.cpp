@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
 
@@ -42,7 +43,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(VELCREST_VERSION));
 
     const QStringList all = QApplication::arguments();
-    const ProgramFolder folder = ProgramFolder::fromArguments(all, QApplication::applicationDirPath());
+    const ProgramFolder folder =
+        ProgramFolder::resolve(all, QApplication::applicationDirPath(),
+                               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                   QStringLiteral("/velcrest"));
     QStringList args = ProgramFolder::withoutFolderArgument(all.mid(1));
     if (args.contains(QStringLiteral("--help"))) {
         usage();

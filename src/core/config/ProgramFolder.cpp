@@ -1,6 +1,9 @@
 #include "config/ProgramFolder.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace velcrest {
@@ -41,6 +44,48 @@ ProgramFolder ProgramFolder::fromArguments(const QStringList& arguments, const Q
 {
     const QString dir = folderArgument(arguments);
     return ProgramFolder(dir.isEmpty() ? executableDir : dir);
+}
+
+QString ProgramFolder::installedData(const QString& executableDir)
+{
+    const QString data = QDir::cleanPath(executableDir + QStringLiteral("/../share/velcrest/data"));
+    return QFileInfo(data).isDir() ? data : QString();
+}
+
+ProgramFolder ProgramFolder::resolve(const QStringList& arguments, const QString& executableDir,
+                                     const QString& userDataDir)
+{
+    const QString dir = folderArgument(arguments);
+    if (!dir.isEmpty())
+        return ProgramFolder(dir);
+    // Installed under a prefix (the default data beside it): the executable's
+    // folder is shared and not ours to write.
+    const QString data = installedData(executableDir);
+    if (data.isEmpty() || userDataDir.isEmpty())
+        return ProgramFolder(executableDir);
+    ProgramFolder user(userDataDir);
+    QDir().mkpath(user.path());
+    user.seedFrom(data);
+    return user;
+}
+
+bool ProgramFolder::seedFrom(const QString& templateDir) const
+{
+    if (templateDir.isEmpty() || !QFileInfo(templateDir).isDir())
+        return false;
+    bool ok = true;
+    const QDir source(templateDir);
+    QDirIterator it(templateDir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString to = file(source.relativeFilePath(from));
+        if (QFileInfo::exists(to))
+            continue;
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        ok = QFile::copy(from, to) && ok;
+        QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
+    }
+    return ok;
 }
 
 QString ProgramFolder::file(const QString& relative) const

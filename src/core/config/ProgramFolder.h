@@ -15,6 +15,16 @@ public:
     // From the arguments (--program-folder DIR or --program-folder=DIR), else
     // the folder of the running executable.
     static ProgramFolder fromArguments(const QStringList& arguments, const QString& executableDir);
+    // The executable's folder, except for an installed program (default data in
+    // <prefix>/share/velcrest/data beside it): then the user's data folder,
+    // seeded on first use from that data. --program-folder wins over both.
+    static ProgramFolder resolve(const QStringList& arguments, const QString& executableDir,
+                                 const QString& userDataDir);
+    // Copies every file of templateDir that the folder lacks; nothing is overwritten.
+    bool seedFrom(const QString& templateDir) const;
+    // The installed default data beside an executable, or empty.
+    static QString installedData(const QString& executableDir);
+
     // The value of --program-folder, or an empty string.
     static QString folderArgument(const QStringList& arguments);
     // The arguments without --program-folder and its value.
