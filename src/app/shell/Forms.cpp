@@ -1,9 +1,12 @@
 #include "shell/Forms.h"
 
+#include "compose/TfiletypeForm.h"
+#include "compose/Tfrmdel.h"
 #include "config/Tiaoping.h"
 #include "i18n/FormTranslator.h"
 #include "i18n/Languages.h"
 #include "shell/Launcher.h"
+#include "shell/WireCompose.h"
 #include "state/AppState.h"
 #include "windows/TfrmAskOpen.h"
 #include "windows/TfrmImageViewer.h"
@@ -53,6 +56,8 @@ void Forms::create(const std::function<void()>& splash)
     QWidget* owner = tpform.get();
     frmAskOpen = new TfrmAskOpen(owner);
     frmImageViewer = new TfrmImageViewer(owner);
+    filetypeForm = new TfiletypeForm(m_state, owner);
+    frmdel = new Tfrmdel(m_state, owner);
     if (splash)
         splash();
     const IniFile ini(m_state.folder.tiaopingIni());
@@ -80,6 +85,7 @@ void Forms::create(const std::function<void()>& splash)
     for (QAction* a : {tpform->RegAdd1, tpform->RegDel, tpform->BrightMenu, tpform->HourMenu, tpform->TimeMenu,
                        tpform->ReglerHeure1, tpform->History1, tpform->UPGRADE1})
         a->setEnabled(false);
+    wireCompose(m_state, *tpform, *filetypeForm, *frmdel);
 }
 
 QList<QWidget*> Forms::translatedForms() const

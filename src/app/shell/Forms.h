@@ -14,6 +14,8 @@ namespace velcrest {
 class AppState;
 class Launcher;
 class Ttpform;
+class TfiletypeForm;
+class Tfrmdel;
 class TfrmAskOpen;
 class TfrmImageViewer;
 class Tmarlow;
@@ -63,6 +65,8 @@ public:
     Tmarlow* marlow = nullptr;
     TsknForm* sknForm = nullptr;
     TlanguageForm* languageForm = nullptr;
+    TfiletypeForm* filetypeForm = nullptr;
+    Tfrmdel* frmdel = nullptr;
 
 signals:
     // The history window is asked for (for the window that will own it).

@@ -1,5 +1,7 @@
 #include "windows/Ttpform.h"
 
+#include "compose/ItemEditor.h"
+#include "compose/ProgramLists.h"
 #include "i18n/Languages.h"
 #include "preview/PreviewController.h"
 #include "state/AppState.h"
@@ -87,12 +89,17 @@ Ttpform::Ttpform(AppState& state, QWidget* parent) : QMainWindow(parent), m_stat
     new QVBoxLayout(Area_C);
     columns->addWidget(Area_C, 2);
 
+    itemEditor = new ItemEditor(m_state, *preview, Area_B);
+    Area_B->layout()->addWidget(itemEditor);
+    OKButton = itemEditor->OK;
+    programLists = new ProgramLists(m_state, *preview, *itemEditor, Area_C);
+    Area_C->layout()->addWidget(programLists);
+    itemEditor->setLists(programLists);
+    Area_C->setEnabled(false);
+
     setCentralWidget(central);
     resize(708, 561);
 
-    // Editing needs the program editor; the buttons wait for it.
-    for (QPushButton* b : {btn11, btn12, btn13})
-        b->setEnabled(false);
     connect(btn11, &QPushButton::clicked, this, &Ttpform::btn11Click);
     connect(btn12, &QPushButton::clicked, this, &Ttpform::btn12Click);
     connect(btn13, &QPushButton::clicked, this, [this] {
