@@ -555,7 +555,7 @@ void ItemEditor::showItem()
     // The Static box last: it overrides the bars.
     const bool bigClock = (kind == TLedProgram::mbtime || kind == TLedProgram::mbtemp) && d->showlab_1 == 64;
     if (d->Check_BB || d->inmodeint == 1) {
-        setChecked(chk1, rg1, d->Check_BB && Pstatic->isVisible());
+        setChecked(chk1, rg1, d->Check_BB && Pstatic->isVisibleTo(this));
         if (!bigClock) {
             setSpeedEnabled(false);
             pnl9->setEnabled(stoptb->isEnabled());
