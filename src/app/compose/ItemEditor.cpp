@@ -69,6 +69,7 @@ QGroupBox* optionPanel(QWidget* parent, const char* name, const QString& caption
     l->setContentsMargins(6, 2, 6, 2);
     group = named(new RadioGroup(box), groupName);
     group->setFlat(true);
+    group->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin: 0; padding: 0; }"));
     group->setItems({QStringLiteral("YES"), QStringLiteral("NO")});
     group->setItemIndex(initial);
     group->layout()->setContentsMargins(0, 0, 0, 0);
@@ -194,7 +195,7 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, QWidget* par
     }
     tl->addWidget(m_twoLineBox);
     pgc1->addWidget(m_textPage);
-    v->addWidget(pgc1, 1);
+    v->addWidget(pgc1);
 
     // Presentation.
     Pstatic = optionPanel(this, "Pstatic", QStringLiteral("Static"), rg1, "rg1", 1);
@@ -239,6 +240,7 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, QWidget* par
     bars->addWidget(stoptb, 3, 1);
     v->addLayout(bars);
 
+    v->addStretch(1);
     OK = named(new QPushButton(QStringLiteral("OK"), this), "OK");
     OK->setEnabled(false);
     OK->setMinimumHeight(34);
@@ -354,6 +356,7 @@ void ItemEditor::ItemsVisable(TLedProgram kind, bool enabled)
     cbb1->setVisible(text);
     m_sizeRow->setVisible(clock);
     edt4->setVisible(text || two);
+    edt4->setText(m_state.messages.Typetext);
     memo1->setVisible(clock);
     Memo2->setVisible(text);
     m_twoLineBox->setVisible(two);

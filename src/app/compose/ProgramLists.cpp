@@ -38,7 +38,8 @@ QListWidget* programList(QWidget* parent, const char* name)
     l->setEditTriggers(QAbstractItemView::NoEditTriggers);
     l->setContextMenuPolicy(Qt::CustomContextMenu);
     l->setMinimumWidth(185);
-    QFont f(QStringLiteral("Comic Sans MS"));
+    QFont f;
+    f.setFamilies({QStringLiteral("Comic Sans MS"), QStringLiteral("DejaVu Sans")});
     f.setPointSize(9);
     l->setFont(f);
     return l;
@@ -63,7 +64,7 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
         g->addWidget(l, 0, 0, 1, 4);
         const char* const names[2][6] = {{"Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button16", "button6"},
                                          {"cxButton4", "cxButton3", "cxButton2", "cxButton1", "cxButton6", "cxButton5"}};
-        const QString captions[] = {QStringLiteral("-"),       QString::fromUtf8("\u25B2"),
+        const QString captions[] = {QStringLiteral("Delete"),  QString::fromUtf8("\u25B2"),
                                     QString::fromUtf8("\u25BC"), QStringLiteral("Delete all"),
                                     QStringLiteral("Preview"),   QStringLiteral("SEND")};
         const QString hints[] = {QStringLiteral("Delete the item"), QStringLiteral("Move up"),

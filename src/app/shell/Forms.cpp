@@ -31,7 +31,7 @@ const char* const kTranslationOrder[] = {
     "tpform",   "setform",      "filetypeForm", "nameForm",     "brightform", "sknForm",
     "formerror", "fileForm",    "timeForm",     "sendform",     "languageForm", "FDTsel",
     "frmNewBright", "RER",      "FRegeditShow", "frmHistory",   "frmAskOpen", "newTime",
-    "frmPortErr", "RegisterFail", "frmMessage", "frmNonStopMsg",
+    "frmPortErr", "RegisterFail", "frmMessage", "frmNonStopMsg", "frmdel",
 };
 
 const QString kCorrupted = QStringLiteral("Registration information has been corrupted, please try again! ");

@@ -72,6 +72,9 @@ void wireCompose(AppState& state, Ttpform& tpform, TfiletypeForm& chooser, Tfrmd
         tpform.Language1->setVisible(!running);
     });
 
+    // Room for the editor and both lists side by side.
+    tpform.resize(std::max(tpform.width(), 960), std::max(tpform.height(), 690));
+
     tpform.RegDel->setEnabled(true);
     QObject::connect(tpform.RegDel, &QAction::triggered, &frmdel, [&frmdel] { frmdel.exec(); });
 }

@@ -7,6 +7,7 @@
 #include "state/AppState.h"
 #include "widgets/CrossView.h"
 #include "widgets/Flags.h"
+#include "widgets/RadioGroup.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -198,6 +199,13 @@ void Ttpform::applyLanguageExtras(const LanguageExtras& extras)
 {
     if (extras.flagIndex >= 0)
         btnLanguage->setIcon(QIcon(flagPicture(extras.flagIndex)));
+    if (extras.useYesNo && itemEditor) {
+        const YesNo yn = splitYesNo(m_state.messages.YES_NO);
+        for (RadioGroup* g : itemEditor->findChildren<RadioGroup*>()) {
+            g->setItemText(0, yn.yes);
+            g->setItemText(1, yn.no);
+        }
+    }
     if (OKButton) {
         QFont f = OKButton->font();
         f.setPointSize(extras.okFontSize);
