@@ -8,6 +8,7 @@
 #include "state/AppState.h"
 #include "widgets/RadioGroup.h"
 #include "windows/TfrmMessage.h"
+#include "preview/PreviewController.h"
 #include "windows/Ttpform.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -385,6 +387,103 @@ private slots:
             QCOMPARE(c.program(0).items[size_t(i)].nameint, saved.items[size_t(i)].nameint);
             QCOMPARE(c.program(0).items[size_t(i)].datastring, saved.items[size_t(i)].datastring);
         }
+    }
+
+    void deleteAll_data()
+    {
+        QTest::addColumn<int>("selector");
+        QTest::addColumn<int>("lastReset");
+        QTest::newRow("normal resets every window") << 0 << 44;
+        QTest::newRow("standby resets slots 0..6") << 1 << 6;
+    }
+    void deleteAll()
+    {
+        QFETCH(int, selector);
+        QFETCH(int, lastReset);
+        Composer c;
+        c.add(selector, TLedProgram::mbtime, 3);
+        c.state->dateWindows.flag.fill(1);
+        c.answer = false;
+        (selector == 0 ? c.lists->BitBtn3 : c.lists->cxButton1)->click();
+        QCOMPARE(c.program(selector).count, 3);
+        c.answer = true;
+        (selector == 0 ? c.lists->BitBtn3 : c.lists->cxButton1)->click();
+        QCOMPARE(c.questions, (QStringList{"Delete all?", "Delete all?"}));
+        QCOMPARE(c.lists->list(selector)->count(), 0);
+        QCOMPARE(c.program(selector).count, 0);
+        QCOMPARE(int(c.state->dateWindows.flag[size_t(lastReset)]), 0);
+        if (lastReset < 44)
+            QCOMPARE(int(c.state->dateWindows.flag[size_t(lastReset + 1)]), 1);
+        QVERIFY(!c.tp->Area_C->isEnabled());
+        // The animation kind is pressed: a pending animation waits for OK.
+        QCOMPARE(c.ed->currentKind(), TLedProgram::mbAnimination);
+        QVERIFY(c.program(selector).pending);
+    }
+
+    void previewStartsAndStops()
+    {
+        Composer c;
+        c.state->messages.StartPreview = QStringLiteral("Preview");
+        c.state->messages.StopPreview = QStringLiteral("Stop preview");
+        c.add(0, TLedProgram::mbtime, 2);
+        c.add(0, TLedProgram::mbdate, 1);
+        c.tp->show();
+        c.lists->button16->click();
+        QCOMPARE(c.lists->button16->text(), QString("Stop preview"));
+        QVERIFY(c.state->previewRunning);
+        QVERIFY(!c.tp->Area_B->isVisible());
+        QVERIFY(!c.lists->Button3->isVisible());
+        QVERIFY(!c.tp->btn11->isVisible());
+        QCOMPARE(c.lists->listview2->currentRow(), 0);
+        // The show moves on by itself from row to row.
+        c.tp->preview->ProView();
+        QCOMPARE(c.lists->listview2->currentRow(), 1);
+        c.lists->button16->click();
+        QCOMPARE(c.lists->button16->text(), QString("Preview"));
+        QVERIFY(!c.state->previewRunning);
+        QVERIFY(c.tp->Area_B->isVisible());
+        QVERIFY(c.lists->Button3->isVisible());
+        QCOMPARE(c.lists->listview2->currentRow(), 0);
+    }
+
+    void sendButtonsNameTheirProgram()
+    {
+        Composer c;
+        c.add(1, TLedProgram::mbtime, 1);
+        QSignalSpy normal(c.lists, &ProgramLists::sendNormalRequested);
+        QSignalSpy standby(c.lists, &ProgramLists::sendStandbyRequested);
+        QVERIFY(c.lists->cxButton5->isEnabled());
+        QVERIFY(!c.lists->button6->isEnabled());
+        c.lists->cxButton5->click();
+        QCOMPARE(standby.count(), 1);
+        QCOMPARE(normal.count(), 0);
+        QCOMPARE(c.state->programSelector, 1);
+    }
+
+    void arrowKeysShowTheItem()
+    {
+        Composer c;
+        c.add(0, TLedProgram::mbtime, 1);
+        c.add(0, TLedProgram::mbdate, 1);
+        c.clickRow(0, 0);
+        QTest::keyClick(c.lists->listview2, Qt::Key_Down);
+        QCOMPARE(c.state->currentItem, 1);
+        QCOMPARE(c.ed->currentKind(), TLedProgram::mbdate);
+    }
+
+    void outlineSizeIsStoredAndDrawnBold()
+    {
+        Composer c;
+        c.state->programSelector = 0;
+        c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
+        QCOMPARE(c.ed->cbb1->count(), 4);
+        QTest::keyClicks(c.ed->Memo2, "Garde");
+        c.ed->cbb1Change(3);
+        const TheAnimationData& d = c.program(0).items[0];
+        QCOMPARE(d.fontsize, 17);
+        QCOMPARE(int(d.showlab_1), 160);
+        QCOMPARE(d.fontbold & 0x0F, 1);
+        QCOMPARE(c.ed->Memo2->font().pointSize(), 16);
     }
 
     void enrolledCrossList()
