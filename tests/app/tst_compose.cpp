@@ -213,20 +213,20 @@ private slots:
 
     void newProgram_data()
     {
-        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("serial");
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QStringList>("asked");
         QTest::addColumn<int>("left");
-        QTest::newRow("other family: cleared without asking") << 0 << false << QStringList{"Save?"} << 0;
-        QTest::newRow("same family, No: kept") << 2 << false << QStringList{"Save?", "Delete all?"} << 2;
+        QTest::newRow("FP cross: cleared without asking") << "FP010-0001" << false << QStringList{"Save?"} << 0;
+        QTest::newRow("same family, No: kept") << "LD010-0006" << false << QStringList{"Save?", "Delete all?"} << 2;
     }
     void newProgram()
     {
-        QFETCH(int, family);
+        QFETCH(QString, serial);
         QFETCH(bool, yes);
         Composer c;
         c.add(0, TLedProgram::mbtime, 2);
-        c.state->crossFamily = family;
+        c.state->enrolledSerials[0] = serial;
         c.answer = yes;
         emit c.tp->editProgramRequested(0, true);
         QTEST(c.questions, "asked");
@@ -484,6 +484,19 @@ private slots:
         QCOMPARE(int(d.showlab_1), 160);
         QCOMPARE(d.fontbold & 0x0F, 1);
         QCOMPARE(c.ed->Memo2->font().pointSize(), 16);
+    }
+
+    void chooserWaitsForTheAnimation()
+    {
+        Composer c;
+        c.chooser->ComboBox1->setCurrentIndex(2);
+        c.chooser->ComboBox1Change();
+        QVERIFY(!c.chooser->Button1->isEnabled());
+        emit c.chooser->ComboBox2->activated(1);
+        QVERIFY(c.chooser->Button1->isEnabled());
+        c.chooser->ComboBox1->setCurrentIndex(3);
+        c.chooser->ComboBox1Change();
+        QVERIFY(c.chooser->Button1->isEnabled());
     }
 
     void enrolledCrossList()

@@ -130,6 +130,7 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, QWidget* par
     cbb1 = named(new QComboBox(m_styleRow), "cbb1");
     cbb1->addItems({QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large"),
                     QStringLiteral("Outline")});
+    cbb1->installEventFilter(this);
     sr->addWidget(cbb1, 1);
     Button4 = named(new QPushButton(QStringLiteral("B"), m_styleRow), "Button4");
     Button10 = named(new QPushButton(QStringLiteral("/"), m_styleRow), "Button10");
@@ -841,6 +842,9 @@ bool ItemEditor::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
+        // The size list is chosen with the mouse; a typed letter would pick an entry.
+        if (watched == cbb1)
+            return true;
         if (watched == edt5 || watched == edt6)
             return twoLineKey(static_cast<QLineEdit*>(watched), ke);
         if (watched == Memo2) {

@@ -362,7 +362,8 @@ void ProgramLists::sendFinished(int selector)
 
 int ProgramLists::chosenFamily()
 {
-    if (m_state.crossFamily < 0 && m_state.enrolledCount > 0)
+    // With one enrolled cross there is nothing to choose: its serial says the family.
+    if (m_state.enrolledCount == 1 || (m_state.crossFamily < 0 && m_state.enrolledCount > 0))
         m_state.crossFamily = link::crossFamily(m_state.enrolledSerials[0]);
     return m_state.crossFamily < 0 ? 2 : m_state.crossFamily;
 }
