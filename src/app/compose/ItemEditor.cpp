@@ -241,7 +241,6 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, QWidget* par
     bars->addWidget(stoptb, 3, 1);
     v->addLayout(bars);
 
-    v->addStretch(1);
     OK = named(new QPushButton(QStringLiteral("OK"), this), "OK");
     OK->setEnabled(false);
     OK->setMinimumHeight(34);
@@ -249,6 +248,7 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, QWidget* par
     of.setBold(true);
     OK->setFont(of);
     v->addWidget(OK);
+    v->addStretch(1);
     greyCaptions();
 
     connect(lst1, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { lst1Click(lst1->row(it)); });

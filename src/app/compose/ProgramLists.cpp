@@ -51,6 +51,7 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
     : QWidget(parent), m_state(state), m_preview(preview), m_editor(editor)
 {
     setObjectName(QStringLiteral("ProgramLists"));
+    setMinimumWidth(250);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
 

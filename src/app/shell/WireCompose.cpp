@@ -73,7 +73,7 @@ void wireCompose(AppState& state, Ttpform& tpform, TfiletypeForm& chooser, Tfrmd
     });
 
     // Room for the editor and both lists side by side.
-    tpform.resize(std::max(tpform.width(), 960), std::max(tpform.height(), 690));
+    tpform.resize(std::max(tpform.width(), 1000), std::max(tpform.height(), 700));
 
     tpform.RegDel->setEnabled(true);
     QObject::connect(tpform.RegDel, &QAction::triggered, &frmdel, [&frmdel] { frmdel.exec(); });
