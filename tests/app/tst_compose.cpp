@@ -7,6 +7,7 @@
 #include "shell/WireCompose.h"
 #include "state/AppState.h"
 #include "widgets/RadioGroup.h"
+#include "windows/TFDTsel.h"
 #include "windows/TfrmMessage.h"
 #include "preview/PreviewController.h"
 #include "windows/Ttpform.h"
@@ -154,6 +155,18 @@ private slots:
         QCOMPARE(l->currentRow(), 6);
         QTest::keyRelease(l, Qt::Key_Control);
         QCOMPARE(c.lists->Ctrlindex, -1);
+    }
+
+    void cancelInTheListMenuRemovesTheWindow()
+    {
+        Composer c;
+        c.add(0, TLedProgram::mbtext, 2);
+        c.state->dateWindows.flag[1] = 1;
+        c.program(0).items[1].caption = QStringLiteral("15/3 To 2/4  2:Texte.1");
+        c.lists->refresh(0, 1);
+        c.lists->dateMenu->cancel(1);
+        QCOMPARE(c.lists->listview2->item(1)->text(), QString("2:Texte.1"));
+        QCOMPARE(int(c.state->dateWindows.flag[1]), 0);
     }
 
     void clickingTheListDropsThePendingItem()
