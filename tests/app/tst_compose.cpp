@@ -512,6 +512,20 @@ private slots:
         QVERIFY(c.chooser->Button1->isEnabled());
     }
 
+    void unreadableFileKeepsTheProgram()
+    {
+        Composer c;
+        c.add(0, TLedProgram::mbtime, 2);
+        c.state->dateWindows.flag[1] = 1;
+        c.dir.write("Data1/HD/broken.db", "not a table");
+        c.lists->openDialog = [&](const QString&) { return c.dir.file("Data1/HD/broken.db"); };
+        emit c.tp->editProgramRequested(0, false);
+        c.lists->discardPending(0);
+        QCOMPARE(c.program(0).count, 2);
+        QCOMPARE(c.lists->listview2->count(), 2);
+        QCOMPARE(int(c.state->dateWindows.flag[1]), 1);
+    }
+
     void enrolledCrossList()
     {
         Composer c;

@@ -401,13 +401,20 @@ void ProgramLists::openProgram(int selector)
     // The program in memory goes only once another one has been chosen.
     const QString path = openDialog ? openDialog(folder) : QString();
     if (!path.isEmpty()) {
-        if (program::slotsOf(m_state, selector).count > 0)
+        // A file that cannot be read must not cost the program in memory.
+        const ProgramSlots before = program::slotsOf(m_state, selector);
+        const TheDateAndTime windowsBefore = m_state.dateWindows;
+        if (before.count > 0)
             clearProgram(selector, true);
         const programtable::Result r = OpenNewDATA(m_state, path);
         if (r.ok()) {
             afterLoad(selector);
             if (timeSectionRead)
                 timeSectionRead(selector, r.timeSect);
+        } else if (before.count > 0) {
+            program::slotsOf(m_state, selector) = before;
+            m_state.dateWindows = windowsBefore;
+            afterLoad(selector);
         }
     }
     m_editor.enableKindButtons(true, false);
