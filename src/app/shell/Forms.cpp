@@ -1,10 +1,13 @@
 #include "shell/Forms.h"
 
+#include "compose/TfiletypeForm.h"
+#include "compose/Tfrmdel.h"
 #include "config/Tiaoping.h"
 #include "history/HistoryStore.h"
 #include "i18n/FormTranslator.h"
 #include "i18n/Languages.h"
 #include "shell/Launcher.h"
+#include "shell/WireCompose.h"
 #include "state/AppState.h"
 #include "windows/TfrmAskOpen.h"
 #include "windows/TfrmHistory.h"
@@ -30,7 +33,7 @@ const char* const kTranslationOrder[] = {
     "tpform",   "setform",      "filetypeForm", "nameForm",     "brightform", "sknForm",
     "formerror", "fileForm",    "timeForm",     "sendform",     "languageForm", "FDTsel",
     "frmNewBright", "RER",      "FRegeditShow", "frmHistory",   "frmAskOpen", "newTime",
-    "frmPortErr", "RegisterFail", "frmMessage", "frmNonStopMsg",
+    "frmPortErr", "RegisterFail", "frmMessage", "frmNonStopMsg", "frmdel",
 };
 
 const QString kCorrupted = QStringLiteral("Registration information has been corrupted, please try again! ");
@@ -59,6 +62,8 @@ void Forms::create(const std::function<void()>& splash)
     history->open(m_state.folder.file(QStringLiteral("history.db")));
     frmHistory = new TfrmHistory(m_state, *history, owner);
     frmImageViewer = new TfrmImageViewer(owner);
+    filetypeForm = new TfiletypeForm(m_state, owner);
+    frmdel = new Tfrmdel(m_state, owner);
     if (splash)
         splash();
     const IniFile ini(m_state.folder.tiaopingIni());
@@ -88,6 +93,7 @@ void Forms::create(const std::function<void()>& splash)
     for (QAction* a : {tpform->RegAdd1, tpform->RegDel, tpform->BrightMenu, tpform->HourMenu, tpform->TimeMenu,
                        tpform->ReglerHeure1, tpform->UPGRADE1})
         a->setEnabled(false);
+    wireCompose(m_state, *tpform, *filetypeForm, *frmdel);
 }
 
 QList<QWidget*> Forms::translatedForms() const

@@ -14,6 +14,8 @@ namespace velcrest {
 class AppState;
 class Launcher;
 class Ttpform;
+class TfiletypeForm;
+class Tfrmdel;
 class TfrmAskOpen;
 class TfrmImageViewer;
 class Tmarlow;
@@ -69,6 +71,8 @@ public:
     TlanguageForm* languageForm = nullptr;
     TfrmHistory* frmHistory = nullptr;
     std::unique_ptr<HistoryStore> history; // one connection for the run
+    TfiletypeForm* filetypeForm = nullptr;
+    Tfrmdel* frmdel = nullptr;
 
 signals:
     // The history window is asked for (for the window that will own it).

@@ -1,10 +1,13 @@
 #include "windows/Ttpform.h"
 
+#include "compose/ItemEditor.h"
+#include "compose/ProgramLists.h"
 #include "i18n/Languages.h"
 #include "preview/PreviewController.h"
 #include "state/AppState.h"
 #include "widgets/CrossView.h"
 #include "widgets/Flags.h"
+#include "widgets/RadioGroup.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -87,12 +90,17 @@ Ttpform::Ttpform(AppState& state, QWidget* parent) : QMainWindow(parent), m_stat
     new QVBoxLayout(Area_C);
     columns->addWidget(Area_C, 2);
 
+    itemEditor = new ItemEditor(m_state, *preview, Area_B);
+    Area_B->layout()->addWidget(itemEditor);
+    OKButton = itemEditor->OK;
+    programLists = new ProgramLists(m_state, *preview, *itemEditor, Area_C);
+    Area_C->layout()->addWidget(programLists);
+    itemEditor->setLists(programLists);
+    Area_C->setEnabled(false);
+
     setCentralWidget(central);
     resize(708, 561);
 
-    // Editing needs the program editor; the buttons wait for it.
-    for (QPushButton* b : {btn11, btn12, btn13})
-        b->setEnabled(false);
     connect(btn11, &QPushButton::clicked, this, &Ttpform::btn11Click);
     connect(btn12, &QPushButton::clicked, this, &Ttpform::btn12Click);
     connect(btn13, &QPushButton::clicked, this, [this] {
@@ -191,6 +199,13 @@ void Ttpform::applyLanguageExtras(const LanguageExtras& extras)
 {
     if (extras.flagIndex >= 0)
         btnLanguage->setIcon(QIcon(flagPicture(extras.flagIndex)));
+    if (extras.useYesNo && itemEditor) {
+        const YesNo yn = splitYesNo(m_state.messages.YES_NO);
+        for (RadioGroup* g : itemEditor->findChildren<RadioGroup*>()) {
+            g->setItemText(0, yn.yes);
+            g->setItemText(1, yn.no);
+        }
+    }
     if (OKButton) {
         QFont f = OKButton->font();
         f.setPointSize(extras.okFontSize);

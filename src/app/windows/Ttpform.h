@@ -13,7 +13,9 @@ class QWidget;
 namespace velcrest {
 
 class AppState;
+class ItemEditor;
 class PreviewController;
+class ProgramLists;
 struct LanguageExtras;
 
 // The main window: composes, previews and sends the show of the cross.
@@ -41,6 +43,8 @@ public:
     QPushButton* btn14;
     QToolButton* btnLanguage; // carries the flag; hidden
     QPushButton* OKButton = nullptr; // the editor's OK, once it exists
+    ItemEditor* itemEditor = nullptr;     // in Area_B
+    ProgramLists* programLists = nullptr; // in Area_C
     QString captionBase;             // the window's own caption, without the product
 
     // Menu bar: visible entries.

@@ -1,0 +1,76 @@
+// One keystroke in the text field of the item editor: the text goes into the
+// item, the eleven bitmaps are rendered and written, and the preview restarts.
+// It runs on the UI thread, so it has to stay well inside one 16 ms frame.
+#include "compose/ItemEditor.h"
+#include "compose/ProgramLists.h"
+#include "compose/TfiletypeForm.h"
+#include "compose/Tfrmdel.h"
+#include "shell/WireCompose.h"
+#include "state/AppState.h"
+#include "windows/Ttpform.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace velcrest;
+
+namespace {
+
+void key(QWidget* w, int k, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+} // namespace
+
+// Each iteration is one keystroke on a text of 59 or 60 characters: typing the
+// 60th character and erasing it again alternate. Argument: the item's fontsize.
+static void BM_KeystrokeSixtyCharacters(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    AppState app(ProgramFolder(dir.path()));
+    app.enrolledFlag = 1;
+    app.crossFamily = 2;
+    app.programSelector = 0;
+    Ttpform tp(app);
+    auto* chooser = new TfiletypeForm(app, &tp);
+    auto* del = new Tfrmdel(app, &tp);
+    wireCompose(app, tp, *chooser, *del);
+    ItemEditor* ed = tp.itemEditor;
+    ed->enableKindButtons(true);
+    ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
+    ed->cbb1Change(state.range(0) == 12 ? 1 : state.range(0) == 16 ? 2 : state.range(0) == 17 ? 3 : 0);
+    ed->Memo2->setPlainText(QStringLiteral("Pharmacie de garde ce dimanche: ouverte de 9h a 19h sans arr")
+                                .left(59));
+    ed->Memo2->moveCursor(QTextCursor::End);
+    bool typeNext = true;
+    const int passes = ed->renderPasses();
+    for (auto _ : state) {
+        if (typeNext)
+            key(ed->Memo2, Qt::Key_T, QStringLiteral("t"));
+        else
+            key(ed->Memo2, Qt::Key_Backspace, QString());
+        typeNext = !typeNext;
+    }
+    if (ed->renderPasses() - passes != int(state.iterations()))
+        state.SkipWithError("a keystroke did not render");
+}
+BENCHMARK(BM_KeystrokeSixtyCharacters)->Arg(9)->Arg(16)->Arg(17)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "program/ItemRecords.h"
+
+#include <QList>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QStackedWidget;
+
+namespace velcrest {
+
+class AppState;
+class PreviewController;
+class ProgramLists;
+class RadioGroup;
+class TfiletypeForm;
+
+// The middle column of the main window: the kind buttons, the content page and
+// the presentation of the item being edited. Every change goes straight into
+// the item's slot and the preview follows.
+class ItemEditor : public QWidget {
+    Q_OBJECT
+public:
+    ItemEditor(AppState& state, PreviewController& preview, QWidget* parent = nullptr);
+
+    void setChooser(TfiletypeForm* chooser) { m_chooser = chooser; }
+    void setLists(ProgramLists* lists) { m_lists = lists; }
+
+    // Kind buttons (btn1 … btn6).
+    void kindButtonClick(TLedProgram kind);
+    void ChgBtnColr(TLedProgram kind);
+    // btn1 … btn5 on, btn6 as asked: two-line texts come only from stored programs.
+    void enableKindButtons(bool on, bool twoLine = false);
+    // The controls of a kind; greyed (enabled false) until there is content.
+    void ItemsVisable(TLedProgram kind, bool enabled);
+    // Shows the current item of the selected program (the hidden list's click).
+    void showItem();
+    // The chooser's steps on the editor after creating an item of `kind`.
+    void prepareNewItem(TLedProgram kind);
+
+    void lst1Click(int row);
+    void lst2Click(int row);
+    void chk1Click(bool checked);
+    void CheckBox1Click(bool checked);
+    void chk2Click(bool checked);
+    void sizeButtonClick(int button); // 0 small, 1 medium, 2 large
+    void cbb1Change(int entry);
+    void styleButtonClick(int which); // 0 bold, 1 italic, 2 underline
+    void inTbChange(int position);
+    void stoptbChange(int position);
+    void Memo2Change();
+    // Renders the current text item's bitmap set and restarts its preview.
+    void renderCurrent();
+
+    TLedProgram currentKind() const { return m_kind; }
+    int renderPasses() const { return m_renderPasses; }
+    bool styleFlag(int which) const { return m_style[size_t(which)]; }
+
+    // The serial families of the target crosses, for the text width limit.
+    std::function<QList<int>()> targetFamilies;
+
+    QLabel* pnl13;
+    std::array<QPushButton*, 6> kindButtons{}; // btn1 … btn6
+    QStackedWidget* pgc1;
+    QListWidget* lst1;
+    QComboBox* cbb2;
+    QPlainTextEdit* memo1;
+    QPlainTextEdit* Memo2;
+    QLineEdit* edt5;
+    QLineEdit* edt6;
+    QLineEdit* edt4;
+    QComboBox* cbb1;
+    QPushButton* Button4;  // B
+    QPushButton* Button10; // /
+    QPushButton* Button11; // U
+    QPushButton* Button7;  // small
+    QPushButton* Button8;  // medium
+    QPushButton* Button9;  // large
+    QWidget* Pstatic;
+    RadioGroup* rg1;
+    QWidget* CrossOp;
+    RadioGroup* rg2;
+    QWidget* pnlInverSer;
+    RadioGroup* cxrdgrp1;
+    QCheckBox* chk1;
+    QCheckBox* CheckBox1;
+    QCheckBox* chk2;
+    QLabel* pnl10;
+    QListWidget* lst2;
+    QComboBox* ComboBox1;
+    QComboBox* ComboBox2;
+    QLabel* pnl8;  // "Speed"
+    QSlider* inTb;
+    QLabel* pnl9;  // "Pause"
+    QSlider* stoptb;
+    QPushButton* OK;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    TheAnimationData* current();
+    void fillEffects(TLedProgram kind);
+    void setChecked(QCheckBox* box, RadioGroup* group, bool on);
+    void applyMemoStyle();
+    void markSizeButton(int button);
+    void setSpeedEnabled(bool on);
+    void setPauseEnabled(bool on);
+    void twoLineChanged();
+    bool twoLineKey(QLineEdit* field, QKeyEvent* e);
+    void greyCaptions();
+
+    AppState& m_state;
+    PreviewController& m_preview;
+    TfiletypeForm* m_chooser = nullptr;
+    ProgramLists* m_lists = nullptr;
+    TLedProgram m_kind = TLedProgram::mbtext;
+    std::array<bool, 3> m_style{};
+    bool m_updating = false;
+    int m_renderPasses = 0;
+    QWidget* m_textPage = nullptr;
+    QWidget* m_twoLineBox = nullptr;
+    QWidget* m_styleRow = nullptr;
+    QWidget* m_sizeRow = nullptr;
+};
+
+} // namespace velcrest

@@ -1,0 +1,475 @@
+#include "compose/ProgramLists.h"
+
+#include "compose/ItemEditor.h"
+#include "link/SerialInfo.h"
+#include "preview/PreviewController.h"
+#include "program/ItemModel.h"
+#include "program/ProgramTable.h"
+#include "state/AppState.h"
+#include "windows/TFDTsel.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velcrest {
+
+namespace {
+
+QPushButton* listButton(QWidget* parent, const char* name, const QString& caption, const QString& hint)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    b->setMinimumHeight(26);
+    return b;
+}
+
+QListWidget* programList(QWidget* parent, const char* name)
+{
+    auto* l = new QListWidget(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    l->setContextMenuPolicy(Qt::CustomContextMenu);
+    l->setMinimumWidth(185);
+    QFont f;
+    f.setFamilies({QStringLiteral("Comic Sans MS"), QStringLiteral("DejaVu Sans")});
+    f.setPointSize(9);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace
+
+ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEditor& editor, QWidget* parent)
+    : QWidget(parent), m_state(state), m_preview(preview), m_editor(editor)
+{
+    setObjectName(QStringLiteral("ProgramLists"));
+    setMinimumWidth(250);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    auto build = [this, v](int selector) {
+        auto* box = new QGroupBox(selector == 0 ? QStringLiteral("Normal program") : QStringLiteral("Standby program"),
+                                  this);
+        box->setObjectName(selector == 0 ? QStringLiteral("normalBox") : QStringLiteral("standbyBox"));
+        auto* g = new QGridLayout(box);
+        g->setSpacing(4);
+        QListWidget* l = programList(box, selector == 0 ? "listview2" : "ListView3");
+        g->addWidget(l, 0, 0, 1, 4);
+        const char* const names[2][6] = {{"Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button16", "button6"},
+                                         {"cxButton4", "cxButton3", "cxButton2", "cxButton1", "cxButton6", "cxButton5"}};
+        const QString captions[] = {QStringLiteral("Delete"),  QString::fromUtf8("\u25B2"),
+                                    QString::fromUtf8("\u25BC"), QStringLiteral("Delete all"),
+                                    QStringLiteral("Preview"),   QStringLiteral("SEND")};
+        const QString hints[] = {QStringLiteral("Delete the item"), QStringLiteral("Move up"),
+                                 QStringLiteral("Move down"),       QStringLiteral("Delete all items"),
+                                 QStringLiteral("Preview the program"), QStringLiteral("Send the program")};
+        std::array<QPushButton*, 6> b{};
+        for (int i = 0; i < 6; ++i)
+            b[size_t(i)] = listButton(box, names[selector][i], captions[i], hints[i]);
+        g->addWidget(b[0], 1, 0);
+        g->addWidget(b[1], 1, 1);
+        g->addWidget(b[2], 1, 2);
+        g->addWidget(b[3], 1, 3);
+        g->addWidget(b[4], 2, 0, 1, 2);
+        g->addWidget(b[5], 2, 2, 1, 2);
+        QFont sf = b[5]->font();
+        sf.setBold(true);
+        b[5]->setFont(sf);
+        v->addWidget(box, selector == 0 ? 3 : 2);
+        return std::make_tuple(box, l, b);
+    };
+    std::array<QPushButton*, 6> n{}, s{};
+    std::tie(normalBox, listview2, n) = build(0);
+    std::tie(standbyBox, ListView3, s) = build(1);
+    Button3 = n[0], BitBtn1 = n[1], BitBtn2 = n[2], BitBtn3 = n[3], button16 = n[4], button6 = n[5];
+    cxButton4 = s[0], cxButton3 = s[1], cxButton2 = s[2], cxButton1 = s[3], cxButton6 = s[4], cxButton5 = s[5];
+
+    dateMenu = new DateWindowMenu(m_state, this);
+    dateMenu->captionsChanged = [this](int) {
+        refresh(0, listview2->currentRow());
+        refresh(1, ListView3->currentRow());
+    };
+
+    for (int sel : {0, 1}) {
+        QListWidget* l = list(sel);
+        l->installEventFilter(this);
+        l->viewport()->installEventFilter(this);
+        connect(l, &QListWidget::itemClicked, this, [this, sel, l](QListWidgetItem* it) { listClick(sel, l->row(it)); });
+        connect(l, &QListWidget::itemChanged, this, [this, sel](QListWidgetItem* it) { checkChanged(sel, it); });
+        connect(l, &QListWidget::customContextMenuRequested, this, [this, sel, l](const QPoint& pos) {
+            const int row = l->indexAt(pos).row() >= 0 ? l->indexAt(pos).row() : l->currentRow();
+            dateMenu->popup(l->viewport()->mapToGlobal(pos), l->count(), row < 0 ? 0 : row);
+        });
+        const auto b = buttonsOf(sel);
+        connect(b[0], &QPushButton::clicked, this, [this, sel] { deleteClick(sel); });
+        connect(b[1], &QPushButton::clicked, this, [this, sel] { moveClick(sel, -1); });
+        connect(b[2], &QPushButton::clicked, this, [this, sel] { moveClick(sel, 1); });
+        connect(b[3], &QPushButton::clicked, this, [this, sel] { deleteAllClick(sel); });
+        connect(b[4], &QPushButton::clicked, this, [this, sel] { previewClick(sel); });
+    }
+    connect(button6, &QPushButton::clicked, this, [this] {
+        m_state.programSelector = 0;
+        emit sendNormalRequested();
+    });
+    connect(cxButton5, &QPushButton::clicked, this, [this] {
+        m_state.programSelector = 1;
+        emit sendStandbyRequested();
+    });
+    connect(m_editor.OK, &QPushButton::clicked, this, &ProgramLists::OKClick);
+    m_preview.setNextItemHandler([this] { nextPreviewItem(); });
+    for (int sel : {0, 1})
+        for (QPushButton* b : {buttonsOf(sel)[4], buttonsOf(sel)[5]})
+            b->setEnabled(false);
+}
+
+std::array<QPushButton*, 6> ProgramLists::buttonsOf(int selector) const
+{
+    if (selector == 1)
+        return {cxButton4, cxButton3, cxButton2, cxButton1, cxButton6, cxButton5};
+    return {Button3, BitBtn1, BitBtn2, BitBtn3, button16, button6};
+}
+
+void ProgramLists::setEnableof(bool enable)
+{
+    listview2->setEnabled(enable);
+    for (QPushButton* b : buttonsOf(0))
+        b->setEnabled(enable);
+    ListView3->setEnabled(!enable);
+    for (QPushButton* b : buttonsOf(1))
+        b->setEnabled(!enable);
+}
+
+void ProgramLists::setEnableALL(bool enable)
+{
+    for (int sel : {0, 1}) {
+        list(sel)->setEnabled(enable);
+        for (QPushButton* b : buttonsOf(sel))
+            b->setEnabled(enable);
+    }
+}
+
+void ProgramLists::refresh(int selector, int selectRow)
+{
+    const ProgramSlots& p = program::slotsOf(m_state, selector);
+    QListWidget* l = list(selector);
+    m_refreshing = true;
+    l->clear();
+    for (int i = 0; i < p.count; ++i) {
+        auto* it = new QListWidgetItem(p.items[size_t(i)].caption, l);
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        it->setCheckState(p.items[size_t(i)].enabled ? Qt::Checked : Qt::Unchecked);
+    }
+    if (selectRow >= 0 && selectRow < l->count())
+        l->setCurrentRow(selectRow);
+    m_refreshing = false;
+}
+
+void ProgramLists::selectRow(int selector, int row)
+{
+    QListWidget* l = list(selector);
+    if (row >= 0 && row < l->count())
+        l->setCurrentRow(row);
+    m_state.currentItem = row;
+}
+
+void ProgramLists::discardPending(int selector)
+{
+    program::discardPending(m_state, selector);
+}
+
+void ProgramLists::ListView1Click()
+{
+    m_editor.showItem();
+}
+
+void ProgramLists::listClick(int selector, int row)
+{
+    QListWidget* l = list(selector);
+    if (row < 0 || row >= l->count())
+        return;
+    m_state.programSelector = selector;
+    if (m_editor.OK->isEnabled()) {
+        m_editor.OK->setEnabled(false);
+        program::discardPending(m_state, selector);
+    }
+    selectRow(selector, row);
+    const TLedProgram kind = item::kindOf(program::slotsOf(m_state, selector).items[size_t(row)].nameint);
+    m_editor.ChgBtnColr(kind);
+    ListView1Click();
+}
+
+void ProgramLists::checkChanged(int selector, QListWidgetItem* it)
+{
+    if (m_refreshing)
+        return;
+    const int row = list(selector)->row(it);
+    ProgramSlots& p = program::slotsOf(m_state, selector);
+    if (row < 0 || row >= p.count)
+        return;
+    if (selector == 1) {
+        // Every standby item plays: its mark cannot be taken away.
+        if (it->checkState() != Qt::Checked) {
+            m_refreshing = true;
+            it->setCheckState(Qt::Checked);
+            m_refreshing = false;
+        }
+        p.items[size_t(row)].enabled = true;
+        return;
+    }
+    p.items[size_t(row)].enabled = it->checkState() == Qt::Checked;
+    if (m_state.itemCheckNotice && checkNotice)
+        checkNotice();
+}
+
+void ProgramLists::OKClick()
+{
+    const int selector = m_state.programSelector == 1 ? 1 : 0;
+    setEnableof(selector == 0);
+    if (!program::commitItem(m_state, selector))
+        return;
+    m_editor.OK->setEnabled(false);
+    if (parentWidget())
+        parentWidget()->setEnabled(true);
+    setEnabled(true);
+    buttonsOf(selector)[4]->setEnabled(true);
+    buttonsOf(selector)[5]->setEnabled(true);
+    buttonsOf(1 - selector)[4]->setEnabled(false);
+    buttonsOf(1 - selector)[5]->setEnabled(false);
+    const int last = program::slotsOf(m_state, selector).count - 1;
+    refresh(selector, last);
+    m_state.currentItem = last;
+    if (brightnessChanged)
+        brightnessChanged();
+}
+
+void ProgramLists::deleteClick(int selector)
+{
+    QListWidget* l = list(selector);
+    const int r = l->currentRow();
+    if (l->count() == 0 || r < 0)
+        return;
+    m_editor.OK->setEnabled(false);
+    if (!program::deleteItem(m_state, selector, r))
+        return;
+    const int count = program::slotsOf(m_state, selector).count;
+    if (count == 0) {
+        refresh(selector);
+        if (parentWidget())
+            parentWidget()->setEnabled(false);
+        return;
+    }
+    const int next = r < count ? r : r - 1;
+    refresh(selector, next);
+    listClick(selector, next);
+}
+
+void ProgramLists::moveClick(int selector, int delta)
+{
+    QListWidget* l = list(selector);
+    const int r = l->currentRow();
+    if (r < 0 || !program::moveItem(m_state, selector, r, delta))
+        return;
+    m_editor.OK->setEnabled(false);
+    program::discardPending(m_state, selector);
+    // The moved item stays selected, so another press moves it further.
+    refresh(selector, r + delta);
+    m_state.programSelector = selector;
+    m_state.currentItem = r + delta;
+    ListView1Click();
+}
+
+void ProgramLists::deleteAllClick(int selector)
+{
+    if (!ask || !ask(m_state.messages.DeleteALL, m_state.messages.SystemMSG))
+        return;
+    program::clearProgram(m_state, selector, selector == 1 ? kMaxStandbyItems : kSlots - 1);
+    refresh(selector);
+    m_editor.OK->setEnabled(false);
+    if (parentWidget())
+        parentWidget()->setEnabled(false);
+    m_state.programSelector = selector;
+    m_editor.kindButtonClick(TLedProgram::mbAnimination);
+}
+
+void ProgramLists::clearProgram(int selector, bool strong)
+{
+    if (!strong && !(ask && ask(m_state.messages.DeleteALL, m_state.messages.SystemMSG))) {
+        setEnableof(selector == 0);
+        return;
+    }
+    program::clearProgram(m_state, selector);
+    refresh(selector);
+    m_editor.OK->setEnabled(false);
+    if (parentWidget())
+        parentWidget()->setEnabled(false);
+}
+
+void ProgramLists::previewClick(int selector)
+{
+    QListWidget* l = list(selector);
+    QPushButton* pressed = buttonsOf(selector)[4];
+    if (l->count() == 0)
+        return;
+    const bool start = !m_preview.programPreviewRunning();
+    m_previewSelector = selector;
+    for (int sel : {0, 1}) {
+        list(sel)->setVisible(!start || sel == selector);
+        for (QPushButton* b : buttonsOf(sel))
+            b->setVisible(!start || b == pressed);
+    }
+    list(selector)->setVisible(true);
+    standbyBox->setVisible(!start || selector == 1);
+    normalBox->setVisible(!start || selector == 0);
+    emit previewModeChanged(start);
+    if (start) {
+        m_preview.stopItemPreview();
+        if (l->currentRow() == 0 && l->count() > 1)
+            listClick(selector, 1);
+        listClick(selector, 0);
+        pressed->setText(m_state.messages.StopPreview.isEmpty() ? QStringLiteral("Stop")
+                                                                  : m_state.messages.StopPreview);
+        m_preview.startProgramPreview();
+    } else {
+        listClick(selector, 0);
+        pressed->setText(m_state.messages.StartPreview.isEmpty() ? QStringLiteral("Preview")
+                                                                   : m_state.messages.StartPreview);
+        m_preview.stopProgramPreview();
+    }
+}
+
+void ProgramLists::nextPreviewItem()
+{
+    const int sel = m_previewSelector < 0 ? (m_state.programSelector == 1 ? 1 : 0) : m_previewSelector;
+    QListWidget* l = list(sel);
+    if (l->count() == 0)
+        return;
+    const int next = (l->currentRow() + 1) % l->count();
+    listClick(sel, next);
+}
+
+void ProgramLists::sendFinished(int selector)
+{
+    if (list(selector)->count() > 0)
+        listClick(selector, 0);
+}
+
+int ProgramLists::chosenFamily()
+{
+    // With one enrolled cross there is nothing to choose: its serial says the family.
+    if (m_state.enrolledCount == 1 || (m_state.crossFamily < 0 && m_state.enrolledCount > 0))
+        m_state.crossFamily = link::crossFamily(m_state.enrolledSerials[0]);
+    return m_state.crossFamily < 0 ? 2 : m_state.crossFamily;
+}
+
+void ProgramLists::newProgram(int selector)
+{
+    m_state.programSelector = selector;
+    const int family = chosenFamily();
+    setEnableALL(false);
+    ProgramSlots& p = program::slotsOf(m_state, selector);
+    if (p.count > 0) {
+        if (ask && saveDialog && ask(m_state.messages.AskSavetext, m_state.messages.SystemMSG)) {
+            const QString folder =
+                m_state.folder.file(programtable::programFolder(selector, p.items[0].GBHDarray));
+            QDir().mkpath(folder);
+            const QString path = saveDialog(folder);
+            if (!path.isEmpty())
+                SaveNewDATA(m_state, path);
+        }
+        clearProgram(selector, family != p.items[0].GBHDarray);
+    } else {
+        setEnableof(selector == 0);
+    }
+    m_editor.enableKindButtons(true, false);
+}
+
+void ProgramLists::openProgram(int selector)
+{
+    m_state.programSelector = selector;
+    const int family = chosenFamily();
+    setEnableof(selector == 0);
+    const QString folder = m_state.folder.file(programtable::programFolder(selector, family));
+    QDir().mkpath(folder);
+    // The program in memory goes only once another one has been chosen.
+    const QString path = openDialog ? openDialog(folder) : QString();
+    if (!path.isEmpty()) {
+        // A file that cannot be read must not cost the program in memory.
+        const ProgramSlots before = program::slotsOf(m_state, selector);
+        const TheDateAndTime windowsBefore = m_state.dateWindows;
+        if (before.count > 0)
+            clearProgram(selector, true);
+        const programtable::Result r = OpenNewDATA(m_state, path);
+        if (r.ok()) {
+            afterLoad(selector);
+            if (timeSectionRead)
+                timeSectionRead(selector, r.timeSect);
+        } else if (before.count > 0) {
+            program::slotsOf(m_state, selector) = before;
+            m_state.dateWindows = windowsBefore;
+            afterLoad(selector);
+        }
+    }
+    m_editor.enableKindButtons(true, false);
+}
+
+void ProgramLists::afterLoad(int selector)
+{
+    refresh(selector, 0);
+    if (parentWidget())
+        parentWidget()->setEnabled(true);
+    setEnableof(selector == 0);
+    buttonsOf(selector)[4]->setEnabled(true);
+    buttonsOf(selector)[5]->setEnabled(true);
+    buttonsOf(1 - selector)[4]->setEnabled(false);
+    buttonsOf(1 - selector)[5]->setEnabled(false);
+    if (brightnessChanged)
+        brightnessChanged();
+}
+
+bool ProgramLists::eventFilter(QObject* watched, QEvent* e)
+{
+    for (int sel : {0, 1}) {
+        QListWidget* l = list(sel);
+        if (watched == l && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) {
+            auto* ke = static_cast<QKeyEvent*>(e);
+            if (sel == 0 && e->type() == QEvent::KeyPress && (ke->modifiers() & Qt::ControlModifier ||
+                                                              ke->key() == Qt::Key_Control)) {
+                if (!Ctrlpress)
+                    Ctrlindex = l->currentRow();
+                Ctrlpress = true;
+                return false;
+            }
+            if (sel == 0 && e->type() == QEvent::KeyRelease && ke->key() == Qt::Key_Control) {
+                Ctrlpress = false;
+                Ctrlindex = -1;
+                return false;
+            }
+            if (e->type() == QEvent::KeyRelease && l->count() > 0 && l->currentRow() >= 0 && !ke->isAutoRepeat())
+                listClick(sel, l->currentRow());
+            return false;
+        }
+        if (watched == l->viewport() && e->type() == QEvent::MouseButtonPress && sel == 0 && Ctrlpress) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            const int row = l->indexAt(me->position().toPoint()).row();
+            if (row < 0 || Ctrlindex < 0)
+                return false;
+            m_state.programSelector = 0;
+            if (program::copyTimeWindow(m_state, 0, Ctrlindex, row))
+                refresh(0, row);
+            // A Ctrl click would otherwise take the selection away.
+            listClick(0, row);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+} // namespace velcrest

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QGroupBox;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+namespace velcrest {
+
+class AppState;
+class DateWindowMenu;
+class ItemEditor;
+class PreviewController;
+
+// The right-hand column: the normal and the standby program as lists, with
+// their buttons. The lists show the committed items of the program slots; the
+// pending item lives only in the slots until it is committed.
+class ProgramLists : public QWidget {
+    Q_OBJECT
+public:
+    ProgramLists(AppState& state, PreviewController& preview, ItemEditor& editor, QWidget* parent = nullptr);
+
+    // The program's visible list and buttons, 0 normal, 1 standby.
+    QListWidget* list(int selector) const { return selector == 1 ? ListView3 : listview2; }
+
+    void setEnableof(bool enable);
+    void setEnableALL(bool enable);
+
+    // Rebuilds a list from its program's slots, keeping `selectRow` selected.
+    void refresh(int selector, int selectRow = -1);
+    void listClick(int selector, int row);
+    // The hidden list's click: shows the current item of the selected program.
+    void ListView1Click();
+    void discardPending(int selector);
+    void OKClick();
+    void deleteClick(int selector);
+    void moveClick(int selector, int delta);
+    void deleteAllClick(int selector);
+    void previewClick(int selector);
+    // Empties a program; without `strong` only after the user agreed.
+    void clearProgram(int selector, bool strong);
+    void DelFive(bool strong) { clearProgram(0, strong); }
+    void DelSix(bool strong) { clearProgram(1, strong); }
+    // The send of `selector` has finished: its first row is shown again.
+    void sendFinished(int selector);
+
+    // Starting or opening a program from the start page.
+    void newProgram(int selector);
+    void openProgram(int selector);
+
+    // Yes/No question (text, title); the app shows a message box.
+    std::function<bool(const QString& text, const QString& title)> ask;
+    // Save and open dialogs in a program folder; empty: cancelled.
+    std::function<QString(const QString& folder)> saveDialog;
+    std::function<QString(const QString& folder)> openDialog;
+    // The item-check notice, shown when a normal item's check mark is clicked.
+    std::function<void()> checkNotice;
+    // A program was read: its schedule string for the hours or periods window.
+    std::function<void(int selector, const QString& timeSect)> timeSectionRead;
+    // A commit or a load: the brightness window re-reads its settings.
+    std::function<void()> brightnessChanged;
+
+    QGroupBox* normalBox;
+    QGroupBox* standbyBox;
+    QListWidget* listview2;
+    QListWidget* ListView3;
+    QPushButton* Button3;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    QPushButton* BitBtn3;
+    QPushButton* button16;
+    QPushButton* button6;
+    QPushButton* cxButton4;
+    QPushButton* cxButton3;
+    QPushButton* cxButton2;
+    QPushButton* cxButton1;
+    QPushButton* cxButton6;
+    QPushButton* cxButton5;
+    DateWindowMenu* dateMenu = nullptr;
+    bool Ctrlpress = false;
+    int Ctrlindex = -1;
+
+signals:
+    void sendNormalRequested();
+    void sendStandbyRequested();
+    // The whole-program preview started (true) or stopped: the rest of the
+    // window hides or shows again.
+    void previewModeChanged(bool running);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    std::array<QPushButton*, 6> buttonsOf(int selector) const;
+    void selectRow(int selector, int row);
+    void checkChanged(int selector, QListWidgetItem* it);
+    void nextPreviewItem();
+    void afterLoad(int selector);
+    int chosenFamily();
+
+    AppState& m_state;
+    PreviewController& m_preview;
+    ItemEditor& m_editor;
+    bool m_refreshing = false;
+    int m_previewSelector = -1;
+};
+
+} // namespace velcrest

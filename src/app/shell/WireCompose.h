@@ -1,0 +1,15 @@
+#pragma once
+
+namespace velcrest {
+
+class AppState;
+class Ttpform;
+class TfiletypeForm;
+class Tfrmdel;
+
+// Connects the program lists, the item editor and their dialogs to the main
+// window: start-page requests, message boxes, file dialogs, the item-check
+// notice, the date-window menu and the preview mode.
+void wireCompose(AppState& state, Ttpform& tpform, TfiletypeForm& chooser, Tfrmdel& frmdel);
+
+} // namespace velcrest
