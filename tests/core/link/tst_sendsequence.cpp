@@ -233,7 +233,8 @@ private slots:
         QCOMPARE(r.state.sendKind, std::uint8_t(0));
         const auto& c = r.cross();
         QCOMPARE(c.master, QByteArray("00000-0000"));
-        QCOMPARE(c.clock, clockPayload(kMoment));
+        // 09:05:07 on Sunday 3 March 2024.
+        QCOMPARE(c.clock, QByteArray("\x07" "024" "03" "03" "7" "09" "05"));
         QCOMPARE(c.brightnessCommand, int(cmd::kBrightness));
         QCOMPARE(c.openingHours, latin1Bytes(r.state.sendDatabase.Timeness));
         QCOMPARE(c.stopTime, latin1Bytes(r.state.sendDatabase.TimeStop));
