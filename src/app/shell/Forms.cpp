@@ -4,6 +4,7 @@
 #include "i18n/FormTranslator.h"
 #include "i18n/Languages.h"
 #include "shell/Launcher.h"
+#include "shell/WireSending.h"
 #include "state/AppState.h"
 #include "windows/TfrmAskOpen.h"
 #include "windows/TfrmImageViewer.h"
@@ -80,6 +81,7 @@ void Forms::create(const std::function<void()>& splash)
     for (QAction* a : {tpform->RegAdd1, tpform->RegDel, tpform->BrightMenu, tpform->HourMenu, tpform->TimeMenu,
                        tpform->ReglerHeure1, tpform->History1, tpform->UPGRADE1})
         a->setEnabled(false);
+    sendController = wireSending(*this, m_state);
 }
 
 QList<QWidget*> Forms::translatedForms() const

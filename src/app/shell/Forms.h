@@ -13,6 +13,7 @@ namespace velcrest {
 
 class AppState;
 class Launcher;
+class SendController;
 class Ttpform;
 class TfrmAskOpen;
 class TfrmImageViewer;
@@ -63,6 +64,7 @@ public:
     Tmarlow* marlow = nullptr;
     TsknForm* sknForm = nullptr;
     TlanguageForm* languageForm = nullptr;
+    SendController* sendController = nullptr; // the send buttons and menu entries
 
 signals:
     // The history window is asked for (for the window that will own it).
