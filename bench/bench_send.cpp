@@ -97,8 +97,7 @@ private:
     std::deque<std::pair<double, char>> m_rx;
 };
 
-QImage pattern(int width)
-{
+QImage pattern(int width) {
     QImage img = makeLedImage(width, 16);
     for (int x = 0; x < width; ++x)
         img.setPixel(x, (x * 7) % 16, kLitIndex);
@@ -107,8 +106,7 @@ QImage pattern(int width)
 
 // 30 one-panel texts of two panel widths, 4 texts of ten panel widths
 // (F6 and F7), 6 animations, a date, a time and a temperature: 44 items.
-void composeProgram(AppState& app, const QString& dir)
-{
+void composeProgram(AppState& app, const QString& dir) {
     ProgramSlots& p = app.programs[0];
     int slot = 0;
     auto text = [&](int width) {
@@ -130,8 +128,7 @@ void composeProgram(AppState& app, const QString& dir)
     p.count = slot;
 }
 
-void BM_FullProgramSend(benchmark::State& state)
-{
+void BM_FullProgramSend(benchmark::State& state) {
     QTemporaryDir dir;
     double floorMs = 0, sentMs = 0;
     for (auto _ : state) {

@@ -39,8 +39,7 @@ struct Rig {
     bool confirmWindows = true;
     QString savePath;
 
-    explicit Rig(QStringList crosses = {kLd}, bool silent = false) : port(clock, options(crosses, silent))
-    {
+    explicit Rig(QStringList crosses = {kLd}, bool silent = false) : port(clock, options(crosses, silent)) {
         for (const QString& s : crosses)
             dir.write(QStringLiteral("Regedit/") + s + QStringLiteral(".ini"), "[system]\ncheck=1\n");
         dir.write(QStringLiteral("tiaoping.ini"),
@@ -80,8 +79,7 @@ struct Rig {
             return d->result();
         };
     }
-    static link::VirtualCross::Options options(const QStringList& crosses, bool silent)
-    {
+    static link::VirtualCross::Options options(const QStringList& crosses, bool silent) {
         link::VirtualCross::Options o;
         o.serials = crosses;
         o.silent = silent;
@@ -95,8 +93,7 @@ struct Rig {
 class TestSendController : public QObject {
     Q_OBJECT
 private slots:
-    void nothingEnrolled()
-    {
+    void nothingEnrolled() {
         Rig r;
         r.state.enrolledFlag = 0;
         r.state.sendKind = 1;
@@ -107,8 +104,7 @@ private slots:
     }
 
     // "SET TIME" with one cross: no chooser, the clock goes, OK usable after.
-    void setTimeWithOneCross()
-    {
+    void setTimeWithOneCross() {
         Rig r;
         bool chooserShown = false;
         r.controller.chooseTargets = [&] { return chooserShown = true; };
@@ -127,8 +123,7 @@ private slots:
     }
 
     // The brightness menu: the window's OK starts a brightness-only send.
-    void brightnessMenu()
-    {
+    void brightnessMenu() {
         Rig r;
         r.controller.BrightMenuClick();
         QCOMPARE(r.shown, QStringList{"frmNewBright"});
@@ -137,8 +132,7 @@ private slots:
         QCOMPARE(r.state.sendKind, std::uint8_t(0));
     }
 
-    void hoursMenu()
-    {
+    void hoursMenu() {
         Rig r;
         r.controller.HourMenuClick();
         QCOMPARE(r.shown, QStringList{"timeForm"});
@@ -147,15 +141,13 @@ private slots:
     }
 
     // Full send: brightness window, hours window, save, send.
-    void fullSendFlow_data()
-    {
+    void fullSendFlow_data() {
         QTest::addColumn<int>("selector");
         QTest::addColumn<QString>("hoursWindow");
         QTest::newRow("normal") << 0 << "timeForm";
         QTest::newRow("standby") << 1 << "newTime";
     }
-    void fullSendFlow()
-    {
+    void fullSendFlow() {
         QFETCH(int, selector);
         QFETCH(QString, hoursWindow);
         Rig r;
@@ -172,8 +164,7 @@ private slots:
         QCOMPARE(r.state.sendKind, std::uint8_t(0));
     }
 
-    void cancelledWindowStopsTheSend()
-    {
+    void cancelledWindowStopsTheSend() {
         Rig r;
         r.confirmWindows = false;
         r.controller.sendNormal();
@@ -184,8 +175,7 @@ private slots:
         QCOMPARE(r.state.sendKind, std::uint8_t(0));
     }
 
-    void answeringNoSendsNothing()
-    {
+    void answeringNoSendsNothing() {
         Rig r;
         r.answer = false;
         r.controller.sendNormal();
@@ -195,8 +185,7 @@ private slots:
     }
 
     // Several crosses: the chooser decides; cancelling it stops everything.
-    void severalCrossesUseTheChooser()
-    {
+    void severalCrossesUseTheChooser() {
         Rig r({kLd, kLd2});
         r.state.sendKind = 1;
         r.controller.chooseTargets = [] { return false; };
@@ -215,8 +204,7 @@ private slots:
         QCOMPARE(r.cross(1).clock.size(), 13);
     }
 
-    void failureShowsRedWithHelp()
-    {
+    void failureShowsRedWithHelp() {
         Rig r({kLd}, true);
         r.state.sendKind = 3;
         r.controller.sendNormal();
@@ -230,8 +218,7 @@ private slots:
         QVERIFY(r.progress->lblSupport[1]->text().contains(QStringLiteral("https://support.example/cross")));
     }
 
-    void progressWindowClosesOnlyWithPermission()
-    {
+    void progressWindowClosesOnlyWithPermission() {
         Rig r;
         r.state.progressClosePermission = false;
         r.progress->show();

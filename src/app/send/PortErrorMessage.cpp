@@ -4,8 +4,7 @@
 
 namespace velcrest {
 
-void PortErrorMessage::portOpenFailed(const QString& device, const QString& reason)
-{
+void PortErrorMessage::portOpenFailed(const QString& device, const QString& reason) {
     if (!m_show)
         return;
     QString text = m_state.messages.portopenError;

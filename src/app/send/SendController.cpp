@@ -25,8 +25,7 @@ namespace {
 class HistoryObserver : public link::SendObserver {
 public:
     std::function<void(const QString&)> show;
-    void stepFinished(const link::StepOutcome& o) override
-    {
+    void stepFinished(const link::StepOutcome& o) override {
         if (o.step == link::SendStep::History && !o.ok() && show)
             show(o.detail);
     }
@@ -35,8 +34,7 @@ public:
 
 SendController::SendController(AppState& state, Tformerror* progressWindow, link::Transport* transport,
                                link::Clock* clock, QObject* parent)
-    : QObject(parent), m_state(state), m_progress(progressWindow)
-{
+    : QObject(parent), m_state(state), m_progress(progressWindow) {
     if (!transport) {
         m_ownTransport = std::make_unique<link::SerialTransport>();
         transport = m_ownTransport.get();
@@ -73,8 +71,7 @@ SendController::SendController(AppState& state, Tformerror* progressWindow, link
 
 SendController::~SendController() = default;
 
-bool SendController::defaultChooseTargets()
-{
+bool SendController::defaultChooseTargets() {
     const QStringList enrolled = masterslave::enrolledCrosses(m_state.folder);
     m_state.sendDatabase.clearTargets();
     for (const QString& s : enrolled)
@@ -83,8 +80,7 @@ bool SendController::defaultChooseTargets()
     return !enrolled.isEmpty();
 }
 
-void SendController::openHistory()
-{
+void SendController::openHistory() {
     if (m_historyTried)
         return;
     m_historyTried = true;
@@ -96,40 +92,34 @@ void SendController::openHistory()
     m_history = std::make_unique<SendHistory>(m_store);
 }
 
-void SendController::sendNormal()
-{
+void SendController::sendNormal() {
     sendButton(0);
 }
 
-void SendController::sendStandby()
-{
+void SendController::sendStandby() {
     sendButton(1);
 }
 
-void SendController::TimeMenuClick()
-{
+void SendController::TimeMenuClick() {
     m_state.sendKind = 1;
     sendNormal();
 }
 
-void SendController::BrightMenuClick()
-{
+void SendController::BrightMenuClick() {
     if (m_busy || !frmNewBright)
         return;
     m_state.sendKind = 2;
     execDialog(frmNewBright);
 }
 
-void SendController::HourMenuClick()
-{
+void SendController::HourMenuClick() {
     if (m_busy || !timeForm)
         return;
     m_state.sendKind = 3;
     execDialog(timeForm);
 }
 
-void SendController::sendButton(int selector)
-{
+void SendController::sendButton(int selector) {
     // One send at a time: the waits serve events, so a second click could come in.
     if (m_busy)
         return;
@@ -182,16 +172,14 @@ void SendController::sendButton(int selector)
         afterSend();
 }
 
-void SendController::allowClose(bool enableOk)
-{
+void SendController::allowClose(bool enableOk) {
     m_state.progressClosePermission = true;
     m_state.sendKind = 0;
     if (enableOk && m_progress)
         m_progress->setOkEnabled(true);
 }
 
-void SendController::runSend(bool okEnabled)
-{
+void SendController::runSend(bool okEnabled) {
     if (m_progress) {
         m_progress->showProgress();
         m_progress->setStatusText(Tformerror::kWaiting, link::ProgressReporter::kSuccessColour);
@@ -215,8 +203,7 @@ void SendController::runSend(bool okEnabled)
     m_sequence->setObserver(nullptr);
 }
 
-void SendController::FormShowSerial()
-{
+void SendController::FormShowSerial() {
     switch (m_state.sendKind) {
     case 0: {
         const bool standby = m_state.programSelector == 1;

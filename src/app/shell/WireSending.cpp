@@ -14,8 +14,7 @@
 
 namespace velcrest {
 
-SendController* wireSending(Forms& forms, AppState& state)
-{
+SendController* wireSending(Forms& forms, AppState& state) {
     Ttpform* main = forms.tpform.get();
     auto* progress = new Tformerror(state, main);
     auto* controller = new SendController(state, progress, nullptr, nullptr, &forms);

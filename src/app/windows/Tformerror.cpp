@@ -16,25 +16,26 @@ namespace velcrest {
 namespace {
 // The help texts, line by line, in the order of the panels.
 const char* const kHelp[4][4] = {
-    {"Vérifier que la croix est sous tension (allumée) ", "Déplacer l'antenne en direction de la croix et réessayer",
-     "", "Si le problème persiste, l'émetteur peut être défectueux, nous écrire: "},
-    {"Check that the cross is energized (on)", "Move the antenna in the direction of the cross and try again", "",
-     "If the problem persists, the transmitter may be defective, we write: "},
+    {"Vérifier que la croix est sous tension (allumée) ",
+     "Déplacer l'antenne en direction de la croix et réessayer", "",
+     "Si le problème persiste, l'émetteur peut être défectueux, nous écrire: "},
+    {"Check that the cross is energized (on)", "Move the antenna in the direction of the cross and try again",
+     "", "If the problem persists, the transmitter may be defective, we write: "},
     {"Controleer of het kruis wordt geactiveerd (aan)",
      "Zet de antenne in de richting van het kruis en probeer het opnieuw", "",
      "Als het probleem zich blijft voordoen, de zender mogelijk defect is, schrijven we: "},
-    {"Verificare che la croce sia collegata( accesa) ", "Spostare l'antenna in direzione della croce e riprovare-",
+    {"Verificare che la croce sia collegata( accesa) ",
+     "Spostare l'antenna in direzione della croce e riprovare-",
      "Se il problema persiste l'emettitore di segnale può essere difettoso, scrivere : ", nullptr},
 };
 const char* const kPanelLanguage[4] = {"FRANCAIS", "ENGLISH", "NEDERLANDS", "ITALIANO"};
 } // namespace
 
-Tformerror::Tformerror(AppState& state, QWidget* parent) : QDialog(parent), m_state(state)
-{
+Tformerror::Tformerror(AppState& state, QWidget* parent) : QDialog(parent), m_state(state) {
     setObjectName(QStringLiteral("formerror"));
     setWindowTitle(QStringLiteral("Information"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -88,8 +89,7 @@ Tformerror::Tformerror(AppState& state, QWidget* parent) : QDialog(parent), m_st
     connect(Button1, &QPushButton::clicked, this, &Tformerror::Button1Click);
 }
 
-void Tformerror::FormShow()
-{
+void Tformerror::FormShow() {
     Button1->setEnabled(m_state.progressClosePermission);
     Panel1->hide();
     const IniFile ini(m_state.folder.tiaopingIni());
@@ -109,19 +109,16 @@ void Tformerror::FormShow()
     }
 }
 
-void Tformerror::showEvent(QShowEvent* e)
-{
+void Tformerror::showEvent(QShowEvent* e) {
     FormShow();
     QDialog::showEvent(e);
 }
 
-void Tformerror::Button1Click()
-{
+void Tformerror::Button1Click() {
     close();
 }
 
-void Tformerror::closeEvent(QCloseEvent* e)
-{
+void Tformerror::closeEvent(QCloseEvent* e) {
     if (!m_state.progressClosePermission) {
         e->ignore();
         return;
@@ -129,8 +126,7 @@ void Tformerror::closeEvent(QCloseEvent* e)
     QDialog::closeEvent(e); // through done(), which takes the permission back
 }
 
-void Tformerror::done(int r)
-{
+void Tformerror::done(int r) {
     // Escape and accept/reject go the same way as the close box.
     if (!m_state.progressClosePermission)
         return;
@@ -138,31 +134,26 @@ void Tformerror::done(int r)
     QDialog::done(r);
 }
 
-void Tformerror::setStatusText(const QString& text, const QColor& colour)
-{
+void Tformerror::setStatusText(const QString& text, const QColor& colour) {
     Label1->setText(text);
     Label1->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
 }
 
-void Tformerror::setHelpPanelVisible(bool visible)
-{
+void Tformerror::setHelpPanelVisible(bool visible) {
     Panel1->setVisible(visible);
 }
 
-void Tformerror::setProgress(int percent)
-{
+void Tformerror::setProgress(int percent) {
     ProgressBar1->setValue(qBound(0, percent, 100));
 }
 
-void Tformerror::showProgress()
-{
+void Tformerror::showProgress() {
     if (!isVisible())
         show();
     raise();
 }
 
-void Tformerror::setOkEnabled(bool enabled)
-{
+void Tformerror::setOkEnabled(bool enabled) {
     Button1->setEnabled(enabled);
 }
 

@@ -9,12 +9,9 @@
 namespace velcrest {
 
 SendHistory::SendHistory(HistoryStore& store)
-    : m_store(store), m_now([] { return QDateTime::currentDateTime(); })
-{
-}
+    : m_store(store), m_now([] { return QDateTime::currentDateTime(); }) {}
 
-bool SendHistory::recordSend(AppState& state, const QString& master, QString* error)
-{
+bool SendHistory::recordSend(AppState& state, const QString& master, QString* error) {
     m_id = 0;
     const bool standby = state.programSelector == 1;
     HistoryStore::Entry e;
@@ -62,8 +59,7 @@ bool SendHistory::recordSend(AppState& state, const QString& master, QString* er
     const QString temp = folder + QStringLiteral("/temp");
     QDir().mkpath(temp);
     const QString path = HistoryStore::snapshotPath(folder, m_id);
-    const programtable::Result saved =
-        SaveHistoryofProgramData(state, temp, QFileInfo(path).fileName());
+    const programtable::Result saved = SaveHistoryofProgramData(state, temp, QFileInfo(path).fileName());
     if (!saved.ok()) {
         if (error)
             *error = QStringLiteral("cannot save %1: %2").arg(path, saved.detail);
@@ -72,8 +68,7 @@ bool SendHistory::recordSend(AppState& state, const QString& master, QString* er
     return true;
 }
 
-void SendHistory::recordOutcome(const QString& serial, bool ok)
-{
+void SendHistory::recordOutcome(const QString& serial, bool ok) {
     if (m_id != 0)
         m_store.recordResult(m_id, serial, ok);
 }

@@ -11,18 +11,16 @@
 namespace velcrest::link {
 
 namespace {
-constexpr int kNormalFirstSequence = 0;  // the first item gets 1
+constexpr int kNormalFirstSequence = 0;   // the first item gets 1
 constexpr int kStandbyFirstSequence = 99; // the first item gets 100
 constexpr int kChunksPerHead = 8;
 
-QByteArray dataBytes(const QString& text)
-{
+QByteArray dataBytes(const QString& text) {
     return latin1Bytes(text);
 }
 } // namespace
 
-int animationLanguageCode(const QString& language)
-{
+int animationLanguageCode(const QString& language) {
     if (language == u"FRANCAIS")
         return 0;
     if (language == u"ITALIANO")
@@ -34,8 +32,7 @@ int animationLanguageCode(const QString& language)
     return 1;
 }
 
-int languageVariant(int x, int l)
-{
+int languageVariant(int x, int l) {
     if (l == 0)
         return x;
     if (x == 6)
@@ -50,8 +47,7 @@ int languageVariant(int x, int l)
 }
 
 std::optional<int> animationNumber(int typeCode, bool fpCross, const std::vector<std::uint8_t>& table,
-                                   int languageCode)
-{
+                                   int languageCode) {
     if (fpCross)
         return typeCode;
     if (typeCode < 1 || size_t(typeCode) > table.size())
@@ -61,14 +57,12 @@ std::optional<int> animationNumber(int typeCode, bool fpCross, const std::vector
 
 ProgramTransfer::ProgramTransfer(SignLink& link, AppState& state) : m_link(link), m_state(state) {}
 
-void ProgramTransfer::progress(int percent)
-{
+void ProgramTransfer::progress(int percent) {
     if (ProgressReporter* p = m_link.progressReporter())
         p->setProgress(percent);
 }
 
-ProgramTransfer::Result ProgramTransfer::fail(LinkStatus status, const QString& detail)
-{
+ProgramTransfer::Result ProgramTransfer::fail(LinkStatus status, const QString& detail) {
     progress(100);
     m_link.disableReplyTimer();
     m_link.endExchange();
@@ -79,8 +73,7 @@ ProgramTransfer::Result ProgramTransfer::fail(LinkStatus status, const QString& 
     return r;
 }
 
-ProgramTransfer::Result ProgramTransfer::run(int mode, const QString& data, const QString& serial)
-{
+ProgramTransfer::Result ProgramTransfer::run(int mode, const QString& data, const QString& serial) {
     const bool standby = m_state.programSelector == 1;
     if ((mode == StopTime || mode == StartTime) && standby)
         return {};
@@ -100,8 +93,7 @@ ProgramTransfer::Result ProgramTransfer::run(int mode, const QString& data, cons
     return r;
 }
 
-ProgramTransfer::Result ProgramTransfer::settingFrame(int mode, const QString& data, const QString& serial)
-{
+ProgramTransfer::Result ProgramTransfer::settingFrame(int mode, const QString& data, const QString& serial) {
     std::uint8_t command = cmd::kStopTime;
     if (mode == Hours)
         command = m_state.programSelector == 1 ? cmd::kSpecialPeriods : cmd::kOpeningHours;
@@ -122,8 +114,7 @@ ProgramTransfer::Result ProgramTransfer::settingFrame(int mode, const QString& d
     return fail(s, QStringLiteral("no acknowledgement after %1 attempts").arg(kAttempts));
 }
 
-LinkStatus ProgramTransfer::sendItemFrame(const QByteArray& frame, std::uint8_t expected)
-{
+LinkStatus ProgramTransfer::sendItemFrame(const QByteArray& frame, std::uint8_t expected) {
     const int step = 100 / m_total;
     LinkStatus s = LinkStatus::Timeout;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
@@ -140,8 +131,7 @@ LinkStatus ProgramTransfer::sendItemFrame(const QByteArray& frame, std::uint8_t 
     return s;
 }
 
-ProgramTransfer::Result ProgramTransfer::items(const QString& serial)
-{
+ProgramTransfer::Result ProgramTransfer::items(const QString& serial) {
     const bool standby = m_state.programSelector == 1;
     ProgramSlots& program = m_state.currentProgram();
     const QString panel = panelTypeCode(serial);
@@ -180,7 +170,8 @@ ProgramTransfer::Result ProgramTransfer::items(const QString& serial)
             else if (type == kTypeTemperature)
                 f.kind = cmd::kItemTemperature;
             else {
-                const auto number = animationNumber(type, m_state.fpCross, m_state.enabledAnimations, language);
+                const auto number =
+                    animationNumber(type, m_state.fpCross, m_state.enabledAnimations, language);
                 if (!number)
                     return fail(LinkStatus::Protocol,
                                 QStringLiteral("item %1: animation %2 is not in the enabled-animation table")
@@ -192,7 +183,9 @@ ProgramTransfer::Result ProgramTransfer::items(const QString& serial)
             f.data = QByteArray(1, char(f.kind));
             const LinkStatus s = sendItemFrame(itemFrame(f), dataChecksum(f.data));
             if (s != LinkStatus::Ok)
-                return fail(s, QStringLiteral("item %1: no acknowledgement after %2 attempts").arg(slot + 1).arg(kAttempts));
+                return fail(s, QStringLiteral("item %1: no acknowledgement after %2 attempts")
+                                   .arg(slot + 1)
+                                   .arg(kAttempts));
             ++r.framesSent;
             continue;
         }
@@ -208,7 +201,7 @@ ProgramTransfer::Result ProgramTransfer::items(const QString& serial)
                 ++m_state.itemSequenceNumber;
                 f.sequence = std::uint8_t(m_state.itemSequenceNumber);
             }
-            f.kind = n <= kChunksPerHead ? cmd::kItemBitmap
+            f.kind = n <= kChunksPerHead  ? cmd::kItemBitmap
                      : k < kChunksPerHead ? cmd::kItemBitmapHead
                                           : cmd::kItemBitmapTail;
             f.part = std::uint8_t(((n << 4) + k) & 0xFF);

@@ -165,10 +165,14 @@ private slots:
     void pictureOfPanelType_data() {
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("file");
-        QTest::newRow("LD0") << "LD010-0006" << "/p/Texte.0_LD0.bmp";
-        QTest::newRow("GB2 takes LD0") << "AG210-0001" << "/p/Texte.0_LD0.bmp";
-        QTest::newRow("GB3 takes LD1") << "AG310-0001" << "/p/Texte.0_LD1.bmp";
-        QTest::newRow("HD3") << "HD310-0001" << "/p/Texte.0_HD3.bmp";
+        QTest::newRow("LD0") << "LD010-0006"
+                             << "/p/Texte.0_LD0.bmp";
+        QTest::newRow("GB2 takes LD0") << "AG210-0001"
+                                       << "/p/Texte.0_LD0.bmp";
+        QTest::newRow("GB3 takes LD1") << "AG310-0001"
+                                       << "/p/Texte.0_LD1.bmp";
+        QTest::newRow("HD3") << "HD310-0001"
+                             << "/p/Texte.0_HD3.bmp";
     }
     void pictureOfPanelType() {
         QFETCH(QString, serial);
@@ -234,7 +238,13 @@ private slots:
         const auto& c = r.cross();
         QCOMPARE(c.master, QByteArray("00000-0000"));
         // 09:05:07 on Sunday 3 March 2024.
-        QCOMPARE(c.clock, QByteArray("\x07" "024" "03" "03" "7" "09" "05"));
+        QCOMPARE(c.clock, QByteArray("\x07"
+                                     "024"
+                                     "03"
+                                     "03"
+                                     "7"
+                                     "09"
+                                     "05"));
         QCOMPARE(c.brightnessCommand, int(cmd::kBrightness));
         QCOMPARE(c.openingHours, latin1Bytes(r.state.sendDatabase.Timeness));
         QCOMPARE(c.stopTime, latin1Bytes(r.state.sendDatabase.TimeStop));
@@ -299,7 +309,8 @@ private slots:
         Rig r;
         const QImage wide = test::patternBitmap(480, 16);
         const QString base = test::writeItemBitmap(r.dir.path(), QStringLiteral("Texte.0"), "LD0", wide);
-        r.program(0, {test::plainItem(kTypeDate), test::textItem(kTypeText, base), test::plainItem(kTypeTime)});
+        r.program(0,
+                  {test::plainItem(kTypeDate), test::textItem(kTypeText, base), test::plainItem(kTypeTime)});
         test::fillSendBuffer(r.state, {kLd});
         QVERIFY(r.sequence.SendRecord().allOk());
         const auto& c = r.cross();
@@ -317,7 +328,8 @@ private slots:
         VirtualCross::Options o;
         o.failFrames = 2;
         Rig r(o);
-        r.program(0, {test::plainItem(kTypeDate), test::plainItem(kTypeTime), test::plainItem(kTypeTemperature)});
+        r.program(
+            0, {test::plainItem(kTypeDate), test::plainItem(kTypeTime), test::plainItem(kTypeTemperature)});
         test::fillSendBuffer(r.state, {kLd});
         ProgramTransfer transfer(r.link, r.state);
         QVERIFY(transfer.run(ProgramTransfer::Items, {}, kLd).ok());
@@ -337,8 +349,8 @@ private slots:
         QList<SendStep> steps;
         for (const StepOutcome& o : s.steps)
             steps << o.step;
-        const QList<SendStep> perCross{SendStep::Clock, SendStep::Brightness, SendStep::OpeningHours,
-                                       SendStep::StopTime, SendStep::StartTime, SendStep::Items};
+        const QList<SendStep> perCross{SendStep::Clock,    SendStep::Brightness, SendStep::OpeningHours,
+                                       SendStep::StopTime, SendStep::StartTime,  SendStep::Items};
         QCOMPARE(steps, QList<SendStep>({SendStep::Master, SendStep::Master}) + perCross + perCross +
                             QList<SendStep>({SendStep::StartDisplay}));
         for (const QString& serial : {kLd, kLd2}) {

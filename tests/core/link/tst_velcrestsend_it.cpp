@@ -16,15 +16,13 @@ using namespace velcrest;
 namespace {
 const QString kLd = QStringLiteral("LD010-0006");
 
-QString bin(const QString& tool)
-{
+QString bin(const QString& tool) {
     return qEnvironmentVariable("VELCREST_BIN") + u'/' + tool;
 }
 
 class CrossProcess {
 public:
-    explicit CrossProcess(QStringList args)
-    {
+    explicit CrossProcess(QStringList args) {
         m_report = m_dir.filePath(QStringLiteral("report.json"));
         bitmaps = m_dir.filePath(QStringLiteral("bitmaps"));
         QDir().mkpath(bitmaps);
@@ -34,8 +32,7 @@ public:
             device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
     }
     ~CrossProcess() { stop(); }
-    QJsonObject stop()
-    {
+    QJsonObject stop() {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.terminate();
             m_process.waitForFinished(5000);
@@ -45,9 +42,9 @@ public:
             return {};
         return QJsonDocument::fromJson(f.readAll()).object()[u"crosses"_qs].toArray()[0].toObject();
     }
-    QImage bitmap(int sequence) const
-    {
-        return QImage(QStringLiteral("%1/%2-item%3.png").arg(bitmaps, kLd).arg(sequence, 3, 10, QLatin1Char('0')));
+    QImage bitmap(int sequence) const {
+        return QImage(
+            QStringLiteral("%1/%2-item%3.png").arg(bitmaps, kLd).arg(sequence, 3, 10, QLatin1Char('0')));
     }
     QString device;
     QString bitmaps;
@@ -64,8 +61,7 @@ struct Run {
     QString errors;
 };
 
-Run send(const QString& folder, QStringList args, const QString& device = {})
-{
+Run send(const QString& folder, QStringList args, const QString& device = {}) {
     QStringList all{QStringLiteral("--program-folder"), folder};
     if (!device.isEmpty())
         all << QStringLiteral("--port") << device;
@@ -80,8 +76,7 @@ Run send(const QString& folder, QStringList args, const QString& device = {})
     return r;
 }
 
-bool sameLitPixels(const QImage& sent, const QImage& got)
-{
+bool sameLitPixels(const QImage& sent, const QImage& got) {
     if (sent.size() != got.size())
         return false;
     for (int y = 0; y < sent.height(); ++y)
@@ -91,8 +86,7 @@ bool sameLitPixels(const QImage& sent, const QImage& got)
     return true;
 }
 
-QJsonObject reported(const QJsonObject& cross, int sequence)
-{
+QJsonObject reported(const QJsonObject& cross, int sequence) {
     for (const QJsonValue v : cross[u"items"_qs].toArray())
         if (v[u"sequence"_qs].toInt() == sequence)
             return v.toObject();
@@ -104,8 +98,7 @@ QJsonObject reported(const QJsonObject& cross, int sequence)
 struct Folder {
     test::TempProgramFolder dir;
     test::TempProgramFolder author; // where the program was composed
-    explicit Folder(const QString& language = QStringLiteral("ENGLISH"))
-    {
+    explicit Folder(const QString& language = QStringLiteral("ENGLISH")) {
         dir.write(QStringLiteral("Regedit/") + kLd + QStringLiteral(".ini"), "[system]\ncheck=1\nusing=0\n");
         QByteArray ini = "[Language]\nLanguage=" + language.toLatin1() + "\n[Animination]\ntotal=50\n";
         for (int i = 1; i <= 20; ++i)
@@ -115,8 +108,7 @@ struct Folder {
                   "[Message]\nSendingOk=Sent OK\nAnswerError=No answer\n");
     }
     // Saves the program into a table of the program folder.
-    QString table(int selector, const QList<TheAnimationData>& items, const QString& name)
-    {
+    QString table(int selector, const QList<TheAnimationData>& items, const QString& name) {
         AppState s(author.folder());
         s.programSelector = selector;
         ProgramSlots& p = s.programs[size_t(selector)];
@@ -133,23 +125,23 @@ struct Folder {
 class TestVelcrestSend : public QObject {
     Q_OBJECT
 private slots:
-    void normalProgramArrives_data()
-    {
+    void normalProgramArrives_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("animation");
         QTest::newRow("ENGLISH") << "ENGLISH" << 88;
         QTest::newRow("FRANCAIS") << "FRANCAIS" << 17;
     }
-    void normalProgramArrives()
-    {
+    void normalProgramArrives() {
         QFETCH(QString, language);
         QFETCH(int, animation);
         Folder f(language);
         const QImage text = test::patternBitmap(96, 16);
         const QImage two = test::patternBitmap(144, 16);
-        TheAnimationData t = test::textItem(kTypeText, test::writeItemBitmap(f.author.path(), "Texte.0", "LD0", text), 3);
+        TheAnimationData t =
+            test::textItem(kTypeText, test::writeItemBitmap(f.author.path(), "Texte.0", "LD0", text), 3);
         t.Check_BB = true;
-        TheAnimationData t2 = test::textItem(kTypeText2, test::writeItemBitmap(f.author.path(), "Text2.1", "LD0", two), 4);
+        TheAnimationData t2 =
+            test::textItem(kTypeText2, test::writeItemBitmap(f.author.path(), "Text2.1", "LD0", two), 4);
         t2.enabled = false;
         const QString table =
             f.table(0, {t, t2, test::plainItem(17), test::plainItem(kTypeDate)}, QStringLiteral("normal.db"));
@@ -158,16 +150,18 @@ private slots:
         CrossProcess cross({QStringLiteral("--serial"), kLd});
         QVERIFY(!cross.device.isEmpty());
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        const Run r = send(f.dir.path(), {QStringLiteral("program"), QStringLiteral("normal"), table}, cross.device);
+        const Run r =
+            send(f.dir.path(), {QStringLiteral("program"), QStringLiteral("normal"), table}, cross.device);
         const QDateTime after = QDateTime::currentDateTime().addSecs(1);
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.lines, QStringList({"LD010-0006 master: ok", "LD010-0006 clock: ok", "LD010-0006 brightness: ok",
-                                       "LD010-0006 hours: ok", "LD010-0006 stop-time: ok",
-                                       "LD010-0006 start-time: ok", "LD010-0006 items: ok", "start-display: ok",
-                                       "sent: Sent OK"}));
+        QCOMPARE(r.lines,
+                 QStringList({"LD010-0006 master: ok", "LD010-0006 clock: ok", "LD010-0006 brightness: ok",
+                              "LD010-0006 hours: ok", "LD010-0006 stop-time: ok", "LD010-0006 start-time: ok",
+                              "LD010-0006 items: ok", "start-display: ok", "sent: Sent OK"}));
         const QJsonObject c = cross.stop();
         QCOMPARE(c[u"master"_qs].toString(), QStringLiteral("00000-0000"));
-        const QDateTime clock = QDateTime::fromString(c[u"clock"_qs].toString().left(19), u"yyyy-MM-dd HH:mm:ss"_qs);
+        const QDateTime clock =
+            QDateTime::fromString(c[u"clock"_qs].toString().left(19), u"yyyy-MM-dd HH:mm:ss"_qs);
         QVERIFY2(clock >= before && clock <= after, qPrintable(c[u"clock"_qs].toString()));
         QVERIFY(c[u"displayStarted"_qs].toBool());
         QCOMPARE(c[u"openingHours"_qs].toString().size(), 112);
@@ -199,8 +193,7 @@ private slots:
 
     // The standby program: DD, sequence numbers from 100, no stop or start
     // time; then the same program again from the history, without a table.
-    void standbyProgramAndHistory()
-    {
+    void standbyProgramAndHistory() {
         Folder f;
         const QString table = f.table(1, {test::plainItem(kTypeTime), test::plainItem(kTypeTemperature)},
                                       QStringLiteral("standby.db"));
@@ -229,8 +222,7 @@ private slots:
         QVERIFY(QFileInfo::exists(h.read(rows[0].bianhao).path));
     }
 
-    void wideTextGoesAsHeadAndTail()
-    {
+    void wideTextGoesAsHeadAndTail() {
         Folder f;
         const QImage wide = test::patternBitmap(480, 16);
         const QString table = f.table(
@@ -239,7 +231,8 @@ private slots:
              test::plainItem(kTypeDate)},
             QStringLiteral("wide.db"));
         CrossProcess cross({});
-        const Run r = send(f.dir.path(), {QStringLiteral("program"), QStringLiteral("normal"), table}, cross.device);
+        const Run r =
+            send(f.dir.path(), {QStringLiteral("program"), QStringLiteral("normal"), table}, cross.device);
         QCOMPARE(r.exitCode, 0);
         const QJsonObject c = cross.stop();
         QCOMPARE(reported(c, 1)[u"kind"_qs].toInt(), 0xF6);
@@ -252,22 +245,22 @@ private slots:
 
     // Four frames lost: the fifth attempt gets through. Five lost: the
     // opening hours fail in red and the stop and start times still go.
-    void attemptsPerFrame_data()
-    {
+    void attemptsPerFrame_data() {
         QTest::addColumn<int>("lost");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("hours");
         QTest::newRow("four lost") << 4 << 0 << "LD010-0006 hours: ok";
-        QTest::newRow("five lost") << 5 << 1 << "LD010-0006 hours: failed, no answer (no acknowledgement after 5 attempts)";
+        QTest::newRow("five lost")
+            << 5 << 1 << "LD010-0006 hours: failed, no answer (no acknowledgement after 5 attempts)";
     }
-    void attemptsPerFrame()
-    {
+    void attemptsPerFrame() {
         QFETCH(int, lost);
         QFETCH(int, exitCode);
         QFETCH(QString, hours);
         Folder f;
         CrossProcess cross({QStringLiteral("--fail-frames"), QString::number(lost)});
-        const Run r = send(f.dir.path(), {QStringLiteral("--ack-timeout"), QStringLiteral("150"), QStringLiteral("hours")},
+        const Run r = send(f.dir.path(),
+                           {QStringLiteral("--ack-timeout"), QStringLiteral("150"), QStringLiteral("hours")},
                            cross.device);
         QCOMPARE(r.exitCode, exitCode);
         QCOMPARE(r.lines.value(0), hours);
@@ -278,11 +271,11 @@ private slots:
 
     // A cross that never answers: every step is tried, the last one (the
     // start time) ends in red and no success text follows.
-    void silentCross()
-    {
+    void silentCross() {
         Folder f;
         CrossProcess cross({QStringLiteral("--silent")});
-        const Run r = send(f.dir.path(), {QStringLiteral("--ack-timeout"), QStringLiteral("50"), QStringLiteral("hours")},
+        const Run r = send(f.dir.path(),
+                           {QStringLiteral("--ack-timeout"), QStringLiteral("50"), QStringLiteral("hours")},
                            cross.device);
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.lines.size(), 4);
@@ -290,22 +283,24 @@ private slots:
         QCOMPARE(r.lines[3], QStringLiteral("failed: No answer"));
     }
 
-    void usageErrors_data()
-    {
+    void usageErrors_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
         QTest::newRow("no kind") << QStringList() << "no KIND";
         QTest::newRow("unknown kind") << QStringList{"colour"} << "unknown KIND";
         QTest::newRow("bad serial") << QStringList{"--to", "LD01-0006", "clock"} << "not a cross serial";
-        QTest::newRow("lower case serial") << QStringList{"--to", "ld010-0006", "clock"} << "not a cross serial";
+        QTest::newRow("lower case serial")
+            << QStringList{"--to", "ld010-0006", "clock"} << "not a cross serial";
         QTest::newRow("program without kind") << QStringList{"program"} << "normal or standby";
-        QTest::newRow("nothing sent before") << QStringList{"program", "normal"} << "no normal program sent before";
-        QTest::newRow("unreadable table") << QStringList{"program", "normal", "tiaoping.ini"} << "cannot read the program";
-        QTest::newRow("missing table") << QStringList{"program", "normal", "nothing.db"} << "cannot read the program";
+        QTest::newRow("nothing sent before")
+            << QStringList{"program", "normal"} << "no normal program sent before";
+        QTest::newRow("unreadable table")
+            << QStringList{"program", "normal", "tiaoping.ini"} << "cannot read the program";
+        QTest::newRow("missing table")
+            << QStringList{"program", "normal", "nothing.db"} << "cannot read the program";
         QTest::newRow("bad timeout") << QStringList{"--ack-timeout", "soon", "clock"} << "--ack-timeout";
     }
-    void usageErrors()
-    {
+    void usageErrors() {
         QFETCH(QStringList, args);
         QFETCH(QString, message);
         Folder f;
@@ -318,8 +313,7 @@ private slots:
         QVERIFY(r.lines.isEmpty());
     }
 
-    void placeholderAloneSendsNothing()
-    {
+    void placeholderAloneSendsNothing() {
         Folder f;
         QFile::remove(f.dir.file(QStringLiteral("Regedit/") + kLd + QStringLiteral(".ini")));
         f.dir.write(QStringLiteral("Regedit/88888-8888.ini"), "[system]\ncheck=1\n");
