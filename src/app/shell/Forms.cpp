@@ -8,6 +8,7 @@
 #include "i18n/Languages.h"
 #include "shell/Launcher.h"
 #include "shell/WireCompose.h"
+#include "shell/WireSending.h"
 #include "state/AppState.h"
 #include "windows/TfrmAskOpen.h"
 #include "windows/TfrmHistory.h"
@@ -94,6 +95,7 @@ void Forms::create(const std::function<void()>& splash)
                        tpform->ReglerHeure1, tpform->UPGRADE1})
         a->setEnabled(false);
     wireCompose(m_state, *tpform, *filetypeForm, *frmdel);
+    sendController = wireSending(*this, m_state);
 }
 
 QList<QWidget*> Forms::translatedForms() const

@@ -13,6 +13,7 @@ namespace velcrest {
 
 class AppState;
 class Launcher;
+class SendController;
 class Ttpform;
 class TfiletypeForm;
 class Tfrmdel;
@@ -73,6 +74,7 @@ public:
     std::unique_ptr<HistoryStore> history; // one connection for the run
     TfiletypeForm* filetypeForm = nullptr;
     Tfrmdel* frmdel = nullptr;
+    SendController* sendController = nullptr; // the send buttons and menu entries
 
 signals:
     // The history window is asked for (for the window that will own it).

@@ -15,6 +15,9 @@ public:
     virtual void setStatusText(const QString& text, const QColor& colour) = 0;
     virtual void setHelpPanelVisible(bool visible) = 0;
     virtual void setProgress(int percent) = 0;
+    // A send begins (the window comes up) and whether its OK button may be used.
+    virtual void showProgress() {}
+    virtual void setOkEnabled(bool) {}
 };
 
 // What the user must hear about the port itself (the port error window).

@@ -41,6 +41,7 @@ public:
     SignLink(Transport& transport, Clock& clock, AppState& state);
 
     void setProgressReporter(ProgressReporter* reporter) { m_progress = reporter; }
+    ProgressReporter* progressReporter() const { return m_progress; }
     void setLinkReporter(LinkReporter* reporter) { m_linkReporter = reporter; }
     // The manual-port option, and tiaoping.ini [system] PortPath.
     void setManualPort(bool manual) { m_manualPort = manual; }

@@ -1,0 +1,55 @@
+#include "shell/WireSending.h"
+
+#include "preview/PreviewController.h"
+#include "send/SendController.h"
+#include "shell/Forms.h"
+#include "state/AppState.h"
+#include "windows/Tformerror.h"
+#include "windows/TfrmNewBright.h"
+#include "windows/TnewTime.h"
+#include "windows/TtimeForm.h"
+#include "windows/Ttpform.h"
+
+#include <QAction>
+
+namespace velcrest {
+
+SendController* wireSending(Forms& forms, AppState& state) {
+    Ttpform* main = forms.tpform.get();
+    auto* progress = new Tformerror(state, main);
+    auto* controller = new SendController(state, progress, nullptr, nullptr, &forms);
+    controller->frmNewBright = main->findChild<TfrmNewBright*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!controller->frmNewBright)
+        controller->frmNewBright = new TfrmNewBright(state, main);
+    controller->timeForm = main->findChild<TtimeForm*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!controller->timeForm)
+        controller->timeForm = new TtimeForm(state, main);
+    controller->newTime = main->findChild<TnewTime*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!controller->newTime)
+        controller->newTime = new TnewTime(state, main);
+
+    controller->frmNewBright->startSend = [controller] { controller->sendNormal(); };
+    controller->timeForm->startSend = [controller] { controller->sendNormal(); };
+    controller->stopPreview = [main] {
+        if (main->preview) {
+            main->preview->stopItemPreview();
+            main->preview->stopProgramPreview();
+        }
+    };
+    controller->historyNames = [main, controller] {
+        SendHistory::Names n;
+        n.clock = main->TimeMenu->text().remove(u'&');
+        n.brightness = controller->frmNewBright->windowTitle();
+        n.hours = controller->timeForm->windowTitle();
+        return n;
+    };
+
+    QObject::connect(main->TimeMenu, &QAction::triggered, controller, &SendController::TimeMenuClick);
+    QObject::connect(main->BrightMenu, &QAction::triggered, controller, &SendController::BrightMenuClick);
+    QObject::connect(main->HourMenu, &QAction::triggered, controller, &SendController::HourMenuClick);
+    for (QAction* a : {main->TimeMenu, main->BrightMenu, main->HourMenu})
+        a->setEnabled(true);
+    return controller;
+}
+
+} // namespace velcrest

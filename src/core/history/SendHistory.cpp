@@ -1,0 +1,76 @@
+#include "history/SendHistory.h"
+
+#include "program/ProgramTable.h"
+#include "state/AppState.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace velcrest {
+
+SendHistory::SendHistory(HistoryStore& store)
+    : m_store(store), m_now([] { return QDateTime::currentDateTime(); }) {}
+
+bool SendHistory::recordSend(AppState& state, const QString& master, QString* error) {
+    m_id = 0;
+    const bool standby = state.programSelector == 1;
+    HistoryStore::Entry e;
+    e.time = m_now();
+    e.brightLevel = state.history.brightLevel;
+    e.brightMode = state.history.brightMode;
+    switch (state.sendKind) {
+    case 0:
+        e.kind = standby ? HistoryStore::StandbyProgram : HistoryStore::NormalProgram;
+        e.name = standby ? state.messages.ProgramCName : state.messages.ProgramName;
+        e.timePeriod = standby ? state.history.lastSpecialPeriods : state.history.lastOpeningHours;
+        break;
+    case 1:
+        e.kind = HistoryStore::Clock;
+        e.name = m_names.clock;
+        break;
+    case 2:
+        e.kind = HistoryStore::Brightness;
+        e.name = m_names.brightness;
+        break;
+    default:
+        e.kind = HistoryStore::OpeningHours;
+        e.name = m_names.hours;
+        e.timePeriod = state.history.lastOpeningHours;
+        break;
+    }
+    // Names go into the history as the user sees them, without quotes.
+    e.name.remove(u'\'');
+    const SendDatabase& db = state.sendDatabase;
+    for (int i = 0; i < qBound(0, db.Count, SendDatabase::kMax); ++i) {
+        const QString& serial = db.Number[size_t(i)];
+        e.targets.append({serial, true, !master.isEmpty() && serial == master});
+    }
+    const QString folder = state.folder.path();
+    m_id = m_store.record(e, folder);
+    if (m_id == 0) {
+        if (error)
+            *error = m_store.errorString();
+        return false;
+    }
+    state.history.Style = e.kind;
+    if (state.sendKind != 0)
+        return true;
+    // The program as it goes out, so that the entry can be restored and sent again.
+    const QString temp = folder + QStringLiteral("/temp");
+    QDir().mkpath(temp);
+    const QString path = HistoryStore::snapshotPath(folder, m_id);
+    const programtable::Result saved = SaveHistoryofProgramData(state, temp, QFileInfo(path).fileName());
+    if (!saved.ok()) {
+        if (error)
+            *error = QStringLiteral("cannot save %1: %2").arg(path, saved.detail);
+        return false;
+    }
+    return true;
+}
+
+void SendHistory::recordOutcome(const QString& serial, bool ok) {
+    if (m_id != 0)
+        m_store.recordResult(m_id, serial, ok);
+}
+
+} // namespace velcrest

@@ -1,0 +1,221 @@
+#include "link/ProgramTransfer.h"
+
+#include "link/FrameCodec.h"
+#include "link/ItemBitmap.h"
+#include "link/SerialInfo.h"
+#include "program/ItemModel.h"
+#include "state/AppState.h"
+
+#include <QFileInfo>
+
+namespace velcrest::link {
+
+namespace {
+constexpr int kNormalFirstSequence = 0;   // the first item gets 1
+constexpr int kStandbyFirstSequence = 99; // the first item gets 100
+constexpr int kChunksPerHead = 8;
+
+QByteArray dataBytes(const QString& text) {
+    return latin1Bytes(text);
+}
+} // namespace
+
+int animationLanguageCode(const QString& language) {
+    if (language == u"FRANCAIS")
+        return 0;
+    if (language == u"ITALIANO")
+        return 1;
+    if (language == u"ENGLISH")
+        return 2;
+    if (language == u"NEDERLANDS")
+        return 3;
+    return 1;
+}
+
+int languageVariant(int x, int l) {
+    if (l == 0)
+        return x;
+    if (x == 6)
+        return 80 + l;
+    if (x == 11)
+        return 83 + l;
+    if (x >= 17 && x <= 29)
+        return 86 + 3 * (x - 17) + l;
+    if (x >= 127 && x <= 142)
+        return x + l;
+    return x;
+}
+
+std::optional<int> animationNumber(int typeCode, bool fpCross, const std::vector<std::uint8_t>& table,
+                                   int languageCode) {
+    if (fpCross)
+        return typeCode;
+    if (typeCode < 1 || size_t(typeCode) > table.size())
+        return std::nullopt;
+    return languageVariant(table[size_t(typeCode - 1)], languageCode) & 0xFF;
+}
+
+ProgramTransfer::ProgramTransfer(SignLink& link, AppState& state) : m_link(link), m_state(state) {}
+
+void ProgramTransfer::progress(int percent) {
+    if (ProgressReporter* p = m_link.progressReporter())
+        p->setProgress(percent);
+}
+
+ProgramTransfer::Result ProgramTransfer::fail(LinkStatus status, const QString& detail) {
+    progress(100);
+    m_link.disableReplyTimer();
+    m_link.endExchange();
+    m_link.reportFailure();
+    Result r;
+    r.status = status;
+    r.detail = detail;
+    return r;
+}
+
+ProgramTransfer::Result ProgramTransfer::run(int mode, const QString& data, const QString& serial) {
+    const bool standby = m_state.programSelector == 1;
+    if ((mode == StopTime || mode == StartTime) && standby)
+        return {};
+    if (mode != Items && mode != Hours && mode != StopTime && mode != StartTime)
+        return {LinkStatus::Protocol, QStringLiteral("unknown transfer mode %1").arg(mode), 0};
+    if (!m_link.beginExchange())
+        return {LinkStatus::NoPort, QStringLiteral("the port cannot be opened"), 0};
+    m_total = qMax(1, m_state.currentProgram().count);
+    m_link.writeBytes(wire::kTransferHeader, Pacing::SignFrame);
+    Result r = mode == Items ? items(serial) : settingFrame(mode, data, serial);
+    if (!r.ok())
+        return r;
+    progress(100);
+    m_link.writeBytes(wire::kTransferTrailer, Pacing::SignFrame);
+    m_link.endExchange();
+    m_link.reportSuccess();
+    return r;
+}
+
+ProgramTransfer::Result ProgramTransfer::settingFrame(int mode, const QString& data, const QString& serial) {
+    std::uint8_t command = cmd::kStopTime;
+    if (mode == Hours)
+        command = m_state.programSelector == 1 ? cmd::kSpecialPeriods : cmd::kOpeningHours;
+    else if (mode == StartTime)
+        command = cmd::kStartTime;
+    const QByteArray bytes = dataBytes(data);
+    const QByteArray frame = link::settingFrame(serial, command, bytes);
+    const std::uint8_t expected = dataChecksum(bytes);
+    LinkStatus s = LinkStatus::Timeout;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        progress(attempt * 100 / kAttempts);
+        s = m_link.frameAttempt(frame, expected);
+        if (s == LinkStatus::Ok)
+            return {LinkStatus::Ok, {}, 1};
+        if (s == LinkStatus::Io)
+            break;
+    }
+    return fail(s, QStringLiteral("no acknowledgement after %1 attempts").arg(kAttempts));
+}
+
+LinkStatus ProgramTransfer::sendItemFrame(const QByteArray& frame, std::uint8_t expected) {
+    const int step = 100 / m_total;
+    LinkStatus s = LinkStatus::Timeout;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        s = m_link.frameAttempt(frame, expected);
+        if (s == LinkStatus::Ok) {
+            progress(step * m_done);
+            ++m_done;
+            return s;
+        }
+        progress(step * (m_done - 1) + (step / kAttempts) * attempt);
+        if (s == LinkStatus::Io)
+            break;
+    }
+    return s;
+}
+
+ProgramTransfer::Result ProgramTransfer::items(const QString& serial) {
+    const bool standby = m_state.programSelector == 1;
+    ProgramSlots& program = m_state.currentProgram();
+    const QString panel = panelTypeCode(serial);
+    const int chunkLength = itemChunkLength(panel);
+    const int language = animationLanguageCode(m_state.language);
+    m_state.itemSequenceNumber = standby ? kStandbyFirstSequence : kNormalFirstSequence;
+    m_done = 1;
+    Result r;
+    const int count = qBound(0, program.count, kSlots);
+    for (int slot = 0; slot < count; ++slot) {
+        if (!standby)
+            m_link.purge(Transport::Purge::Receive);
+        TheAnimationData& d = program.items[size_t(slot)];
+        ItemFrameFields f;
+        f.serial = serial;
+        f.dateWindow = latin1Bytes(m_state.dateWindows.Tanswer[size_t(slot)]);
+        f.ctimeflag = m_state.dateWindows.Ctimeflag;
+        f.disabled = !d.enabled;
+        f.speed = itemSpeedByte(d.inspeed, std::uint8_t(d.fontbold & 0xFF), d.Check_BB ? 1 : 0);
+        f.pause = d.stoptime;
+        f.showlab = d.showlab;
+        const int type = d.nameint;
+        const bool bitmap = type == kTypeText || type == kTypeText2;
+        if (bitmap)
+            d.outmodeint = d.inmodeint;
+        f.entryEffect = d.inmodeint;
+        f.exitEffect = d.outmodeint;
+        ++m_state.itemSequenceNumber;
+        f.sequence = std::uint8_t(m_state.itemSequenceNumber);
+
+        if (!bitmap) {
+            if (type == kTypeDate)
+                f.kind = cmd::kItemDate;
+            else if (type == kTypeTime)
+                f.kind = cmd::kItemTime;
+            else if (type == kTypeTemperature)
+                f.kind = cmd::kItemTemperature;
+            else {
+                const auto number =
+                    animationNumber(type, m_state.fpCross, m_state.enabledAnimations, language);
+                if (!number)
+                    return fail(LinkStatus::Protocol,
+                                QStringLiteral("item %1: animation %2 is not in the enabled-animation table")
+                                    .arg(slot + 1)
+                                    .arg(type));
+                f.kind = std::uint8_t(*number);
+            }
+            f.part = 1;
+            f.data = QByteArray(1, char(f.kind));
+            const LinkStatus s = sendItemFrame(itemFrame(f), dataChecksum(f.data));
+            if (s != LinkStatus::Ok)
+                return fail(s, QStringLiteral("item %1: no acknowledgement after %2 attempts")
+                                   .arg(slot + 1)
+                                   .arg(kAttempts));
+            ++r.framesSent;
+            continue;
+        }
+
+        const BitmapResult pic = loadItemBitmap(itemPicturePath(d.dirstr, panel), chunkLength);
+        if (!pic.ok())
+            return fail(LinkStatus::Protocol, QStringLiteral("item %1: %2").arg(slot + 1).arg(pic.detail));
+        const int n = pic.bitmap.chunkCount;
+        f.entryEffect = mappedEntryEffect(d.inmodeint);
+        f.exitEffect = f.entryEffect;
+        for (int k = 0; k < n; ++k) {
+            if (n > kChunksPerHead && k == kChunksPerHead) {
+                ++m_state.itemSequenceNumber;
+                f.sequence = std::uint8_t(m_state.itemSequenceNumber);
+            }
+            f.kind = n <= kChunksPerHead  ? cmd::kItemBitmap
+                     : k < kChunksPerHead ? cmd::kItemBitmapHead
+                                          : cmd::kItemBitmapTail;
+            f.part = std::uint8_t(((n << 4) + k) & 0xFF);
+            f.data = pic.bitmap.chunks[k];
+            const LinkStatus s = sendItemFrame(itemFrame(f), dataChecksum(f.data));
+            if (s != LinkStatus::Ok)
+                return fail(s, QStringLiteral("item %1 chunk %2: no acknowledgement after %3 attempts")
+                                   .arg(slot + 1)
+                                   .arg(k)
+                                   .arg(kAttempts));
+            ++r.framesSent;
+        }
+    }
+    return r;
+}
+
+} // namespace velcrest::link

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "link/SignLink.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace velcrest {
+class AppState;
+struct ProgramSlots;
+} // namespace velcrest
+
+namespace velcrest::link {
+
+// What the cross plays for an animation item of type code t: t itself on FP
+// crosses; otherwise entry t (from 1) of the enabled-animation table, moved to
+// the language variant the cross stores for animations that show words.
+// Nothing when t has no entry in the table.
+std::optional<int> animationNumber(int typeCode, bool fpCross, const std::vector<std::uint8_t>& enabledTable,
+                                   int languageCode);
+// 0 FRANCAIS, 1 ITALIANO, 2 ENGLISH, 3 NEDERLANDS; 1 for any other name.
+int animationLanguageCode(const QString& language);
+// The language variant of an animation number x for language code L.
+int languageVariant(int x, int languageCode);
+
+// One program transfer to one cross: a setting frame (opening hours or special
+// periods, stop time, start time) or the items of the selected program, each
+// frame tried up to five times. One exchange with its own port opening.
+class ProgramTransfer {
+public:
+    enum Mode { Items = 1, Hours = 2, StopTime = 10, StartTime = 11 };
+    static constexpr int kAttempts = 5;
+
+    struct Result {
+        LinkStatus status = LinkStatus::Ok;
+        QString detail; // technical, for the command line
+        int framesSent = 0;
+        bool ok() const { return status == LinkStatus::Ok; }
+    };
+
+    ProgramTransfer(SignLink& link, AppState& state);
+
+    // data: the setting's data string (ignored for Items). The program is the
+    // one the program selector names.
+    Result run(int mode, const QString& data, const QString& serial);
+
+private:
+    Result settingFrame(int mode, const QString& data, const QString& serial);
+    Result items(const QString& serial);
+    // Up to five attempts of one item frame, with the progress arithmetic.
+    LinkStatus sendItemFrame(const QByteArray& frame, std::uint8_t expected);
+    Result fail(LinkStatus status, const QString& detail);
+    void progress(int percent);
+
+    SignLink& m_link;
+    AppState& m_state;
+    int m_total = 1;
+    int m_done = 1;
+};
+
+} // namespace velcrest::link

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "link/ProgramTransfer.h"
+#include "link/SignLink.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace velcrest {
+class AppState;
+}
+
+namespace velcrest::link {
+
+class SendRecorder;
+
+// The steps of a send, in the order they go out.
+enum class SendStep {
+    History,
+    Master,
+    Clock,
+    Brightness,
+    OpeningHours,
+    StopTime,
+    StartTime,
+    Items,
+    StartDisplay
+};
+// "master", "clock" … for people and the command line.
+QString sendStepName(SendStep step);
+
+struct StepOutcome {
+    QString serial; // empty for steps that address no cross
+    SendStep step = SendStep::Master;
+    LinkStatus status = LinkStatus::Ok;
+    QString detail; // technical
+    bool ok() const { return status == LinkStatus::Ok; }
+};
+
+// Told of every finished step, e.g. to print it.
+class SendObserver {
+public:
+    virtual ~SendObserver() = default;
+    virtual void stepFinished(const StepOutcome& outcome) = 0;
+};
+
+struct SendSummary {
+    QList<StepOutcome> steps;
+    bool refused = false; // only the placeholder cross is enrolled: nothing went out
+    bool allOk() const;
+    // Whether every step addressed to this cross was acknowledged.
+    bool crossOk(const QString& serial) const;
+};
+
+// The send operation: for the send kind of the shared state (0 full program,
+// 1 clock, 2 brightness, 3 opening hours) and the program the selector names,
+// every step goes to every cross of the target list in turn. A failed step is
+// shown and the sequence goes on; the progress window keeps the outcome of the
+// last step that reported one.
+class SendSequence {
+public:
+    SendSequence(SignLink& link, AppState& state);
+
+    void setRecorder(SendRecorder* recorder) { m_recorder = recorder; }
+    void setObserver(SendObserver* observer) { m_observer = observer; }
+    // Where the clock frame's moment comes from.
+    void setNow(std::function<QDateTime()> now) { m_now = std::move(now); }
+    // The master serial when the targets are synchronised; empty for none.
+    void setMaster(const QString& master) { m_master = master; }
+    QString master() const { return m_master; }
+
+    SendSummary SendRecord();
+
+    // The payloads of the single steps (FF 00, serial, command, data …).
+    static QByteArray masterPayload(const QString& serial, const QString& master);
+    static QByteArray clockFramePayload(const QString& serial, const QDateTime& moment);
+    static QByteArray brightnessPayload(const QString& serial, const QString& brightness);
+
+private:
+    void note(SendSummary& summary, const QString& serial, SendStep step, LinkStatus status,
+              const QString& detail = {});
+    void sendClock(SendSummary& summary, const QString& serial);
+    void sendBrightness(SendSummary& summary, const QString& serial);
+    void sendTransfer(SendSummary& summary, const QString& serial, int mode, const QString& data);
+
+    SignLink& m_link;
+    AppState& m_state;
+    SendRecorder* m_recorder = nullptr;
+    SendObserver* m_observer = nullptr;
+    std::function<QDateTime()> m_now;
+    QString m_master;
+};
+
+} // namespace velcrest::link

@@ -1,0 +1,36 @@
+#include "settings/SendBuffer.h"
+
+#include "config/IniFile.h"
+#include "settings/Brightness.h"
+#include "settings/OpeningHours.h"
+#include "settings/SpecialPeriods.h"
+#include "state/AppState.h"
+
+namespace velcrest::sendbuffer {
+
+void fillFromSettings(AppState& state, const IniFile& ini, int selector, const QDate& today) {
+    const int program = selector == 1 ? 1 : 0;
+    const BrightnessSetting b = brightness::read(ini, program);
+    SendDatabase& db = state.sendDatabase;
+    db.Brightness = QString::fromLatin1(brightness::payload(b.code(), program));
+    state.history.brightLevel = b.level;
+    state.history.brightMode = b.mode;
+
+    OpeningHours hours;
+    hours.load(ini);
+    state.history.lastOpeningHours = hours.timeSection();
+    if (program == 0) {
+        db.Timeness = hours.timeness();
+        db.TimeStop = hours.timeStop();
+        db.TimeStart = hours.timeStart();
+        state.timeSection = state.history.lastOpeningHours;
+    } else {
+        SpecialPeriods periods;
+        periods.load(ini, today);
+        db.Timeness = periods.timeness();
+        state.history.lastSpecialPeriods = periods.timeSection();
+        state.timeSection = state.history.lastSpecialPeriods;
+    }
+}
+
+} // namespace velcrest::sendbuffer

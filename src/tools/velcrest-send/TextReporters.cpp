@@ -1,0 +1,42 @@
+#include "TextReporters.h"
+
+using namespace velcrest::link;
+
+namespace {
+QString statusName(LinkStatus s) {
+    switch (s) {
+    case LinkStatus::Ok:
+        return QStringLiteral("ok");
+    case LinkStatus::Timeout:
+        return QStringLiteral("failed, no answer");
+    case LinkStatus::Protocol:
+        return QStringLiteral("failed");
+    case LinkStatus::NoPort:
+        return QStringLiteral("failed, port not opened");
+    case LinkStatus::Io:
+        return QStringLiteral("failed, port error");
+    case LinkStatus::Cancelled:
+        return QStringLiteral("cancelled");
+    }
+    return {};
+}
+} // namespace
+
+void TextProgress::setStatusText(const QString& text, const QColor& colour) {
+    m_text = text;
+    m_colour = colour;
+}
+
+void TextLinkReporter::portOpenFailed(const QString& device, const QString& reason) {
+    m_err << "velcrest-send: cannot open the port " << (device.isEmpty() ? QStringLiteral("(none)") : device)
+          << ": " << reason << Qt::endl;
+}
+
+void TextSteps::stepFinished(const StepOutcome& o) {
+    if (!o.serial.isEmpty())
+        m_out << o.serial << ' ';
+    m_out << sendStepName(o.step) << ": " << statusName(o.status);
+    if (!o.ok() && !o.detail.isEmpty())
+        m_out << " (" << o.detail << ')';
+    m_out << Qt::endl;
+}

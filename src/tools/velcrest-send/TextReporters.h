@@ -1,0 +1,42 @@
+#pragma once
+
+#include "link/Reporters.h"
+#include "link/SendSequence.h"
+
+#include <QTextStream>
+
+// What the progress window shows, told on a terminal: the sender prints one
+// line per step and, at the end, the status text the window would show.
+class TextProgress : public velcrest::link::ProgressReporter {
+public:
+    void setStatusText(const QString& text, const QColor& colour) override;
+    void setHelpPanelVisible(bool visible) override { m_help = m_help || visible; }
+    void setProgress(int) override {}
+
+    QString statusText() const { return m_text; }
+    bool failed() const { return m_colour == kFailureColour; }
+    bool helpShown() const { return m_help; }
+
+private:
+    QString m_text;
+    QColor m_colour;
+    bool m_help = false;
+};
+
+class TextLinkReporter : public velcrest::link::LinkReporter {
+public:
+    explicit TextLinkReporter(QTextStream& err) : m_err(err) {}
+    void portOpenFailed(const QString& device, const QString& reason) override;
+
+private:
+    QTextStream& m_err;
+};
+
+class TextSteps : public velcrest::link::SendObserver {
+public:
+    explicit TextSteps(QTextStream& out) : m_out(out) {}
+    void stepFinished(const velcrest::link::StepOutcome& o) override;
+
+private:
+    QTextStream& m_out;
+};

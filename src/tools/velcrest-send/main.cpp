@@ -1,0 +1,234 @@
+// velcrest-send: the sends of the program from the command line (for a nightly
+// clock setting from a scheduler, and for testing a send end to end).
+#include "TextReporters.h"
+
+#include "config/IniFile.h"
+#include "config/ProgramFolder.h"
+#include "config/Tiaoping.h"
+#include "history/HistoryStore.h"
+#include "history/SendHistory.h"
+#include "i18n/Languages.h"
+#include "link/SendSequence.h"
+#include "link/SerialInfo.h"
+#include "link/SerialTransport.h"
+#include "link/SignLink.h"
+#include "program/ProgramTable.h"
+#include "settings/MasterSlave.h"
+#include "settings/SendBuffer.h"
+#include "state/AppState.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+
+using namespace velcrest;
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+const QString kPlaceholder = QStringLiteral("88888-8888");
+
+const char* const kUsage =
+    "Usage: velcrest-send [--program-folder DIR] [--port DEVICE] [--to SERIAL]... KIND\n"
+    "KIND: clock | brightness | hours | program normal [TABLE.db] | program standby [TABLE.db]\n"
+    "  --program-folder DIR  the folder of tiaoping.ini, Regedit, the programs and history.db\n"
+    "  --port DEVICE         the serial device (default: tiaoping.ini, then detection)\n"
+    "  --to SERIAL           send to this cross (repeatable; default: every enrolled cross)\n"
+    "  --ack-timeout MS      wait this long for each acknowledgement (default 5000)\n"
+    "Without TABLE.db a program send takes the program last sent of that kind (history).\n"
+    "Exit status: 0 every step acknowledged, 1 a step failed, 2 usage error.\n";
+
+bool isSerialShape(const QString& s) {
+    static const QRegularExpression re(QStringLiteral("^[A-Z0-9]{2}[0-9S]{3}-[0-9T]{4}$"));
+    return re.match(s).hasMatch();
+}
+
+int usageError(QTextStream& err, const QString& message) {
+    err << "velcrest-send: " << message << '\n' << kUsage;
+    err.flush();
+    return kExitUsage;
+}
+
+// The master of a synchronised program: the first target, when the program
+// says so and every target shares its panel prefix.
+QString masterOf(const QStringList& targets, bool synchronise) {
+    if (!synchronise || targets.size() < 2)
+        return {};
+    for (const QString& t : targets)
+        if (t.left(3) != targets.first().left(3))
+            return {};
+    return targets.first();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("velcrest-send"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELCREST_VERSION));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QCommandLineParser parser;
+    const QCommandLineOption folderOpt(QStringLiteral("program-folder"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption portOpt(QStringLiteral("port"), QString(), QStringLiteral("DEVICE"));
+    const QCommandLineOption toOpt(QStringLiteral("to"), QString(), QStringLiteral("SERIAL"));
+    const QCommandLineOption ackOpt(QStringLiteral("ack-timeout"), QString(), QStringLiteral("MS"));
+    const QCommandLineOption helpOpt(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOptions({folderOpt, portOpt, toOpt, ackOpt, helpOpt});
+    parser.addPositionalArgument(QStringLiteral("KIND"), QString());
+    if (!parser.parse(app.arguments()))
+        return usageError(err, parser.errorText());
+    if (parser.isSet(helpOpt)) {
+        out << kUsage;
+        return kExitOk;
+    }
+
+    // KIND and its arguments.
+    const QStringList pos = parser.positionalArguments();
+    if (pos.isEmpty())
+        return usageError(err, QStringLiteral("no KIND given"));
+    const QString kind = pos[0];
+    int sendKind = 0;
+    int selector = 0;
+    QString table;
+    if (kind == u"clock" || kind == u"brightness" || kind == u"hours") {
+        if (pos.size() != 1)
+            return usageError(err, QStringLiteral("%1 takes no argument").arg(kind));
+        sendKind = kind == u"clock" ? 1 : kind == u"brightness" ? 2 : 3;
+    } else if (kind == u"program") {
+        if (pos.size() < 2 || pos.size() > 3 || (pos[1] != u"normal" && pos[1] != u"standby"))
+            return usageError(err,
+                              QStringLiteral("program wants normal or standby, then optionally TABLE.db"));
+        selector = pos[1] == u"standby" ? 1 : 0;
+        table = pos.value(2);
+    } else {
+        return usageError(err, QStringLiteral("unknown KIND %1").arg(kind));
+    }
+
+    int ackTimeout = -1;
+    if (parser.isSet(ackOpt)) {
+        bool ok = false;
+        ackTimeout = parser.value(ackOpt).toInt(&ok);
+        if (!ok || ackTimeout < 1 || ackTimeout > 60000)
+            return usageError(err, QStringLiteral("--ack-timeout wants milliseconds, 1 to 60000"));
+    }
+
+    const ProgramFolder folder = parser.isSet(folderOpt)
+                                     ? ProgramFolder(QFileInfo(parser.value(folderOpt)).absoluteFilePath())
+                                     : ProgramFolder(QCoreApplication::applicationDirPath());
+    if (!QFileInfo(folder.path()).isDir())
+        return usageError(err, QStringLiteral("no program folder %1").arg(folder.path()));
+
+    // Targets: given, else the enrolled crosses.
+    QStringList targets = parser.values(toOpt);
+    for (const QString& t : targets)
+        if (!isSerialShape(t))
+            return usageError(
+                err, QStringLiteral("not a cross serial number: %1 (the shape is AB123-4567)").arg(t));
+    if (targets.isEmpty())
+        targets = masterslave::enrolledCrosses(folder);
+    targets.removeDuplicates();
+    if (targets.isEmpty())
+        return usageError(
+            err, QStringLiteral("no cross enrolled in %1 and none given with --to").arg(folder.regeditDir()));
+    bool refused = false;
+    if (targets.contains(kPlaceholder)) {
+        // The placeholder stands for "no cross": alone it refuses sending, beside real crosses it is dropped.
+        if (targets.size() == 1)
+            refused = true;
+        else
+            targets.removeAll(kPlaceholder);
+    }
+    if (targets.size() > SendDatabase::kMax)
+        return usageError(err, QStringLiteral("at most %1 crosses").arg(SendDatabase::kMax));
+
+    AppState state(folder);
+    IniFile ini(folder.tiaopingIni());
+    state.language = tiaoping::read(ini, tiaoping::kLanguage);
+    state.messages.load(loadLanguage(folder, state.language));
+    for (int n : tiaoping::readAnimationTable(ini).numbers)
+        state.enabledAnimations.push_back(std::uint8_t(n));
+    state.portNumber = tiaoping::read(ini, tiaoping::kCommPort);
+    state.sendingRefused = refused;
+    state.crossFamily = link::crossFamily(targets.first());
+    state.fpCross = false;
+    for (const QString& t : targets)
+        if (link::crossFamily(t) == 0)
+            state.fpCross = true;
+
+    HistoryStore history;
+    const bool historyOpen = history.open(folder.file(QStringLiteral("history.db")));
+
+    QString master;
+    if (sendKind == 0) {
+        state.programSelector = selector;
+        if (table.isEmpty()) {
+            const int id = historyOpen ? history.latest(selector == 1 ? HistoryStore::StandbyProgram
+                                                                      : HistoryStore::NormalProgram)
+                                       : 0;
+            table = id ? history.read(id).path : QString();
+            if (table.isEmpty())
+                return usageError(err,
+                                  QStringLiteral("no %1 program sent before: give TABLE.db").arg(pos[1]));
+        }
+        const programtable::Result r = OpenNewDATA(state, table);
+        if (!r.ok())
+            return usageError(err, QStringLiteral("cannot read the program %1: %2").arg(table, r.detail));
+        if (r.status == programtable::Status::Partial)
+            err << "velcrest-send: some pictures of " << table << " could not be read: " << r.detail
+                << Qt::endl;
+        master = masterOf(targets, state.currentProgram().isyesorno);
+        ini = IniFile(folder.tiaopingIni()); // the table's brightness was stored
+    } else {
+        state.programSelector = 0;
+    }
+    state.sendKind = std::uint8_t(sendKind);
+    sendbuffer::fillFromSettings(state, ini, state.programSelector, QDate::currentDate());
+    state.sendDatabase.clearTargets();
+    for (const QString& t : targets)
+        state.sendDatabase.add(t);
+
+    link::SerialTransport port;
+    link::SystemClock clock;
+    link::SignLink signLink(port, clock, state);
+    TextProgress progress;
+    TextLinkReporter portErrors(err);
+    signLink.setProgressReporter(&progress);
+    signLink.setLinkReporter(&portErrors);
+    const QString device =
+        parser.isSet(portOpt) ? parser.value(portOpt) : tiaoping::read(ini, tiaoping::kPortPath);
+    signLink.setPortPath(device);
+    if (ackTimeout > 0) {
+        link::LinkTimings t;
+        t.ackTimeoutMs = ackTimeout;
+        signLink.setTimings(t);
+    }
+
+    link::SendSequence sequence(signLink, state);
+    sequence.setMaster(master);
+    TextSteps steps(out);
+    sequence.setObserver(&steps);
+    SendHistory recorder(history);
+    if (historyOpen) {
+        sequence.setRecorder(&recorder);
+    } else {
+        err << "velcrest-send: the history cannot be written: " << history.errorString() << Qt::endl;
+    }
+
+    const link::SendSummary summary = sequence.SendRecord();
+    if (summary.refused) {
+        err << "velcrest-send: only the placeholder cross " << kPlaceholder
+            << " is enrolled: nothing was sent" << Qt::endl;
+        return kExitFailed;
+    }
+    const bool ok = summary.allOk();
+    const QString text = progress.statusText().trimmed();
+    out << (ok ? "sent" : "failed") << (text.isEmpty() ? QString() : QStringLiteral(": ") + text) << Qt::endl;
+    return ok ? kExitOk : kExitFailed;
+}

@@ -1,0 +1,134 @@
+// velcrest-send against velcrest-cross on a pseudo-terminal: what the cross
+// reports must be what was composed.
+#include "SendProcesses.h"
+#include "history/HistoryStore.h"
+
+#include <QtTest>
+
+using namespace velcrest;
+using namespace velcrest::test;
+
+class TestVelcrestSend : public QObject {
+    Q_OBJECT
+private slots:
+    void normalProgramArrives_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("animation");
+        QTest::newRow("ENGLISH") << "ENGLISH" << 88;
+        QTest::newRow("FRANCAIS") << "FRANCAIS" << 17;
+    }
+    void normalProgramArrives() {
+        QFETCH(QString, language);
+        QFETCH(int, animation);
+        Folder f(language);
+        const QImage text = test::patternBitmap(96, 16);
+        const QImage two = test::patternBitmap(144, 16);
+        TheAnimationData t =
+            test::textItem(kTypeText, test::writeItemBitmap(f.author.path(), "Texte.0", "LD0", text), 3);
+        t.Check_BB = true;
+        TheAnimationData t2 =
+            test::textItem(kTypeText2, test::writeItemBitmap(f.author.path(), "Text2.1", "LD0", two), 4);
+        t2.enabled = false;
+        const QString table =
+            f.table(0, {t, t2, test::plainItem(17), test::plainItem(kTypeDate)}, QStringLiteral("normal.db"));
+        QVERIFY(!table.isEmpty());
+
+        CrossProcess cross({QStringLiteral("--serial"), kLd});
+        QVERIFY(!cross.device.isEmpty());
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        const Run r =
+            send(f.dir.path(), {QStringLiteral("program"), QStringLiteral("normal"), table}, cross.device);
+        const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.lines,
+                 QStringList({"LD010-0006 master: ok", "LD010-0006 clock: ok", "LD010-0006 brightness: ok",
+                              "LD010-0006 hours: ok", "LD010-0006 stop-time: ok", "LD010-0006 start-time: ok",
+                              "LD010-0006 items: ok", "start-display: ok", "sent: Sent OK"}));
+        const QJsonObject c = cross.stop();
+        QCOMPARE(c[u"master"_qs].toString(), QStringLiteral("00000-0000"));
+        const QDateTime clock =
+            QDateTime::fromString(c[u"clock"_qs].toString().left(19), u"yyyy-MM-dd HH:mm:ss"_qs);
+        QVERIFY2(clock >= before && clock <= after, qPrintable(c[u"clock"_qs].toString()));
+        QVERIFY(c[u"displayStarted"_qs].toBool());
+        QCOMPARE(c[u"openingHours"_qs].toString().size(), 112);
+        QCOMPARE(c[u"stopTime"_qs].toString().size(), 4);
+
+        const QJsonObject i1 = reported(c, 1);
+        QCOMPARE(i1[u"kind"_qs].toInt(), 0xF5);
+        QCOMPARE(i1[u"part"_qs].toInt() >> 4, 2);
+        QCOMPARE(i1[u"entryEffect"_qs].toInt(), 0xFF);
+        QCOMPARE(i1[u"exitEffect"_qs].toInt(), 0xFF);
+        QCOMPARE(i1[u"speed"_qs].toInt(), 5 | 0x80);
+        QCOMPARE(i1[u"pause"_qs].toInt(), 4);
+        QCOMPARE(i1[u"showlab"_qs].toInt(), 2);
+        QVERIFY(sameLitPixels(text, cross.bitmap(1)));
+        const QJsonObject i2 = reported(c, 2);
+        QCOMPARE(i2[u"entryEffect"_qs].toInt(), 0xFE);
+        QVERIFY(i2[u"disabled"_qs].toBool());
+        QVERIFY(sameLitPixels(two, cross.bitmap(2)));
+        const QJsonObject i3 = reported(c, 3);
+        QCOMPARE(i3[u"kind"_qs].toInt(), animation);
+        QCOMPARE(i3[u"part"_qs].toInt(), 1);
+        QCOMPARE(i3[u"entryEffect"_qs].toInt(), 1);
+        QCOMPARE(i3[u"exitEffect"_qs].toInt(), 2);
+        QCOMPARE(i3[u"speed"_qs].toInt(), 3);
+        QCOMPARE(i3[u"pause"_qs].toInt(), 6);
+        QCOMPARE(reported(c, 4)[u"kind"_qs].toInt(), 0xF2);
+        QCOMPARE(c[u"items"_qs].toArray().size(), 4);
+    }
+
+    // The standby program: DD, sequence numbers from 100, no stop or start
+    // time; then the same program again from the history, without a table.
+    void standbyProgramAndHistory() {
+        Folder f;
+        const QString table = f.table(1, {test::plainItem(kTypeTime), test::plainItem(kTypeTemperature)},
+                                      QStringLiteral("standby.db"));
+        QVERIFY(!table.isEmpty());
+        for (const bool fromHistory : {false, true}) {
+            CrossProcess cross({});
+            QStringList args{QStringLiteral("program"), QStringLiteral("standby")};
+            if (!fromHistory)
+                args << table;
+            const Run r = send(f.dir.path(), args, cross.device);
+            QCOMPARE(r.exitCode, 0);
+            QVERIFY(!r.lines.join(u'\n').contains(QStringLiteral("stop-time")));
+            const QJsonObject c = cross.stop();
+            QCOMPARE(c[u"specialPeriods"_qs].toString().size(), 72);
+            QVERIFY(c[u"openingHours"_qs].toString().isEmpty());
+            QVERIFY(c[u"stopTime"_qs].toString().isEmpty());
+            QVERIFY(c[u"startTime"_qs].toString().isEmpty());
+            QCOMPARE(reported(c, 100)[u"kind"_qs].toInt(), 0xF3);
+            QCOMPARE(reported(c, 101)[u"kind"_qs].toInt(), 0xF4);
+        }
+        HistoryStore h;
+        QVERIFY(h.open(f.dir.file(QStringLiteral("history.db"))));
+        const auto rows = h.list();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].kind, int(HistoryStore::StandbyProgram));
+        QVERIFY(QFileInfo::exists(h.read(rows[0].bianhao).path));
+    }
+
+    void wideTextGoesAsHeadAndTail() {
+        Folder f;
+        const QImage wide = test::patternBitmap(480, 16);
+        const QString table = f.table(
+            0,
+            {test::textItem(kTypeText, test::writeItemBitmap(f.author.path(), "Texte.0", "LD0", wide)),
+             test::plainItem(kTypeDate)},
+            QStringLiteral("wide.db"));
+        CrossProcess cross({});
+        const Run r =
+            send(f.dir.path(), {QStringLiteral("program"), QStringLiteral("normal"), table}, cross.device);
+        QCOMPARE(r.exitCode, 0);
+        const QJsonObject c = cross.stop();
+        QCOMPARE(reported(c, 1)[u"kind"_qs].toInt(), 0xF6);
+        QCOMPARE(reported(c, 1)[u"chunks"_qs].toArray().size(), 8);
+        QCOMPARE(reported(c, 2)[u"kind"_qs].toInt(), 0xF7);
+        QCOMPARE(reported(c, 2)[u"chunks"_qs].toArray(), QJsonArray({8, 9}));
+        QCOMPARE(reported(c, 3)[u"kind"_qs].toInt(), 0xF2);
+        QVERIFY(sameLitPixels(wide, cross.bitmap(1)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVelcrestSend)
+#include "tst_velcrestsend_it.moc"

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "program/ItemModel.h"
+#include "render/LedBitmap.h"
+#include "settings/Brightness.h"
+#include "settings/OpeningHours.h"
+#include "state/AppState.h"
+
+#include <QImage>
+#include <QString>
+
+namespace velcrest::test {
+
+// A text bitmap with a recognisable pattern: a diagonal and a frame of lit
+// pixels, so that bit order, group order and chunk order all show.
+inline QImage patternBitmap(int width, int height) {
+    QImage img = makeLedImage(width, height);
+    for (int x = 0; x < width; ++x) {
+        img.setPixel(x, x % height, kLitIndex);
+        if (x % 7 == 0)
+            img.setPixel(x, height - 1, kLitIndex);
+    }
+    for (int y = 0; y < height; ++y)
+        img.setPixel(0, y, kLitIndex);
+    return img;
+}
+
+// Writes the bitmap set member of a text item for one code, returns the item's dirstr.
+inline QString writeItemBitmap(const QString& folder, const QString& base, const QString& code,
+                               const QImage& image) {
+    const QString dirstr = folder + u'/' + base + QStringLiteral(".bmp");
+    writeLedBitmap(image, item::bitmapSetFile(dirstr, code));
+    return dirstr;
+}
+
+inline TheAnimationData textItem(int type, const QString& dirstr, std::uint8_t inmode = 3) {
+    TheAnimationData d;
+    d.nameint = std::uint8_t(type);
+    d.dirstr = dirstr;
+    d.inmodeint = inmode;
+    d.outmodeint = 7;
+    d.inspeed = 5;
+    d.stoptime = 4;
+    d.showlab = 2;
+    return d;
+}
+
+inline TheAnimationData plainItem(int type) {
+    TheAnimationData d;
+    d.nameint = std::uint8_t(type);
+    d.inmodeint = 1;
+    d.outmodeint = 2;
+    d.inspeed = 3;
+    d.stoptime = 6;
+    d.showlab = 1;
+    return d;
+}
+
+// The buffers a send needs, as the settings windows fill them.
+inline void fillSendBuffer(AppState& state, const QStringList& targets) {
+    state.sendDatabase.clearTargets();
+    for (const QString& s : targets)
+        state.sendDatabase.add(s);
+    const OpeningHours hours;
+    state.sendDatabase.Timeness = hours.timeness();
+    state.sendDatabase.TimeStop = hours.timeStop();
+    state.sendDatabase.TimeStart = hours.timeStart();
+    state.sendDatabase.Brightness =
+        QString::fromLatin1(brightness::payload(2, state.programSelector == 1 ? 1 : 0));
+    state.messages.SendingOk = QStringLiteral("ok");
+    state.messages.AnswerError = QStringLiteral("error");
+    state.messages.ProgramName = QStringLiteral("Normal program");
+    state.messages.ProgramCName = QStringLiteral("Standby program");
+}
+
+} // namespace velcrest::test

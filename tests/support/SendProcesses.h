@@ -1,0 +1,123 @@
+#pragma once
+
+// velcrest-send and velcrest-cross as processes, for the end-to-end tests.
+#include "SendFixtures.h"
+#include "TempProgramFolder.h"
+#include "program/ProgramTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace velcrest::test {
+inline const QString kLd = QStringLiteral("LD010-0006");
+
+inline QString bin(const QString& tool) {
+    return qEnvironmentVariable("VELCREST_BIN") + u'/' + tool;
+}
+
+class CrossProcess {
+public:
+    explicit CrossProcess(QStringList args) {
+        m_report = m_dir.filePath(QStringLiteral("report.json"));
+        bitmaps = m_dir.filePath(QStringLiteral("bitmaps"));
+        QDir().mkpath(bitmaps);
+        args << QStringLiteral("--report") << m_report << QStringLiteral("--bitmaps") << bitmaps;
+        m_process.start(bin(QStringLiteral("velcrest-cross")), args);
+        if (m_process.waitForStarted(5000) && m_process.waitForReadyRead(5000))
+            device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    }
+    ~CrossProcess() { stop(); }
+    QJsonObject stop() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            m_process.waitForFinished(5000);
+        }
+        QFile f(m_report);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(f.readAll()).object()[u"crosses"_qs].toArray()[0].toObject();
+    }
+    QImage bitmap(int sequence) const {
+        return QImage(
+            QStringLiteral("%1/%2-item%3.png").arg(bitmaps, kLd).arg(sequence, 3, 10, QLatin1Char('0')));
+    }
+    QString device;
+    QString bitmaps;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_report;
+    QProcess m_process;
+};
+
+struct Run {
+    int exitCode = -1;
+    QStringList lines;
+    QString errors;
+};
+
+inline Run send(const QString& folder, QStringList args, const QString& device = {}) {
+    QStringList all{QStringLiteral("--program-folder"), folder};
+    if (!device.isEmpty())
+        all << QStringLiteral("--port") << device;
+    QProcess p;
+    p.start(bin(QStringLiteral("velcrest-send")), all + args);
+    Run r;
+    if (!p.waitForFinished(25000))
+        return r;
+    r.exitCode = p.exitCode();
+    r.lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    r.errors = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+inline bool sameLitPixels(const QImage& sent, const QImage& got) {
+    if (sent.size() != got.size())
+        return false;
+    for (int y = 0; y < sent.height(); ++y)
+        for (int x = 0; x < sent.width(); ++x)
+            if (isLitAt(sent, x, y) != isLitAt(got, x, y))
+                return false;
+    return true;
+}
+
+inline QJsonObject reported(const QJsonObject& cross, int sequence) {
+    for (const QJsonValue v : cross[u"items"_qs].toArray())
+        if (v[u"sequence"_qs].toInt() == sequence)
+            return v.toObject();
+    return {};
+}
+
+// A program folder with one enrolled cross, a language file and an
+// animation table in which type code 17 is animation 17.
+struct Folder {
+    test::TempProgramFolder dir;
+    test::TempProgramFolder author; // where the program was composed
+    explicit Folder(const QString& language = QStringLiteral("ENGLISH")) {
+        dir.write(QStringLiteral("Regedit/") + kLd + QStringLiteral(".ini"), "[system]\ncheck=1\nusing=0\n");
+        QByteArray ini = "[Language]\nLanguage=" + language.toLatin1() + "\n[Animination]\ntotal=50\n";
+        for (int i = 1; i <= 20; ++i)
+            ini += "Animation" + QByteArray::number(i) + "=1\n";
+        dir.write(QStringLiteral("tiaoping.ini"), ini);
+        dir.write(QStringLiteral("language/") + language + QStringLiteral(".ini"),
+                  "[Message]\nSendingOk=Sent OK\nAnswerError=No answer\n");
+    }
+    // Saves the program into a table of the program folder.
+    QString table(int selector, const QList<TheAnimationData>& items, const QString& name) {
+        AppState s(author.folder());
+        s.programSelector = selector;
+        ProgramSlots& p = s.programs[size_t(selector)];
+        p.count = int(items.size());
+        for (int i = 0; i < items.size(); ++i)
+            p.items[size_t(i)] = items[i];
+        const QString path = dir.file(name);
+        const programtable::Result r = SaveNewDATA(s, path);
+        return r.ok() ? path : QString();
+    }
+};
+} // namespace velcrest::test
