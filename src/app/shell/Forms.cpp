@@ -4,6 +4,7 @@
 #include "i18n/FormTranslator.h"
 #include "i18n/Languages.h"
 #include "shell/Launcher.h"
+#include "shell/WirePorts.h"
 #include "state/AppState.h"
 #include "windows/TfrmAskOpen.h"
 #include "windows/TfrmImageViewer.h"
@@ -80,6 +81,7 @@ void Forms::create(const std::function<void()>& splash)
     for (QAction* a : {tpform->RegAdd1, tpform->RegDel, tpform->BrightMenu, tpform->HourMenu, tpform->TimeMenu,
                        tpform->ReglerHeure1, tpform->History1, tpform->UPGRADE1})
         a->setEnabled(false);
+    ports = std::make_unique<PortWiring>(*this, m_state);
 }
 
 QList<QWidget*> Forms::translatedForms() const
@@ -140,10 +142,13 @@ void Forms::FormShow()
     translateAll(m_state.language);
     if (!s.animationTableError.isEmpty())
         emit notice(QStringLiteral("[Animination] %1").arg(s.animationTableError));
-    if (shell::checkEnrolment(m_state) == shell::EnrolmentCheck::Corrupted) {
+    const shell::EnrolmentCheck enrolment = shell::checkEnrolment(m_state);
+    if (enrolment == shell::EnrolmentCheck::Corrupted) {
         const QString text = loadLanguage(m_state.folder, m_state.language)
                                  .readString(QStringLiteral("NewMessage"), QStringLiteral("RegisterCorrupted"));
         emit notice(text.isEmpty() ? kCorrupted : text);
+    } else if (enrolment == shell::EnrolmentCheck::NothingEnrolled) {
+        ports->showEnrolmentAtStart();
     }
     for (QPushButton* b : {tpform->btn11, tpform->btn12, tpform->btn13})
         b->setEnabled(b->isEnabled() && m_state.enrolledFlag != 0);

@@ -19,6 +19,7 @@ class TfrmImageViewer;
 class Tmarlow;
 class TsknForm;
 class TlanguageForm;
+class PortWiring;
 
 // Every window of the program, created once in a fixed order, the main
 // window first; and the start, language and end steps that involve several.
@@ -63,6 +64,8 @@ public:
     Tmarlow* marlow = nullptr;
     TsknForm* sknForm = nullptr;
     TlanguageForm* languageForm = nullptr;
+    // Port settings, enrolment and target choice.
+    std::unique_ptr<PortWiring> ports;
 
 signals:
     // The history window is asked for (for the window that will own it).
