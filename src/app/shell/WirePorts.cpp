@@ -1,6 +1,7 @@
 #include "shell/WirePorts.h"
 
 #include "config/Tiaoping.h"
+#include "i18n/Languages.h"
 #include "link/Enrolment.h"
 #include "link/SerialTransport.h"
 #include "link/SignLink.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTimer>
 
@@ -46,6 +48,12 @@ PortWiring::PortWiring(Forms& forms, AppState& state, link::SignLink* sharedLink
     setform->setImageViewer(forms.frmImageViewer);
     Form1 = new TForm1(state, owner);
     Form1->onPortDetected = [this](int n) { setform->selectPort(n); };
+    // The port query window is not in the translation walk: its one text is read here.
+    Form1->portPrefix = [this] {
+        return loadLanguage(m_state.folder, m_state.language)
+            .readString(kTranslations, translationKey::caption(Form1->objectName(), Form1->lblPortPrefix->objectName()),
+                        Form1->lblPortPrefix->text());
+    };
 
     m_link->setLinkReporter(frmPortErr);
     m_link->setPortDetector([this] { return Form1->query().portName; });

@@ -58,8 +58,9 @@ void TForm1::listPorts()
 {
     if (!transmitterDescriptions)
         return;
+    const QString prefix = portPrefix ? portPrefix() : lblPortPrefix->text();
     for (const QString& name : transmitterDescriptions())
-        Memo1->appendPlainText(lblPortPrefix->text() + name);
+        Memo1->appendPlainText(prefix + name);
 }
 
 } // namespace velcrest

@@ -24,6 +24,8 @@ public:
     std::function<QStringList()> transmitterDescriptions = &link::portdetection::transmitterDescriptions;
     // The port settings window follows a detected port number.
     std::function<void(int)> onPortDetected;
+    // The words before each adapter name in the current language (the label's when unset).
+    std::function<QString()> portPrefix;
 
     // "查询": the automatic port detection.
     link::portdetection::Result query();

@@ -2,6 +2,7 @@
 
 #include "windows/HelpPanels.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -96,6 +97,12 @@ void TfrmPortErr::portOpenFailed(const QString& device, const QString& reason)
         onPortError();
     const QString tried = device.isEmpty() ? QStringLiteral("—") : device;
     lblDevice->setText(reason.isEmpty() ? tried : tried + QStringLiteral(": ") + reason);
+    // Under a modal window (enrolment, port settings) a plain window could not
+    // be clicked until that one closed: it must be modal itself then.
+    if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != this) {
+        exec();
+        return;
+    }
     show();
     raise();
     activateWindow();

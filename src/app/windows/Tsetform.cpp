@@ -129,6 +129,8 @@ Tsetform::Tsetform(AppState& state, link::SignLink& link, QWidget* parent)
     rotation->addWidget(Image3, 1, 2);
     rotation->addWidget(Button3, 1, 3);
     layout->addLayout(rotation);
+    lblRotateAsk = named(new QLabel(QStringLiteral("Are you sure you want to rotate?"), this), "lblRotateAsk");
+    lblRotateAsk->hide();
 
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { m_link.setManualPort(on); });
     connect(rzbtbtn1, &QToolButton::clicked, this, &Tsetform::rzbtbtn1Click);
@@ -143,7 +145,7 @@ Tsetform::Tsetform(AppState& state, link::SignLink& link, QWidget* parent)
     connect(Button3, &QPushButton::clicked, this, &Tsetform::Button3Click);
 
     confirmRotation = [this] {
-        return QMessageBox::warning(this, windowTitle(), QStringLiteral("Are you sure you want to rotate?"),
+        return QMessageBox::warning(this, windowTitle(), lblRotateAsk->text(),
                                     QMessageBox::Ok | QMessageBox::Cancel)
                == QMessageBox::Ok;
     };

@@ -73,6 +73,7 @@ public:
     QLabel* Image2;
     QLabel* Image3;
     QPushButton* Button3;
+    QLabel* lblRotateAsk; // hidden: the question before a rotation
 
 protected:
     void showEvent(QShowEvent* e) override;
