@@ -311,6 +311,24 @@ private slots:
         QCOMPARE(faq, 1);
     }
 
+    // Above a modal window the port error window is modal too, or it could not be clicked.
+    void portErrorAboveAModalWindow()
+    {
+        QDialog enrolment;
+        TfrmPortErr portErr(&enrolment);
+        bool modalOnTop = false;
+        QTimer::singleShot(0, &enrolment, [&] {
+            QTimer::singleShot(0, &portErr, [&] {
+                modalOnTop = QApplication::activeModalWidget() == &portErr;
+                portErr.accept();
+            });
+            portErr.portOpenFailed("/dev/ttyUSB0", "busy");
+            enrolment.accept();
+        });
+        enrolment.exec();
+        QVERIFY(modalOnTop);
+    }
+
     // The menu opens the windows; with nothing enrolled the enrolment window comes first.
     void formsWireTheWindows()
     {
