@@ -128,6 +128,25 @@ private slots:
         QVERIFY(!r.form.Button13->isEnabled());
     }
 
+    // Shown at start without modality, the window comes back modal for the next cross.
+    void anotherCrossAfterStartIsModal()
+    {
+        EnrolRig r;
+        r.another = true;
+        r.form.show();
+        r.type("LD", "010", "0006");
+        r.form.Button13Click();
+        bool modal = false;
+        QTimer::singleShot(0, &r.form, [&] {
+            QTimer::singleShot(0, &r.form, [&] {
+                modal = r.form.isVisible() && QApplication::activeModalWidget() == &r.form;
+                r.form.reject();
+            });
+        });
+        QCoreApplication::processEvents();
+        QVERIFY(modal);
+    }
+
     void silentCrossShowsTheFailureWindow()
     {
         EnrolRig r;

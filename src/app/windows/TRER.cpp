@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -162,6 +163,12 @@ void TRER::Button13Click()
     case Outcome::Enrolled:
         if (askYesNo(m_state.messages.AnotherRester)) {
             clearFields();
+            // The window shown at start is not modal: the next crosses are enrolled in a modal one.
+            if (!m_reshown && isVisible() && !isModal()) {
+                m_reshown = true;
+                hide();
+                QTimer::singleShot(0, this, [this] { exec(); });
+            }
             return;
         }
         restart();

@@ -52,6 +52,7 @@ private:
     void restart();
     AppState& m_state;
     link::enrolment::Enrolment& m_enrolment;
+    bool m_reshown = false;
 };
 
 } // namespace velcrest
