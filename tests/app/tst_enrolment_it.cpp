@@ -23,14 +23,12 @@ namespace {
 
 class CrossProcess {
 public:
-    explicit CrossProcess(const QStringList& args)
-    {
+    explicit CrossProcess(const QStringList& args) {
         m_process.start(qEnvironmentVariable("VELCREST_BIN") + QStringLiteral("/velcrest-cross"), args);
         if (m_process.waitForStarted(5000) && m_process.waitForReadyRead(5000))
             device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
     }
-    ~CrossProcess()
-    {
+    ~CrossProcess() {
         m_process.terminate();
         m_process.waitForFinished(5000);
     }
@@ -53,8 +51,7 @@ struct Rig {
     int failures = 0;
     bool restarted = false;
 
-    explicit Rig(const QString& device)
-    {
+    explicit Rig(const QString& device) {
         dir.write("tiaoping.ini", "[system]\r\ncheck=0\r\n[Language]\r\nLanguage=ENGLISH\r\n");
         link.setPortPath(device);
         link.setPortDetector({});
@@ -73,18 +70,16 @@ struct Rig {
             fail.exec();
         };
     }
-    void enrol(const QString& serial)
-    {
+    void enrol(const QString& serial) {
         form.edit1->setText(serial.left(2));
         form.Edit2->setText(serial.mid(2, 3));
         form.Edit3->setText(serial.mid(6, 4));
         form.Button13Click();
     }
-    bool nothingWritten() const
-    {
+    bool nothingWritten() const {
         const QDir regedit(dir.file("Regedit"));
-        return (!regedit.exists() || regedit.isEmpty())
-               && IniFile(dir.file("tiaoping.ini")).readInteger("system", "check", -1) == 0;
+        return (!regedit.exists() || regedit.isEmpty()) &&
+               IniFile(dir.file("tiaoping.ini")).readInteger("system", "check", -1) == 0;
     }
 };
 
@@ -93,8 +88,7 @@ struct Rig {
 class TestEnrolmentIt : public QObject {
     Q_OBJECT
 private slots:
-    void enrolsTheAnsweringCross()
-    {
+    void enrolsTheAnsweringCross() {
         CrossProcess cross({"--serial", "LD010-0006"});
         QVERIFY(!cross.device.isEmpty());
         Rig r(cross.device);
@@ -107,8 +101,7 @@ private slots:
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readInteger("system", "check", 0), 1);
     }
 
-    void anotherSerialFails()
-    {
+    void anotherSerialFails() {
         CrossProcess cross({"--serial", "LD010-0006"});
         QVERIFY(!cross.device.isEmpty());
         Rig r(cross.device);
@@ -119,8 +112,7 @@ private slots:
         QVERIFY(r.form.Button13->isEnabled());
     }
 
-    void missingDeviceShowsThePortError()
-    {
+    void missingDeviceShowsThePortError() {
         Rig r(QStringLiteral("/dev/velcrest-no-such-port"));
         r.enrol("LD010-0006");
         QVERIFY(r.portErr.isVisible());

@@ -47,8 +47,7 @@ struct LinkRig {
     test::CrossTransport port{clock, VirtualCross::Options{}};
     AppState state{dir.folder()};
     SignLink link{port, clock, state};
-    LinkRig()
-    {
+    LinkRig() {
         dir.write("tiaoping.ini", "[system]\r\ncommport=1\r\ncheck=0\r\n");
         link.setPortDetector({});
         link.setManualPort(true);
@@ -64,8 +63,7 @@ struct EnrolRig : LinkRig {
     QStringList asked, told;
     int failures = 0, restarts = 0;
     bool another = false;
-    EnrolRig()
-    {
+    EnrolRig() {
         form.askYesNo = [this](const QString& q) {
             asked << q;
             return another;
@@ -74,8 +72,7 @@ struct EnrolRig : LinkRig {
         form.showFailure = [this] { ++failures; };
         form.onRestart = [this] { ++restarts; };
     }
-    void type(const QString& a, const QString& b, const QString& c)
-    {
+    void type(const QString& a, const QString& b, const QString& c) {
         QTest::keyClicks(form.edit1, a);
         QTest::keyClicks(form.Edit2, b);
         QTest::keyClicks(form.Edit3, c);
@@ -86,8 +83,7 @@ struct EnrolRig : LinkRig {
 class TestPortWindows : public QObject {
     Q_OBJECT
 private slots:
-    void enrolmentFieldsFilterAndMoveOn()
-    {
+    void enrolmentFieldsFilterAndMoveOn() {
         EnrolRig r;
         r.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&r.form));
@@ -104,8 +100,7 @@ private slots:
         QVERIFY(r.form.Button13->isEnabled());
     }
 
-    void enrolledCrossRestarts()
-    {
+    void enrolledCrossRestarts() {
         EnrolRig r;
         r.type("LD", "010", "0006");
         r.form.Button13Click();
@@ -116,8 +111,7 @@ private slots:
         QVERIFY(QFile::exists(r.dir.file("Regedit/LD010-0006.ini")));
     }
 
-    void anotherCrossClearsTheFields()
-    {
+    void anotherCrossClearsTheFields() {
         EnrolRig r;
         r.another = true;
         r.type("LD", "010", "0006");
@@ -129,8 +123,7 @@ private slots:
     }
 
     // Shown at start without modality, the window comes back modal for the next cross.
-    void anotherCrossAfterStartIsModal()
-    {
+    void anotherCrossAfterStartIsModal() {
         EnrolRig r;
         r.another = true;
         r.form.show();
@@ -147,8 +140,7 @@ private slots:
         QVERIFY(modal);
     }
 
-    void silentCrossShowsTheFailureWindow()
-    {
+    void silentCrossShowsTheFailureWindow() {
         EnrolRig r;
         r.type("LD", "010", "0007");
         r.form.Button13Click();
@@ -159,8 +151,7 @@ private slots:
         QVERIFY(!QDir(r.dir.file("Regedit")).exists() || QDir(r.dir.file("Regedit")).isEmpty());
     }
 
-    void placeholderRestartsWithoutCross()
-    {
+    void placeholderRestartsWithoutCross() {
         EnrolRig r;
         r.type("88", "888", "8888");
         r.form.Button13Click();
@@ -171,8 +162,7 @@ private slots:
         QVERIFY(QFile::exists(r.dir.file("Regedit/88888-8888.ini")));
     }
 
-    void targetWindowSynchronisation()
-    {
+    void targetWindowSynchronisation() {
         LinkRig r;
         r.dir.write("Regedit/LD010-0007.ini", "[system]\r\ncheck=1\r\nusing=0\r\n");
         r.dir.write("Regedit/LD010-0006.ini", "[system]\r\ncheck=1\r\nusing=0\r\n");
@@ -195,8 +185,7 @@ private slots:
         QVERIFY(!r.state.cancelFlag);
     }
 
-    void closingTheTargetWindowCancels()
-    {
+    void closingTheTargetWindowCancels() {
         LinkRig r;
         r.dir.write("Regedit/LD010-0006.ini", "[system]\r\ncheck=1\r\n");
         TFRegeditShow form(r.state);
@@ -208,8 +197,7 @@ private slots:
         QCOMPARE(r.state.sendDatabase.Number[0], QString("LD010-0006"));
     }
 
-    void portSettingsSendAndStore()
-    {
+    void portSettingsSendAndStore() {
         LinkRig r;
         r.dir.write("Regedit/LD010-0006.ini", "[system]\r\ncheck=1\r\n");
         test::FakeProgress progress;
@@ -241,10 +229,10 @@ private slots:
         QCOMPARE(r.settings().readInteger("system", "Outline", 0), 1);
     }
 
-    void rotationNeedsTheWordAndThePicture()
-    {
+    void rotationNeedsTheWordAndThePicture() {
         LinkRig r;
-        r.dir.write("tiaoping.ini", "[system]\r\nCustomAngleEnable=1\r\nCustomAngle=2\r\nHardSN=LD010-0006\r\n");
+        r.dir.write("tiaoping.ini",
+                    "[system]\r\nCustomAngleEnable=1\r\nCustomAngle=2\r\nHardSN=LD010-0006\r\n");
         r.dir.write("Regedit/LD010-0006.ini", "[system]\r\ncheck=1\r\n");
         QDir().mkpath(r.dir.file("FAQ/Help/Fr"));
         QImage picture(8, 8, QImage::Format_RGB32);
@@ -275,8 +263,7 @@ private slots:
         QVERIFY(!form.Button3->isEnabled());
     }
 
-    void rotationHiddenWithoutPermission()
-    {
+    void rotationHiddenWithoutPermission() {
         LinkRig r;
         Tsetform form(r.state, r.link);
         form.serialDevices = [] { return QStringList(); };
@@ -286,8 +273,7 @@ private slots:
         QVERIFY(form.Panel1->isHidden());
     }
 
-    void portQueryTakesTheFirstTransmitter()
-    {
+    void portQueryTakesTheFirstTransmitter() {
         LinkRig r;
         TForm1 form(r.state);
         form.transmitterPorts = [] { return QStringList{"/dev/ttyUSB1", "/dev/ttyUSB0"}; };
@@ -306,8 +292,7 @@ private slots:
         QCOMPARE(form.Memo1->toPlainText(), QString("Port: FT232R USB UART (/dev/ttyUSB1)"));
     }
 
-    void helpWindowsFollowTheLanguage()
-    {
+    void helpWindowsFollowTheLanguage() {
         TRegisterFail fail("help@example.org");
         fail.showLanguage("NEDERLANDS");
         QCOMPARE(fail.visiblePanel(), fail.pnlDutch);
@@ -331,8 +316,7 @@ private slots:
     }
 
     // Above a modal window the port error window is modal too, or it could not be clicked.
-    void portErrorAboveAModalWindow()
-    {
+    void portErrorAboveAModalWindow() {
         QDialog enrolment;
         TfrmPortErr portErr(&enrolment);
         bool modalOnTop = false;
@@ -349,8 +333,7 @@ private slots:
     }
 
     // The menu opens the windows; with nothing enrolled the enrolment window comes first.
-    void formsWireTheWindows()
-    {
+    void formsWireTheWindows() {
         test::TempProgramFolder dir;
         dir.write("tiaoping.ini", "[system]\ncheck=0\n");
         AppState state(dir.folder());

@@ -25,8 +25,7 @@
 
 namespace velcrest {
 
-PortWiring::PortWiring(Forms& forms, AppState& state, link::SignLink* sharedLink) : m_state(state)
-{
+PortWiring::PortWiring(Forms& forms, AppState& state, link::SignLink* sharedLink) : m_state(state) {
     const IniFile ini(state.folder.tiaopingIni());
     if (sharedLink) {
         m_link = sharedLink;
@@ -39,7 +38,9 @@ PortWiring::PortWiring(Forms& forms, AppState& state, link::SignLink* sharedLink
     }
 
     QWidget* owner = forms.tpform.get();
-    const auto language = [this] { return tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kLanguage); };
+    const auto language = [this] {
+        return tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kLanguage);
+    };
     RegisterFail = new TRegisterFail(tiaoping::read(ini, tiaoping::kSupportLink), owner);
     frmPortErr = new TfrmPortErr(owner);
     frmPortErr->language = language;
@@ -51,14 +52,16 @@ PortWiring::PortWiring(Forms& forms, AppState& state, link::SignLink* sharedLink
     // The port query window is not in the translation walk: its one text is read here.
     Form1->portPrefix = [this] {
         return loadLanguage(m_state.folder, m_state.language)
-            .readString(kTranslations, translationKey::caption(Form1->objectName(), Form1->lblPortPrefix->objectName()),
+            .readString(kTranslations,
+                        translationKey::caption(Form1->objectName(), Form1->lblPortPrefix->objectName()),
                         Form1->lblPortPrefix->text());
     };
 
     m_link->setLinkReporter(frmPortErr);
     m_link->setPortDetector([this] { return Form1->query().portName; });
 
-    m_enrolment = std::make_unique<link::enrolment::Enrolment>(state, *m_link, systemNow(), [this] { Form1->query(); });
+    m_enrolment =
+        std::make_unique<link::enrolment::Enrolment>(state, *m_link, systemNow(), [this] { Form1->query(); });
     RER = new TRER(state, *m_enrolment, owner);
     RER->showFailure = [this, language] {
         RegisterFail->showLanguage(language());
@@ -79,13 +82,11 @@ PortWiring::PortWiring(Forms& forms, AppState& state, link::SignLink* sharedLink
 
 PortWiring::~PortWiring() = default;
 
-void PortWiring::setProgressReporter(link::ProgressReporter* progress)
-{
+void PortWiring::setProgressReporter(link::ProgressReporter* progress) {
     setform->setProgressReporter(progress);
 }
 
-void PortWiring::showEnrolmentAtStart()
-{
+void PortWiring::showEnrolmentAtStart() {
     RER->setWindowFlag(Qt::WindowStaysOnTopHint);
     RER->adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -13,8 +13,7 @@
 
 namespace velcrest {
 
-TFRegeditShow::TFRegeditShow(AppState& state, QWidget* parent) : QDialog(parent), m_state(state)
-{
+TFRegeditShow::TFRegeditShow(AppState& state, QWidget* parent) : QDialog(parent), m_state(state) {
     setObjectName(QStringLiteral("FRegeditShow"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
@@ -31,7 +30,8 @@ TFRegeditShow::TFRegeditShow(AppState& state, QWidget* parent) : QDialog(parent)
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* g = new QVBoxLayout(GroupBox1);
     Label2 = new QLabel(
-        QStringLiteral("YOU HAVE CHOSEN MORE THAN ONE CROSS ,WOULD YOU WANT TO SYNCHRONIZE THEM?  "), GroupBox1);
+        QStringLiteral("YOU HAVE CHOSEN MORE THAN ONE CROSS ,WOULD YOU WANT TO SYNCHRONIZE THEM?  "),
+        GroupBox1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(true);
     g->addWidget(Label2);
@@ -69,8 +69,7 @@ TFRegeditShow::TFRegeditShow(AppState& state, QWidget* parent) : QDialog(parent)
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFRegeditShow::FormShow()
-{
+void TFRegeditShow::FormShow() {
     if (m_state.historyResend) {
         m_choice.showHistory(m_state.folder, m_historySerials);
         m_state.sendDatabase.clearTargets();
@@ -81,8 +80,7 @@ void TFRegeditShow::FormShow()
     m_openedWithoutOk = true;
 }
 
-void TFRegeditShow::fillList()
-{
+void TFRegeditShow::fillList() {
     m_filling = true;
     CheckListBox1->clear();
     for (int i = 0; i < m_choice.count(); ++i) {
@@ -95,16 +93,14 @@ void TFRegeditShow::fillList()
     showSynchronisation();
 }
 
-void TFRegeditShow::itemChanged(QListWidgetItem* item)
-{
+void TFRegeditShow::itemChanged(QListWidgetItem* item) {
     if (m_filling)
         return;
     m_choice.setTicked(CheckListBox1->row(item), item->checkState() == Qt::Checked);
     fillList();
 }
 
-void TFRegeditShow::showSynchronisation()
-{
+void TFRegeditShow::showSynchronisation() {
     RadioGroup1->setItemIndex(m_choice.synchronise() ? 0 : 1);
     RadioGroup1->setEnabled(m_choice.choiceEnabled());
     GroupBox1->setEnabled(m_choice.groupEnabled());
@@ -112,8 +108,7 @@ void TFRegeditShow::showSynchronisation()
     Edit1->setVisible(m_choice.synchronise());
 }
 
-void TFRegeditShow::Button1Click()
-{
+void TFRegeditShow::Button1Click() {
     m_choice.setSynchronise(RadioGroup1->itemIndex() == 0);
     m_choice.accept(m_state);
     if (reloadAnimationLists)
@@ -122,16 +117,14 @@ void TFRegeditShow::Button1Click()
     accept();
 }
 
-void TFRegeditShow::done(int r)
-{
+void TFRegeditShow::done(int r) {
     if (r != QDialog::Accepted && m_openedWithoutOk)
         m_state.cancelFlag = true;
     m_openedWithoutOk = false;
     QDialog::done(r);
 }
 
-bool TFRegeditShow::chooseTargets()
-{
+bool TFRegeditShow::chooseTargets() {
     FormShow();
     return exec() == QDialog::Accepted;
 }

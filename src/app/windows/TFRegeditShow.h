@@ -43,8 +43,8 @@ public:
     QListWidget* CheckListBox1;
     QGroupBox* GroupBox1; // Synchronization
     QLabel* Label2;
-    QLineEdit* Edit1;     // the master
-    QLabel* Label3;       // hidden: the words after the master
+    QLineEdit* Edit1;        // the master
+    QLabel* Label3;          // hidden: the words after the master
     RadioGroup* RadioGroup1; // yes / no
     QPushButton* Button1;    // OK
     QPushButton* Button2;    // cancel

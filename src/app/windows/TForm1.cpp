@@ -10,8 +10,7 @@
 
 namespace velcrest {
 
-TForm1::TForm1(AppState& state, QWidget* parent) : QDialog(parent), m_state(state)
-{
+TForm1::TForm1(AppState& state, QWidget* parent) : QDialog(parent), m_state(state) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Port"));
     auto* layout = new QVBoxLayout(this);
@@ -38,8 +37,7 @@ TForm1::TForm1(AppState& state, QWidget* parent) : QDialog(parent), m_state(stat
     connect(Button3, &QPushButton::clicked, this, &TForm1::listPorts);
 }
 
-link::portdetection::Result TForm1::query()
-{
+link::portdetection::Result TForm1::query() {
     Memo1->clear();
     QStringList found;
     const link::portdetection::Result r = link::portdetection::run(m_state, [&] {
@@ -54,8 +52,7 @@ link::portdetection::Result TForm1::query()
     return r;
 }
 
-void TForm1::listPorts()
-{
+void TForm1::listPorts() {
     if (!transmitterDescriptions)
         return;
     const QString prefix = portPrefix ? portPrefix() : lblPortPrefix->text();

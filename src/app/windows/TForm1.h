@@ -35,7 +35,7 @@ public:
     QPlainTextEdit* Memo1;
     QPushButton* Button1;
     QPushButton* Button2;
-    QPushButton* Button3; // hidden
+    QPushButton* Button3;  // hidden
     QLabel* lblPortPrefix; // hidden: the words before each adapter name
 
 private:

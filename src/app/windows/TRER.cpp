@@ -11,8 +11,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace velcrest {
 
@@ -24,8 +24,7 @@ namespace {
 class SerialFieldValidator : public QValidator {
 public:
     SerialFieldValidator(Field field, QObject* parent) : QValidator(parent), m_field(field) {}
-    State validate(QString& input, int&) const override
-    {
+    State validate(QString& input, int&) const override {
         const QString kept = link::enrolment::filterText(m_field, input);
         if (kept.size() != input.size())
             return Invalid;
@@ -37,8 +36,7 @@ private:
     Field m_field;
 };
 
-QLineEdit* serialField(Field field, const char* name, QWidget* parent)
-{
+QLineEdit* serialField(Field field, const char* name, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setMaxLength(link::enrolment::fieldLength(field));
@@ -55,8 +53,7 @@ QLineEdit* serialField(Field field, const char* name, QWidget* parent)
 } // namespace
 
 TRER::TRER(AppState& state, link::enrolment::Enrolment& enrolment, QWidget* parent)
-    : QDialog(parent), m_state(state), m_enrolment(enrolment)
-{
+    : QDialog(parent), m_state(state), m_enrolment(enrolment) {
     setObjectName(QStringLiteral("RER"));
     setWindowTitle(QStringLiteral("Register"));
     auto* layout = new QVBoxLayout(this);
@@ -115,37 +112,34 @@ TRER::TRER(AppState& state, link::enrolment::Enrolment& enrolment, QWidget* pare
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     };
-    inform = [this](const QString& text) { QMessageBox::information(this, m_state.messages.SystemMSG, text); };
+    inform = [this](const QString& text) {
+        QMessageBox::information(this, m_state.messages.SystemMSG, text);
+    };
 }
 
-void TRER::showEvent(QShowEvent* e)
-{
+void TRER::showEvent(QShowEvent* e) {
     FormShow();
     QDialog::showEvent(e);
 }
 
-void TRER::FormShow()
-{
+void TRER::FormShow() {
     if (!m_state.messages.Registerinfo.isEmpty())
         Label1->setText(m_state.messages.Registerinfo);
     edit1->setFocus();
 }
 
-void TRER::fieldsChanged()
-{
+void TRER::fieldsChanged() {
     Button13->setEnabled(link::enrolment::fieldsComplete(edit1->text(), Edit2->text(), Edit3->text()));
 }
 
-void TRER::clearFields()
-{
+void TRER::clearFields() {
     for (QLineEdit* e : {edit1, Edit2, Edit3})
         e->clear();
     ProgressBar1->setValue(0);
     edit1->setFocus();
 }
 
-void TRER::restart()
-{
+void TRER::restart() {
     inform(m_state.messages.RegisterEndRstar);
     restar = true;
     accept();
@@ -153,8 +147,7 @@ void TRER::restart()
         onRestart();
 }
 
-void TRER::Button13Click()
-{
+void TRER::Button13Click() {
     Button13->setEnabled(false);
     const QString serial = link::enrolment::serialFrom(edit1->text(), Edit2->text(), Edit3->text());
     using link::enrolment::Outcome;

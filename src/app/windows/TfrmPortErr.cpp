@@ -10,9 +10,8 @@
 namespace velcrest {
 
 namespace {
-QWidget* panel(QWidget* parent, const char* name, const QString& line1, const QString& line2, const QString& word,
-               const std::function<void()>& faq)
-{
+QWidget* panel(QWidget* parent, const char* name, const QString& line1, const QString& line2,
+               const QString& word, const std::function<void()>& faq) {
     auto* p = new QWidget(parent);
     p->setObjectName(QLatin1String(name));
     auto* layout = new QVBoxLayout(p);
@@ -33,8 +32,7 @@ QWidget* panel(QWidget* parent, const char* name, const QString& line1, const QS
 }
 } // namespace
 
-TfrmPortErr::TfrmPortErr(QWidget* parent) : QDialog(parent)
-{
+TfrmPortErr::TfrmPortErr(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmPortErr"));
     setWindowTitle(QStringLiteral("Port"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -43,23 +41,27 @@ TfrmPortErr::TfrmPortErr(QWidget* parent) : QDialog(parent)
         if (onFaq)
             onFaq();
     };
-    pnlFrench = panel(this, "pnlFrench",
-                      QStringLiteral("Le pilote (ou driver) de l'émetteur n'a pas été installé correctement. "),
-                      QStringLiteral("Cliquez ici pour ouvrir la procédure d'installation du pilote"),
-                      QStringLiteral("ici"), faq);
-    pnlEnglish = panel(this, "pnlEnglish",
-                       QStringLiteral("The pilot (or driver) of the transmitter has not been installed correctly. "),
-                       QStringLiteral("Click here to open the procedure for installing the driver."),
-                       QStringLiteral("here"), faq);
-    pnlDutch = panel(this, "pnlDutch",
-                     QStringLiteral("De piloot (of bestuurder) van de zender is niet correct geïnstalleerd. "),
-                     QStringLiteral("Klik hier om de driver installatie procedure te openen"), QStringLiteral("hier"),
-                     faq);
-    pnlItalian = panel(
-        this, "pnlItalian",
-        QStringLiteral("Il pilota o driver dell'emettitore di segnale non è stato installato correttamente. "),
-        QStringLiteral("Cliccate qui per aprire la procedura di installazione del driver"), QStringLiteral("qui"),
-        faq);
+    pnlFrench =
+        panel(this, "pnlFrench",
+              QStringLiteral("Le pilote (ou driver) de l'émetteur n'a pas été installé correctement. "),
+              QStringLiteral("Cliquez ici pour ouvrir la procédure d'installation du pilote"),
+              QStringLiteral("ici"), faq);
+    pnlEnglish =
+        panel(this, "pnlEnglish",
+              QStringLiteral("The pilot (or driver) of the transmitter has not been installed correctly. "),
+              QStringLiteral("Click here to open the procedure for installing the driver."),
+              QStringLiteral("here"), faq);
+    pnlDutch =
+        panel(this, "pnlDutch",
+              QStringLiteral("De piloot (of bestuurder) van de zender is niet correct geïnstalleerd. "),
+              QStringLiteral("Klik hier om de driver installatie procedure te openen"),
+              QStringLiteral("hier"), faq);
+    pnlItalian =
+        panel(this, "pnlItalian",
+              QStringLiteral(
+                  "Il pilota o driver dell'emettitore di segnale non è stato installato correttamente. "),
+              QStringLiteral("Cliccate qui per aprire la procedura di installazione del driver"),
+              QStringLiteral("qui"), faq);
     for (QWidget* p : {pnlFrench, pnlEnglish, pnlDutch, pnlItalian}) {
         layout->addWidget(p);
         p->hide();
@@ -74,14 +76,12 @@ TfrmPortErr::TfrmPortErr(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
 }
 
-void TfrmPortErr::showEvent(QShowEvent* e)
-{
+void TfrmPortErr::showEvent(QShowEvent* e) {
     FormShow();
     QDialog::showEvent(e);
 }
 
-void TfrmPortErr::FormShow()
-{
+void TfrmPortErr::FormShow() {
     // A language without a panel gets the English one rather than an empty window.
     int index = helppanels::languageIndex(language ? language() : QString());
     if (index < 0)
@@ -91,8 +91,7 @@ void TfrmPortErr::FormShow()
         panels[i]->setVisible(i == index);
 }
 
-void TfrmPortErr::portOpenFailed(const QString& device, const QString& reason)
-{
+void TfrmPortErr::portOpenFailed(const QString& device, const QString& reason) {
     if (onPortError)
         onPortError();
     const QString tried = device.isEmpty() ? QStringLiteral("—") : device;

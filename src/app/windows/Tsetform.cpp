@@ -25,17 +25,14 @@ namespace velcrest {
 namespace ps = link::portsettings;
 
 namespace {
-template <typename W>
-W* named(W* w, const char* name)
-{
+template <typename W> W* named(W* w, const char* name) {
     w->setObjectName(QLatin1String(name));
     return w;
 }
 } // namespace
 
 Tsetform::Tsetform(AppState& state, link::SignLink& link, QWidget* parent)
-    : QDialog(parent), m_state(state), m_link(link)
-{
+    : QDialog(parent), m_state(state), m_link(link) {
     setObjectName(QStringLiteral("setform"));
     setWindowTitle(QStringLiteral("Port"));
     auto* layout = new QVBoxLayout(this);
@@ -129,7 +126,8 @@ Tsetform::Tsetform(AppState& state, link::SignLink& link, QWidget* parent)
     rotation->addWidget(Image3, 1, 2);
     rotation->addWidget(Button3, 1, 3);
     layout->addLayout(rotation);
-    lblRotateAsk = named(new QLabel(QStringLiteral("Are you sure you want to rotate?"), this), "lblRotateAsk");
+    lblRotateAsk =
+        named(new QLabel(QStringLiteral("Are you sure you want to rotate?"), this), "lblRotateAsk");
     lblRotateAsk->hide();
 
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { m_link.setManualPort(on); });
@@ -146,28 +144,24 @@ Tsetform::Tsetform(AppState& state, link::SignLink& link, QWidget* parent)
 
     confirmRotation = [this] {
         return QMessageBox::warning(this, windowTitle(), lblRotateAsk->text(),
-                                    QMessageBox::Ok | QMessageBox::Cancel)
-               == QMessageBox::Ok;
+                                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     };
     serialDevices = &link::portdetection::serialDevices;
     m_settings = link::PortSettings::read(IniFile(m_state.folder.tiaopingIni()));
 }
 
-void Tsetform::showEvent(QShowEvent* e)
-{
+void Tsetform::showEvent(QShowEvent* e) {
     FormShow();
     QDialog::showEvent(e);
     m_showing = true;
 }
 
-void Tsetform::setRotationVisible(bool visible)
-{
+void Tsetform::setRotationVisible(bool visible) {
     for (QWidget* w : std::initializer_list<QWidget*>{rgCustomAngle, Image1, Image2, Image3, Button3})
         w->setVisible(visible);
 }
 
-void Tsetform::FormShow()
-{
+void Tsetform::FormShow() {
     m_showing = false;
     m_settings = link::PortSettings::read(IniFile(m_state.folder.tiaopingIni()));
     rgStyle->hide();
@@ -201,18 +195,17 @@ void Tsetform::FormShow()
     QLabel* images[] = {Image1, Image2, Image3};
     for (int i = 0; i < 3; ++i) {
         QPixmap p(ps::rotationPicture(m_state.folder, i));
-        images[i]->setPixmap(p.isNull() ? QPixmap() : p.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        images[i]->setPixmap(p.isNull() ? QPixmap()
+                                        : p.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
 }
 
-void Tsetform::selectPort(int portNumber)
-{
+void Tsetform::selectPort(int portNumber) {
     if (portNumber >= 1 && portNumber <= ps::kPortCount)
         rdcom->setItemIndex(portNumber - 1);
 }
 
-void Tsetform::rzbtbtn1Click()
-{
+void Tsetform::rzbtbtn1Click() {
     const bool show = rgStyle->isHidden();
     rgStyle->setVisible(show);
     btn1->setVisible(show);
@@ -221,8 +214,7 @@ void Tsetform::rzbtbtn1Click()
         Panel1->setVisible(show);
 }
 
-void Tsetform::edtCodeChange()
-{
+void Tsetform::edtCodeChange() {
     const QString word = tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kRotationWord);
     if (!ps::accessWordMatches(edtCode->text(), word))
         return;
@@ -232,19 +224,16 @@ void Tsetform::edtCodeChange()
     showRotationPicture(rgCustomAngle->itemIndex());
 }
 
-void Tsetform::showRotationPicture(int choice)
-{
+void Tsetform::showRotationPicture(int choice) {
     const bool ok = m_viewer && m_viewer->showPicture(ps::rotationPicture(m_state.folder, choice));
     Button3->setEnabled(ok);
 }
 
-QString Tsetform::chosenCross() const
-{
+QString Tsetform::chosenCross() const {
     return cbb1->currentText().trimmed();
 }
 
-void Tsetform::storeSettings(bool withHardStyle)
-{
+void Tsetform::storeSettings(bool withHardStyle) {
     m_state.portNumber = rdcom->itemIndex() + 1;
     m_settings.commport = m_state.portNumber;
     m_settings.outline = rg1->itemIndex();
@@ -266,8 +255,7 @@ void Tsetform::storeSettings(bool withHardStyle)
     });
 }
 
-void Tsetform::send(const std::function<void()>& exchange)
-{
+void Tsetform::send(const std::function<void()>& exchange) {
     if (beginSend)
         beginSend();
     if (m_progress)
@@ -278,8 +266,7 @@ void Tsetform::send(const std::function<void()>& exchange)
         endSend();
 }
 
-void Tsetform::Button1Click()
-{
+void Tsetform::Button1Click() {
     storeSettings(false);
     accept();
     const QString cross = chosenCross();
@@ -289,8 +276,7 @@ void Tsetform::Button1Click()
     send([&] { m_link.sendFramedAA(ps::outlinePayload(cross, outline), true); });
 }
 
-void Tsetform::Button2Click()
-{
+void Tsetform::Button2Click() {
     storeSettings(true);
     const QString cross = chosenCross();
     if (cross.isEmpty())
@@ -299,8 +285,7 @@ void Tsetform::Button2Click()
     send([&] { m_link.sendFramedAA(ps::temperaturePayload(cross, correction), true); });
 }
 
-void Tsetform::btn1Click()
-{
+void Tsetform::btn1Click() {
     m_settings.hardStyle = rgStyle->itemIndex();
     m_settings.hardSN = chosenCross();
     ps::store(m_state.folder.tiaopingIni(), [&](IniFile& ini) {
@@ -314,14 +299,12 @@ void Tsetform::btn1Click()
     send([&] { m_link.sendFramed(ps::hardwareStylePayload(cross, style), true); });
 }
 
-void Tsetform::Button3Click()
-{
+void Tsetform::Button3Click() {
     if (confirmRotation && !confirmRotation())
         return;
     m_settings.customAngle = rgCustomAngle->itemIndex();
-    ps::store(m_state.folder.tiaopingIni(), [&](IniFile& ini) {
-        tiaoping::write(ini, tiaoping::kCustomAngle, m_settings.customAngle);
-    });
+    ps::store(m_state.folder.tiaopingIni(),
+              [&](IniFile& ini) { tiaoping::write(ini, tiaoping::kCustomAngle, m_settings.customAngle); });
     const QString cross = chosenCross();
     if (cross.isEmpty())
         return;

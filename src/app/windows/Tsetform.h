@@ -54,17 +54,17 @@ public:
     void selectPort(int portNumber);
 
     QLabel* lbl1;
-    QCheckBox* CheckBox1;   // manual port
-    RadioGroup* rdcom;      // Com1 … Com6
+    QCheckBox* CheckBox1; // manual port
+    RadioGroup* rdcom;    // Com1 … Com6
     QLabel* lblPortPath;
     QComboBox* cbbPortPath; // any serial device, ours
     RadioGroup* rg1;        // BB1 / BB2
     QSpinBox* SpinEdit1;
-    QPushButton* Button2;   // ℃
-    QComboBox* cbb1;        // enrolled crosses
-    QPushButton* Button1;   // OK
+    QPushButton* Button2; // ℃
+    QComboBox* cbb1;      // enrolled crosses
+    QPushButton* Button1; // OK
     QToolButton* rzbtbtn1;
-    RadioGroup* rgStyle;    // DM13 / 595
+    RadioGroup* rgStyle; // DM13 / 595
     QPushButton* btn1;
     QWidget* Panel1;
     QLineEdit* edtCode;

@@ -11,8 +11,7 @@
 
 namespace velcrest::link {
 
-PortSettings PortSettings::read(const IniFile& ini)
-{
+PortSettings PortSettings::read(const IniFile& ini) {
     PortSettings s;
     s.commport = tiaoping::read(ini, tiaoping::kCommPort);
     s.outline = tiaoping::read(ini, tiaoping::kOutline);
@@ -27,8 +26,7 @@ PortSettings PortSettings::read(const IniFile& ini)
 
 namespace portsettings {
 
-bool store(const QString& iniPath, const std::function<void(IniFile&)>& writer)
-{
+bool store(const QString& iniPath, const std::function<void(IniFile&)>& writer) {
     if (!IniFile::makeWritable(iniPath))
         return false;
     IniFile ini(iniPath);
@@ -37,41 +35,34 @@ bool store(const QString& iniPath, const std::function<void(IniFile&)>& writer)
 }
 
 namespace {
-QByteArray repeated(const QString& serial, std::uint8_t command, std::uint8_t value)
-{
+QByteArray repeated(const QString& serial, std::uint8_t command, std::uint8_t value) {
     // The single data byte is its own checksum.
     return addressedPayload(serial, command, QByteArray(1, char(value)), true);
 }
 } // namespace
 
-QByteArray outlinePayload(const QString& serial, int outline)
-{
+QByteArray outlinePayload(const QString& serial, int outline) {
     return repeated(serial, cmd::kOutline, std::uint8_t(outline));
 }
 
-QByteArray temperaturePayload(const QString& serial, int correction)
-{
+QByteArray temperaturePayload(const QString& serial, int correction) {
     const int c = qBound(kMinCorrection, correction, kMaxCorrection);
     return repeated(serial, cmd::kTemperature, static_cast<std::uint8_t>(static_cast<std::int8_t>(c)));
 }
 
-QByteArray hardwareStylePayload(const QString& serial, int styleIndex)
-{
+QByteArray hardwareStylePayload(const QString& serial, int styleIndex) {
     return repeated(serial, cmd::kHardwareStyle, std::uint8_t(styleIndex + 1));
 }
 
-std::uint8_t rotationCode(int choice)
-{
+std::uint8_t rotationCode(int choice) {
     return choice == 2 ? 3 : std::uint8_t(choice);
 }
 
-QByteArray rotationPayload(const QString& serial, int choice)
-{
+QByteArray rotationPayload(const QString& serial, int choice) {
     return repeated(serial, cmd::kRotation, rotationCode(choice));
 }
 
-bool accessWordMatches(const QString& typed, const QString& word)
-{
+bool accessWordMatches(const QString& typed, const QString& word) {
     if (word.isEmpty())
         return false;
     const QByteArray a = typed.toUtf8();
@@ -82,13 +73,11 @@ bool accessWordMatches(const QString& typed, const QString& word)
     return diff == 0;
 }
 
-QString rotationPicture(const ProgramFolder& folder, int choice)
-{
+QString rotationPicture(const ProgramFolder& folder, int choice) {
     return folder.file(QStringLiteral("FAQ/Help/Fr/%1.png").arg(choice));
 }
 
-QStringList enrolledSerials(const ProgramFolder& folder)
-{
+QStringList enrolledSerials(const ProgramFolder& folder) {
     QStringList out;
     const QStringList files =
         QDir(folder.regeditDir()).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
@@ -97,8 +86,7 @@ QStringList enrolledSerials(const ProgramFolder& folder)
     return out;
 }
 
-QString portChoiceDevice(int portNumber)
-{
+QString portChoiceDevice(int portNumber) {
     PortChoice c;
     c.portNumber = portNumber;
     c.manualPort = true;
@@ -109,8 +97,7 @@ QString portChoiceDevice(int portNumber)
 
 namespace portdetection {
 
-int portNumberFromName(const QString& name)
-{
+int portNumberFromName(const QString& name) {
     static const QRegularExpression com(QStringLiteral("^COM([0-9]{1,2})$"),
                                         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression usb(QStringLiteral("^/dev/ttyUSB([0-9]{1,2})$"));
@@ -121,8 +108,7 @@ int portNumberFromName(const QString& name)
     return 0;
 }
 
-Result apply(AppState& state, const QStringList& transmitterPorts)
-{
+Result apply(AppState& state, const QStringList& transmitterPorts) {
     Result r;
     if (transmitterPorts.isEmpty())
         return r;
@@ -139,8 +125,7 @@ Result apply(AppState& state, const QStringList& transmitterPorts)
     return r;
 }
 
-QStringList transmitterPorts()
-{
+QStringList transmitterPorts() {
     QStringList out;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         if (info.hasVendorIdentifier() && info.vendorIdentifier() == kTransmitterVendorId)
@@ -148,8 +133,7 @@ QStringList transmitterPorts()
     return out;
 }
 
-QStringList transmitterDescriptions()
-{
+QStringList transmitterDescriptions() {
     QStringList out;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         if (info.hasVendorIdentifier() && info.vendorIdentifier() == kTransmitterVendorId)
@@ -157,16 +141,14 @@ QStringList transmitterDescriptions()
     return out;
 }
 
-QStringList serialDevices()
-{
+QStringList serialDevices() {
     QStringList out;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         out << info.systemLocation();
     return out;
 }
 
-Result run(AppState& state, const std::function<QStringList()>& lister)
-{
+Result run(AppState& state, const std::function<QStringList()>& lister) {
     const IniFile ini(state.folder.tiaopingIni());
     if (!tiaoping::read(ini, tiaoping::kPortPath).trimmed().isEmpty() || !lister)
         return {};

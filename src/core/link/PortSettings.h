@@ -41,9 +41,9 @@ inline constexpr int kMaxCorrection = 10;
 bool store(const QString& iniPath, const std::function<void(IniFile&)>& writer);
 
 // Sign frame payloads of the product settings.
-QByteArray outlinePayload(const QString& serial, int outline);           // E0
-QByteArray temperaturePayload(const QString& serial, int correction);    // E1, two's complement
-QByteArray hardwareStylePayload(const QString& serial, int styleIndex);  // A3, index + 1
+QByteArray outlinePayload(const QString& serial, int outline);          // E0
+QByteArray temperaturePayload(const QString& serial, int correction);   // E1, two's complement
+QByteArray hardwareStylePayload(const QString& serial, int styleIndex); // A3, index + 1
 // The cross knows the angles 0, 1 and 3: the third choice is sent as 3.
 std::uint8_t rotationCode(int choice);
 QByteArray rotationPayload(const QString& serial, int choice); // AB
@@ -71,8 +71,8 @@ int portNumberFromName(const QString& name);
 
 struct Result {
     bool found = false;
-    QString portName;   // the first transmitter port
-    int portNumber = 0; // 0 when the name gives no number
+    QString portName;    // the first transmitter port
+    int portNumber = 0;  // 0 when the name gives no number
     bool stored = false; // commport written to tiaoping.ini
 };
 
