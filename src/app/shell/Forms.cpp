@@ -9,6 +9,7 @@
 #include "shell/Launcher.h"
 #include "shell/WireCompose.h"
 #include "shell/WireSending.h"
+#include "shell/WirePorts.h"
 #include "state/AppState.h"
 #include "windows/TfrmAskOpen.h"
 #include "windows/TfrmHistory.h"
@@ -96,6 +97,7 @@ void Forms::create(const std::function<void()>& splash)
         a->setEnabled(false);
     wireCompose(m_state, *tpform, *filetypeForm, *frmdel);
     sendController = wireSending(*this, m_state);
+    ports = std::make_unique<PortWiring>(*this, m_state);
 }
 
 QList<QWidget*> Forms::translatedForms() const
@@ -156,10 +158,13 @@ void Forms::FormShow()
     translateAll(m_state.language);
     if (!s.animationTableError.isEmpty())
         emit notice(QStringLiteral("[Animination] %1").arg(s.animationTableError));
-    if (shell::checkEnrolment(m_state) == shell::EnrolmentCheck::Corrupted) {
+    const shell::EnrolmentCheck enrolment = shell::checkEnrolment(m_state);
+    if (enrolment == shell::EnrolmentCheck::Corrupted) {
         const QString text = loadLanguage(m_state.folder, m_state.language)
                                  .readString(QStringLiteral("NewMessage"), QStringLiteral("RegisterCorrupted"));
         emit notice(text.isEmpty() ? kCorrupted : text);
+    } else if (enrolment == shell::EnrolmentCheck::NothingEnrolled) {
+        ports->showEnrolmentAtStart();
     }
     for (QPushButton* b : {tpform->btn11, tpform->btn12, tpform->btn13})
         b->setEnabled(b->isEnabled() && m_state.enrolledFlag != 0);

@@ -24,6 +24,7 @@ class TsknForm;
 class TlanguageForm;
 class TfrmHistory;
 class HistoryStore;
+class PortWiring;
 
 // Every window of the program, created once in a fixed order, the main
 // window first; and the start, language and end steps that involve several.
@@ -75,6 +76,8 @@ public:
     TfiletypeForm* filetypeForm = nullptr;
     Tfrmdel* frmdel = nullptr;
     SendController* sendController = nullptr; // the send buttons and menu entries
+    // Port settings, enrolment and target choice.
+    std::unique_ptr<PortWiring> ports;
 
 signals:
     // The history window is asked for (for the window that will own it).

@@ -69,7 +69,7 @@ inline constexpr BoolKey kCustomAngleEnable{"system", "CustomAngleEnable", false
 // Our additions: the device to open outright (any tty, a by-id path or the
 // virtual cross), and the access word of the rotation setting.
 inline constexpr StrKey kPortPath{"system", "PortPath", ""};
-inline constexpr StrKey kRotationWord{"system", "RotationWord", "3D"};
+inline constexpr StrKey kRotationWord{"system", "RotationWord", "KESTRIMV"};
 // Where the help texts send people for support.
 inline constexpr StrKey kSupportLink{"system", "SupportLink", ""};
 

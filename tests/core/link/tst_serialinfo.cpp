@@ -30,6 +30,12 @@ private slots:
                                          << "LD1" << 2 << 96;
         QTest::newRow("AF prefix is FP") << "AF010-0001"
                                          << "FP0" << 0 << 96;
+        QTest::newRow("FP panel") << "FP110-0001"
+                                  << "FP1" << 0 << 96;
+        QTest::newRow("GB0 family 1 by its letters") << "AG010-0001"
+                                                     << "GB0" << 1 << 96;
+        QTest::newRow("HD3 family 2") << "HD310-0001"
+                                      << "HD3" << 2 << 216;
         QTest::newRow("HT becomes HD") << "HT210-0001"
                                        << "HD2" << 2 << 216;
         QTest::newRow("RT first of the pairs") << "RT010-0001"

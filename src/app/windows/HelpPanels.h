@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QWidget;
+
+namespace velcrest::helppanels {
+
+// A panel of help lines as one label; lines ending in a colon are followed
+// by the support link when there is one.
+QWidget* makePanel(QWidget* parent, const char* name, const QStringList& lines, const QString& supportLink);
+
+// The link of a support address: mail for an address, the page otherwise.
+QString supportHref(const QString& supportLink);
+
+// The panel index of a language: 0 French, 1 English, 2 Dutch, 3 Italian; -1 otherwise.
+int languageIndex(const QString& language);
+
+} // namespace velcrest::helppanels
