@@ -8,6 +8,8 @@
 #include "state/AppState.h"
 #include "windows/TfrmAskOpen.h"
 #include "windows/TfrmHistory.h"
+#include "windows/TfrmDataMonitorWnd.h"
+#include "windows/TfrmUpgrade.h"
 #include "windows/TfrmImageViewer.h"
 #include "windows/TlanguageForm.h"
 #include "windows/Tmarlow.h"
@@ -23,6 +25,8 @@
 #include <QPushButton>
 
 namespace velcrest {
+
+void wireUpgrade(Forms& forms); // WireUpgrade.cpp
 
 namespace {
 // The order in which windows are translated at start and on a language change.
@@ -58,6 +62,8 @@ void Forms::create(const std::function<void()>& splash)
     // A missing or damaged database is said when the window opens; sends go on.
     history->open(m_state.folder.file(QStringLiteral("history.db")));
     frmHistory = new TfrmHistory(m_state, *history, owner);
+    frmUpgrade = new TfrmUpgrade(m_state, owner);
+    frmDataMonitorWnd = new TfrmDataMonitorWnd(owner);
     frmImageViewer = new TfrmImageViewer(owner);
     if (splash)
         splash();
@@ -88,6 +94,7 @@ void Forms::create(const std::function<void()>& splash)
     for (QAction* a : {tpform->RegAdd1, tpform->RegDel, tpform->BrightMenu, tpform->HourMenu, tpform->TimeMenu,
                        tpform->ReglerHeure1, tpform->UPGRADE1})
         a->setEnabled(false);
+    wireUpgrade(*this);
 }
 
 QList<QWidget*> Forms::translatedForms() const

@@ -21,6 +21,8 @@ class TsknForm;
 class TlanguageForm;
 class TfrmHistory;
 class HistoryStore;
+class TfrmUpgrade;
+class TfrmDataMonitorWnd;
 
 // Every window of the program, created once in a fixed order, the main
 // window first; and the start, language and end steps that involve several.
@@ -69,6 +71,8 @@ public:
     TlanguageForm* languageForm = nullptr;
     TfrmHistory* frmHistory = nullptr;
     std::unique_ptr<HistoryStore> history; // one connection for the run
+    TfrmUpgrade* frmUpgrade = nullptr;
+    TfrmDataMonitorWnd* frmDataMonitorWnd = nullptr;
 
 signals:
     // The history window is asked for (for the window that will own it).
