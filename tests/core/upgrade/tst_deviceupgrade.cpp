@@ -6,6 +6,7 @@
 #include "shell/Shell.h"
 #include "state/AppState.h"
 #include "upgrade/DeviceUpgrade.h"
+#include "upgrade/UpgradeCommand.h"
 
 #include "CrossTransport.h"
 #include "FakeClock.h"
@@ -129,6 +130,25 @@ private slots:
             QCOMPARE(result.upgraded, 0);
             QVERIFY(!r.cross().upgradeStarted);
         }
+    }
+
+    // Every cross is printed; one that does not answer has an empty version and fails the run.
+    void checkVersionCommand() {
+        Rig r(QStringLiteral("150606"));
+        upgrade::UpgradeCommandContext context;
+        context.folder = r.pf.folder();
+        context.port = QStringLiteral("virtual");
+        context.targets = {kSerial, QStringLiteral("LD010-0007")};
+        context.transport = &r.port;
+        context.clock = &r.clock;
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        QCOMPARE(upgrade::runCheckVersionCommand(context, out, err), 1);
+        QCOMPARE(outText, kSerial + QStringLiteral("\t6.0.00 150606\nLD010-0007\t\n"));
+        context.targets = {kSerial};
+        QCOMPARE(upgrade::runCheckVersionCommand(context, out, err), 0);
+        context.targets.clear(); // nothing enrolled
+        QCOMPARE(upgrade::runCheckVersionCommand(context, out, err), 2);
     }
 
     void silentCrossHasEmptyCells() {
