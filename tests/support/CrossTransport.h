@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace velcrest::test {
 
 // A port wired straight to an in-process virtual cross: what the link writes
@@ -23,6 +25,8 @@ public:
     QList<Byte> written;
     link::VirtualCross cross;
     int openCount = 0;
+    // When set, a written byte reaches the cross only if this returns true.
+    std::function<bool(std::uint8_t)> filter;
 
     link::TransportStatus open(const QString&) override {
         m_open = true;
@@ -34,7 +38,8 @@ public:
         if (!m_open)
             return link::TransportStatus::Closed;
         written.append({m_clock.now(), byte});
-        m_rx += cross.feed(QByteArray(1, char(byte)));
+        if (!filter || filter(byte))
+            m_rx += cross.feed(QByteArray(1, char(byte)));
         return link::TransportStatus::Ok;
     }
     qint64 bytesAvailable() override { return m_open ? m_rx.size() : 0; }

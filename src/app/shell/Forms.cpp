@@ -13,6 +13,8 @@
 #include "state/AppState.h"
 #include "windows/TfrmAskOpen.h"
 #include "windows/TfrmHistory.h"
+#include "windows/TfrmDataMonitorWnd.h"
+#include "windows/TfrmUpgrade.h"
 #include "windows/TfrmImageViewer.h"
 #include "windows/TlanguageForm.h"
 #include "windows/Tmarlow.h"
@@ -28,6 +30,8 @@
 #include <QPushButton>
 
 namespace velcrest {
+
+void wireUpgrade(Forms& forms); // WireUpgrade.cpp
 
 namespace {
 // The order in which windows are translated at start and on a language change.
@@ -63,6 +67,8 @@ void Forms::create(const std::function<void()>& splash)
     // A missing or damaged database is said when the window opens; sends go on.
     history->open(m_state.folder.file(QStringLiteral("history.db")));
     frmHistory = new TfrmHistory(m_state, *history, owner);
+    frmUpgrade = new TfrmUpgrade(m_state, owner);
+    frmDataMonitorWnd = new TfrmDataMonitorWnd(owner);
     frmImageViewer = new TfrmImageViewer(owner);
     filetypeForm = new TfiletypeForm(m_state, owner);
     frmdel = new Tfrmdel(m_state, owner);
@@ -98,6 +104,7 @@ void Forms::create(const std::function<void()>& splash)
     wireCompose(m_state, *tpform, *filetypeForm, *frmdel);
     sendController = wireSending(*this, m_state);
     ports = std::make_unique<PortWiring>(*this, m_state);
+    wireUpgrade(*this);
 }
 
 QList<QWidget*> Forms::translatedForms() const

@@ -25,6 +25,8 @@ class TlanguageForm;
 class TfrmHistory;
 class HistoryStore;
 class PortWiring;
+class TfrmUpgrade;
+class TfrmDataMonitorWnd;
 
 // Every window of the program, created once in a fixed order, the main
 // window first; and the start, language and end steps that involve several.
@@ -78,6 +80,8 @@ public:
     SendController* sendController = nullptr; // the send buttons and menu entries
     // Port settings, enrolment and target choice.
     std::unique_ptr<PortWiring> ports;
+    TfrmUpgrade* frmUpgrade = nullptr;
+    TfrmDataMonitorWnd* frmDataMonitorWnd = nullptr;
 
 signals:
     // The history window is asked for (for the window that will own it).

@@ -3,6 +3,7 @@
 #include "link/FrameCodec.h"
 #include "link/SerialInfo.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QJsonArray>
 #include <optional>
@@ -14,6 +15,12 @@ namespace {
 constexpr int kSerialLength = 10;
 // Beyond any upload a cross can hold; offsets past it are refused.
 constexpr quint32 kMaxUpload = 8u * 1024 * 1024;
+constexpr int kFirmwareBlock = 1020;
+constexpr int kAnimationBlock = 1006;
+
+QString sha256(const QByteArray& b) {
+    return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex());
+}
 // The longest status frame that can arrive (a firmware block, every byte escaped).
 constexpr int kMaxStatusFrame = 2 * (1 + kSerialLength + 1 + 2 + 4 + 1020 + 2) + 2;
 const QByteArray kBroadcast("FFFFFFFFFF");
@@ -404,26 +411,48 @@ QByteArray VirtualCross::handleStatus(Cross& c, std::uint8_t command, const QByt
         c.upgradeEnded = false;
         c.firmware = Upload{};
         break;
-    case cmd::kFirmwareBlock:
-        ok = params.size() >= 6 && int(be(params, 0, 2)) == params.size() - 2 &&
-             store(c.firmware, be(params, 2, 4), params.mid(6));
+    case cmd::kFirmwareBlock: {
+        // Blocks come in order, each at its index × 1020, none longer.
+        ok = c.upgradeStarted && !c.upgradeEnded && params.size() >= 6 &&
+             int(be(params, 0, 2)) == params.size() - 2;
+        if (!ok)
+            break;
+        const quint32 offset = be(params, 2, 4);
+        const QByteArray data = params.mid(6);
+        ok = !data.isEmpty() && data.size() <= kFirmwareBlock && offset % kFirmwareBlock == 0 &&
+             offset <= quint32(c.firmware.bytes.size()) && store(c.firmware, offset, data);
         if (ok)
             c.firmware.size = quint32(c.firmware.bytes.size());
         break;
+    }
     case cmd::kUpgradeEnd:
+        if (c.upgradeStarted && !c.upgradeEnded && c.firmware.bytes.size() >= 8) {
+            c.newVersion = true;
+            for (int i = 0; i < 4; ++i)
+                c.version[size_t(i)] = u8(c.firmware.bytes, 4 + i);
+        }
         c.upgradeEnded = true;
         break;
     case cmd::kVersionQuery:
         break;
     case cmd::kAnimationBlock: {
-        ok = params.size() >= 20 && int(be(params, 0, 2)) == params.size() - 2;
+        ok = params.size() >= 20 && int(be(params, 0, 2)) == params.size() - 2 &&
+             params.mid(4, 4) == QByteArray("\x13\x12\x06\x8D", 4);
+        if (!ok)
+            break;
+        const quint32 size = be(params, 12, 4);
+        const quint32 offset = be(params, 16, 4);
+        const QByteArray data = params.mid(20);
+        // Each block at its index × 1006, inside the announced size.
+        ok = !data.isEmpty() && data.size() <= kAnimationBlock && offset % kAnimationBlock == 0 &&
+             quint64(offset) + quint64(data.size()) <= size;
         if (!ok)
             break;
         Upload& a = c.animations[int(be(params, 2, 2))];
         a.staticFrame = int(be(params, 8, 2));
         a.mirrorId = int(be(params, 10, 2));
-        a.size = be(params, 12, 4);
-        ok = store(a, be(params, 16, 4), params.mid(20));
+        a.size = size;
+        ok = store(a, offset, data);
         break;
     }
     default:
@@ -437,7 +466,7 @@ QByteArray VirtualCross::handleStatus(Cross& c, std::uint8_t command, const QByt
     r[12] = char(command);
     if (version) {
         for (int i = 0; i < 4; ++i)
-            r[15 + i] = char(m_options.version[i]);
+            r[15 + i] = char(c.newVersion ? c.version[size_t(i)] : m_options.version[size_t(i)]);
         r[19] = char(wire::kStatusFlag);
     } else {
         r[15] = char(ok ? 0x00 : 0x01);
@@ -560,7 +589,8 @@ QJsonObject VirtualCross::report() const {
         o[u"firmware"] = QJsonObject{{u"started"_qs, c.upgradeStarted},
                                      {u"ended"_qs, c.upgradeEnded},
                                      {u"blocks"_qs, c.firmware.blocks},
-                                     {u"size"_qs, c.firmware.bytes.size()}};
+                                     {u"size"_qs, c.firmware.bytes.size()},
+                                     {u"sha256"_qs, sha256(c.firmware.bytes)}};
         QJsonArray animations;
         for (auto a = c.animations.cbegin(); a != c.animations.cend(); ++a)
             animations.append(QJsonObject{{u"number"_qs, a.key()},
@@ -568,7 +598,8 @@ QJsonObject VirtualCross::report() const {
                                           {u"mirrorId"_qs, a->mirrorId},
                                           {u"size"_qs, qint64(a->size)},
                                           {u"blocks"_qs, a->blocks},
-                                          {u"received"_qs, a->bytes.size()}});
+                                          {u"received"_qs, a->bytes.size()},
+                                          {u"sha256"_qs, sha256(a->bytes)}});
         o[u"animations"] = animations;
         crosses.append(o);
     }

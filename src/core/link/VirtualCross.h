@@ -72,6 +72,10 @@ public:
         bool upgradeEnded = false;
         Upload firmware;
         QMap<int, Upload> animations;
+        // After a complete firmware upload the cross runs what it received
+        // and reports that image's version (bytes 4..7).
+        bool newVersion = false;
+        std::array<std::uint8_t, 4> version{};
     };
 
     explicit VirtualCross(Options options);

@@ -144,9 +144,14 @@ void runExitRequests(const ExitRequests& requests, const QString& executable, co
         launcher.startDetached(executable, {QStringLiteral("Restar"), QStringLiteral("--program-folder"),
                                             folder.path()});
     if (requests.upgrade) {
-        const QString updater = folder.file(QStringLiteral("UpGrade"));
-        if (QFileInfo(updater).isExecutable())
-            launcher.startDetached(updater, QProcess::splitCommand(requests.upgradeParam));
+        // UpGrade/ is also the folder of unpacked packages: only a file can be the updater.
+        for (const QString& name : {QStringLiteral("UpGrade.exe"), QStringLiteral("UpGrade")}) {
+            const QFileInfo updater(folder.file(name));
+            if (updater.isFile() && updater.isExecutable()) {
+                launcher.startDetached(updater.filePath(), QProcess::splitCommand(requests.upgradeParam));
+                break;
+            }
+        }
     }
 }
 

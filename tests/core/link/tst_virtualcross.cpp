@@ -171,6 +171,8 @@ private slots:
         const auto& c = cross.crosses()[0];
         QCOMPARE(c.firmware.bytes, block + hex("55"));
         QVERIFY(c.upgradeEnded);
+        // Now it runs what it received: bytes 4..7 of that image.
+        QCOMPARE(cross.feed(statusFrame(kSerial, cmd::kVersionQuery, {})).mid(15, 4), block.mid(4, 4));
 
         const QByteArray e7 = hex("0013") + hex("0005") + hex("1312068D") + hex("0001") + hex("0002") +
                               hex("00000001") + hex("00000000") + hex("A5");
@@ -188,6 +190,17 @@ private slots:
         QCOMPARE(judgeStatusReply(cross.feed(statusFrame(kSerial, cmd::kFirmwareBlock,
                                                          hex("0005") + hex("FFFFFFF0") + "x")),
                                   cmd::kFirmwareBlock),
+                 StatusVerdict::Failure);
+        // A block off the 1020 grid, and an animation block past its announced size.
+        cross.feed(statusFrame(kSerial, cmd::kUpgradeStart, {}));
+        QCOMPARE(judgeStatusReply(cross.feed(statusFrame(kSerial, cmd::kFirmwareBlock,
+                                                         hex("0005") + hex("00000001") + "x")),
+                                  cmd::kFirmwareBlock),
+                 StatusVerdict::Failure);
+        const QByteArray past = hex("0013") + hex("0005") + hex("1312068D") + hex("0001") + hex("0002") +
+                                hex("00000001") + hex("000003EE") + hex("A5");
+        QCOMPARE(judgeStatusReply(cross.feed(statusFrame(kSerial, cmd::kAnimationBlock, past)),
+                                  cmd::kAnimationBlock),
                  StatusVerdict::Failure);
         QByteArray broken = statusFrame(kSerial, cmd::kVersionQuery, {});
         broken[3] = char(broken[3] ^ 1);

@@ -1,0 +1,350 @@
+#include "upgrade/DeviceUpgrade.h"
+
+#include "config/IniFile.h"
+#include "config/IniOptions.h"
+#include "config/Tiaoping.h"
+#include "link/Clock.h"
+#include "link/FrameCodec.h"
+#include "link/Reporters.h"
+#include "link/SignLink.h"
+#include "program/DeviceImage.h"
+#include "state/AppState.h"
+#include "upgrade/Versions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velcrest::upgrade {
+
+namespace {
+
+constexpr int kTries = 3;
+constexpr int kAfterFirmwareMs = 5000;
+constexpr int kSettingsGapMs = 100;
+constexpr int kAfterAnimationsMs = 7000;
+const QStringList kLanguageFiles{QStringLiteral("ENGLISH"), QStringLiteral("FRANCAIS"),
+                                 QStringLiteral("ITALIANO"), QStringLiteral("NEDERLANDS")};
+
+void appendBE(QByteArray& out, quint32 value, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// The animation folders of a package: decimal names, by number.
+QList<int> animationNumbers(const QString& animDir) {
+    QList<int> numbers;
+    const QStringList names = QDir(animDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        bool ok = false;
+        const int n = name.toInt(&ok);
+        if (ok && n >= 1 && n <= 0xFFFF && QString::number(n) == name)
+            numbers << n;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+bool copyOver(const QString& from, const QString& to) {
+    if (!QFileInfo::exists(from))
+        return true;
+    QDir().mkpath(QFileInfo(to).path());
+    QFile::remove(to);
+    return QFile::copy(from, to);
+}
+
+} // namespace
+
+namespace frames {
+
+QByteArray firmwareBlockBody(int blockIndex, const QByteArray& bytes) {
+    QByteArray body;
+    appendBE(body, quint32(bytes.size() + 4), 2);
+    appendBE(body, quint32(blockIndex) * quint32(kFirmwareChunk), 4);
+    return body + bytes;
+}
+
+QByteArray animationBlockBody(int number, int staticFrame, int mirrorId, quint32 size, int blockIndex,
+                              const QByteArray& bytes) {
+    QByteArray body;
+    appendBE(body, quint32(bytes.size() + 18), 2);
+    appendBE(body, quint32(number), 2);
+    body += kAnimationMagic;
+    appendBE(body, quint32(staticFrame), 2);
+    appendBE(body, quint32(mirrorId), 2);
+    appendBE(body, size, 4);
+    appendBE(body, quint32(blockIndex) * quint32(kAnimationChunk), 4);
+    return body + bytes;
+}
+
+} // namespace frames
+
+namespace progress {
+
+int step(int rows) {
+    return rows > 0 ? (100 / rows) / 2 : 0;
+}
+
+int firmware(int p, int blocks, int index, int row) {
+    const int part = blocks > 0 ? int(std::trunc(double(p) / blocks * (index + 1))) : 0;
+    return part + 2 * p * row;
+}
+
+int animation(int p, int folders, int blocks, int animationsDone, int index, int row) {
+    const int whole = folders * blocks;
+    const int part = whole > 0 ? int(std::trunc(double(p) / whole * animationsDone * (index + 1))) : 0;
+    return part + (2 * row + 1) * p;
+}
+
+} // namespace progress
+
+QStringList enrolledSerials(const ProgramFolder& folder) {
+    QStringList serials;
+    const QStringList files = QDir(folder.regeditDir()).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
+    for (const QString& f : files)
+        serials << f.left(f.size() - 4);
+    return serials;
+}
+
+QString updaterArgument(const QString& packageName) {
+    if (!packageName.contains(u' ') && !packageName.contains(u'"') && !packageName.contains(u'\t'))
+        return packageName;
+    QString quoted = packageName;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\"\""));
+    return u'"' + quoted + u'"';
+}
+
+DeviceUpgrade::DeviceUpgrade(link::SignLink& link, link::Clock& clock, AppState& state, ProgramFolder folder)
+    : m_link(link), m_clock(clock), m_state(state), m_folder(std::move(folder)) {}
+
+void DeviceUpgrade::setSerials(const QStringList& serials) {
+    m_rows.clear();
+    for (const QString& s : serials)
+        m_rows.push_back({s, {}, {}, {}});
+}
+
+QString DeviceUpgrade::packageDir() const {
+    return m_packageName.isEmpty() ? QString() : packageFolder(m_folder, m_packageName);
+}
+
+bool DeviceUpgrade::checkVersions() {
+    bool any = false;
+    for (UpgradeRow& row : m_rows) {
+        row = UpgradeRow{row.serial, {}, {}, {}};
+        m_state.deviceVersion = 0;
+        if (!m_link.checkVersion(link::statusFrame(row.serial, link::cmd::kVersionQuery, {})))
+            continue;
+        if (m_state.deviceVersion == 0)
+            continue;
+        row.current = versionName(m_state.deviceVersion, row.serial);
+        any = true;
+    }
+    return any;
+}
+
+bool DeviceUpgrade::choosePackage(const QString& packagePath, QString* message) {
+    const PackageCheck check = unpackPackage(packagePath, m_folder);
+    if (!check.ok()) {
+        if (message)
+            *message = m_texts.packageError(check);
+        return false;
+    }
+    m_packageName = upgrade::packageName(packagePath);
+    const QString dir = packageDir();
+    for (UpgradeRow& row : m_rows) {
+        DeviceImage image;
+        // A package without firmware for this kind of cross has nothing to
+        // give it; the firmware column stays empty and the cross is refused.
+        if (!deviceimage::findAndReadImage(row.serial, dir, image) || image.version == 0) {
+            row.package.clear();
+            row.compatibility = row.current.isEmpty() ? QString() : QStringLiteral("NO");
+            continue;
+        }
+        row.package = versionName(image.version, row.serial);
+        row.compatibility = row.current.isEmpty() ? QString() : compatibility(row.current, row.package);
+    }
+    return true;
+}
+
+void DeviceUpgrade::setProgress(int percent) {
+    if (m_progress)
+        m_progress->setProgress(std::clamp(percent, 0, 100));
+}
+
+bool DeviceUpgrade::sendWithTries(const QByteArray& frame, std::uint8_t command, bool firmware) {
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        if (m_observer) {
+            if (firmware)
+                m_observer->firmwareFrame(int(frame.size()));
+            else
+                m_observer->animationFrame(int(frame.size()));
+        }
+        if (m_link.sendStatus(frame, command))
+            return true;
+    }
+    return false;
+}
+
+bool DeviceUpgrade::sendFirmware(const UpgradeRow& row, const DeviceImage& image, int p, int rowIndex) {
+    bool ok = m_link.sendStatus(link::statusFrame(row.serial, link::cmd::kUpgradeStart, {}),
+                                link::cmd::kUpgradeStart);
+    const int blocks = int(image.blocks.size());
+    for (int i = 0; ok && i < blocks; ++i) {
+        const QByteArray frame =
+            link::statusFrame(row.serial, link::cmd::kFirmwareBlock, frames::firmwareBlockBody(i, image.blockBytes(i)));
+        ok = sendWithTries(frame, link::cmd::kFirmwareBlock, true);
+        if (ok)
+            setProgress(progress::firmware(p, blocks, i, rowIndex));
+    }
+    // The cross leaves its loader whatever happened.
+    m_link.sendStatus(link::statusFrame(row.serial, link::cmd::kUpgradeEnd, {}), link::cmd::kUpgradeEnd);
+    return ok;
+}
+
+bool DeviceUpgrade::sendSettings(const QString& serial, const QString& configPath) {
+    uiniconfig::TIniOptions options;
+    if (!options.LoadFromFile(configPath))
+        return false;
+    QByteArray four;
+    for (int v : {options.FSystemSummerTime, options.FSystemMaxBright, options.FSystemMode, options.FSystemMonth})
+        four.append(char(v & 0xFF));
+    if (!m_link.sendRawQuiet(link::crossSettingsFrame(serial, four)))
+        return false;
+    m_clock.wait(kSettingsGapMs);
+    return m_link.sendRawEcho(link::settingsQueryFrame(serial), four);
+}
+
+bool DeviceUpgrade::sendAnimations(int rowIndex, int p) {
+    const UpgradeRow& row = m_rows[size_t(rowIndex)];
+    const QString animDir = packageDir() + QStringLiteral("/AnimData");
+    const QString prefix = row.serial.left(3);
+    const int folders = deviceimage::countSubfolders(animDir);
+    int done = 0;
+    for (const int n : animationNumbers(animDir)) {
+        const QString base = QStringLiteral("%1/%2/%3").arg(animDir).arg(n).arg(prefix);
+        const QString data = QStringLiteral("%1/%2.txtbin").arg(base).arg(n);
+        if (!QFileInfo::exists(data))
+            continue;
+        DeviceImage image;
+        if (!deviceimage::readGivenImage(data, image))
+            return false;
+        const AnimationPackageConfig config = AnimationPackageConfig::read(IniFile(base + QStringLiteral("/Config.ini")));
+
+        const QString key = QStringLiteral("filetypeForm.ComboBox2Items.%1").arg(n - 1);
+        const QString names[] = {config.english, config.francais, config.italiano, config.nederlands};
+        for (int l = 0; l < kLanguageFiles.size(); ++l) {
+            // Only the languages the program has; a new file would show up as a language.
+            const QString path = m_folder.languageFile(kLanguageFiles[l]);
+            if (!QFileInfo::exists(path) || names[l].isEmpty())
+                continue;
+            IniFile language(path);
+            language.writeString(QStringLiteral("Translations"), key, names[l]);
+            language.save();
+        }
+        IniFile tiaoping(m_folder.tiaopingIni());
+        tiaoping::write(tiaoping, tiaoping::kCaption, QStringLiteral("LUMORA ") + row.package);
+        tiaoping.save();
+        copyOver(QStringLiteral("%1/flash/%2.swf").arg(base).arg(n), m_folder.file(QStringLiteral("video/%1.swf").arg(n)));
+        copyOver(QStringLiteral("%1/flash/Static/%2.swf").arg(base).arg(n),
+                 m_folder.file(QStringLiteral("video/Ani_Static/%1.swf").arg(n)));
+
+        ++done;
+        const int blocks = int(image.blocks.size());
+        for (int i = 0; i < blocks; ++i) {
+            const QByteArray body = frames::animationBlockBody(n, config.StaticFrame, config.MirrorID, image.size, i,
+                                                               image.blockBytes(i));
+            if (!sendWithTries(link::statusFrame(row.serial, link::cmd::kAnimationBlock, body),
+                               link::cmd::kAnimationBlock, false))
+                return false;
+            setProgress(progress::animation(p, folders, blocks, done, i, rowIndex));
+        }
+    }
+    return true;
+}
+
+DeviceUpgrade::RowOutcome DeviceUpgrade::uploadRow(int rowIndex, int p) {
+    const UpgradeRow& row = m_rows[size_t(rowIndex)];
+    const QString dir = packageDir();
+    DeviceImage image;
+    if (!deviceimage::findAndReadImage(row.serial, dir, image))
+        return RowOutcome::Failed;
+    const QString config = dir + QStringLiteral("/Config.ini");
+    const bool hasConfig = QFileInfo::exists(config);
+    bool sendFirmwareNow = true;
+    if (hasConfig && firmwareAlreadyCurrent(comparableValue(row.current))) {
+        sendFirmwareNow = false;
+        setProgress(p + 2 * p * rowIndex);
+    }
+    if (sendFirmwareNow && !sendFirmware(row, image, p, rowIndex))
+        return RowOutcome::Failed;
+    if (sendFirmwareNow)
+        m_clock.wait(kAfterFirmwareMs);
+    if (hasConfig && !sendSettings(row.serial, config))
+        return RowOutcome::Failed;
+    if (sendFirmwareNow)
+        m_clock.wait(kAfterFirmwareMs);
+    if (!sendAnimations(rowIndex, p))
+        return RowOutcome::AnimationFailed;
+    m_clock.wait(kAfterAnimationsMs);
+    setProgress(100);
+    return RowOutcome::Done;
+}
+
+void DeviceUpgrade::finish(UploadResult& r, bool good) {
+    setProgress(100);
+    if (m_progress)
+        m_progress->setStatusText(r.message, good ? link::ProgressReporter::kSuccessColour
+                                                  : link::ProgressReporter::kFailureColour);
+}
+
+UploadResult DeviceUpgrade::upload() {
+    UploadResult r;
+    const int p = progress::step(int(m_rows.size()));
+    bool incompatible = false;
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        const UpgradeRow& row = m_rows[size_t(i)];
+        if (m_observer)
+            m_observer->crossStarting(row.serial);
+        const bool filled = !row.current.isEmpty() && !row.package.isEmpty();
+        if (!filled || comparableValue(row.package) < comparableValue(row.current)) {
+            setProgress((i + 2) * p);
+            continue;
+        }
+        if (row.compatibility != u"YES") {
+            incompatible = true;
+            setProgress((i + 2) * p);
+            continue;
+        }
+        ++r.upgraded;
+        const RowOutcome outcome = uploadRow(i, p);
+        if (outcome != RowOutcome::Done) {
+            r.failedSerial = row.serial;
+            r.outcome = outcome == RowOutcome::Failed ? UploadResult::Failed : UploadResult::AnimationFailed;
+            r.message = outcome == RowOutcome::Failed ? m_texts.UpgradeFailed : m_texts.UpgradeAnimationFailed;
+            finish(r, false);
+            return r;
+        }
+    }
+    if (r.upgraded > 0) {
+        const IniFile change(packageDir() + QStringLiteral("/Change.ini"));
+        if (change.readBool(QStringLiteral("System"), QStringLiteral("WillUpdate"), false)) {
+            r.outcome = UploadResult::HandOver;
+            r.message = m_texts.UpgradeTurnOff;
+            r.updaterParam = updaterArgument(m_packageName);
+        } else {
+            r.outcome = UploadResult::Complete;
+            r.message = m_texts.UpgradeComplete;
+        }
+        finish(r, true);
+    } else {
+        r.outcome = incompatible ? UploadResult::Incompatible : UploadResult::Latest;
+        r.message = incompatible ? m_texts.UpgradeIncompatible : m_texts.UpgradeLatest;
+        finish(r, !incompatible);
+    }
+    return r;
+}
+
+} // namespace velcrest::upgrade

@@ -1,0 +1,267 @@
+#include "upgrade/Package.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+#include <memory>
+
+namespace velcrest::upgrade {
+
+namespace {
+
+constexpr std::uint32_t kTypeMask = 0170000;
+constexpr std::uint32_t kRegular = 0100000;
+constexpr std::uint32_t kDirectory = 0040000;
+
+struct ZipCloser {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+
+struct FileCloser {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+using ZipFilePtr = std::unique_ptr<zip_file_t, FileCloser>;
+
+PackageCheck failed(PackageError error, const QString& detail) {
+    PackageCheck c;
+    c.error = error;
+    c.detail = detail;
+    return c;
+}
+
+ZipPtr openZip(const QByteArray& bytes, QString& reason) {
+    zip_error_t error;
+    zip_error_init(&error);
+    // The source does not own the buffer; the caller keeps bytes alive.
+    zip_source_t* src = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    if (!src) {
+        reason = QString::fromUtf8(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        return {};
+    }
+    zip_t* z = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!z) {
+        reason = QString::fromUtf8(zip_error_strerror(&error));
+        zip_source_free(src);
+    }
+    zip_error_fini(&error);
+    return ZipPtr(z);
+}
+
+// The entry name made relative and "/"-separated; false when it could
+// point anywhere but below the package folder.
+bool normalisedPath(const QString& raw, QString& path) {
+    QString name = raw;
+    name.replace(u'\\', u'/');
+    if (name.startsWith(u'/'))
+        return false;
+    for (const QChar ch : name) {
+        // Control characters and ':' (drive letters, alternate streams) have
+        // no business in a package path.
+        if (ch.unicode() < 0x20 || ch == u':' || ch.unicode() == 0x7F)
+            return false;
+    }
+    QStringList parts;
+    for (const QString& part : name.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u"..")
+            return false;
+        if (part != u".")
+            parts << part;
+    }
+    path = parts.join(u'/');
+    return true;
+}
+
+PackageCheck checkZip(zip_t* z, const PackageLimits& limits) {
+    const zip_int64_t count = zip_get_num_entries(z, 0);
+    if (count < 0)
+        return failed(PackageError::Unreadable, QString());
+    if (count > limits.maxEntries)
+        return failed(PackageError::TooManyEntries, QString::number(count));
+    PackageCheck check;
+    QSet<QString> seen;
+    std::uint64_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* rawName = zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!rawName)
+            return failed(PackageError::Unreadable, QString::number(i));
+        const QString raw = QString::fromUtf8(rawName);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            return failed(PackageError::Unreadable, raw);
+        QString path;
+        if (raw.isEmpty() || !normalisedPath(raw, path))
+            return failed(PackageError::UnsafePath, raw);
+
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(z, zip_uint64_t(i), 0, &opsys, &attributes) != 0)
+            return failed(PackageError::Unreadable, raw);
+        bool directory = raw.endsWith(u'/') || raw.endsWith(u'\\');
+        if (opsys == ZIP_OPSYS_UNIX) {
+            const std::uint32_t type = (attributes >> 16) & kTypeMask;
+            if (type == kDirectory)
+                directory = true;
+            else if (type != 0 && type != kRegular)
+                return failed(PackageError::Link, raw);
+        }
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+            return failed(PackageError::Encrypted, raw);
+        if (directory && st.size != 0)
+            return failed(PackageError::UnsafePath, raw);
+        if (path.isEmpty()) {
+            if (!directory)
+                return failed(PackageError::UnsafePath, raw);
+            continue; // "./": the package folder itself
+        }
+        if (st.size > limits.maxEntrySize)
+            return failed(PackageError::TooLarge, raw);
+        total += st.size;
+        if (total > limits.maxTotalSize)
+            return failed(PackageError::TooLarge, raw);
+        if (!directory) {
+            if (seen.contains(path))
+                return failed(PackageError::Duplicate, raw);
+            seen.insert(path);
+        }
+        check.entries.push_back({int(i), path, directory, std::uint64_t(st.size)});
+    }
+    return check;
+}
+
+// The bytes of one checked entry; never more than its declared size.
+bool readEntry(zip_t* z, const PackageEntry& e, QByteArray& out, PackageError& error) {
+    ZipFilePtr f(zip_fopen_index(z, zip_uint64_t(e.index), 0));
+    if (!f) {
+        error = PackageError::Unreadable;
+        return false;
+    }
+    out.resize(qsizetype(e.size));
+    zip_uint64_t done = 0;
+    while (done < e.size) {
+        const zip_int64_t n = zip_fread(f.get(), out.data() + done, e.size - done);
+        if (n <= 0) {
+            error = PackageError::Unreadable;
+            return false;
+        }
+        done += zip_uint64_t(n);
+    }
+    // A stream longer than its declared size is a lie; so is a bad checksum,
+    // which libzip reports at the end.
+    char extra = 0;
+    if (zip_fread(f.get(), &extra, 1) != 0) {
+        error = PackageError::Unreadable;
+        return false;
+    }
+    return true;
+}
+
+PackageCheck withZip(const QByteArray& bytes, const PackageLimits& limits, bool readAll) {
+    QString reason;
+    ZipPtr z = openZip(bytes, reason);
+    if (!z)
+        return failed(PackageError::Unreadable, reason);
+    PackageCheck check = checkZip(z.get(), limits);
+    if (!check.ok() || !readAll)
+        return check;
+    for (const PackageEntry& e : check.entries) {
+        if (e.directory)
+            continue;
+        QByteArray data;
+        PackageError error = PackageError::None;
+        if (!readEntry(z.get(), e, data, error))
+            return failed(error, e.path);
+    }
+    return check;
+}
+
+} // namespace
+
+QString packageName(const QString& packagePath) {
+    const QString name = QFileInfo(packagePath).completeBaseName();
+    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\\'))
+        return {};
+    return name;
+}
+
+QString packageFolder(const ProgramFolder& folder, const QString& name) {
+    return folder.file(QStringLiteral("UpGrade/") + name);
+}
+
+PackageCheck checkPackageBytes(const QByteArray& zip, const PackageLimits& limits) {
+    return withZip(zip, limits, false);
+}
+
+PackageCheck readPackageBytes(const QByteArray& zip, const PackageLimits& limits) {
+    return withZip(zip, limits, true);
+}
+
+PackageCheck unpackPackage(const QString& packagePath, const ProgramFolder& folder, const PackageLimits& limits) {
+    const QString name = packageName(packagePath);
+    if (name.isEmpty())
+        return failed(PackageError::BadName, QFileInfo(packagePath).fileName());
+    QFile file(packagePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(PackageError::Unreadable, file.errorString());
+    // The archive itself is held to the total limit: it is read whole.
+    if (quint64(file.size()) > limits.maxTotalSize)
+        return failed(PackageError::TooLarge, QFileInfo(packagePath).fileName());
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    QString reason;
+    ZipPtr z = openZip(bytes, reason);
+    if (!z)
+        return failed(PackageError::Unreadable, reason);
+    PackageCheck check = checkZip(z.get(), limits);
+    if (!check.ok())
+        return check;
+
+    const QString upgradeDir = folder.file(QStringLiteral("UpGrade"));
+    if (!QDir().mkpath(upgradeDir))
+        return failed(PackageError::WriteFailed, upgradeDir);
+    QTemporaryDir staging(upgradeDir + QStringLiteral("/.unpacking-XXXXXX"));
+    if (!staging.isValid())
+        return failed(PackageError::WriteFailed, staging.errorString());
+    const QDir root(staging.path());
+    for (const PackageEntry& e : check.entries) {
+        const QString target = root.filePath(e.path);
+        if (e.directory) {
+            if (!root.mkpath(e.path))
+                return failed(PackageError::WriteFailed, e.path);
+            continue;
+        }
+        if (!root.mkpath(QFileInfo(e.path).path()))
+            return failed(PackageError::WriteFailed, e.path);
+        QByteArray data;
+        PackageError error = PackageError::None;
+        if (!readEntry(z.get(), e, data, error))
+            return failed(error, e.path);
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(data) != data.size()) {
+            return failed(PackageError::WriteFailed, e.path);
+        }
+    }
+
+    const QString dest = packageFolder(folder, name);
+    const QFileInfo old(dest);
+    if (old.isSymLink() || old.isFile()) {
+        if (!QFile::remove(dest))
+            return failed(PackageError::WriteFailed, dest);
+    } else if (old.isDir() && !QDir(dest).removeRecursively()) {
+        return failed(PackageError::WriteFailed, dest);
+    }
+    if (!QDir().rename(staging.path(), dest))
+        return failed(PackageError::WriteFailed, dest);
+    staging.setAutoRemove(false);
+    return check;
+}
+
+} // namespace velcrest::upgrade

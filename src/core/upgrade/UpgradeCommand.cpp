@@ -1,0 +1,146 @@
+#include "upgrade/UpgradeCommand.h"
+
+#include "config/IniFile.h"
+#include "config/Tiaoping.h"
+#include "i18n/Languages.h"
+#include "link/Clock.h"
+#include "link/SerialTransport.h"
+#include "link/SignLink.h"
+#include "shell/Launcher.h"
+#include "shell/Shell.h"
+#include "state/AppState.h"
+#include "upgrade/DeviceUpgrade.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <memory>
+
+namespace velcrest::upgrade {
+
+namespace {
+
+// Progress as lines of text, each value once.
+class PrintedProgress : public link::ProgressReporter {
+public:
+    explicit PrintedProgress(QTextStream& out) : m_out(out) {}
+    void setStatusText(const QString&, const QColor&) override {}
+    void setHelpPanelVisible(bool) override {}
+    void setProgress(int percent) override {
+        if (percent == m_last)
+            return;
+        m_last = percent;
+        m_out << "progress " << percent << "%" << Qt::endl;
+    }
+
+private:
+    QTextStream& m_out;
+    int m_last = -1;
+};
+
+class PrintedPortErrors : public link::LinkReporter {
+public:
+    explicit PrintedPortErrors(QTextStream& err) : m_err(err) {}
+    void portOpenFailed(const QString& device, const QString& reason) override {
+        m_err << "cannot open the port " << device << ": " << reason << Qt::endl;
+    }
+
+private:
+    QTextStream& m_err;
+};
+
+// The link and the upgrade built from a context.
+struct Session {
+    std::unique_ptr<link::SerialTransport> ownPort;
+    std::unique_ptr<link::SystemClock> ownClock;
+    AppState state;
+    std::unique_ptr<link::SignLink> link;
+    std::unique_ptr<DeviceUpgrade> upgrade;
+    PrintedPortErrors portErrors;
+
+    Session(const UpgradeCommandContext& c, QTextStream& err) : state(c.folder), portErrors(err) {
+        link::Transport* transport = c.transport;
+        if (!transport) {
+            ownPort = std::make_unique<link::SerialTransport>();
+            transport = ownPort.get();
+        }
+        link::Clock* clock = c.clock;
+        if (!clock) {
+            ownClock = std::make_unique<link::SystemClock>();
+            clock = ownClock.get();
+        }
+        const IniFile tiaoping(c.folder.tiaopingIni());
+        link = std::make_unique<link::SignLink>(*transport, *clock, state);
+        link->setManualPort(true);
+        link->setPortPath(c.port.isEmpty() ? tiaoping::read(tiaoping, tiaoping::kPortPath) : c.port);
+        link->setLinkReporter(&portErrors);
+        upgrade = std::make_unique<DeviceUpgrade>(*link, *clock, state, c.folder);
+        UpgradeTexts texts;
+        texts.load(loadLanguage(c.folder, tiaoping::read(tiaoping, tiaoping::kLanguage)));
+        upgrade->setTexts(texts);
+        upgrade->setSerials(c.targets.isEmpty() ? enrolledSerials(c.folder) : c.targets);
+    }
+};
+
+bool usable(const UpgradeCommandContext& c, const Session& s, QTextStream& err) {
+    if (s.upgrade->rows().empty()) {
+        err << "no cross: enrol one or name it with --target" << Qt::endl;
+        return false;
+    }
+    if (c.port.isEmpty() && s.link->portDevice().isEmpty()) {
+        err << "no port: give --port DEVICE or set [system] PortPath" << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+bool printVersions(const DeviceUpgrade& upgrade, QTextStream& out) {
+    bool all = true;
+    for (const UpgradeRow& row : upgrade.rows()) {
+        out << row.serial << '\t' << row.current << Qt::endl;
+        all = all && !row.current.isEmpty();
+    }
+    return all;
+}
+
+} // namespace
+
+int runCheckVersionCommand(const UpgradeCommandContext& context, QTextStream& out, QTextStream& err) {
+    Session s(context, err);
+    if (!usable(context, s, err))
+        return 2;
+    s.upgrade->checkVersions();
+    return printVersions(*s.upgrade, out) ? 0 : 1;
+}
+
+int runUpgradeCommand(const UpgradeCommandContext& context, const QString& packagePath, QTextStream& out,
+                      QTextStream& err) {
+    Session s(context, err);
+    if (!usable(context, s, err))
+        return 2;
+    s.upgrade->checkVersions();
+    const bool allAnswered = printVersions(*s.upgrade, out);
+    QString refusal;
+    if (!s.upgrade->choosePackage(packagePath, &refusal)) {
+        err << refusal << Qt::endl;
+        return 2;
+    }
+    out << "CROSS\tVERSION\tUPGRADE\tCompatibility" << Qt::endl;
+    for (const UpgradeRow& row : s.upgrade->rows())
+        out << row.serial << '\t' << row.current << '\t' << row.package << '\t' << row.compatibility << Qt::endl;
+
+    PrintedProgress progress(out);
+    s.upgrade->setProgressReporter(&progress);
+    const UploadResult result = s.upgrade->upload();
+    (result.success() || result.outcome == UploadResult::Latest ? out : err) << result.message << Qt::endl;
+    if (result.outcome == UploadResult::HandOver && context.launcher) {
+        shell::ExitRequests exit;
+        exit.upgrade = true;
+        exit.upgradeParam = result.updaterParam;
+        shell::runExitRequests(exit, QCoreApplication::applicationFilePath(), context.folder, *context.launcher);
+    }
+    const bool good = result.success() || result.outcome == UploadResult::Latest;
+    return good && allAnswered ? 0 : 1;
+}
+
+} // namespace velcrest::upgrade

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace velcrest::upgrade {
+
+// The name shown for a device version (the integer part is the build date
+// YYMMDD). Crosses whose serial contains "BC" have their own two names.
+QString versionName(double version, const QString& serial);
+
+// A version name as a number: the dots removed, the blank read as the
+// decimal point ("6.0.00 150606" → 6000.150606). 0 for an empty name.
+double comparableValue(const QString& name);
+
+// "YES" or "NO": whether a cross on currentName may take packageName.
+QString compatibility(const QString& currentName, const QString& packageName);
+
+// The upload leaves the firmware alone for crosses at 6.2.20 or later.
+bool firmwareAlreadyCurrent(double currentComparable);
+
+} // namespace velcrest::upgrade
