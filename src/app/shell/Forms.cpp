@@ -5,6 +5,8 @@
 #include "i18n/FormTranslator.h"
 #include "i18n/Languages.h"
 #include "shell/Launcher.h"
+#include "shell/WireAnimations.h"
+#include "preview/AnimationList.h"
 #include "state/AppState.h"
 #include "windows/TfrmAskOpen.h"
 #include "windows/TfrmHistory.h"
@@ -65,6 +67,7 @@ void Forms::create(const std::function<void()>& splash)
     marlow = new Tmarlow(tiaoping::read(ini, tiaoping::kSupportLink), owner);
     sknForm = new TsknForm(m_state, owner);
     languageForm = new TlanguageForm(m_state, owner);
+    wireAnimations(*this);
 
     languageForm->onLanguageChosen = [this](const QString& name) { changeLanguage(name); };
     languageForm->onExportTemplate = [this] { exportTemplate(); };
@@ -126,6 +129,7 @@ void Forms::changeLanguage(const QString& language)
     IniFile ini(m_state.folder.tiaopingIni());
     tiaoping::write(ini, tiaoping::kLanguage, language);
     ini.save();
+    animation::GetAnimationList(m_state, m_state.crossFamily, m_state.fpCross);
 }
 
 bool Forms::exportTemplate()
@@ -144,6 +148,7 @@ void Forms::FormShow()
     TsknForm::applySkin(s.skin);
     sknForm->setSkin(s.skin);
     tpform->lbl4->setText(s.caption);
+    m_state.animationNames = s.animationEntries;
     QApplication::setApplicationDisplayName(s.caption);
     translateAll(m_state.language);
     if (!s.animationTableError.isEmpty())

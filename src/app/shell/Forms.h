@@ -21,6 +21,8 @@ class TsknForm;
 class TlanguageForm;
 class TfrmHistory;
 class HistoryStore;
+class TfrmAnimationFlash;
+class TnameForm;
 
 // Every window of the program, created once in a fixed order, the main
 // window first; and the start, language and end steps that involve several.
@@ -69,6 +71,10 @@ public:
     TlanguageForm* languageForm = nullptr;
     TfrmHistory* frmHistory = nullptr;
     std::unique_ptr<HistoryStore> history; // one connection for the run
+    // The animation chooser: the editor's btn1 opens it with exec().
+    TfrmAnimationFlash* frmAnimationFlash = nullptr;
+    TnameForm* nameForm = nullptr;
+    AppState& state() { return m_state; }
 
 signals:
     // The history window is asked for (for the window that will own it).
