@@ -10,6 +10,9 @@
 #include "windows/Ttpform.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QTimer>
 #include <QDirIterator>
 #include <QGuiApplication>
 #include <QLabel>
@@ -236,6 +239,20 @@ void TestAnimationWindows::formsWiring()
     QVERIFY(forms.nameForm->isVisible());
     QVERIFY(!forms.nameForm->isModal());
     forms.nameForm->close();
+
+    // A left press on the editor's animation button opens the chooser modally
+    // and never reaches the button.
+    auto* btn1 = new QPushButton("Animation", forms.tpform->Area_B);
+    btn1->setObjectName("btn1");
+    QSignalSpy clicked(btn1, &QPushButton::clicked);
+    bool wasModal = false;
+    QTimer::singleShot(0, forms.frmAnimationFlash, [&] {
+        wasModal = QApplication::activeModalWidget() == forms.frmAnimationFlash;
+        forms.frmAnimationFlash->reject();
+    });
+    QTest::mouseClick(btn1, Qt::LeftButton);
+    QVERIFY(wasModal);
+    QCOMPARE(clicked.size(), 0);
 }
 
 // Run under Xvfb with VELCREST_SHOT=file.png: the chooser in a real window,
