@@ -10,6 +10,11 @@
 #include "shell/WireCompose.h"
 #include "shell/WireSending.h"
 #include "shell/WirePorts.h"
+#include "shell/WireTogether.h"
+#include "send/SendController.h"
+#include "windows/TtimeForm.h"
+#include "shell/WireAnimations.h"
+#include "preview/AnimationList.h"
 #include "state/AppState.h"
 #include "windows/TfrmAskOpen.h"
 #include "windows/TfrmHistory.h"
@@ -78,6 +83,7 @@ void Forms::create(const std::function<void()>& splash)
     marlow = new Tmarlow(tiaoping::read(ini, tiaoping::kSupportLink), owner);
     sknForm = new TsknForm(m_state, owner);
     languageForm = new TlanguageForm(m_state, owner);
+    wireAnimations(*this);
 
     languageForm->onLanguageChosen = [this](const QString& name) { changeLanguage(name); };
     languageForm->onExportTemplate = [this] { exportTemplate(); };
@@ -103,8 +109,9 @@ void Forms::create(const std::function<void()>& splash)
         a->setEnabled(false);
     wireCompose(m_state, *tpform, *filetypeForm, *frmdel);
     sendController = wireSending(*this, m_state);
-    ports = std::make_unique<PortWiring>(*this, m_state);
+    ports = std::make_unique<PortWiring>(*this, m_state, &sendController->link());
     wireUpgrade(*this);
+    wireTogether(*this);
 }
 
 QList<QWidget*> Forms::translatedForms() const
@@ -143,6 +150,7 @@ void Forms::changeLanguage(const QString& language)
     IniFile ini(m_state.folder.tiaopingIni());
     tiaoping::write(ini, tiaoping::kLanguage, language);
     ini.save();
+    animation::GetAnimationList(m_state, m_state.crossFamily, m_state.fpCross);
 }
 
 bool Forms::exportTemplate()
@@ -161,6 +169,7 @@ void Forms::FormShow()
     TsknForm::applySkin(s.skin);
     sknForm->setSkin(s.skin);
     tpform->lbl4->setText(s.caption);
+    m_state.animationNames = s.animationEntries;
     QApplication::setApplicationDisplayName(s.caption);
     translateAll(m_state.language);
     if (!s.animationTableError.isEmpty())
@@ -173,6 +182,9 @@ void Forms::FormShow()
     } else if (enrolment == shell::EnrolmentCheck::NothingEnrolled) {
         ports->showEnrolmentAtStart();
     }
+    // The opening hours are loaded once at start, as their window's show does.
+    if (sendController && sendController->timeForm)
+        sendController->timeForm->FormShow();
     for (QPushButton* b : {tpform->btn11, tpform->btn12, tpform->btn13})
         b->setEnabled(b->isEnabled() && m_state.enrolledFlag != 0);
 }

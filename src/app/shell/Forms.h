@@ -27,6 +27,8 @@ class HistoryStore;
 class PortWiring;
 class TfrmUpgrade;
 class TfrmDataMonitorWnd;
+class TfrmAnimationFlash;
+class TnameForm;
 
 // Every window of the program, created once in a fixed order, the main
 // window first; and the start, language and end steps that involve several.
@@ -82,6 +84,10 @@ public:
     std::unique_ptr<PortWiring> ports;
     TfrmUpgrade* frmUpgrade = nullptr;
     TfrmDataMonitorWnd* frmDataMonitorWnd = nullptr;
+    // The animation chooser: the editor's btn1 opens it with exec().
+    TfrmAnimationFlash* frmAnimationFlash = nullptr;
+    TnameForm* nameForm = nullptr;
+    AppState& state() { return m_state; }
 
 signals:
     // The history window is asked for (for the window that will own it).

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -84,6 +85,13 @@ public:
     int speAniTotal = 2;
     QString gbAnimations;
     QString languageAnimations;
+    // The animation library of the chosen crosses: the names of the type
+    // chooser's animation list (one per enabled animation), the random lists
+    // and whether the send may shuffle the animations.
+    QStringList animationNames;
+    QString randomList;
+    QString randomListFP;
+    bool randomEnabled = false;
     SaveHistory history;
     // The time-section string of the hours window shown or confirmed last
     // (opening hours or special periods); program tables store it.

@@ -78,9 +78,11 @@ private slots:
         QStringList reference;
         for (const QString& name : languageList(shipped)) {
             const IniFile lang = loadLanguage(shipped, name);
-            QStringList keys = lang.keys(kTranslations) + lang.keys("NewMessage");
-            for (QString& k : keys)
-                k = k.toLower();
+            QStringList keys;
+            // Animation names are numbered by a language's own rule.
+            for (const QString& k : lang.keys(kTranslations) + lang.keys("NewMessage"))
+                if (!k.startsWith("filetypeForm.ComboBox2Items.", Qt::CaseInsensitive))
+                    keys << k.toLower();
             keys.sort();
             QVERIFY2(keys.size() == QSet<QString>(keys.begin(), keys.end()).size(), qPrintable(name + ": duplicate key"));
             if (reference.isEmpty())
