@@ -15,11 +15,16 @@
 #include "program/ProgramTable.h"
 #include "settings/MasterSlave.h"
 #include "settings/SendBuffer.h"
+#include "shell/Launcher.h"
 #include "state/AppState.h"
+#include "upgrade/UpgradeCommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -36,6 +41,7 @@ const QString kPlaceholder = QStringLiteral("88888-8888");
 const char* const kUsage =
     "Usage: velcrest-send [--program-folder DIR] [--port DEVICE] [--to SERIAL]... KIND\n"
     "KIND: clock | brightness | hours | program normal [TABLE.db] | program standby [TABLE.db]\n"
+    "      | check-version | upgrade PACKAGE.cross [--no-updater]\n"
     "  --program-folder DIR  the folder of tiaoping.ini, Regedit, the programs and history.db\n"
     "  --port DEVICE         the serial device (default: tiaoping.ini, then detection)\n"
     "  --to SERIAL           send to this cross (repeatable; default: every enrolled cross)\n"
@@ -65,6 +71,23 @@ QString masterOf(const QStringList& targets, bool synchronise) {
     return targets.first();
 }
 
+// The program's own folder rule: the executable's, or the user's for an installed program.
+ProgramFolder defaultFolder(const QStringList& arguments)
+{
+    return ProgramFolder::resolve(arguments, QCoreApplication::applicationDirPath(),
+                                  QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                      QStringLiteral("/velcrest"));
+}
+
+class ProcessLauncher : public Launcher {
+public:
+    bool startDetached(const QString& program, const QStringList& arguments) override
+    {
+        return QProcess::startDetached(program, arguments, QFileInfo(program).path());
+    }
+    bool openDocument(const QString&) override { return false; }
+};
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -79,8 +102,9 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption portOpt(QStringLiteral("port"), QString(), QStringLiteral("DEVICE"));
     const QCommandLineOption toOpt(QStringLiteral("to"), QString(), QStringLiteral("SERIAL"));
     const QCommandLineOption ackOpt(QStringLiteral("ack-timeout"), QString(), QStringLiteral("MS"));
+    const QCommandLineOption noUpdaterOpt(QStringLiteral("no-updater"));
     const QCommandLineOption helpOpt(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({folderOpt, portOpt, toOpt, ackOpt, helpOpt});
+    parser.addOptions({folderOpt, portOpt, toOpt, ackOpt, noUpdaterOpt, helpOpt});
     parser.addPositionalArgument(QStringLiteral("KIND"), QString());
     if (!parser.parse(app.arguments()))
         return usageError(err, parser.errorText());
@@ -94,6 +118,23 @@ int main(int argc, char* argv[]) {
     if (pos.isEmpty())
         return usageError(err, QStringLiteral("no KIND given"));
     const QString kind = pos[0];
+
+    // The device upgrade: the same checks and upload as the upgrade window.
+    if (kind == u"check-version" || kind == u"upgrade") {
+        ProcessLauncher launcher;
+        upgrade::UpgradeCommandContext context;
+        context.folder = parser.isSet(folderOpt) ? ProgramFolder(QFileInfo(parser.value(folderOpt)).absoluteFilePath())
+                                                 : defaultFolder(app.arguments());
+        context.port = parser.value(portOpt);
+        context.targets = parser.values(toOpt);
+        context.launcher = parser.isSet(noUpdaterOpt) ? nullptr : &launcher;
+        if (kind == u"check-version" && pos.size() == 1)
+            return upgrade::runCheckVersionCommand(context, out, err);
+        if (kind == u"upgrade" && pos.size() == 2)
+            return upgrade::runUpgradeCommand(context, QDir::current().absoluteFilePath(pos[1]), out, err);
+        return usageError(err, QStringLiteral("check-version takes no argument; upgrade wants PACKAGE.cross"));
+    }
+
     int sendKind = 0;
     int selector = 0;
     QString table;
@@ -121,7 +162,7 @@ int main(int argc, char* argv[]) {
 
     const ProgramFolder folder = parser.isSet(folderOpt)
                                      ? ProgramFolder(QFileInfo(parser.value(folderOpt)).absoluteFilePath())
-                                     : ProgramFolder(QCoreApplication::applicationDirPath());
+                                     : defaultFolder(app.arguments());
     if (!QFileInfo(folder.path()).isDir())
         return usageError(err, QStringLiteral("no program folder %1").arg(folder.path()));
 
