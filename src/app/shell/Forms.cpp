@@ -173,7 +173,7 @@ void Forms::FormShow()
     QApplication::setApplicationDisplayName(s.caption);
     translateAll(m_state.language);
     if (!s.animationTableError.isEmpty())
-        emit notice(QStringLiteral("[Animination] %1").arg(s.animationTableError));
+        emit notice(m_state.messages.AnimationTableError.arg(s.animationTableError));
     const shell::EnrolmentCheck enrolment = shell::checkEnrolment(m_state);
     if (enrolment == shell::EnrolmentCheck::Corrupted) {
         const QString text = loadLanguage(m_state.folder, m_state.language)

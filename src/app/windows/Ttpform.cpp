@@ -86,7 +86,7 @@ Ttpform::Ttpform(AppState& state, QWidget* parent) : QMainWindow(parent), m_stat
 
     Area_C = new QGroupBox(central);
     Area_C->setObjectName(QStringLiteral("Area_C"));
-    Area_C->setMinimumWidth(200);
+    Area_C->setMinimumWidth(300);
     new QVBoxLayout(Area_C);
     columns->addWidget(Area_C, 2);
 

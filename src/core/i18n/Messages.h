@@ -18,6 +18,8 @@ struct Messages {
     QString ProgramName, ProgramCName, AskSavetext, HISTORYTIME, HISTORYNAME, AskTimeClose;
     // [NewMessage], our own: the history's outcome column and its failures.
     QString HISTORYRESULT, HistoryOk, HistoryUnavailable, HistoryDeleteAll, HistoryMissingProgram;
+    // [NewMessage], our own: tiaoping.ini's animation table stops at a bad line.
+    QString AnimationTableError;
 
     struct Entry {
         const char* section;

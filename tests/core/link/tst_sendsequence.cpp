@@ -4,7 +4,9 @@
 #include "FakeReporters.h"
 #include "SendFixtures.h"
 #include "TempProgramFolder.h"
+#include "history/HistoryRestore.h"
 #include "history/SendHistory.h"
+#include "settings/OpeningHours.h"
 #include "link/FrameCodec.h"
 #include "link/ItemBitmap.h"
 #include "link/SendSequence.h"
@@ -438,6 +440,41 @@ private slots:
         QVERIFY(r.sequence.SendRecord().allOk());
         QCOMPARE(r.cross(0).master, serialBytes(kLd));
         QCOMPARE(r.cross(1).master, serialBytes(kLd));
+    }
+
+    // The history is the way back: what went out, restored, goes out again.
+    void restoredEntrySendsTheFirstProgramAgain() {
+        VirtualCross::Options o;
+        o.serials = {kLd};
+        Rig r(o);
+        HistoryStore store;
+        QVERIFY(store.open(r.dir.file(QStringLiteral("history.db"))));
+        SendHistory history(store);
+        r.sequence.setRecorder(&history);
+        test::fillSendBuffer(r.state, {kLd});
+        r.state.history.lastOpeningHours = OpeningHours().timeSection();
+
+        r.program(0, {test::plainItem(kTypeDate), test::plainItem(kTypeTime)});
+        QVERIFY(r.sequence.SendRecord().allOk());
+        const int first = history.lastEntry();
+        QCOMPARE(r.cross().items.keys(), QList<int>({1, 2}));
+
+        r.program(0, {test::plainItem(kTypeTemperature)});
+        r.state.sendKind = 0;
+        QVERIFY(r.sequence.SendRecord().allOk());
+        QCOMPARE(r.cross().items.keys(), QList<int>({1}));
+        QCOMPARE(r.cross().items[1].kind, int(cmd::kItemTemperature));
+
+        const RestoreResult restored = GetdateFromAccess(store, first, r.state, QDate(2026, 12, 13));
+        QVERIFY(restored.restored);
+        QVERIFY(restored.missingProgram.isEmpty());
+        QCOMPARE(restored.targets.first().serial, kLd);
+        r.state.sendKind = 0;
+        QVERIFY(r.sequence.SendRecord().allOk());
+        QCOMPARE(r.cross().items.keys(), QList<int>({1, 2}));
+        QCOMPARE(r.cross().items[1].kind, int(cmd::kItemDate));
+        QCOMPARE(r.cross().items[2].kind, int(cmd::kItemTime));
+        QCOMPARE(store.list().size(), 3);
     }
 
     // The history entry comes first, the outcome per cross last; refused
