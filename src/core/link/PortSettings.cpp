@@ -1,5 +1,6 @@
 #include "link/PortSettings.h"
 
+#include "link/SerialInfo.h"
 #include "config/Tiaoping.h"
 #include "link/FrameCodec.h"
 #include "link/PortName.h"
@@ -78,12 +79,7 @@ QString rotationPicture(const ProgramFolder& folder, int choice) {
 }
 
 QStringList enrolledSerials(const ProgramFolder& folder) {
-    QStringList out;
-    const QStringList files =
-        QDir(folder.regeditDir()).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
-    for (const QString& f : files)
-        out << f.left(f.size() - 4);
-    return out;
+    return link::enrolledSerials(folder);
 }
 
 QString portChoiceDevice(int portNumber) {

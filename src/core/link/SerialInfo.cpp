@@ -1,5 +1,9 @@
 #include "link/SerialInfo.h"
 
+#include "config/ProgramFolder.h"
+
+#include <QDir>
+
 #include <QStringList>
 
 namespace velcrest::link {
@@ -80,6 +84,19 @@ int panelRows(int chunkLength) {
     default:
         return 16;
     }
+}
+
+QStringList enrolledSerials(const ProgramFolder& folder)
+{
+    QStringList out;
+    const QStringList files =
+        QDir(folder.regeditDir()).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
+    for (const QString& f : files) {
+        if (out.size() == 61)
+            break;
+        out << f.left(10);
+    }
+    return out;
 }
 
 } // namespace velcrest::link

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+namespace velcrest {
+class ProgramFolder;
+}
 
 namespace velcrest::link {
 
@@ -17,5 +22,9 @@ int itemChunkLength(const QString& panelCode);
 
 // Rows of the panel whose chunks are chunkLength bytes (16, 24 or 32).
 int panelRows(int chunkLength);
+
+// The enrolled crosses: the first 10 characters of each Regedit/*.ini name,
+// in name order, at most 61 (the size of the target list).
+QStringList enrolledSerials(const ProgramFolder& folder);
 
 } // namespace velcrest::link

@@ -1,5 +1,6 @@
 #include "settings/MasterSlave.h"
 
+#include "link/SerialInfo.h"
 #include "config/Tiaoping.h"
 
 #include <QDir>
@@ -52,13 +53,7 @@ QString masterFor(const QString& cross, const QString& master)
 
 QStringList enrolledCrosses(const ProgramFolder& folder)
 {
-    QStringList out;
-    QDirIterator it(folder.regeditDir(), {QStringLiteral("*.ini")}, QDir::Files);
-    while (it.hasNext() && out.size() < kMaxCrosses) {
-        it.next();
-        out << it.fileName().left(10);
-    }
-    return out;
+    return link::enrolledSerials(folder);
 }
 
 Settings Settings::read(const IniFile& ini)

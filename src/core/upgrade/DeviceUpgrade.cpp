@@ -1,5 +1,6 @@
 #include "upgrade/DeviceUpgrade.h"
 
+#include "link/SerialInfo.h"
 #include "config/IniFile.h"
 #include "config/IniOptions.h"
 #include "config/Tiaoping.h"
@@ -102,11 +103,7 @@ int animation(int p, int folders, int blocks, int animationsDone, int index, int
 } // namespace progress
 
 QStringList enrolledSerials(const ProgramFolder& folder) {
-    QStringList serials;
-    const QStringList files = QDir(folder.regeditDir()).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
-    for (const QString& f : files)
-        serials << f.left(f.size() - 4);
-    return serials;
+    return link::enrolledSerials(folder);
 }
 
 QString updaterArgument(const QString& packageName) {
