@@ -34,8 +34,9 @@ PortWiring::PortWiring(Forms& forms, AppState& state, link::SignLink* sharedLink
         m_clock = std::make_unique<link::SystemClock>();
         m_ownLink = std::make_unique<link::SignLink>(*m_transport, *m_clock, state);
         m_link = m_ownLink.get();
-        m_link->setPortPath(tiaoping::read(ini, tiaoping::kPortPath));
     }
+    // Enrolment talks before any send has read the port setting.
+    m_link->setPortPath(tiaoping::read(ini, tiaoping::kPortPath));
 
     QWidget* owner = forms.tpform.get();
     const auto language = [this] {
