@@ -1,6 +1,8 @@
 #include "TempProgramFolder.h"
 #include "i18n/FormTranslator.h"
+#include "i18n/Languages.h"
 #include "i18n/Messages.h"
+#include "i18n/QtTranslations.h"
 #include "widgets/RadioGroup.h"
 
 #include <QAction>
@@ -159,6 +161,22 @@ private slots:
         again.label->setText("changed");
         FormTranslator(out).translateForm(&again.form);
         QCOMPARE(again.label->text(), QString("Lundi"));
+    }
+
+    // Message boxes and file dialogs speak the chosen language too.
+    void qtOwnTextsFollowTheLanguage()
+    {
+        const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+        for (const char* language : {"FRANCAIS", "ITALIANO", "NEDERLANDS"}) {
+            QVERIFY2(installQtTranslations(languageExtras(language).locale), language);
+            QVERIFY2(yes() != "&Yes", language);
+        }
+        QVERIFY(installQtTranslations(languageExtras("NEDERLANDS").locale));
+        QCOMPARE(yes(), QString("&Ja"));
+        QVERIFY(!installQtTranslations(languageExtras("ENGLISH").locale));
+        QCOMPARE(yes(), QString("&Yes"));
+        QVERIFY(!installQtTranslations(languageExtras("Klingon").locale));
+        QCOMPARE(yes(), QString("&Yes"));
     }
 };
 

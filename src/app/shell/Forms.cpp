@@ -6,6 +6,7 @@
 #include "history/HistoryStore.h"
 #include "i18n/FormTranslator.h"
 #include "i18n/Languages.h"
+#include "i18n/QtTranslations.h"
 #include "shell/Launcher.h"
 #include "shell/WireCompose.h"
 #include "shell/WireSending.h"
@@ -131,6 +132,7 @@ QList<QWidget*> Forms::translatedForms() const
 void Forms::translateAll(const QString& language)
 {
     const IniFile lang = loadLanguage(m_state.folder, language);
+    installQtTranslations(languageExtras(language).locale);
     const FormTranslator translator(lang);
     tpform->setWindowTitle(tpform->captionBase);
     for (QWidget* form : translatedForms())

@@ -33,15 +33,16 @@ LanguageExtras languageExtras(const QString& name)
         int flag;
         bool yesNo;
         int okSize;
+        const char* locale;
     };
     static const Row kRows[] = {
-        {"FRANCAIS", 0, true, 8}, {"ENGLISH", 1, true, 8}, {"SPANISH", 2, false, 8},
-        {"ITALIANO", 3, true, 7}, {"GERMAN", 4, false, 8}, {"DUTCH", 5, false, 8},
-        {"NEDERLANDS", 5, true, 8},
+        {"FRANCAIS", 0, true, 8, "fr"},  {"ENGLISH", 1, true, 8, "en"}, {"SPANISH", 2, false, 8, "es"},
+        {"ITALIANO", 3, true, 7, "it"},  {"GERMAN", 4, false, 8, "de"}, {"DUTCH", 5, false, 8, "nl"},
+        {"NEDERLANDS", 5, true, 8, "nl"},
     };
     for (const Row& r : kRows)
         if (name == QLatin1String(r.name))
-            return {r.flag, r.yesNo, r.okSize};
+            return {r.flag, r.yesNo, r.okSize, QLatin1String(r.locale)};
     return {};
 }
 

@@ -21,6 +21,8 @@ struct LanguageExtras {
     int flagIndex = -1;   // -1: unchanged
     bool useYesNo = false; // yes/no captions from YES_NO
     int okFontSize = 8;
+    // Locale of Qt's own texts (Yes/No, Cancel, file dialogs); empty: Qt's English.
+    QString locale;
 };
 LanguageExtras languageExtras(const QString& name);
 

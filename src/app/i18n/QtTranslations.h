@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace velcrest {
+
+// Puts Qt's own texts (Yes/No buttons, file dialogs, context menus) in the
+// given locale, replacing the previous choice. An empty locale or a missing
+// translation leaves Qt's English. Returns whether a translation was loaded.
+bool installQtTranslations(const QString& locale);
+
+} // namespace velcrest
