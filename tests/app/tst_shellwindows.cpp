@@ -91,6 +91,32 @@ private slots:
         QVERIFY(forms.tpform->menu_FAQ->isEnabled());
     }
 
+    // A translation whose window or component does not exist would leave its text in English.
+    void everyTranslationReachesAComponent()
+    {
+        Shell shell("[Language]\nLanguage=FRANCAIS\n");
+        QMultiHash<QString, QWidget*> windows;
+        for (QWidget* w : shell.forms->translatedForms())
+            windows.insert(w->objectName(), w);
+        const IniFile lang(qEnvironmentVariable("VELCREST_DATA") + "/language/ENGLISH.ini");
+        QStringList unreached;
+        for (const QString& key : lang.keys("Translations")) {
+            const QStringList parts = key.split('.');
+            if (parts[0] == "Form1") // the port query reads its one text when it asks
+                continue;
+            const QList<QWidget*> forms = windows.values(parts[0]);
+            QString component = parts.size() > 2 ? parts[1] : QString();
+            if (parts.size() > 2 && parts[1].endsWith("Items"))
+                component.chop(5);
+            const bool found = std::any_of(forms.begin(), forms.end(), [&](QWidget* form) {
+                return component.isEmpty() || form->findChild<QObject*>(component);
+            });
+            if (!found)
+                unreached << key;
+        }
+        QVERIFY2(unreached.isEmpty(), qPrintable(unreached.join(", ")));
+    }
+
     void startButtonsDoNothingWithoutEnrolment()
     {
         Shell shell("[system]\ncheck=0\n");

@@ -229,6 +229,10 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, QWidget* par
     auto* bars = new QGridLayout;
     pnl8 = named(new QLabel(QStringLiteral("Speed"), this), "pnl8");
     pnl9 = named(new QLabel(QStringLiteral("Pause"), this), "pnl9");
+    // Never shown: they carry the animation chooser's header and limit texts through the translation.
+    for (const auto& [name, text] : {std::pair{"lbl8", "Choose up to 15 animations"},
+                                     std::pair{"lbl9", "15 animations at most"}})
+        named(new QLabel(QLatin1String(text), this), name)->setVisible(false);
     inTb = trackBar(this, "inTb", 3);
     stoptb = trackBar(this, "stoptb", 5);
     auto* minus = new QLabel(QStringLiteral("-"), this);

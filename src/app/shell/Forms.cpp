@@ -46,6 +46,8 @@ const char* const kTranslationOrder[] = {
     "formerror", "fileForm",    "timeForm",     "sendform",     "languageForm", "FDTsel",
     "frmNewBright", "RER",      "FRegeditShow", "frmHistory",   "frmAskOpen", "newTime",
     "frmPortErr", "RegisterFail", "frmMessage", "frmNonStopMsg", "frmdel",
+    // Their texts are in the language files too.
+    "marlow",     "FormSetMain",
 };
 
 const QString kCorrupted = QStringLiteral("Registration information has been corrupted, please try again! ");

@@ -2,14 +2,17 @@
 
 #include "compose/ProgramLists.h"
 #include "compose/Tfrmdel.h"
+#include "config/Tiaoping.h"
 #include "history/HistoryStore.h"
 #include "link/FrameCodec.h"
 #include "preview/AnimationList.h"
+#include "settings/MasterSlave.h"
 #include "send/SendController.h"
 #include "shell/Forms.h"
 #include "shell/WirePorts.h"
 #include "state/AppState.h"
 #include "windows/TFRegeditShow.h"
+#include "windows/TFormSetMain.h"
 #include "windows/TfrmHistory.h"
 #include "windows/TfrmNonStopMsg.h"
 #include "windows/TfrmUpgrade.h"
@@ -17,7 +20,64 @@
 #include "windows/TtimeForm.h"
 #include "windows/Ttpform.h"
 
+#include <QAction>
+#include <QLabel>
+
 namespace velcrest {
+
+namespace {
+
+// The master/slave window's frames go over the send link, their outcome shown
+// in the progress window like any other send.
+class LinkMasterSlaveSender : public QObject, public MasterSlaveSender {
+public:
+    LinkMasterSlaveSender(link::SignLink& link, AppState& state, Tformerror* progress, QObject* parent)
+        : QObject(parent), m_link(link), m_state(state), m_progress(progress)
+    {
+    }
+
+    void ensurePort() override
+    {
+        m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
+        m_link.detectPort();
+    }
+
+    void begin() override
+    {
+        m_state.progressClosePermission = false;
+        if (!m_progress)
+            return;
+        m_progress->showProgress();
+        m_progress->setStatusText(Tformerror::kWaiting, link::ProgressReporter::kSuccessColour);
+        m_progress->setHelpPanelVisible(false);
+        m_progress->setProgress(0);
+        m_progress->setOkEnabled(false);
+    }
+
+    QString sendMasterFrame(const QString& cross, const QByteArray& payload) override
+    {
+        const link::LinkStatus status = m_link.sendFramedAA(
+            link::addressedPayload(cross, std::uint8_t(payload.at(0)), payload.mid(1), false), true);
+        const QString shown = m_progress ? m_progress->Label1->text() : QString();
+        if (!shown.isEmpty() && shown != Tformerror::kWaiting)
+            return shown;
+        return status == link::LinkStatus::Ok ? m_state.messages.SendingOk : m_state.messages.NoAnswer;
+    }
+
+    void end() override
+    {
+        m_state.progressClosePermission = true;
+        if (m_progress)
+            m_progress->setOkEnabled(true);
+    }
+
+private:
+    link::SignLink& m_link;
+    AppState& m_state;
+    Tformerror* m_progress;
+};
+
+} // namespace
 
 void wireTogether(Forms& forms)
 {
@@ -55,6 +115,12 @@ void wireTogether(Forms& forms)
         const QByteArray payload = link::addressedPayload(QStringLiteral("FFFFFFFFFF"), link::cmd::kDeleteAll, {}, false);
         send->link().sendFramed(payload, true);
     };
+
+    // Master and slaves: reached only from its menu entry, which stays hidden in normal use.
+    auto* setMain = new TFormSetMain(state, tp);
+    setMain->setSender(new LinkMasterSlaveSender(send->link(), state, progress, setMain));
+    if (QAction* entry = tp->findChild<QAction*>(QStringLiteral("SetMain1")))
+        QObject::connect(entry, &QAction::triggered, setMain, [setMain] { setMain->exec(); });
 
     forms.frmHistory->startSend = [send](int kind) {
         switch (kind) {
