@@ -1,3 +1,4 @@
+#include "compose/ProgramLists.h"
 #include "RecordingLauncher.h"
 #include "TempProgramFolder.h"
 #include "config/IniFile.h"
@@ -253,6 +254,25 @@ void TestAnimationWindows::formsWiring()
     QTest::mouseClick(btn1, Qt::LeftButton);
     QVERIFY(wasModal);
     QCOMPARE(clicked.size(), 0);
+
+    // The chooser's OK shows the new animations in the program list, the last one opened.
+    copyPreviews(dir);
+    state.language = "FRANCAIS";
+    state.crossFamily = 2;
+    state.programSelector = 0;
+    state.enabledAnimations = {1, 2};
+    state.animationNames = QStringList{"Coeur", "Croix"};
+    QTimer::singleShot(0, forms.frmAnimationFlash, [&] {
+        check(*forms.frmAnimationFlash, 0, true);
+        check(*forms.frmAnimationFlash, 1, true);
+        forms.frmAnimationFlash->btnOK->click();
+    });
+    QTest::mouseClick(btn1, Qt::LeftButton);
+    QListWidget* list = forms.tpform->programLists->listview2;
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(1)->text(), QString("2:Croix"));
+    QCOMPARE(list->currentRow(), 1);
+    QVERIFY(list->isEnabled());
 }
 
 // Run under Xvfb with VELCREST_SHOT=file.png: the chooser in a real window,

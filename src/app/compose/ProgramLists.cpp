@@ -250,6 +250,22 @@ void ProgramLists::OKClick()
         brightnessChanged();
 }
 
+void ProgramLists::itemsReplaced(int selector, int added)
+{
+    const int count = program::slotsOf(m_state, selector).count;
+    refresh(selector, count - 1);
+    if (count == 0 || added == 0)
+        return;
+    if (parentWidget())
+        parentWidget()->setEnabled(true);
+    setEnabled(true);
+    setEnableof(selector == 0);
+    buttonsOf(selector)[4]->setEnabled(true);
+    buttonsOf(selector)[5]->setEnabled(true);
+    listClick(selector, count - 1);
+    list(selector)->setFocus();
+}
+
 void ProgramLists::deleteClick(int selector)
 {
     QListWidget* l = list(selector);

@@ -37,6 +37,9 @@ public:
     void ListView1Click();
     void discardPending(int selector);
     void OKClick();
+    // After the animation chooser replaced the program's animations: the
+    // list shows them, the last one selected and opened.
+    void itemsReplaced(int selector, int added);
     void deleteClick(int selector);
     void moveClick(int selector, int delta);
     void deleteAllClick(int selector);

@@ -1,6 +1,8 @@
 #include "shell/WireAnimations.h"
 
+#include "compose/ProgramLists.h"
 #include "shell/Forms.h"
+#include "state/AppState.h"
 #include "windows/TfrmAnimationFlash.h"
 #include "windows/TnameForm.h"
 #include "windows/Ttpform.h"
@@ -44,6 +46,9 @@ void wireAnimations(Forms& forms)
     forms.frmAnimationFlash = new TfrmAnimationFlash(forms.state(), main);
     forms.nameForm = new TnameForm(forms.state(), main);
     qApp->installEventFilter(new AnimationButtonFilter(main, forms.frmAnimationFlash));
+    QObject::connect(forms.frmAnimationFlash, &TfrmAnimationFlash::applied, main, [main, &state = forms.state()](int added) {
+        main->programLists->itemsReplaced(state.programSelector == 1 ? 1 : 0, added);
+    });
     // The entry stays hidden; it works when triggered (e.g. by a shortcut).
     for (QAction* a : main->hiddenEntries)
         if (a->objectName() == u"SetAnimation1")
