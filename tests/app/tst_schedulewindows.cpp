@@ -82,6 +82,15 @@ private slots:
         form.pickList->choose(6);
         QCOMPARE(form.Edit[3]->text(), QString("30"));
 
+        // The keyboard opens a list too.
+        for (auto [key, modifier] : {std::pair{Qt::Key_Space, Qt::NoModifier}, std::pair{Qt::Key_F4, Qt::NoModifier},
+                                     std::pair{Qt::Key_Down, Qt::AltModifier}}) {
+            form.Edit[4]->setFocus();
+            QTest::keyClick(form.Edit[4], key, modifier);
+            QVERIFY(form.pickList->isVisible());
+            form.pickList->hide();
+        }
+
         QTest::mouseClick(form.Button9, Qt::LeftButton);
         QVERIFY(!form.isVisible());
         QCOMPARE(state.sendDatabase.Timeness,

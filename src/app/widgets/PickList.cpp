@@ -1,5 +1,7 @@
 #include "widgets/PickList.h"
 
+#include <QKeyEvent>
+
 namespace velcrest {
 
 PickList::PickList(QWidget* parent) : QListWidget(parent)
@@ -30,6 +32,12 @@ void PickList::choose(int row)
     hide();
     if (auto chosen = m_chosen)
         chosen(row);
+}
+
+bool PickList::opensList(const QKeyEvent* e)
+{
+    return e->key() == Qt::Key_Space || e->key() == Qt::Key_F4 ||
+           (e->key() == Qt::Key_Down && e->modifiers().testFlag(Qt::AltModifier));
 }
 
 QStringList PickList::hours(bool padded)

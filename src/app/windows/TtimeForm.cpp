@@ -300,6 +300,10 @@ bool TtimeForm::eventFilter(QObject* watched, QEvent* e)
         }
         break;
     case QEvent::KeyPress:
+        if (PickList::opensList(static_cast<QKeyEvent*>(e)) && field->isEnabled()) {
+            openPickList(field);
+            return true;
+        }
         // Values come from the lists only; typing would bypass the rules.
         return !isNavigationKey(static_cast<QKeyEvent*>(e)->key());
     case QEvent::KeyRelease:
