@@ -1,0 +1,60 @@
+#pragma once
+
+// An X display seen from outside, as a person sees it: the windows on the
+// screen by title, clicks and keystrokes through xdotool, photographs of the
+// screen. Nothing here talks to the program under test.
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QRegularExpression>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace velcrest::test {
+
+struct ScreenWindow {
+    unsigned long id = 0;
+    QString title;
+    QRect geometry; // on the screen
+};
+
+class Desktop {
+public:
+    Desktop();
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    bool isOpen() const { return m_display != nullptr; }
+
+    // The viewable top-level windows with a title, bottom to top.
+    QList<ScreenWindow> windows() const;
+    // Whether a menu or pick list is open.
+    bool popupShown() const;
+    // The topmost window whose title matches, waiting up to timeoutMs.
+    std::optional<ScreenWindow> waitFor(const QRegularExpression& title, int timeoutMs = 10000) const;
+    // Waits until no window matches; false when one is still there.
+    bool waitGone(const QRegularExpression& title, int timeoutMs = 10000) const;
+    // Waits until the condition holds, polling; false on time-out.
+    static bool waitUntil(const std::function<bool()>& condition, int timeoutMs);
+
+    // A point in a window: negative coordinates count from the right or bottom edge.
+    void click(const ScreenWindow& w, QPoint at, int count = 1) const;
+    void type(const QString& text) const;
+    void key(const QString& keys) const;
+
+    // The screen as drawn: every viewable window painted in stacking order.
+    QImage screen() const;
+    QImage grab(const ScreenWindow& w) const;
+
+private:
+    enum class Kind { Titled, Popup, All };
+    QList<ScreenWindow> list(Kind kind) const;
+    void xdotool(const QStringList& args) const;
+    void* m_display = nullptr;
+};
+
+} // namespace velcrest::test

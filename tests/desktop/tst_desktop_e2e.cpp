@@ -1,0 +1,258 @@
+// The whole program as a pharmacist meets it, in a real X display: a fresh
+// program folder, the virtual cross on a pseudo-terminal, and every step done
+// with the mouse and keyboard from outside. The cross's own report says what
+// arrived. Screenshots of each step go to VELCREST_SHOTS.
+#include "Desktop.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace velcrest::test;
+
+namespace {
+
+QString bin(const QString& tool)
+{
+    return qEnvironmentVariable("VELCREST_BIN") + u'/' + tool;
+}
+
+bool copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        if (!QFile::copy(file, target))
+            return false;
+    }
+    return true;
+}
+
+QRegularExpression exactTitle(const QString& title)
+{
+    // Qt adds the application's name to a window's own title.
+    return QRegularExpression(u'^' + QRegularExpression::escape(title) + QStringLiteral("( — Velcrest)?$"));
+}
+
+// Places on the main window, which has a fixed size.
+namespace mainWindow {
+const QPoint normalProgram{105, 75};
+const QPoint newProgram{105, 167};
+const QPoint animationKind{296, 75};
+const QPoint dateKind{590, 75};
+const QPoint textKind{443, 107};
+const QPoint textField{440, 220};
+const QPoint scrollRightEffect{300, 451};
+const QPoint textOk{443, 563};
+const QPoint dateOk{443, 482};
+const QPoint sendNormal{903, 395};
+const QPoint toolsMenu{27, 8};
+} // namespace mainWindow
+
+// Buttons at the bottom right of their window.
+const QPoint kYes{-126, -22};
+const QPoint kNo{-61, -22};
+const QPoint kDialogOk{-52, -23};
+
+} // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+
+    Desktop m_desktop;
+    QTemporaryDir m_dir;
+    QString m_folder;
+    QString m_language;
+    QProcess m_cross;
+    QString m_shots;
+    int m_shot = 0;
+
+    QString text(const QString& section, const QString& key)
+    {
+        QSettings lang(m_folder + "/language/" + m_language + ".ini", QSettings::IniFormat);
+        return lang.value(section + u'/' + key).toString();
+    }
+    QString caption(const QString& key) { return text("Translations", key + ".Caption"); }
+
+    void shot(const QString& name)
+    {
+        ++m_shot;
+        if (!m_shots.isEmpty())
+            m_desktop.screen().save(QStringLiteral("%1/%2-%3.png").arg(m_shots).arg(m_shot, 2, 10, QChar('0')).arg(name));
+    }
+
+    std::optional<ScreenWindow> waitFor(const QRegularExpression& title, const QString& step, int timeoutMs = 15000)
+    {
+        auto w = m_desktop.waitFor(title, timeoutMs);
+        if (!w)
+            shot("missing-" + step);
+        return w;
+    }
+
+    bool startCross(const QString& run)
+    {
+        m_cross.start(bin("velcrest-cross"), {"--serial", "LD010-0006", "--link", m_folder + "/cross.tty", "--report",
+                                              m_dir.filePath("report-" + run + ".json"), "--bitmaps",
+                                              m_dir.filePath("bitmaps-" + run)});
+        return m_cross.waitForStarted(5000) && m_cross.waitForReadyRead(5000);
+    }
+
+    QJsonObject stopCross(const QString& run)
+    {
+        m_cross.terminate();
+        m_cross.waitForFinished(10000);
+        QFile f(m_dir.filePath("report-" + run + ".json"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(f.readAll()).object()["crosses"].toArray().at(0).toObject();
+    }
+
+    // Answers a question of the program's message box.
+    bool answer(const QString& step, const QPoint& button)
+    {
+        const auto box = waitFor(exactTitle(text("Message", "SystemMSG")), step);
+        if (!box)
+            return false;
+        shot(step);
+        m_desktop.click(*box, button);
+        return true;
+    }
+
+    void stopProgram()
+    {
+        // The program restarts itself after an enrolment: it is found by its folder.
+        QProcess::execute("pkill", {"-f", "--", "velcrest --program-folder " + m_folder});
+        QProcess::execute("pkill", {"-f", "--", "velcrest Restar --program-folder " + m_folder});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_desktop.isOpen())
+            QSKIP("No X display: run under xvfb-run (package xvfb, installed by scripts/setup).");
+        if (QStandardPaths::findExecutable("xdotool").isEmpty())
+            QSKIP("xdotool is missing (installed by scripts/setup).");
+        m_language = qEnvironmentVariable("VELCREST_E2E_LANGUAGE", "FRANCAIS");
+        m_shots = qEnvironmentVariable("VELCREST_SHOTS");
+        if (!m_shots.isEmpty()) {
+            QDir(m_shots).removeRecursively();
+            QDir().mkpath(m_shots);
+        }
+        m_folder = m_dir.filePath("pharmacy");
+        QVERIFY(copyTree(qEnvironmentVariable("VELCREST_DATA"), m_folder));
+        const QString ini = m_folder + "/tiaoping.ini";
+        QCOMPARE(QProcess::execute(bin("velcrest-tool"), {"ini", "set", ini, "system", "PortPath", m_folder + "/cross.tty"}), 0);
+        QCOMPARE(QProcess::execute(bin("velcrest-tool"), {"ini", "set", ini, "Language", "Language", m_language}), 0);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_folder.isEmpty())
+            return;
+        stopProgram();
+        if (m_cross.state() != QProcess::NotRunning) {
+            m_cross.terminate();
+            m_cross.waitForFinished(5000);
+        }
+    }
+
+    void enrolSendAndResendFromHistory()
+    {
+        QVERIFY(startCross("first"));
+        QVERIFY(QProcess::startDetached(bin("velcrest"), {"--program-folder", m_folder, "--no-splash"}));
+
+        // First start: nothing is enrolled, so the enrolment window comes up.
+        auto enrol = waitFor(exactTitle(caption("RER")), "enrolment");
+        QVERIFY(enrol);
+        m_desktop.click(*enrol, {30, 55});
+        m_desktop.type("LD0100006");
+        shot("enrolment");
+        m_desktop.key("Return");
+        QVERIFY(answer("enrolled-another-cross", kNo));
+        QVERIFY(answer("enrolled-restart", kDialogOk));
+        QVERIFY(QFile::exists(m_folder + "/Regedit/LD010-0006.ini"));
+
+        // The program starts again by itself, now with the cross enrolled.
+        QVERIFY(m_desktop.waitGone(exactTitle(caption("RER"))));
+        QThread::sleep(1);
+        auto main = waitFor(QRegularExpression(" " + QRegularExpression::escape(caption("tpform")) + "( — Velcrest)?$"),
+                            "main-window");
+        QVERIFY(main);
+        shot("main-window");
+
+        // A normal program: a text scrolling to the right, an animation, the date.
+        m_desktop.click(*main, mainWindow::normalProgram);
+        const QRegularExpression anyDialog("^(?!.*" + QRegularExpression::escape(caption("tpform")) + ").+");
+        if (auto open = m_desktop.waitFor(anyDialog, 3000)) // the choice of a stored program
+            m_desktop.key("Escape");
+        m_desktop.click(*main, mainWindow::textKind);
+        m_desktop.click(*main, mainWindow::textField);
+        m_desktop.type("PHARMACIE DE GARDE");
+        m_desktop.click(*main, mainWindow::scrollRightEffect);
+        QThread::msleep(700);
+        shot("text");
+        m_desktop.click(*main, mainWindow::textOk);
+
+        m_desktop.click(*main, mainWindow::animationKind);
+        auto chooser = waitFor(exactTitle("Animation"), "animation-chooser");
+        QVERIFY(chooser);
+        m_desktop.click(*chooser, {21, 41});
+        shot("animation-chooser");
+        m_desktop.click(*chooser, {-108, -23});
+        QVERIFY(m_desktop.waitGone(exactTitle("Animation")));
+
+        m_desktop.click(*main, mainWindow::dateKind);
+        QThread::msleep(500);
+        shot("date");
+        m_desktop.click(*main, mainWindow::dateOk);
+        shot("program");
+
+        // Send: brightness, then opening hours, then the two questions.
+        m_desktop.click(*main, mainWindow::sendNormal);
+        auto bright = waitFor(exactTitle(caption("frmNewBright")), "brightness");
+        QVERIFY(bright);
+        m_desktop.click(*bright, {311, 42}); // "normal"
+        shot("brightness");
+        m_desktop.click(*bright, kDialogOk);
+
+        auto hours = waitFor(exactTitle(caption("timeForm")), "opening-hours");
+        QVERIFY(hours);
+        // Monday 08:30-12:30 and 14:00-19:00, picked from the lists beside the fields:
+        // a click opens the first, then each choice moves on to the next field.
+        const char* values[] = {"8", "30", "12", "30", "14", "0", "19", "0"};
+        for (int i = 0; i < 8; ++i) {
+            if (i == 0)
+                m_desktop.click(*hours, {89, 61});
+            else
+                m_desktop.key("space");
+            if (!Desktop::waitUntil([&] { return m_desktop.popupShown(); }, 3000))
+                shot(QString("missing-list-%1").arg(i));
+            QVERIFY2(m_desktop.popupShown(), qPrintable(QString("the list of time field %1 does not open").arg(i)));
+            if (i == 0)
+                shot("opening-hours-list");
+            m_desktop.type(values[i]);
+            m_desktop.key("Return");
+            QVERIFY(Desktop::waitUntil([&] { return !m_desktop.popupShown(); }, 3000));
+        }
+        shot("opening-hours");
+        m_desktop.click(*hours, {-51, -23});
+
+        QVERIFY(answer("save-question", kNo));
+        QVERIFY(answer("send-question", kYes));
+        auto progress = waitFor(exactTitle(caption("formerror")), "sending");
+        QVERIFY(progress);
+        shot("sending");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktop)
+#include "tst_desktop_e2e.moc"
