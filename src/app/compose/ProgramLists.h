@@ -37,6 +37,8 @@ public:
     void ListView1Click();
     void discardPending(int selector);
     void OKClick();
+    // After a program was opened or restored: its list shown, its area enabled.
+    void afterLoad(int selector);
     // After the animation chooser replaced the program's animations: the
     // list shows them, the last one selected and opened.
     void itemsReplaced(int selector, int added);
@@ -102,7 +104,6 @@ private:
     void selectRow(int selector, int row);
     void checkChanged(int selector, QListWidgetItem* it);
     void nextPreviewItem();
-    void afterLoad(int selector);
     int chosenFamily();
 
     AppState& m_state;

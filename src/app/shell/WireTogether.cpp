@@ -122,7 +122,19 @@ void wireTogether(Forms& forms)
     if (QAction* entry = tp->findChild<QAction*>(QStringLiteral("SetMain1")))
         QObject::connect(entry, &QAction::triggered, setMain, [setMain] { setMain->exec(); });
 
-    forms.frmHistory->startSend = [send](int kind) {
+    forms.frmHistory->restored = [tp](int kind) {
+        if (kind == HistoryStore::NormalProgram)
+            tp->programLists->afterLoad(0);
+        else if (kind == HistoryStore::StandbyProgram)
+            tp->programLists->afterLoad(1);
+    };
+
+    forms.frmHistory->startSend = [send, targets, history = forms.frmHistory](int kind) {
+        // A re-send offers the crosses the entry went to.
+        QStringList serials;
+        for (const HistoryStore::Target& t : history->openHistory().targets)
+            serials << t.serial;
+        targets->setHistorySerials(serials);
         switch (kind) {
         case HistoryStore::Clock:
             send->TimeMenuClick();

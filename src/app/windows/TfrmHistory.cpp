@@ -120,6 +120,8 @@ bool TfrmHistory::restore(int bianhao)
 {
     m_last = GetdateFromAccess(m_store, bianhao, m_state, QDate::currentDate());
     openFlog = m_last.restored;
+    if (m_last.restored && restored)
+        restored(m_last.kind);
     return m_last.restored;
 }
 

@@ -35,6 +35,8 @@ public:
     // Starts the send of a restored kind (0 clock, 1 brightness, 2 hours,
     // 4 normal program, 5 standby program); set by whoever owns the sends.
     std::function<void(int kind)> startSend;
+    // A restored entry is in the state (same kinds): the windows show it.
+    std::function<void(int kind)> restored;
     // Asks a yes/no question; tests answer it.
     std::function<bool(const QString&)> ask;
     // Tells the user something went wrong.
