@@ -127,6 +127,45 @@ class TestDesktop : public QObject {
         return true;
     }
 
+    // Waits for the end of a send and closes its progress window.
+    bool finishSending(const QString& step)
+    {
+        const auto progress = waitFor(exactTitle(caption("formerror")), step);
+        if (!progress)
+            return false;
+        // OK becomes usable when everything went out.
+        const bool closed = Desktop::waitUntil(
+            [&] {
+                m_desktop.click(*progress, {progress->geometry.width() / 2, -14});
+                return m_desktop.windows().size() == 1;
+            },
+            120000);
+        if (!closed)
+            shot("not-finished-" + step);
+        return closed;
+    }
+
+    bool onlyMainWindow(const QString& step)
+    {
+        if (Desktop::waitUntil([&] { return m_desktop.windows().size() == 1; }, 5000))
+            return true;
+        shot("left-open-" + step);
+        for (const ScreenWindow& w : m_desktop.windows())
+            qWarning() << "still open:" << w.title << w.geometry;
+        return false;
+    }
+
+    // What the cross holds after the program was sent: three items, the show started.
+    static bool checkProgram(const QJsonObject& cross)
+    {
+        const QJsonArray items = cross["items"].toArray();
+        const bool ok = cross["serial"].toString() == "LD010-0006" && items.size() == 3 &&
+                        cross["displayStarted"].toBool() && !cross["clock"].isNull();
+        if (!ok)
+            qWarning().noquote() << QJsonDocument(cross).toJson();
+        return ok;
+    }
+
     void stopProgram()
     {
         // The program restarts itself after an enrolment: it is found by its folder.
@@ -248,9 +287,64 @@ private slots:
 
         QVERIFY(answer("save-question", kNo));
         QVERIFY(answer("send-question", kYes));
-        auto progress = waitFor(exactTitle(caption("formerror")), "sending");
-        QVERIFY(progress);
-        shot("sending");
+        QVERIFY(finishSending("sent"));
+
+        const QJsonObject first = stopCross("first");
+        QVERIFY(checkProgram(first));
+        QCOMPARE(first["brightness"].toObject()["level"].toString(), QString("2"));
+        QVERIFY2(first["openingHours"].toString().startsWith("0830123014001900"),
+                 qPrintable(first["openingHours"].toString()));
+
+        // A new, empty program; then the history gives the sent one back and sends it again.
+        QVERIFY(startCross("second"));
+        m_desktop.click(*main, mainWindow::newProgram);
+        auto which = waitFor(anyDialog, "new-program-kind");
+        QVERIFY(which);
+        shot("new-program-kind");
+        m_desktop.click(*which, {which->geometry.width() / 2, 56}); // the first choice: a normal program
+        QVERIFY(answer("new-program-save-question", kNo));
+        QVERIFY(answer("new-program-clear-question", kYes));
+        QVERIFY(onlyMainWindow("new-program"));
+        shot("new-program");
+        m_desktop.click(*main, mainWindow::toolsMenu);
+        QVERIFY(Desktop::waitUntil([&] { return m_desktop.popupShown(); }, 3000));
+        shot("tools-menu");
+        for (int i = 0; i < 6; ++i)
+            m_desktop.key("Down");
+        m_desktop.key("Return");
+        auto history = waitFor(exactTitle(caption("frmHistory")), "history");
+        QVERIFY(history);
+        shot("history");
+        m_desktop.click(*history, {29, 25}); // restore and send again
+
+        // The re-send asks which of the entry's crosses should hear it, then goes as before.
+        auto targets = waitFor(exactTitle(text("Message", "SystemMSG")), "resend-crosses");
+        QVERIFY(targets);
+        shot("resend-crosses");
+        m_desktop.click(*targets, {-138, -23});
+        bright = waitFor(exactTitle(caption("frmNewBright")), "resend-brightness");
+        QVERIFY(bright);
+        m_desktop.click(*bright, kDialogOk);
+        hours = waitFor(exactTitle(caption("timeForm")), "resend-opening-hours");
+        QVERIFY(hours);
+        m_desktop.click(*hours, {-51, -23});
+        QVERIFY(answer("resend-save-question", kNo));
+        QVERIFY(answer("resend-send-question", kYes));
+        QVERIFY(finishSending("resent"));
+        shot("resent");
+
+        // The cross heard the first program again, though the editor had been emptied.
+        const QJsonObject second = stopCross("second");
+        QVERIFY(checkProgram(second));
+        for (int i = 0; i < 3; ++i) {
+            const QJsonObject a = first["items"].toArray()[i].toObject(), b = second["items"].toArray()[i].toObject();
+            QCOMPARE(b["kind"], a["kind"]);
+            QCOMPARE(b["data"], a["data"]);
+            QCOMPARE(b["entryEffect"], a["entryEffect"]);
+            QCOMPARE(b["chunks"], a["chunks"]);
+        }
+        QCOMPARE(second["openingHours"], first["openingHours"]);
+        QCOMPARE(second["brightness"], first["brightness"]);
     }
 };
 
