@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QPainter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 // Xlib's macros clash with Qt's names: it comes last.
@@ -44,18 +45,44 @@ QString titleOf(Display* d, Window w)
 
 } // namespace
 
-Desktop::Desktop()
+bool Desktop::start(QString* why)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return;
+    const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (server.isEmpty()) {
+        *why = QStringLiteral("Xvfb is not installed");
+        return false;
+    }
+    // Xvfb picks a free display and writes its number on the given descriptor.
+    m_server.start(server, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                            QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp")});
+    QString number;
+    const QDeadlineTimer deadline(15000);
+    while (number.isEmpty() && m_server.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        m_server.waitForReadyRead(200);
+        number = QString::fromLatin1(m_server.readAllStandardOutput()).trimmed();
+    }
+    if (number.isEmpty()) {
+        *why = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(m_server.readAllStandardError());
+        return false;
+    }
+    const QByteArray display = ":" + number.toLatin1();
+    qputenv("DISPLAY", display);
     XSetErrorHandler(ignoreErrors);
-    m_display = XOpenDisplay(nullptr);
+    m_display = XOpenDisplay(display.constData());
+    if (!m_display)
+        *why = QStringLiteral("cannot open display ") + QString::fromLatin1(display);
+    return m_display != nullptr;
 }
 
 Desktop::~Desktop()
 {
     if (m_display)
         XCloseDisplay(dpy(m_display));
+    if (m_server.state() != QProcess::NotRunning) {
+        m_server.terminate();
+        m_server.waitForFinished(5000);
+    }
 }
 
 QList<ScreenWindow> Desktop::list(Kind kind) const

@@ -4,6 +4,7 @@
 // screen by title, clicks and keystrokes through xdotool, photographs of the
 // screen. Nothing here talks to the program under test.
 #include <QImage>
+#include <QProcess>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -23,12 +24,15 @@ struct ScreenWindow {
 
 class Desktop {
 public:
-    Desktop();
+    Desktop() = default;
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 
-    bool isOpen() const { return m_display != nullptr; }
+    // Starts a virtual X server of its own (Xvfb, no window manager) and makes
+    // it this process's DISPLAY, so that programs started afterwards show there.
+    // False, with the reason, when none can be started.
+    bool start(QString* why);
 
     // The viewable top-level windows with a title, bottom to top.
     QList<ScreenWindow> windows() const;
@@ -55,6 +59,7 @@ private:
     QList<ScreenWindow> list(Kind kind) const;
     void xdotool(const QStringList& args) const;
     void* m_display = nullptr;
+    QProcess m_server;
 };
 
 } // namespace velcrest::test

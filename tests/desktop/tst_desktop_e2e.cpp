@@ -133,16 +133,24 @@ class TestDesktop : public QObject {
         const auto progress = waitFor(exactTitle(caption("formerror")), step);
         if (!progress)
             return false;
-        // OK becomes usable when everything went out.
+        shot("sending");
+        // OK becomes usable when everything went out; the screen just before
+        // the click that closed the window shows the outcome.
+        QImage before;
         const bool closed = Desktop::waitUntil(
             [&] {
+                before = m_desktop.screen();
                 m_desktop.click(*progress, {progress->geometry.width() / 2, -14});
                 return m_desktop.windows().size() == 1;
             },
             120000);
-        if (!closed)
+        if (!closed) {
             shot("not-finished-" + step);
-        return closed;
+            return false;
+        }
+        if (!m_shots.isEmpty())
+            before.save(QStringLiteral("%1/%2-%3.png").arg(m_shots).arg(++m_shot, 2, 10, QChar('0')).arg(step));
+        return true;
     }
 
     bool onlyMainWindow(const QString& step)
@@ -176,8 +184,10 @@ class TestDesktop : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!m_desktop.isOpen())
-            QSKIP("No X display: run under xvfb-run (package xvfb, installed by scripts/setup).");
+        QString why;
+        if (!m_desktop.start(&why))
+            QSKIP(qPrintable("No display server for the desktop test (" + why +
+                             "); scripts/setup installs Xvfb."));
         if (QStandardPaths::findExecutable("xdotool").isEmpty())
             QSKIP("xdotool is missing (installed by scripts/setup).");
         m_language = qEnvironmentVariable("VELCREST_E2E_LANGUAGE", "FRANCAIS");
@@ -197,7 +207,7 @@ private slots:
     {
         if (m_folder.isEmpty())
             return;
-        stopProgram();
+        stopProgram(); // before the display goes
         if (m_cross.state() != QProcess::NotRunning) {
             m_cross.terminate();
             m_cross.waitForFinished(5000);
@@ -331,7 +341,6 @@ private slots:
         QVERIFY(answer("resend-save-question", kNo));
         QVERIFY(answer("resend-send-question", kYes));
         QVERIFY(finishSending("resent"));
-        shot("resent");
 
         // The cross heard the first program again, though the editor had been emptied.
         const QJsonObject second = stopCross("second");
