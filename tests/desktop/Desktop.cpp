@@ -195,6 +195,21 @@ void Desktop::key(const QString& keys) const
     QThread::msleep(250);
 }
 
+QRect Desktop::focus() const
+{
+    const QList<ScreenWindow> all = windows();
+    QRect top = all.isEmpty() ? QRect() : all.last().geometry;
+    for (const ScreenWindow& p : list(Kind::Popup)) {
+        if (p.geometry.width() <= 8 || p.geometry.height() <= 8)
+            continue;
+        // Over the main window alone it is a menu: shown with its menu bar.
+        if (all.size() == 1)
+            return p.geometry.united(QRect(p.geometry.x(), 0, p.geometry.width(), 1));
+        top = top.united(p.geometry);
+    }
+    return top;
+}
+
 QImage Desktop::grab(const ScreenWindow& w) const
 {
     Display* d = dpy(m_display);

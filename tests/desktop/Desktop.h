@@ -52,6 +52,9 @@ public:
 
     // The screen as drawn: every viewable window painted in stacking order.
     QImage screen() const;
+    // Where the eye goes: an open menu or list with the menu bar above it,
+    // otherwise the topmost window.
+    QRect focus() const;
     QImage grab(const ScreenWindow& w) const;
 
 private:

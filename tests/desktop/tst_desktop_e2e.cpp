@@ -83,12 +83,18 @@ class TestDesktop : public QObject {
     }
     QString caption(const QString& key) { return text("Translations", key + ".Caption"); }
 
-    void shot(const QString& name)
+    // The whole screen, and beside it the window (or menu) the step is about.
+    void save(const QImage& screen, const QRect& focus, const QString& name)
     {
         ++m_shot;
-        if (!m_shots.isEmpty())
-            m_desktop.screen().save(QStringLiteral("%1/%2-%3.png").arg(m_shots).arg(m_shot, 2, 10, QChar('0')).arg(name));
+        if (m_shots.isEmpty())
+            return;
+        const QString base = QStringLiteral("%1/%2-%3").arg(m_shots).arg(m_shot, 2, 10, QChar('0')).arg(name);
+        screen.save(base + ".png");
+        if (!focus.isEmpty())
+            screen.copy(focus).save(base + ".window.png");
     }
+    void shot(const QString& name) { save(m_desktop.screen(), m_desktop.focus(), name); }
 
     std::optional<ScreenWindow> waitFor(const QRegularExpression& title, const QString& step, int timeoutMs = 15000)
     {
@@ -148,8 +154,7 @@ class TestDesktop : public QObject {
             shot("not-finished-" + step);
             return false;
         }
-        if (!m_shots.isEmpty())
-            before.save(QStringLiteral("%1/%2-%3.png").arg(m_shots).arg(++m_shot, 2, 10, QChar('0')).arg(step));
+        save(before, progress->geometry, step);
         return true;
     }
 
