@@ -80,6 +80,11 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
         g->addWidget(b[3], 1, 3);
         g->addWidget(b[4], 2, 0, 1, 2);
         g->addWidget(b[5], 2, 2, 1, 2);
+        // The arrows need little room; the words (longer in some languages) get the rest.
+        for (int i : {1, 2})
+            b[size_t(i)]->setFixedWidth(36);
+        g->setColumnStretch(0, 1);
+        g->setColumnStretch(3, 1);
         QFont sf = b[5]->font();
         sf.setBold(true);
         b[5]->setFont(sf);
