@@ -69,6 +69,7 @@ private slots:
 
         press(form.Edit[0]);
         QVERIFY(form.pickList->isVisible());
+        QCOMPARE(form.pickList->currentRow(), 9); // opens on the field's value
         QCOMPARE(form.pickList->count(), 24);
         QCOMPARE(form.pickList->item(23)->text(), QString("23"));
         form.pickList->choose(8);

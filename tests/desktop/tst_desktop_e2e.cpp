@@ -246,8 +246,10 @@ private slots:
         // A normal program: a text scrolling to the right, an animation, the date.
         m_desktop.click(*main, mainWindow::normalProgram);
         const QRegularExpression anyDialog("^(?!.*" + QRegularExpression::escape(caption("tpform")) + ").+");
-        if (auto open = m_desktop.waitFor(anyDialog, 3000)) // the choice of a stored program
-            m_desktop.key("Escape");
+        // First the choice of a stored program: none yet, so cancel and compose.
+        QVERIFY(waitFor(anyDialog, "open-program"));
+        m_desktop.key("Escape");
+        QVERIFY(onlyMainWindow("open-program"));
         m_desktop.click(*main, mainWindow::textKind);
         m_desktop.click(*main, mainWindow::textField);
         m_desktop.type("PHARMACIE DE GARDE");

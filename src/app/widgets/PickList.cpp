@@ -1,6 +1,7 @@
 #include "widgets/PickList.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace velcrest {
 
@@ -17,6 +18,17 @@ void PickList::popup(QWidget* field, const QStringList& items, std::function<voi
     clear();
     addItems(items);
     m_chosen = std::move(chosen);
+    // The field's value is the current row, so the list opens where the value is.
+    if (const auto* edit = qobject_cast<QLineEdit*>(field)) {
+        bool ok = false;
+        const int value = edit->text().toInt(&ok);
+        for (int i = 0; ok && i < count(); ++i)
+            if (item(i)->text().toInt() == value) {
+                setCurrentRow(i);
+                scrollToItem(item(i), QAbstractItemView::PositionAtCenter);
+                break;
+            }
+    }
     const int rows = std::min(int(items.size()), 12);
     const int rowHeight = items.isEmpty() ? 16 : std::max(16, sizeHintForRow(0));
     resize(std::max(48, field->width() + 24), rows * rowHeight + 2 * frameWidth());
