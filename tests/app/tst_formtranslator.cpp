@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -69,6 +71,7 @@ struct TestForm {
 
 class TestFormTranslator : public QObject {
     Q_OBJECT
+    test::TempProgramFolder dir;
 private slots:
     void missingKeysKeepTexts()
     {
@@ -161,6 +164,30 @@ private slots:
         again.label->setText("changed");
         FormTranslator(out).translateForm(&again.form);
         QCOMPARE(again.label->text(), QString("Lundi"));
+    }
+
+    // A dialog owned by the window keeps its own texts: same control names, other keys.
+    void ownedDialogsAreLeftToTheirOwnKeys()
+    {
+        QWidget main;
+        main.setObjectName("tpform");
+        auto* menu = new QMenu(&main);
+        auto* entry = menu->addAction("Tools");
+        entry->setObjectName("N1");
+        auto* own = new QCheckBox("mine", &main);
+        own->setObjectName("CheckBox1");
+        auto* dialog = new QDialog(&main);
+        dialog->setObjectName("setform");
+        auto* theirs = new QCheckBox("", dialog);
+        theirs->setObjectName("CheckBox1");
+        QFile ini(dir.file("lang.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Translations]\ntpform.CheckBox1.Caption=Option croix\ntpform.N1.Caption=Outils\n");
+        ini.close();
+        FormTranslator(IniFile(dir.file("lang.ini"))).translateForm(&main);
+        QCOMPARE(own->text(), QString("Option croix"));
+        QCOMPARE(entry->text(), QString("Outils"));
+        QCOMPARE(theirs->text(), QString());
     }
 
     // Message boxes and file dialogs speak the chosen language too.

@@ -1,6 +1,7 @@
 #include "RecordingLauncher.h"
 #include "TempProgramFolder.h"
 #include "config/Tiaoping.h"
+#include "i18n/FormTranslator.h"
 #include "shell/Forms.h"
 #include "shell/SingleInstance.h"
 #include "state/AppState.h"
@@ -109,7 +110,11 @@ private slots:
             if (parts.size() > 2 && parts[1].endsWith("Items"))
                 component.chop(5);
             const bool found = std::any_of(forms.begin(), forms.end(), [&](QWidget* form) {
-                return component.isEmpty() || form->findChild<QObject*>(component);
+                if (component.isEmpty())
+                    return true;
+                const QList<QObject*> named = form->findChildren<QObject*>(component);
+                return std::any_of(named.begin(), named.end(),
+                                   [form](QObject* o) { return FormTranslator::belongsTo(o, form); });
             });
             if (!found)
                 unreached << key;

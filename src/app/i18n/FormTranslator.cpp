@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -64,6 +65,20 @@ bool isOurs(const QObject* o)
     return !n.isEmpty() && !n.startsWith(QLatin1String("qt_"));
 }
 
+} // namespace
+
+bool FormTranslator::belongsTo(const QObject* o, const QWidget* form)
+{
+    // A window owned by another (a dialog of the main window) has keys of its own;
+    // its menus are part of it.
+    for (const QObject* p = o; p && p != form; p = p->parent())
+        if (const auto* w = qobject_cast<const QWidget*>(p); w && w->isWindow() && !qobject_cast<const QMenu*>(w))
+            return false;
+    return true;
+}
+
+namespace {
+
 // The buttons of a radio group belong to it, not to the window.
 bool insideRadioGroup(const QObject* o)
 {
@@ -91,7 +106,7 @@ void FormTranslator::translateForm(QWidget* form) const
 
     const auto children = form->findChildren<QObject*>();
     for (QObject* o : children) {
-        if (!isOurs(o))
+        if (!isOurs(o) || !belongsTo(o, form))
             continue;
         const QString name = o->objectName();
         const QString captionKey = translationKey::caption(formName, name);
@@ -140,7 +155,7 @@ bool FormTranslator::exportTemplate(const QList<QWidget*>& forms, const Messages
         put(translationKey::caption(formName), form->windowTitle());
         const auto children = form->findChildren<QObject*>();
         for (QObject* o : children) {
-            if (!isOurs(o) || insideRadioGroup(o))
+            if (!isOurs(o) || insideRadioGroup(o) || !belongsTo(o, form))
                 continue;
             const QString name = o->objectName();
             const QString captionKey = translationKey::caption(formName, name);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+class QObject;
 class QWidget;
 
 namespace velcrest {
@@ -25,6 +26,9 @@ public:
     // layout (section [Translations], then a few messages into [Message]).
     // Keys already in the file are overwritten, the others kept.
     static bool exportTemplate(const QList<QWidget*>& forms, const Messages& messages, const QString& path);
+
+    // Whether a control is the window's own, not one of a window it owns.
+    static bool belongsTo(const QObject* o, const QWidget* form);
 
 private:
     QString lookup(const QString& key, const QString& current) const;
