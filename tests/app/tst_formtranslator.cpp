@@ -9,12 +9,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -33,6 +33,7 @@ struct TestForm {
     QToolButton* tool;
     QComboBox* combo;
     QListWidget* list;
+    QTableWidget* table;
     RadioGroup* radios;
     QAction* action;
     QLabel* unnamed;
@@ -58,6 +59,8 @@ struct TestForm {
         combo->addItems({"petit", "moyen", "grand"});
         list = add(new QListWidget(), "ListBox1");
         list->addItems({"un", "deux"});
+        table = add(new QTableWidget(0, 2), "lv1");
+        table->setHorizontalHeaderLabels({"CROIX", "VERSION"});
         radios = add(new RadioGroup(), "rg1");
         radios->setTitle("Inverser");
         radios->setItems({"OUI", "NON"});
@@ -71,7 +74,6 @@ struct TestForm {
 
 class TestFormTranslator : public QObject {
     Q_OBJECT
-    test::TempProgramFolder dir;
 private slots:
     void missingKeysKeepTexts()
     {
@@ -99,6 +101,7 @@ private slots:
             "timeForm.cbb1Items.2=large\n"
             "timeForm.cbb1Items.3=never read\n"
             "timeForm.ListBox1Items.1=two\n"
+            "timeForm.lv1Items.0=CROSS\n"
             "timeForm.rg1.Caption=Invert\n"
             "timeForm.rg1Items.0=YES\n"
             "timeForm.N1.Caption=File\n"
@@ -116,6 +119,8 @@ private slots:
         QCOMPARE(t.combo->itemText(1), QString("moyen"));
         QCOMPARE(t.combo->itemText(2), QString("large"));
         QCOMPARE(t.list->item(1)->text(), QString("two"));
+        QCOMPARE(t.table->horizontalHeaderItem(0)->text(), QString("CROSS"));
+        QCOMPARE(t.table->horizontalHeaderItem(1)->text(), QString("VERSION"));
         QCOMPARE(t.radios->title(), QString("Invert"));
         QCOMPARE(t.radios->itemText(0), QString("YES"));
         QCOMPARE(t.radios->itemText(1), QString("NON"));
@@ -180,11 +185,9 @@ private slots:
         dialog->setObjectName("setform");
         auto* theirs = new QCheckBox("", dialog);
         theirs->setObjectName("CheckBox1");
-        QFile ini(dir.file("lang.ini"));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Translations]\ntpform.CheckBox1.Caption=Option croix\ntpform.N1.Caption=Outils\n");
-        ini.close();
-        FormTranslator(IniFile(dir.file("lang.ini"))).translateForm(&main);
+        FormTranslator(IniFile::fromBytes("[Translations]\ntpform.CheckBox1.Caption=Option croix\n"
+                                          "tpform.N1.Caption=Outils\n"))
+            .translateForm(&main);
         QCOMPARE(own->text(), QString("Option croix"));
         QCOMPARE(entry->text(), QString("Outils"));
         QCOMPARE(theirs->text(), QString());

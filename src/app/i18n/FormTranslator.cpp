@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
+#include <QTableWidget>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -49,6 +50,17 @@ bool itemsOf(QObject* o, Items& out)
     if (auto* l = qobject_cast<QListWidget*>(o)) {
         out = {l->count(), [l](int i) { return l->item(i)->text(); },
                [l](int i, const QString& t) { l->item(i)->setText(t); }};
+        return true;
+    }
+    if (auto* t = qobject_cast<QTableWidget*>(o)) { // its column titles
+        out = {t->columnCount(),
+               [t](int i) { return t->horizontalHeaderItem(i) ? t->horizontalHeaderItem(i)->text() : QString(); },
+               [t](int i, const QString& text) {
+                   if (QTableWidgetItem* h = t->horizontalHeaderItem(i))
+                       h->setText(text);
+                   else
+                       t->setHorizontalHeaderItem(i, new QTableWidgetItem(text));
+               }};
         return true;
     }
     if (auto* r = qobject_cast<RadioGroup*>(o)) {

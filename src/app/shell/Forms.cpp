@@ -47,7 +47,7 @@ const char* const kTranslationOrder[] = {
     "frmNewBright", "RER",      "FRegeditShow", "frmHistory",   "frmAskOpen", "newTime",
     "frmPortErr", "RegisterFail", "frmMessage", "frmNonStopMsg", "frmdel",
     // Their texts are in the language files too.
-    "marlow",     "FormSetMain",
+    "marlow",     "FormSetMain", "frmUpgrade", "frmDataMonitorWnd", "frmImageViewer",
 };
 
 const QString kCorrupted = QStringLiteral("Registration information has been corrupted, please try again! ");
