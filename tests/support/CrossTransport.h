@@ -28,7 +28,10 @@ public:
     // When set, a written byte reaches the cross only if this returns true.
     std::function<bool(std::uint8_t)> filter;
 
+    link::TransportStatus openResult = link::TransportStatus::Ok; // what opening answers
     link::TransportStatus open(const QString&) override {
+        if (openResult != link::TransportStatus::Ok)
+            return openResult;
         m_open = true;
         ++openCount;
         return link::TransportStatus::Ok;

@@ -36,6 +36,8 @@ TfrmPortErr::TfrmPortErr(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmPortErr"));
     setWindowTitle(QStringLiteral("Port"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Room for the wrapped help text and the device path.
+    setMinimumWidth(420);
     auto* layout = new QVBoxLayout(this);
     const auto faq = [this] {
         if (onFaq)
@@ -89,6 +91,9 @@ void TfrmPortErr::FormShow() {
     const QList<QWidget*> panels{pnlFrench, pnlEnglish, pnlDutch, pnlItalian};
     for (int i = 0; i < panels.size(); ++i)
         panels[i]->setVisible(i == index);
+    // The size follows the panel now shown and the device line.
+    layout()->activate();
+    resize(width(), heightForWidth(width()) > 0 ? heightForWidth(width()) : sizeHint().height());
 }
 
 void TfrmPortErr::portOpenFailed(const QString& device, const QString& reason) {

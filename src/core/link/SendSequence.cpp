@@ -6,6 +6,8 @@
 #include "settings/MasterSlave.h"
 #include "state/AppState.h"
 
+#include <algorithm>
+
 namespace velcrest::link {
 
 QString sendStepName(SendStep step) {
@@ -169,6 +171,21 @@ SendSummary SendSequence::SendRecord() {
         break;
     }
     m_state.sendKind = 0;
+
+    // The window ends on the outcome of the whole send: a failed step stays
+    // visible though later ones went through, and a port that never opened is
+    // not left under the opening success text.
+    if (progress) {
+        const auto failed = [](const StepOutcome& s) { return !s.ok() && s.step != SendStep::History; };
+        if (std::any_of(summary.steps.cbegin(), summary.steps.cend(), failed)) {
+            const bool noPort = std::any_of(summary.steps.cbegin(), summary.steps.cend(),
+                                            [](const StepOutcome& s) { return s.status == LinkStatus::NoPort; });
+            progress->setProgress(100);
+            progress->setStatusText(noPort ? m_state.messages.portopenError : m_state.messages.AnswerError,
+                                    ProgressReporter::kFailureColour);
+            progress->setHelpPanelVisible(!noPort);
+        }
+    }
 
     if (m_recorder)
         for (const QString& serial : targets)

@@ -57,8 +57,8 @@ struct SendSummary {
 // The send operation: for the send kind of the shared state (0 full program,
 // 1 clock, 2 brightness, 3 opening hours) and the program the selector names,
 // every step goes to every cross of the target list in turn. A failed step is
-// shown and the sequence goes on; the progress window keeps the outcome of the
-// last step that reported one.
+// shown and the sequence goes on; at the end the progress window shows the
+// failure if any step failed (the port one when the port did not open).
 class SendSequence {
 public:
     SendSequence(SignLink& link, AppState& state);

@@ -386,6 +386,31 @@ private slots:
         QCOMPARE(r.cross().stopTime, latin1Bytes(r.state.sendDatabase.TimeStop));
     }
 
+    // The window ends on the whole send: an early failure is not painted over
+    // by later successes, and a port that never opened is said as such.
+    void failureStaysVisibleAtTheEnd() {
+        Rig r;
+        r.port.muteAfter = serialBytes(kLd) + char(cmd::kMaster);
+        r.program(0, {test::plainItem(kTypeDate)});
+        test::fillSendBuffer(r.state, {kLd});
+        const SendSummary s = r.sequence.SendRecord();
+        QVERIFY(!s.steps.first().ok());
+        QVERIFY(s.steps.last().ok());
+        QCOMPARE(r.progress.text, QStringLiteral("error"));
+        QCOMPARE(r.progress.colour, ProgressReporter::kFailureColour);
+        QVERIFY(r.progress.helpVisible);
+
+        Rig closed;
+        closed.port.openResult = TransportStatus::NotFound;
+        closed.state.messages.portopenError = QStringLiteral("no port");
+        test::fillSendBuffer(closed.state, {kLd});
+        closed.state.sendKind = 1;
+        closed.sequence.SendRecord();
+        QCOMPARE(closed.progress.text, QStringLiteral("no port"));
+        QCOMPARE(closed.progress.colour, ProgressReporter::kFailureColour);
+        QVERIFY(!closed.progress.helpVisible);
+    }
+
     void missingPictureFailsTheItemsOnly() {
         VirtualCross::Options o;
         o.serials = {kHd};
