@@ -7,14 +7,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
-#include <QMenu>
-#include <QTableWidget>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QWidget>
 

@@ -6,8 +6,8 @@
 #include "history/HistoryStore.h"
 #include "link/FrameCodec.h"
 #include "preview/AnimationList.h"
-#include "settings/MasterSlave.h"
 #include "send/SendController.h"
+#include "settings/MasterSlave.h"
 #include "shell/Forms.h"
 #include "shell/WirePorts.h"
 #include "state/AppState.h"
@@ -56,12 +56,22 @@ public:
 
     QString sendMasterFrame(const QString& cross, const QByteArray& payload) override
     {
+        // Each cross's result is what the window shows after its own frame.
+        if (m_progress)
+            m_progress->setStatusText(Tformerror::kWaiting, link::ProgressReporter::kSuccessColour);
         const link::LinkStatus status = m_link.sendFramedAA(
             link::addressedPayload(cross, std::uint8_t(payload.at(0)), payload.mid(1), false), true);
         const QString shown = m_progress ? m_progress->Label1->text() : QString();
         if (!shown.isEmpty() && shown != Tformerror::kWaiting)
             return shown;
-        return status == link::LinkStatus::Ok ? m_state.messages.SendingOk : m_state.messages.NoAnswer;
+        switch (status) {
+        case link::LinkStatus::Ok:
+            return m_state.messages.SendingOk;
+        case link::LinkStatus::NoPort:
+            return m_state.messages.portopenError;
+        default:
+            return m_state.messages.AnswerError;
+        }
     }
 
     void end() override

@@ -162,7 +162,8 @@ bool TnewTime::eventFilter(QObject* watched, QEvent* e)
     const int n = field ? int(std::find(Edit.begin(), Edit.end(), field) - Edit.begin()) + 1 : 0;
     if (n < 1 || n > SpecialPeriods::kFields)
         return QDialog::eventFilter(watched, e);
-    const bool byMouse = e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
+    const bool byMouse =
+        e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
     const bool byKey = e->type() == QEvent::KeyPress && PickList::opensList(static_cast<QKeyEvent*>(e));
     if ((byMouse || byKey) && field->isEnabled()) {
         const bool hour = n % 2 == 1;
