@@ -16,7 +16,8 @@ set(CPACK_PACKAGE_CONTACT "Velcrest developers <dev@velcrest.invalid>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Not found by the library scan: the SQL driver plugin, the font "Arial" stands for.
+# Not found by the library scan: the SQL driver plugin, the font "Arial" stands for,
+# Qt's own translations (Yes/No, file dialogs).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-liberation2, qt6-translations-l10n")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)
