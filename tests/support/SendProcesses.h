@@ -42,6 +42,13 @@ public:
             return {};
         return QJsonDocument::fromJson(f.readAll()).object()[u"crosses"_qs].toArray()[0].toObject();
     }
+    // The report as the running cross last wrote it (empty before its first write).
+    QJsonObject live() const {
+        QFile f(m_report);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(f.readAll()).object()[u"crosses"_qs].toArray()[0].toObject();
+    }
     QImage bitmap(int sequence) const {
         return QImage(
             QStringLiteral("%1/%2-item%3.png").arg(bitmaps, kLd).arg(sequence, 3, 10, QLatin1Char('0')));

@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
+#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -62,10 +64,10 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Answer as the cross with this serial number (repeatable; default LD010-0006)."),
         QStringLiteral("SERIAL"));
     const QCommandLineOption reportOpt(QStringLiteral("report"),
-                                       QStringLiteral("Write what was received as JSON on exit."),
+                                       QStringLiteral("Write what was received as JSON when the line is quiet and on exit."),
                                        QStringLiteral("FILE.json"));
     const QCommandLineOption bitmapsOpt(QStringLiteral("bitmaps"),
-                                        QStringLiteral("Write each received text bitmap as PNG on exit."),
+                                        QStringLiteral("Write each received text bitmap as PNG when the line is quiet and on exit."),
                                         QStringLiteral("DIR"));
     const QCommandLineOption versionOpt(
         QStringLiteral("firmware-version"),
@@ -148,6 +150,32 @@ int main(int argc, char* argv[]) {
     ::sigaction(SIGTERM, &sa, nullptr);
 
     VirtualCross cross(options);
+    const QString reportPath = parser.value(reportOpt);
+    const QString bitmaps = parser.value(bitmapsOpt);
+    // What the cross holds goes out whenever the line has been quiet a moment,
+    // so it can be looked at while the program still runs, and at the end.
+    const auto writeOut = [&] {
+        bool ok = true;
+        if (!reportPath.isEmpty()) {
+            QSaveFile f(reportPath);
+            if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(cross.report()).toJson()) < 0 ||
+                !f.commit()) {
+                err << "velcrest-cross: cannot write " << reportPath << Qt::endl;
+                ok = false;
+            }
+        }
+        QString error;
+        if (!bitmaps.isEmpty() && !cross.writeBitmaps(bitmaps, &error)) {
+            err << "velcrest-cross: " << error << Qt::endl;
+            ok = false;
+        }
+        return ok;
+    };
+    QTimer quiet;
+    quiet.setSingleShot(true);
+    quiet.setInterval(500);
+    QObject::connect(&quiet, &QTimer::timeout, [&] { writeOut(); });
+
     QSocketNotifier input(master, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char buf[4096];
@@ -157,6 +185,8 @@ int main(int argc, char* argv[]) {
                 const QByteArray reply = cross.feed(QByteArray(buf, n));
                 if (!reply.isEmpty() && !writeAll(master, reply))
                     err << "velcrest-cross: cannot answer: " << strerror(errno) << Qt::endl;
+                if (!reportPath.isEmpty() || !bitmaps.isEmpty())
+                    quiet.start();
                 continue;
             }
             if (n < 0 && errno == EINTR)
@@ -169,22 +199,7 @@ int main(int argc, char* argv[]) {
 
     app.exec();
 
-    int status = 0;
-    const QString reportPath = parser.value(reportOpt);
-    if (!reportPath.isEmpty()) {
-        QFile f(reportPath);
-        if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(cross.report()).toJson()) < 0 ||
-            !f.flush()) {
-            err << "velcrest-cross: cannot write " << reportPath << Qt::endl;
-            status = 1;
-        }
-    }
-    const QString bitmaps = parser.value(bitmapsOpt);
-    QString error;
-    if (!bitmaps.isEmpty() && !cross.writeBitmaps(bitmaps, &error)) {
-        err << "velcrest-cross: " << error << Qt::endl;
-        status = 1;
-    }
+    const int status = writeOut() ? 0 : 1;
     if (!linkPath.isEmpty())
         QFile::remove(linkPath);
     ::close(slave);

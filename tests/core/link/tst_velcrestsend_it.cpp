@@ -92,6 +92,8 @@ private slots:
             const Run r = send(f.dir.path(), args, cross.device);
             QCOMPARE(r.exitCode, 0);
             QVERIFY(!r.lines.join(u'\n').contains(QStringLiteral("stop-time")));
+            // The running cross writes what it holds once the line is quiet.
+            QTRY_COMPARE_WITH_TIMEOUT(cross.live()[u"specialPeriods"_qs].toString().size(), 72, 5000);
             const QJsonObject c = cross.stop();
             QCOMPARE(c[u"specialPeriods"_qs].toString().size(), 72);
             QVERIFY(c[u"openingHours"_qs].toString().isEmpty());
