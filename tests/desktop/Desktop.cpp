@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
+
 // Xlib's macros clash with Qt's names: it comes last.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -160,6 +162,16 @@ bool Desktop::waitGone(const QRegularExpression& title, int timeoutMs) const
                 if (title.match(w.title).hasMatch())
                     return false;
             return true;
+        },
+        timeoutMs);
+}
+
+bool Desktop::waitGone(const ScreenWindow& w, int timeoutMs) const
+{
+    return waitUntil(
+        [&] {
+            const QList<ScreenWindow> all = windows();
+            return std::none_of(all.begin(), all.end(), [&](const ScreenWindow& o) { return o.id == w.id; });
         },
         timeoutMs);
 }

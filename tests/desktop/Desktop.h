@@ -42,6 +42,8 @@ public:
     std::optional<ScreenWindow> waitFor(const QRegularExpression& title, int timeoutMs = 10000) const;
     // Waits until no window matches; false when one is still there.
     bool waitGone(const QRegularExpression& title, int timeoutMs = 10000) const;
+    // Waits until this very window has left the screen.
+    bool waitGone(const ScreenWindow& w, int timeoutMs = 10000) const;
     // Waits until the condition holds, polling; false on time-out.
     static bool waitUntil(const std::function<bool()>& condition, int timeoutMs);
 

@@ -130,7 +130,8 @@ class TestDesktop : public QObject {
             return false;
         shot(step);
         m_desktop.click(*box, button);
-        return true;
+        // The next question has the same title: this one must be gone first.
+        return m_desktop.waitGone(*box);
     }
 
     // Waits for the end of a send and closes its progress window.
