@@ -141,11 +141,19 @@ class TestDesktop : public QObject {
         if (!progress)
             return false;
         shot("sending");
-        // OK becomes usable when everything went out; the screen just before
-        // the click that closed the window shows the outcome.
+        // OK becomes usable when everything went out. The window is clicked
+        // once it has stood still a moment, so that the picture kept (the one
+        // before the click that closed it) shows the outcome as painted.
+        QImage window = m_desktop.grab(*progress);
         QImage before;
         const bool closed = Desktop::waitUntil(
             [&] {
+                QThread::msleep(1500);
+                const QImage now = m_desktop.grab(*progress);
+                const bool still = now == window;
+                window = now;
+                if (!still)
+                    return false;
                 before = m_desktop.screen();
                 m_desktop.click(*progress, {progress->geometry.width() / 2, -14});
                 return m_desktop.windows().size() == 1;
