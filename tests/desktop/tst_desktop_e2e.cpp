@@ -11,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -76,10 +75,21 @@ class TestDesktop : public QObject {
     QString m_shots;
     int m_shot = 0;
 
+    // A text of the language file, read as plain lines (titles may hold commas).
     QString text(const QString& section, const QString& key)
     {
-        QSettings lang(m_folder + "/language/" + m_language + ".ini", QSettings::IniFormat);
-        return lang.value(section + u'/' + key).toString();
+        QFile f(m_folder + "/language/" + m_language + ".ini");
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        bool inSection = false;
+        for (const QString& raw : QString::fromUtf8(f.readAll()).split(u'\n')) {
+            const QString line = raw.trimmed();
+            if (line.startsWith(u'['))
+                inSection = line.compare(u'[' + section + u']', Qt::CaseInsensitive) == 0;
+            else if (inSection && line.section(u'=', 0, 0).compare(key, Qt::CaseInsensitive) == 0)
+                return line.section(u'=', 1);
+        }
+        return {};
     }
     QString caption(const QString& key) { return text("Translations", key + ".Caption"); }
 
