@@ -1,7 +1,10 @@
 #pragma once
 
-class QLabel;
 class QCheckBox;
+class QDialog;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
 
 namespace velcrest::notice {
 
@@ -9,5 +12,11 @@ namespace velcrest::notice {
 void makeRed(QLabel* label);
 // A check box that shows a state and cannot be changed.
 void makeReadOnly(QCheckBox* box, bool checked);
+
+// The frame every notice shares: the red "Warning:" line on top, then (after
+// the notice's own content) "DO NOT SHOW THIS MESSAGE AGAIN" with OK, which
+// accepts (do not show again), and NO, which rejects (keep showing it).
+QLabel* addWarning(QDialog* dialog, QVBoxLayout* layout);
+void addNoShowAgain(QDialog* dialog, QVBoxLayout* layout, QLabel*& noShow, QPushButton*& ok, QPushButton*& no);
 
 } // namespace velcrest::notice

@@ -4,9 +4,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace velcrest {
@@ -35,9 +33,7 @@ TfrmNonStopMsg::TfrmNonStopMsg(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Non-Stop"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    lblWarning = new QLabel(QStringLiteral("Warning:"), this);
-    lblWarning->setObjectName(QStringLiteral("lblWarning"));
-    notice::makeRed(lblWarning);
+    lblWarning = notice::addWarning(this, layout);
     Panel1 = panel(this, "Panel1", Label1,
                    QStringLiteral("NON-STOP COCHÉ : la croix est en heures d'ouverture toute la journée, "
                                   "chaque jour de la semaine."),
@@ -51,23 +47,9 @@ TfrmNonStopMsg::TfrmNonStopMsg(QWidget* parent) : QDialog(parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    lblNoShow = new QLabel(QStringLiteral("DO NOT SHOW THIS MESSAGE AGAIN"), this);
-    lblNoShow->setObjectName(QStringLiteral("lblNoShow"));
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnNO = new QPushButton(QStringLiteral("NO"), this);
-    btnNO->setObjectName(QStringLiteral("btnNO"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnNO);
-    layout->addWidget(lblWarning);
     layout->addWidget(Panel1);
     layout->addWidget(Panel2);
-    layout->addWidget(lblNoShow);
-    layout->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnNO, &QPushButton::clicked, this, &QDialog::reject);
+    notice::addNoShowAgain(this, layout, lblNoShow, btnOK, btnNO);
     setNonStop(true);
 }
 
