@@ -203,8 +203,10 @@ private slots:
         }
         QVERIFY(installQtTranslations(languageExtras("NEDERLANDS").locale));
         QCOMPARE(yes(), QString("&Ja"));
+        QCOMPARE(QLocale().language(), QLocale::Dutch); // calendars name months and days in it
         QVERIFY(!installQtTranslations(languageExtras("ENGLISH").locale));
         QCOMPARE(yes(), QString("&Yes"));
+        QCOMPARE(QLocale().firstDayOfWeek(), Qt::Monday);
         QVERIFY(!installQtTranslations(languageExtras("Klingon").locale));
         QCOMPARE(yes(), QString("&Yes"));
     }

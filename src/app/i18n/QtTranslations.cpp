@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace velcrest {
@@ -14,6 +15,8 @@ bool installQtTranslations(const QString& locale)
         delete translator;
         translator = nullptr;
     }
+    // English with the week starting on Monday, as in the pharmacies' countries.
+    QLocale::setDefault(locale.isEmpty() || locale == u"en" ? QLocale(QStringLiteral("en_GB")) : QLocale(locale));
     if (locale.isEmpty() || locale == u"en")
         return false;
     auto* t = new QTranslator;

@@ -5,7 +5,8 @@
 namespace velcrest {
 
 // Puts Qt's own texts (Yes/No buttons, file dialogs, context menus) in the
-// given locale, replacing the previous choice. An empty locale or a missing
+// given locale, replacing the previous choice, and makes it the default locale
+// of new widgets (calendar month and day names). An empty locale or a missing
 // translation leaves Qt's English. Returns whether a translation was loaded.
 bool installQtTranslations(const QString& locale);
 

@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -135,6 +136,9 @@ void Forms::translateAll(const QString& language)
 {
     const IniFile lang = loadLanguage(m_state.folder, language);
     installQtTranslations(languageExtras(language).locale);
+    // Windows made before the choice follow it too (calendars' month and day names).
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->setLocale(QLocale());
     const FormTranslator translator(lang);
     tpform->setWindowTitle(tpform->captionBase);
     for (QWidget* form : translatedForms())
