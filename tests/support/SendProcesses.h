@@ -37,12 +37,9 @@ public:
             m_process.terminate();
             m_process.waitForFinished(5000);
         }
-        QFile f(m_report);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QJsonDocument::fromJson(f.readAll()).object()[u"crosses"_qs].toArray()[0].toObject();
+        return live();
     }
-    // The report as the running cross last wrote it (empty before its first write).
+    // The report as the cross last wrote it (empty before its first write).
     QJsonObject live() const {
         QFile f(m_report);
         if (!f.open(QIODevice::ReadOnly))
