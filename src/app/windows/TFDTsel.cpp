@@ -2,6 +2,7 @@
 
 #include "settings/TimeText.h"
 #include "state/AppState.h"
+#include "widgets/OkCancel.h"
 #include "widgets/PickList.h"
 #include "widgets/RadioGroup.h"
 
@@ -99,16 +100,7 @@ TFDTsel::TFDTsel(AppState& state, QWidget* parent) : QDialog(parent), m_state(st
     CheckBox1->setVisible(false);
     layout->addWidget(rg1);
 
-    auto* buttons = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    layout->addLayout(buttons);
+    addOkCancel(this, layout, Button1, Button2);
     pickList = new PickList(this);
 
     connect(cal1, &QCalendarWidget::clicked, this, [this](const QDate& d) {

@@ -1,10 +1,10 @@
 #include "windows/TFRegeditShow.h"
 
 #include "state/AppState.h"
+#include "widgets/OkCancel.h"
 #include "widgets/RadioGroup.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -49,16 +49,7 @@ TFRegeditShow::TFRegeditShow(AppState& state, QWidget* parent) : QDialog(parent)
     Label3->hide();
     layout->addWidget(GroupBox1);
 
-    auto* buttons = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    layout->addLayout(buttons);
+    addOkCancel(this, layout, Button1, Button2);
 
     connect(CheckListBox1, &QListWidget::itemChanged, this, &TFRegeditShow::itemChanged);
     connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, [this](int index) {
