@@ -3,11 +3,11 @@
 // It runs on the UI thread, so it has to stay well inside one 16 ms frame.
 #include "compose/ItemEditor.h"
 #include "compose/ProgramLists.h"
-#include "compose/TfiletypeForm.h"
-#include "compose/Tfrmdel.h"
+#include "compose/ItemKindChooser.h"
+#include "crosses/RemoveEnrolmentDialog.h"
 #include "shell/WireCompose.h"
 #include "state/AppState.h"
-#include "windows/Ttpform.h"
+#include "shell/MainWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -39,9 +39,9 @@ static void BM_KeystrokeSixtyCharacters(benchmark::State& state)
     app.enrolledFlag = 1;
     app.crossFamily = 2;
     app.programSelector = 0;
-    Ttpform tp(app);
-    auto* chooser = new TfiletypeForm(app, &tp);
-    auto* del = new Tfrmdel(app, &tp);
+    MainWindow tp(app);
+    auto* chooser = new ItemKindChooser(app, &tp);
+    auto* del = new RemoveEnrolmentDialog(app, &tp);
     wireCompose(app, tp, *chooser, *del);
     ItemEditor* ed = tp.itemEditor;
     ed->enableKindButtons(true);

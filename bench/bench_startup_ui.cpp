@@ -3,7 +3,7 @@
 #include "shell/Forms.h"
 #include "shell/RealLauncher.h"
 #include "state/AppState.h"
-#include "windows/Ttpform.h"
+#include "shell/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "shell/RealLauncher.h"
 #include "shell/SingleInstance.h"
 #include "state/AppState.h"
-#include "windows/TfrmStart.h"
-#include "windows/Ttpform.h"
+#include "shell/SplashScreen.h"
+#include "shell/MainWindow.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     forms.create([&] {
         if (noSplash)
             return;
-        TfrmStart splash(tiaoping::read(IniFile(folder.tiaopingIni()), tiaoping::kCaption));
+        SplashScreen splash(tiaoping::read(IniFile(folder.tiaopingIni()), tiaoping::kCaption));
         splash.show();
         splash.repaint();
         serveEventsFor(3500);

@@ -1,7 +1,7 @@
 #include "compose/ItemEditor.h"
 
 #include "compose/ProgramLists.h"
-#include "compose/TfiletypeForm.h"
+#include "compose/ItemKindChooser.h"
 #include "config/IniFile.h"
 #include "config/Tiaoping.h"
 #include "preview/PreviewController.h"

@@ -23,7 +23,7 @@ class AppState;
 class PreviewController;
 class ProgramLists;
 class RadioGroup;
-class TfiletypeForm;
+class ItemKindChooser;
 
 // The middle column of the main window: the kind buttons, the content page and
 // the presentation of the item being edited. Every change goes straight into
@@ -33,7 +33,7 @@ class ItemEditor : public QWidget {
 public:
     ItemEditor(AppState& state, PreviewController& preview, QWidget* parent = nullptr);
 
-    void setChooser(TfiletypeForm* chooser) { m_chooser = chooser; }
+    void setChooser(ItemKindChooser* chooser) { m_chooser = chooser; }
     void setLists(ProgramLists* lists) { m_lists = lists; }
 
     // Kind buttons (btn1 … btn6).
@@ -122,7 +122,7 @@ private:
 
     AppState& m_state;
     PreviewController& m_preview;
-    TfiletypeForm* m_chooser = nullptr;
+    ItemKindChooser* m_chooser = nullptr;
     ProgramLists* m_lists = nullptr;
     TLedProgram m_kind = TLedProgram::mbtext;
     std::array<bool, 3> m_style{};

@@ -6,7 +6,7 @@
 #include "program/ItemModel.h"
 #include "program/ProgramTable.h"
 #include "state/AppState.h"
-#include "windows/TFDTsel.h"
+#include "schedule/ItemDatesDialog.h"
 
 #include <QDir>
 #include <QGridLayout>

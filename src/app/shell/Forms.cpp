@@ -1,7 +1,7 @@
 #include "shell/Forms.h"
 
-#include "compose/TfiletypeForm.h"
-#include "compose/Tfrmdel.h"
+#include "compose/ItemKindChooser.h"
+#include "crosses/RemoveEnrolmentDialog.h"
 #include "config/Tiaoping.h"
 #include "history/HistoryStore.h"
 #include "i18n/FormTranslator.h"
@@ -12,20 +12,20 @@
 #include "shell/WireSending.h"
 #include "shell/WirePorts.h"
 #include "shell/WireTogether.h"
-#include "send/SendController.h"
-#include "windows/TtimeForm.h"
+#include "sending/SendController.h"
+#include "schedule/OpeningHoursDialog.h"
 #include "shell/WireAnimations.h"
 #include "preview/AnimationList.h"
 #include "state/AppState.h"
-#include "windows/TfrmAskOpen.h"
-#include "windows/TfrmHistory.h"
-#include "windows/TfrmDataMonitorWnd.h"
-#include "windows/TfrmUpgrade.h"
-#include "windows/TfrmImageViewer.h"
-#include "windows/TlanguageForm.h"
-#include "windows/Tmarlow.h"
-#include "windows/TsknForm.h"
-#include "windows/Ttpform.h"
+#include "compose/ProgramKindQuestion.h"
+#include "history/HistoryWindow.h"
+#include "upgrade/UploadTrafficWindow.h"
+#include "upgrade/UpgradeDialog.h"
+#include "shell/PictureViewer.h"
+#include "shell/LanguageDialog.h"
+#include "shell/AboutDialog.h"
+#include "shell/AppearanceDialog.h"
+#include "shell/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,7 +63,7 @@ Forms::~Forms() = default;
 
 void Forms::create(const std::function<void()>& splash)
 {
-    tpform = std::make_unique<Ttpform>(m_state);
+    tpform = std::make_unique<MainWindow>(m_state);
     if (shell::formCreate(m_state)) {
         // aa.ttf of the program folder, for this process only.
         const QString font = m_state.folder.file(QStringLiteral("aa.ttf"));
@@ -71,22 +71,22 @@ void Forms::create(const std::function<void()>& splash)
             QFontDatabase::addApplicationFont(font);
     }
     QWidget* owner = tpform.get();
-    frmAskOpen = new TfrmAskOpen(owner);
+    frmAskOpen = new ProgramKindQuestion(owner);
     history = std::make_unique<HistoryStore>();
     // A missing or damaged database is said when the window opens; sends go on.
     history->open(m_state.folder.file(QStringLiteral("history.db")));
-    frmHistory = new TfrmHistory(m_state, *history, owner);
-    frmUpgrade = new TfrmUpgrade(m_state, owner);
-    frmDataMonitorWnd = new TfrmDataMonitorWnd(owner);
-    frmImageViewer = new TfrmImageViewer(owner);
-    filetypeForm = new TfiletypeForm(m_state, owner);
-    frmdel = new Tfrmdel(m_state, owner);
+    frmHistory = new HistoryWindow(m_state, *history, owner);
+    frmUpgrade = new UpgradeDialog(m_state, owner);
+    frmDataMonitorWnd = new UploadTrafficWindow(owner);
+    frmImageViewer = new PictureViewer(owner);
+    filetypeForm = new ItemKindChooser(m_state, owner);
+    frmdel = new RemoveEnrolmentDialog(m_state, owner);
     if (splash)
         splash();
     const IniFile ini(m_state.folder.tiaopingIni());
-    marlow = new Tmarlow(tiaoping::read(ini, tiaoping::kSupportLink), owner);
-    sknForm = new TsknForm(m_state, owner);
-    languageForm = new TlanguageForm(m_state, owner);
+    marlow = new AboutDialog(tiaoping::read(ini, tiaoping::kSupportLink), owner);
+    sknForm = new AppearanceDialog(m_state, owner);
+    languageForm = new LanguageDialog(m_state, owner);
     wireAnimations(*this);
 
     languageForm->onLanguageChosen = [this](const QString& name) { changeLanguage(name); };
@@ -94,8 +94,8 @@ void Forms::create(const std::function<void()>& splash)
     connect(tpform->Language1, &QAction::triggered, languageForm, [this] { languageForm->exec(); });
     connect(tpform->ExportTemplate, &QAction::triggered, this, &Forms::exportTemplate);
     connect(tpform->MARLOW1, &QAction::triggered, marlow, [this] { marlow->exec(); });
-    connect(tpform.get(), &Ttpform::faqRequested, this, &Forms::openFaq);
-    connect(tpform.get(), &Ttpform::guideRequested, this, [this] {
+    connect(tpform.get(), &MainWindow::faqRequested, this, &Forms::openFaq);
+    connect(tpform.get(), &MainWindow::guideRequested, this, [this] {
         const int choice = frmAskOpen->ask();
         if (choice >= 0) {
             m_state.programSelector = choice;
@@ -174,7 +174,7 @@ void Forms::FormShow()
 {
     const shell::ShowSettings s = shell::formShowSettings(m_state);
     shell::writeEmptyPicture(m_state.folder);
-    TsknForm::applySkin(s.skin);
+    AppearanceDialog::applySkin(s.skin);
     sknForm->setSkin(s.skin);
     tpform->lbl4->setText(s.caption);
     m_state.animationNames = s.animationEntries;

@@ -14,21 +14,21 @@ namespace velcrest {
 class AppState;
 class Launcher;
 class SendController;
-class Ttpform;
-class TfiletypeForm;
-class Tfrmdel;
-class TfrmAskOpen;
-class TfrmImageViewer;
-class Tmarlow;
-class TsknForm;
-class TlanguageForm;
-class TfrmHistory;
+class MainWindow;
+class ItemKindChooser;
+class RemoveEnrolmentDialog;
+class ProgramKindQuestion;
+class PictureViewer;
+class AboutDialog;
+class AppearanceDialog;
+class LanguageDialog;
+class HistoryWindow;
 class HistoryStore;
 class PortWiring;
-class TfrmUpgrade;
-class TfrmDataMonitorWnd;
-class TfrmAnimationFlash;
-class TnameForm;
+class UpgradeDialog;
+class UploadTrafficWindow;
+class AnimationChooserDialog;
+class AnimationNamesDialog;
 
 // Every window of the program, created once in a fixed order, the main
 // window first; and the start, language and end steps that involve several.
@@ -69,24 +69,24 @@ public:
     void finish(const QString& executable);
 
     shell::ExitRequests exitRequests;
-    std::unique_ptr<Ttpform> tpform;
-    TfrmAskOpen* frmAskOpen = nullptr;
-    TfrmImageViewer* frmImageViewer = nullptr;
-    Tmarlow* marlow = nullptr;
-    TsknForm* sknForm = nullptr;
-    TlanguageForm* languageForm = nullptr;
-    TfrmHistory* frmHistory = nullptr;
+    std::unique_ptr<MainWindow> tpform;
+    ProgramKindQuestion* frmAskOpen = nullptr;
+    PictureViewer* frmImageViewer = nullptr;
+    AboutDialog* marlow = nullptr;
+    AppearanceDialog* sknForm = nullptr;
+    LanguageDialog* languageForm = nullptr;
+    HistoryWindow* frmHistory = nullptr;
     std::unique_ptr<HistoryStore> history; // one connection for the run
-    TfiletypeForm* filetypeForm = nullptr;
-    Tfrmdel* frmdel = nullptr;
+    ItemKindChooser* filetypeForm = nullptr;
+    RemoveEnrolmentDialog* frmdel = nullptr;
     SendController* sendController = nullptr; // the send buttons and menu entries
     // Port settings, enrolment and target choice.
     std::unique_ptr<PortWiring> ports;
-    TfrmUpgrade* frmUpgrade = nullptr;
-    TfrmDataMonitorWnd* frmDataMonitorWnd = nullptr;
+    UpgradeDialog* frmUpgrade = nullptr;
+    UploadTrafficWindow* frmDataMonitorWnd = nullptr;
     // The animation chooser: the editor's btn1 opens it with exec().
-    TfrmAnimationFlash* frmAnimationFlash = nullptr;
-    TnameForm* nameForm = nullptr;
+    AnimationChooserDialog* frmAnimationFlash = nullptr;
+    AnimationNamesDialog* nameForm = nullptr;
     AppState& state() { return m_state; }
 
 signals:

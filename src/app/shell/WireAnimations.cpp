@@ -3,9 +3,9 @@
 #include "compose/ProgramLists.h"
 #include "shell/Forms.h"
 #include "state/AppState.h"
-#include "windows/TfrmAnimationFlash.h"
-#include "windows/TnameForm.h"
-#include "windows/Ttpform.h"
+#include "animations/AnimationChooserDialog.h"
+#include "animations/AnimationNamesDialog.h"
+#include "shell/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +19,7 @@ namespace {
 // instead of reaching the button.
 class AnimationButtonFilter : public QObject {
 public:
-    AnimationButtonFilter(QWidget* main, TfrmAnimationFlash* chooser) : QObject(chooser), m_main(main), m_chooser(chooser)
+    AnimationButtonFilter(QWidget* main, AnimationChooserDialog* chooser) : QObject(chooser), m_main(main), m_chooser(chooser)
     {
     }
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -35,18 +35,18 @@ public:
 
 private:
     QWidget* m_main;
-    TfrmAnimationFlash* m_chooser;
+    AnimationChooserDialog* m_chooser;
 };
 
 } // namespace
 
 void wireAnimations(Forms& forms)
 {
-    Ttpform* main = forms.tpform.get();
-    forms.frmAnimationFlash = new TfrmAnimationFlash(forms.state(), main);
-    forms.nameForm = new TnameForm(forms.state(), main);
+    MainWindow* main = forms.tpform.get();
+    forms.frmAnimationFlash = new AnimationChooserDialog(forms.state(), main);
+    forms.nameForm = new AnimationNamesDialog(forms.state(), main);
     qApp->installEventFilter(new AnimationButtonFilter(main, forms.frmAnimationFlash));
-    QObject::connect(forms.frmAnimationFlash, &TfrmAnimationFlash::applied, main, [main, &state = forms.state()](int added) {
+    QObject::connect(forms.frmAnimationFlash, &AnimationChooserDialog::applied, main, [main, &state = forms.state()](int added) {
         main->programLists->itemsReplaced(state.programSelector == 1 ? 1 : 0, added);
     });
     // The entry stays hidden; it works when triggered (e.g. by a shortcut).

@@ -2,12 +2,12 @@
 
 #include "compose/ItemEditor.h"
 #include "compose/ProgramLists.h"
-#include "compose/TfiletypeForm.h"
-#include "compose/Tfrmdel.h"
+#include "compose/ItemKindChooser.h"
+#include "crosses/RemoveEnrolmentDialog.h"
 #include "state/AppState.h"
-#include "windows/TFDTsel.h"
-#include "windows/TfrmMessage.h"
-#include "windows/Ttpform.h"
+#include "schedule/ItemDatesDialog.h"
+#include "notices/CheckMarkNotice.h"
+#include "shell/MainWindow.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -19,7 +19,7 @@
 
 namespace velcrest {
 
-void wireCompose(AppState& state, Ttpform& tpform, TfiletypeForm& chooser, Tfrmdel& frmdel)
+void wireCompose(AppState& state, MainWindow& tpform, ItemKindChooser& chooser, RemoveEnrolmentDialog& frmdel)
 {
     ItemEditor* editor = tpform.itemEditor;
     ProgramLists* lists = tpform.programLists;
@@ -43,10 +43,10 @@ void wireCompose(AppState& state, Ttpform& tpform, TfiletypeForm& chooser, Tfrmd
     lists->openDialog = [owner](const QString& folder) {
         return QFileDialog::getOpenFileName(owner, QString(), folder, QStringLiteral("*.db"));
     };
-    auto* notice = new TfrmMessage(owner);
+    auto* notice = new CheckMarkNotice(owner);
     lists->checkNotice = [notice, &state] { notice->showIfWanted(state); };
 
-    auto* dates = new TFDTsel(state, owner);
+    auto* dates = new ItemDatesDialog(state, owner);
     lists->dateMenu->openDialog = [dates, lists](int slot) {
         dates->setItem(slot);
         dates->exec();
@@ -54,7 +54,7 @@ void wireCompose(AppState& state, Ttpform& tpform, TfiletypeForm& chooser, Tfrmd
         lists->refresh(1, lists->ListView3->currentRow());
     };
 
-    QObject::connect(&tpform, &Ttpform::editProgramRequested, lists, [lists, editor](int selector, bool create) {
+    QObject::connect(&tpform, &MainWindow::editProgramRequested, lists, [lists, editor](int selector, bool create) {
         // A new program starts with an animation, the edited one with a text.
         if (create) {
             lists->newProgram(selector);

@@ -8,14 +8,14 @@
 #include "settings/DateWindow.h"
 #include "shell/Forms.h"
 #include "state/AppState.h"
-#include "windows/TFRegeditShow.h"
-#include "windows/TForm1.h"
-#include "windows/TRER.h"
-#include "windows/TRegisterFail.h"
-#include "windows/TfrmImageViewer.h"
-#include "windows/TfrmPortErr.h"
-#include "windows/Tsetform.h"
-#include "windows/Ttpform.h"
+#include "crosses/TargetCrossesDialog.h"
+#include "crosses/PortQueryDialog.h"
+#include "crosses/EnrolCrossDialog.h"
+#include "crosses/EnrolFailedDialog.h"
+#include "shell/PictureViewer.h"
+#include "crosses/PortErrorDialog.h"
+#include "crosses/CrossSettingsDialog.h"
+#include "shell/MainWindow.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -42,13 +42,13 @@ PortWiring::PortWiring(Forms& forms, AppState& state, link::SignLink* sharedLink
     const auto language = [this] {
         return tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kLanguage);
     };
-    RegisterFail = new TRegisterFail(tiaoping::read(ini, tiaoping::kSupportLink), owner);
-    frmPortErr = new TfrmPortErr(owner);
+    RegisterFail = new EnrolFailedDialog(tiaoping::read(ini, tiaoping::kSupportLink), owner);
+    frmPortErr = new PortErrorDialog(owner);
     frmPortErr->language = language;
     frmPortErr->onFaq = [&forms] { forms.openFaq(); };
-    setform = new Tsetform(state, *m_link, owner);
+    setform = new CrossSettingsDialog(state, *m_link, owner);
     setform->setImageViewer(forms.frmImageViewer);
-    Form1 = new TForm1(state, owner);
+    Form1 = new PortQueryDialog(state, owner);
     Form1->onPortDetected = [this](int n) { setform->selectPort(n); };
     // The port query window is not in the translation walk: its one text is read here.
     Form1->portPrefix = [this] {
@@ -63,7 +63,7 @@ PortWiring::PortWiring(Forms& forms, AppState& state, link::SignLink* sharedLink
 
     m_enrolment =
         std::make_unique<link::enrolment::Enrolment>(state, *m_link, systemNow(), [this] { Form1->query(); });
-    RER = new TRER(state, *m_enrolment, owner);
+    RER = new EnrolCrossDialog(state, *m_enrolment, owner);
     RER->showFailure = [this, language] {
         RegisterFail->showLanguage(language());
         RegisterFail->exec();
@@ -72,9 +72,9 @@ PortWiring::PortWiring(Forms& forms, AppState& state, link::SignLink* sharedLink
         forms.exitRequests.restart = true;
         QTimer::singleShot(0, forms.tpform.get(), &QWidget::close);
     };
-    FRegeditShow = new TFRegeditShow(state, owner);
+    FRegeditShow = new TargetCrossesDialog(state, owner);
 
-    Ttpform* tp = forms.tpform.get();
+    MainWindow* tp = forms.tpform.get();
     QObject::connect(tp->RegAdd1, &QAction::triggered, RER, [this] { RER->exec(); });
     QObject::connect(tp->ReglerHeure1, &QAction::triggered, setform, [this] { setform->exec(); });
     tp->RegAdd1->setEnabled(true);

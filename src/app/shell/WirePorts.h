@@ -9,12 +9,12 @@ namespace velcrest {
 
 class AppState;
 class Forms;
-class TFRegeditShow;
-class TForm1;
-class TRER;
-class TRegisterFail;
-class TfrmPortErr;
-class Tsetform;
+class TargetCrossesDialog;
+class PortQueryDialog;
+class EnrolCrossDialog;
+class EnrolFailedDialog;
+class PortErrorDialog;
+class CrossSettingsDialog;
 namespace link {
 class Clock;
 class ProgressReporter;
@@ -38,12 +38,12 @@ public:
     // The enrolment window at start, when nothing is enrolled: on top, centred.
     void showEnrolmentAtStart();
 
-    TRegisterFail* RegisterFail = nullptr;
-    TfrmPortErr* frmPortErr = nullptr;
-    Tsetform* setform = nullptr;
-    TForm1* Form1 = nullptr;
-    TRER* RER = nullptr;
-    TFRegeditShow* FRegeditShow = nullptr;
+    EnrolFailedDialog* RegisterFail = nullptr;
+    PortErrorDialog* frmPortErr = nullptr;
+    CrossSettingsDialog* setform = nullptr;
+    PortQueryDialog* Form1 = nullptr;
+    EnrolCrossDialog* RER = nullptr;
+    TargetCrossesDialog* FRegeditShow = nullptr;
 
 private:
     AppState& m_state;

@@ -1,32 +1,32 @@
 #include "shell/WireSending.h"
 
 #include "preview/PreviewController.h"
-#include "send/SendController.h"
+#include "sending/SendController.h"
 #include "shell/Forms.h"
 #include "state/AppState.h"
-#include "windows/Tformerror.h"
-#include "windows/TfrmNewBright.h"
-#include "windows/TnewTime.h"
-#include "windows/TtimeForm.h"
-#include "windows/Ttpform.h"
+#include "sending/SendProgressDialog.h"
+#include "schedule/BrightnessDialog.h"
+#include "schedule/SpecialPeriodsDialog.h"
+#include "schedule/OpeningHoursDialog.h"
+#include "shell/MainWindow.h"
 
 #include <QAction>
 
 namespace velcrest {
 
 SendController* wireSending(Forms& forms, AppState& state) {
-    Ttpform* main = forms.tpform.get();
-    auto* progress = new Tformerror(state, main);
+    MainWindow* main = forms.tpform.get();
+    auto* progress = new SendProgressDialog(state, main);
     auto* controller = new SendController(state, progress, nullptr, nullptr, &forms);
-    controller->frmNewBright = main->findChild<TfrmNewBright*>(QString(), Qt::FindDirectChildrenOnly);
+    controller->frmNewBright = main->findChild<BrightnessDialog*>(QString(), Qt::FindDirectChildrenOnly);
     if (!controller->frmNewBright)
-        controller->frmNewBright = new TfrmNewBright(state, main);
-    controller->timeForm = main->findChild<TtimeForm*>(QString(), Qt::FindDirectChildrenOnly);
+        controller->frmNewBright = new BrightnessDialog(state, main);
+    controller->timeForm = main->findChild<OpeningHoursDialog*>(QString(), Qt::FindDirectChildrenOnly);
     if (!controller->timeForm)
-        controller->timeForm = new TtimeForm(state, main);
-    controller->newTime = main->findChild<TnewTime*>(QString(), Qt::FindDirectChildrenOnly);
+        controller->timeForm = new OpeningHoursDialog(state, main);
+    controller->newTime = main->findChild<SpecialPeriodsDialog*>(QString(), Qt::FindDirectChildrenOnly);
     if (!controller->newTime)
-        controller->newTime = new TnewTime(state, main);
+        controller->newTime = new SpecialPeriodsDialog(state, main);
 
     controller->frmNewBright->startSend = [controller] { controller->sendNormal(); };
     controller->timeForm->startSend = [controller] { controller->sendNormal(); };

@@ -1,24 +1,24 @@
 #include "shell/WireTogether.h"
 
 #include "compose/ProgramLists.h"
-#include "compose/Tfrmdel.h"
+#include "crosses/RemoveEnrolmentDialog.h"
 #include "config/Tiaoping.h"
 #include "history/HistoryStore.h"
 #include "link/FrameCodec.h"
 #include "preview/AnimationList.h"
-#include "send/SendController.h"
+#include "sending/SendController.h"
 #include "settings/MasterSlave.h"
 #include "shell/Forms.h"
 #include "shell/WirePorts.h"
 #include "state/AppState.h"
-#include "windows/TFRegeditShow.h"
-#include "windows/TFormSetMain.h"
-#include "windows/TfrmHistory.h"
-#include "windows/TfrmNonStopMsg.h"
-#include "windows/TfrmUpgrade.h"
-#include "windows/Tformerror.h"
-#include "windows/TtimeForm.h"
-#include "windows/Ttpform.h"
+#include "crosses/TargetCrossesDialog.h"
+#include "crosses/MasterCrossDialog.h"
+#include "history/HistoryWindow.h"
+#include "notices/NonStopNotice.h"
+#include "upgrade/UpgradeDialog.h"
+#include "sending/SendProgressDialog.h"
+#include "schedule/OpeningHoursDialog.h"
+#include "shell/MainWindow.h"
 
 #include <QAction>
 #include <QLabel>
@@ -31,7 +31,7 @@ namespace {
 // in the progress window like any other send.
 class LinkMasterSlaveSender : public QObject, public MasterSlaveSender {
 public:
-    LinkMasterSlaveSender(link::SignLink& link, AppState& state, Tformerror* progress, QObject* parent)
+    LinkMasterSlaveSender(link::SignLink& link, AppState& state, SendProgressDialog* progress, QObject* parent)
         : QObject(parent), m_link(link), m_state(state), m_progress(progress)
     {
     }
@@ -48,7 +48,7 @@ public:
         if (!m_progress)
             return;
         m_progress->showProgress();
-        m_progress->setStatusText(Tformerror::kWaiting, link::ProgressReporter::kSuccessColour);
+        m_progress->setStatusText(SendProgressDialog::kWaiting, link::ProgressReporter::kSuccessColour);
         m_progress->setHelpPanelVisible(false);
         m_progress->setProgress(0);
         m_progress->setOkEnabled(false);
@@ -58,11 +58,11 @@ public:
     {
         // Each cross's result is what the window shows after its own frame.
         if (m_progress)
-            m_progress->setStatusText(Tformerror::kWaiting, link::ProgressReporter::kSuccessColour);
+            m_progress->setStatusText(SendProgressDialog::kWaiting, link::ProgressReporter::kSuccessColour);
         const link::LinkStatus status = m_link.sendFramedAA(
             link::addressedPayload(cross, std::uint8_t(payload.at(0)), payload.mid(1), false), true);
         const QString shown = m_progress ? m_progress->Label1->text() : QString();
-        if (!shown.isEmpty() && shown != Tformerror::kWaiting)
+        if (!shown.isEmpty() && shown != SendProgressDialog::kWaiting)
             return shown;
         switch (status) {
         case link::LinkStatus::Ok:
@@ -84,17 +84,17 @@ public:
 private:
     link::SignLink& m_link;
     AppState& m_state;
-    Tformerror* m_progress;
+    SendProgressDialog* m_progress;
 };
 
 } // namespace
 
 void wireTogether(Forms& forms)
 {
-    Ttpform* tp = forms.tpform.get();
+    MainWindow* tp = forms.tpform.get();
     AppState& state = forms.state();
     SendController* send = forms.sendController;
-    auto* progress = tp->findChild<Tformerror*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* progress = tp->findChild<SendProgressDialog*>(QString(), Qt::FindDirectChildrenOnly);
 
     QObject::connect(tp->programLists, &ProgramLists::sendNormalRequested, send, &SendController::sendNormal);
     QObject::connect(tp->programLists, &ProgramLists::sendStandbyRequested, send, &SendController::sendStandby);
@@ -102,7 +102,7 @@ void wireTogether(Forms& forms)
 
     // With several crosses the enrolled-crosses window chooses; it also says
     // whether they are synchronised and under which master.
-    TFRegeditShow* targets = forms.ports->FRegeditShow;
+    TargetCrossesDialog* targets = forms.ports->FRegeditShow;
     send->chooseTargets = [send, targets] {
         if (!targets->chooseTargets())
             return false;
@@ -127,7 +127,7 @@ void wireTogether(Forms& forms)
     };
 
     // Master and slaves: reached only from its menu entry, which stays hidden in normal use.
-    auto* setMain = new TFormSetMain(state, tp);
+    auto* setMain = new MasterCrossDialog(state, tp);
     setMain->setSender(new LinkMasterSlaveSender(send->link(), state, progress, setMain));
     if (QAction* entry = tp->findChild<QAction*>(QStringLiteral("SetMain1")))
         QObject::connect(entry, &QAction::triggered, setMain, [setMain] { setMain->exec(); });
@@ -167,7 +167,7 @@ void wireTogether(Forms& forms)
     };
 
     if (send->timeForm && !send->timeForm->frmNonStopMsg)
-        send->timeForm->frmNonStopMsg = new TfrmNonStopMsg(tp);
+        send->timeForm->frmNonStopMsg = new NonStopNotice(tp);
 }
 
 } // namespace velcrest

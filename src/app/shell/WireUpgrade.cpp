@@ -1,16 +1,16 @@
 // The device upgrade in the main window: the UPGRADE menu entry, the traffic
 // monitor and the hand-off to the updater when the program ends.
 #include "shell/Forms.h"
-#include "windows/TfrmDataMonitorWnd.h"
-#include "windows/TfrmUpgrade.h"
-#include "windows/Ttpform.h"
+#include "upgrade/UploadTrafficWindow.h"
+#include "upgrade/UpgradeDialog.h"
+#include "shell/MainWindow.h"
 
 #include <QAction>
 
 namespace velcrest {
 
 void wireUpgrade(Forms& forms) {
-    TfrmUpgrade* w = forms.frmUpgrade;
+    UpgradeDialog* w = forms.frmUpgrade;
     w->setMonitor(forms.frmDataMonitorWnd);
     w->clearHandOver = [&forms] {
         forms.exitRequests.upgrade = false;

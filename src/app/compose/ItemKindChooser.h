@@ -1,0 +1,55 @@
+#pragma once
+
+#include "program/ItemRecords.h"
+
+#include <QDate>
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace velcrest {
+
+class AppState;
+
+// The item type chooser: creates the pending item of a kind in the program the
+// selector names. The editor's kind buttons drive it without showing it.
+class ItemKindChooser : public QDialog {
+    Q_OBJECT
+public:
+    explicit ItemKindChooser(AppState& state, QWidget* parent = nullptr);
+
+    // Kind list index (0 text, 1 two-line text, 2 animation, 3 date, 4 time,
+    // 5 temperature) and, for animations, the animation's position: what a kind
+    // button does. False when nothing was created.
+    bool createItem(int kindIndex, int animationIndex = -1);
+
+    void ComboBox1Change();
+    bool Button1Click();
+
+    QStringList animationNames() const;
+    void setAnimationNames(const QStringList& names);
+
+    // Told after an item was created: its slot and kind.
+    std::function<void(int slot, TLedProgram kind)> itemCreated;
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
+
+    QLabel* Label1; // "Choisir info"
+    QComboBox* ComboBox1;
+    QLabel* Label2; // "Choisir animation"
+    QComboBox* ComboBox2;
+    QLabel* Label3;
+    QLineEdit* Edit1;
+    QPushButton* Button1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    AppState& m_state;
+};
+
+} // namespace velcrest

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "settings/DateWindow.h"
+
+#include <QDialog>
+#include <array>
+#include <functional>
+
+class QCalendarWidget;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace velcrest {
+
+class AppState;
+class PickList;
+class RadioGroup;
+
+// The date window of one program item: first and last day, daily or
+// continuous (NON-STOP) time range.
+class ItemDatesDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ItemDatesDialog(AppState& state, QWidget* parent = nullptr);
+
+    // The item slot the dialog edits (the program list's selected row).
+    void setItem(int slot) { m_slot = slot; }
+    int item() const { return m_slot; }
+
+    void FormShow();
+    void SetTime(const QString& value);
+    void Button1Click();
+
+    const DateWindowEditor& editor() const { return m_editor; }
+
+    NowFunction now = systemNow();
+    // After "OK": the captions of this slot changed in the programs.
+    std::function<void(int slot)> captionsChanged;
+
+    QCalendarWidget* cal1;
+    QCalendarWidget* cal2;
+    QLineEdit* edt1;
+    QLineEdit* edt2;
+    std::array<QLineEdit*, 4> Edit{}; // Edit1 … Edit4
+    RadioGroup* rg1;
+    QCheckBox* CheckBox1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    PickList* pickList;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void refresh();
+    void typed(int field);
+    AppState& m_state;
+    DateWindowEditor m_editor;
+    int m_slot = 0;
+    int m_focusField = 1;
+};
+
+// The program lists' "Date" and "Cancle" entries: open the date-window
+// dialog for a row, or remove the row's window. Disabled on an empty list.
+class DateWindowMenu : public QObject {
+    Q_OBJECT
+public:
+    DateWindowMenu(AppState& state, QWidget* owner);
+
+    // Enables the entries for a list of `rows` rows and shows the menu.
+    void popup(const QPoint& globalPos, int rows, int slot);
+    // "Cancle": the slot's window goes, and its captions lose their prefix.
+    void cancel(int slot);
+
+    std::function<void(int slot)> openDialog;
+    std::function<void(int slot)> captionsChanged;
+
+    class QMenu* PopupMenu1;
+    class QAction* Date1;
+    class QAction* Cancle1;
+
+private:
+    AppState& m_state;
+    int m_slot = 0;
+};
+
+} // namespace velcrest
