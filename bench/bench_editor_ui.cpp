@@ -2,12 +2,14 @@
 // item, the eleven bitmaps are rendered and written, and the preview restarts.
 // It runs on the UI thread, so it has to stay well inside one 16 ms frame.
 #include "compose/ItemEditor.h"
-#include "compose/ProgramLists.h"
-#include "compose/ItemKindChooser.h"
-#include "crosses/RemoveEnrolmentDialog.h"
-#include "shell/WireCompose.h"
-#include "state/AppState.h"
+#include "link/Clock.h"
+#include "link/SerialTransport.h"
+#include "preview/PreviewClock.h"
 #include "shell/MainWindow.h"
+#include "shell/Platform.h"
+#include "shell/Prompts.h"
+#include "shell/RealLauncher.h"
+#include "shell/VelcrestApplication.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -35,15 +37,19 @@ void key(QWidget* w, int k, const QString& text)
 static void BM_KeystrokeSixtyCharacters(benchmark::State& state)
 {
     QTemporaryDir dir;
-    AppState app(ProgramFolder(dir.path()));
+    link::SerialTransport transport;
+    link::SystemClock clock;
+    SystemPreviewClock time;
+    RealLauncher launcher;
+    WidgetPrompts prompts;
+    SystemSerialDevices devices;
+    VelcrestApplication velcrest(ProgramFolder(dir.path()), Platform{transport, clock, time, launcher, prompts, devices});
+    velcrest.create();
+    AppState& app = velcrest.state();
     app.enrolledFlag = 1;
     app.crossFamily = 2;
     app.programSelector = 0;
-    MainWindow tp(app);
-    auto* chooser = new ItemKindChooser(app, &tp);
-    auto* del = new RemoveEnrolmentDialog(app, &tp);
-    wireCompose(app, tp, *chooser, *del);
-    ItemEditor* ed = tp.itemEditor;
+    ItemEditor* ed = velcrest.mainWindow().itemEditor;
     ed->enableKindButtons(true);
     ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
     ed->cbb1Change(state.range(0) == 12 ? 1 : state.range(0) == 16 ? 2 : state.range(0) == 17 ? 3 : 0);

@@ -1,15 +1,18 @@
 #include "config/ProgramFolder.h"
 #include "config/Tiaoping.h"
-#include "shell/Forms.h"
+#include "link/Clock.h"
+#include "link/SerialTransport.h"
+#include "preview/PreviewClock.h"
+#include "shell/MainWindow.h"
+#include "shell/Platform.h"
+#include "shell/Prompts.h"
 #include "shell/RealLauncher.h"
 #include "shell/SingleInstance.h"
-#include "state/AppState.h"
 #include "shell/SplashScreen.h"
-#include "shell/MainWindow.h"
+#include "shell/VelcrestApplication.h"
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
@@ -72,32 +75,32 @@ int main(int argc, char** argv)
     if (!instance.becomePrimary() && startArgument.isEmpty())
         return 0;
 
-    AppState state(folder);
+    link::SerialTransport transport;
+    link::SystemClock clock;
+    SystemPreviewClock time;
     RealLauncher launcher;
-    Forms forms(state, launcher);
-    forms.create([&] {
-        if (noSplash)
-            return;
+    WidgetPrompts prompts;
+    SystemSerialDevices devices;
+    VelcrestApplication velcrest(folder, Platform{transport, clock, time, launcher, prompts, devices});
+    velcrest.create();
+    if (!noSplash) {
         SplashScreen splash(tiaoping::read(IniFile(folder.tiaopingIni()), tiaoping::kCaption));
         splash.show();
         splash.repaint();
         serveEventsFor(3500);
-    });
+    }
 
-    QObject::connect(&instance, &SingleInstance::raiseRequested, &forms, &Forms::raise);
-    QObject::connect(&instance, &SingleInstance::messageReceived, &forms, &Forms::dispatch);
-    QObject::connect(&forms, &Forms::notice, forms.tpform.get(), [&](const QString& text) {
-        QMessageBox::warning(forms.tpform.get(), state.messages.SystemMSG, text);
-    });
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &velcrest, &VelcrestApplication::raise);
+    QObject::connect(&instance, &SingleInstance::messageReceived, &velcrest, &VelcrestApplication::dispatch);
 
-    forms.FormShow();
-    forms.tpform->show();
+    velcrest.FormShow();
+    velcrest.mainWindow().show();
 
     // The start-command timer: fires once.
     if (startArgument == u"HistoryShow")
-        QTimer::singleShot(4500, &forms, [&] { forms.dispatch(QStringLiteral("HistoryShow")); });
+        QTimer::singleShot(4500, &velcrest, [&] { velcrest.dispatch(QStringLiteral("HistoryShow")); });
 
     const int rc = QApplication::exec();
-    forms.finish(QApplication::applicationFilePath());
+    velcrest.finish(QApplication::applicationFilePath());
     return rc;
 }

@@ -6,6 +6,7 @@
 #include "widgets/GifView.h"
 #include "widgets/RadioGroup.h"
 #include "shell/MainWindow.h"
+#include "shell/Prompts.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -66,8 +67,8 @@ QLabel* optionPanel(QWidget* parent, const char* name, const QString& text)
 
 } // namespace
 
-AnimationChooserDialog::AnimationChooserDialog(AppState& state, QWidget* mainWindow)
-    : QDialog(mainWindow), m_state(state), m_main(mainWindow)
+AnimationChooserDialog::AnimationChooserDialog(AppState& state, Prompts& prompts, QWidget* mainWindow)
+    : QDialog(mainWindow), m_state(state), m_prompts(prompts), m_main(mainWindow)
 {
     setObjectName(QStringLiteral("frmAnimationFlash"));
     setWindowTitle(QStringLiteral("Animation"));
@@ -116,8 +117,6 @@ AnimationChooserDialog::AnimationChooserDialog(AppState& state, QWidget* mainWin
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pnlHeader);
     layout->addLayout(body);
-
-    showLimitMessage = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
 
     connect(lstAnimation, &QListWidget::currentRowChanged, this, &AnimationChooserDialog::showEntry);
     connect(lstAnimation, &QListWidget::itemChanged, this, &AnimationChooserDialog::itemChanged);
@@ -234,7 +233,7 @@ void AnimationChooserDialog::itemChanged(QListWidgetItem* item)
             const QSignalBlocker block(lstAnimation);
             item->setCheckState(Qt::Unchecked);
         }
-        showLimitMessage(m_chooser.withLimit(m_limitMessage));
+        m_prompts.inform(this, windowTitle(), m_chooser.withLimit(m_limitMessage));
     } else {
         lstAnimation->setCurrentRow(row);
     }

@@ -3,7 +3,6 @@
 #include "preview/AnimationChooser.h"
 
 #include <QDialog>
-#include <functional>
 
 class QLabel;
 class QListWidget;
@@ -14,6 +13,7 @@ class QSlider;
 namespace velcrest {
 
 class AppState;
+class Prompts;
 class GifView;
 class RadioGroup;
 
@@ -26,7 +26,7 @@ public:
     // `mainWindow` supplies the translated captions (its controls pnl8, pnl9,
     // Pstatic, rg1, lbl5, lbl8, lbl9 when it has them) and the OK button that
     // OK disables.
-    AnimationChooserDialog(AppState& state, QWidget* mainWindow);
+    AnimationChooserDialog(AppState& state, Prompts& prompts, QWidget* mainWindow);
 
     // Centres on the main window, fills the list for the program the
     // selector names and shows the window modally.
@@ -41,7 +41,6 @@ public:
     bool isGreyed(int row) const;
 
     // Shows the limit message; a message box unless replaced (tests).
-    std::function<void(const QString&)> showLimitMessage;
 
     QLabel* pnlHeader;
     QListWidget* lstAnimation;
@@ -67,6 +66,7 @@ private:
     void okClick();
 
     AppState& m_state;
+    Prompts& m_prompts;
     QWidget* m_main;
     AnimationChooser m_chooser;
     QString m_header;

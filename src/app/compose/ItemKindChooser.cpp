@@ -2,6 +2,7 @@
 
 #include "config/IniFile.h"
 #include "config/Tiaoping.h"
+#include "preview/PreviewClock.h"
 #include "program/ItemModel.h"
 #include "state/AppState.h"
 
@@ -20,7 +21,8 @@ const TLedProgram kKinds[] = {TLedProgram::mbtext, TLedProgram::mbtext2, TLedPro
                               TLedProgram::mbdate, TLedProgram::mbtime,  TLedProgram::mbtemp};
 } // namespace
 
-ItemKindChooser::ItemKindChooser(AppState& state, QWidget* parent) : QDialog(parent), m_state(state)
+ItemKindChooser::ItemKindChooser(AppState& state, const PreviewClock& time, QWidget* parent)
+    : QDialog(parent), m_state(state), m_time(time)
 {
     setObjectName(QStringLiteral("filetypeForm"));
     setWindowTitle(QStringLiteral("Type d'information"));
@@ -110,14 +112,13 @@ bool ItemKindChooser::Button1Click()
     request.animationIndex = ComboBox2->currentIndex();
     request.animationName = ComboBox2->currentText();
     request.kindEntryName = ComboBox1->itemText(index);
-    request.today = today();
+    request.today = m_time.localNow().date();
     const program::CreateResult r = program::createItem(m_state, selector, request);
     if (r.slot < 0)
         return false;
     m_state.currentItem = r.slot;
     Edit1->setText(item::splitCaption(program::slotsOf(m_state, selector).items[size_t(r.slot)].caption).label);
-    if (itemCreated)
-        itemCreated(r.slot, request.kind);
+    emit itemCreated(r.slot, request.kind);
     hide();
     return true;
 }

@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QDialog>
-#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -14,13 +13,14 @@ class QPushButton;
 namespace velcrest {
 
 class AppState;
+class PreviewClock;
 
 // The item type chooser: creates the pending item of a kind in the program the
 // selector names. The editor's kind buttons drive it without showing it.
 class ItemKindChooser : public QDialog {
     Q_OBJECT
 public:
-    explicit ItemKindChooser(AppState& state, QWidget* parent = nullptr);
+    ItemKindChooser(AppState& state, const PreviewClock& time, QWidget* parent = nullptr);
 
     // Kind list index (0 text, 1 two-line text, 2 animation, 3 date, 4 time,
     // 5 temperature) and, for animations, the animation's position: what a kind
@@ -33,10 +33,6 @@ public:
     QStringList animationNames() const;
     void setAnimationNames(const QStringList& names);
 
-    // Told after an item was created: its slot and kind.
-    std::function<void(int slot, TLedProgram kind)> itemCreated;
-    std::function<QDate()> today = [] { return QDate::currentDate(); };
-
     QLabel* Label1; // "Choisir info"
     QComboBox* ComboBox1;
     QLabel* Label2; // "Choisir animation"
@@ -45,11 +41,16 @@ public:
     QLineEdit* Edit1;
     QPushButton* Button1;
 
+signals:
+    // An item was created: its slot and kind.
+    void itemCreated(int slot, velcrest::TLedProgram kind);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     AppState& m_state;
+    const PreviewClock& m_time;
 };
 
 } // namespace velcrest

@@ -6,6 +6,8 @@
 #include "state/AppState.h"
 #include "widgets/RadioGroup.h"
 #include "shell/PictureViewer.h"
+#include "shell/Platform.h"
+#include "shell/Prompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
@@ -31,8 +32,11 @@ template <typename W> W* named(W* w, const char* name) {
 }
 } // namespace
 
-CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, QWidget* parent)
-    : QDialog(parent), m_state(state), m_link(link) {
+CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, link::ProgressReporter& progress,
+                                         Prompts& prompts, const SerialDevices& devices, PictureViewer& viewer,
+                                         QWidget* parent)
+    : QDialog(parent), m_state(state), m_link(link), m_progress(progress), m_prompts(prompts), m_devices(devices),
+      m_viewer(viewer) {
     setObjectName(QStringLiteral("setform"));
     setWindowTitle(QStringLiteral("Port"));
     auto* layout = new QVBoxLayout(this);
@@ -54,13 +58,13 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
     rdcom->setToolTip(QString());
     layout->addWidget(rdcom);
     // Which device each choice opens here, since the names are those of the transmitter's manual.
-    auto* devices = new QLabel(this);
+    auto* deviceLines = new QLabel(this);
     QStringList lines;
     for (int n = 1; n <= ps::kPortCount; ++n)
         lines << QStringLiteral("Com%1 = %2").arg(n).arg(ps::portChoiceDevice(n));
-    devices->setText(lines.join(QStringLiteral("   ")));
-    devices->setWordWrap(true);
-    layout->addWidget(devices);
+    deviceLines->setText(lines.join(QStringLiteral("   ")));
+    deviceLines->setWordWrap(true);
+    layout->addWidget(deviceLines);
 
     auto* path = new QHBoxLayout;
     lblPortPath = named(new QLabel(QStringLiteral("Device:"), this), "lblPortPath");
@@ -142,11 +146,6 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
     connect(btn1, &QPushButton::clicked, this, &CrossSettingsDialog::btn1Click);
     connect(Button3, &QPushButton::clicked, this, &CrossSettingsDialog::Button3Click);
 
-    confirmRotation = [this] {
-        return QMessageBox::warning(this, windowTitle(), lblRotateAsk->text(),
-                                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
-    };
-    serialDevices = &link::portdetection::serialDevices;
     m_settings = link::PortSettings::read(IniFile(m_state.folder.tiaopingIni()));
 }
 
@@ -177,8 +176,7 @@ void CrossSettingsDialog::FormShow() {
 
     cbbPortPath->clear();
     cbbPortPath->addItem(QString());
-    if (serialDevices)
-        cbbPortPath->addItems(serialDevices());
+    cbbPortPath->addItems(m_devices.all());
     if (!m_settings.portPath.isEmpty() && cbbPortPath->findText(m_settings.portPath) < 0)
         cbbPortPath->addItem(m_settings.portPath);
     cbbPortPath->setCurrentText(m_settings.portPath);
@@ -225,7 +223,7 @@ void CrossSettingsDialog::edtCodeChange() {
 }
 
 void CrossSettingsDialog::showRotationPicture(int choice) {
-    const bool ok = m_viewer && m_viewer->showPicture(ps::rotationPicture(m_state.folder, choice));
+    const bool ok = m_viewer.showPicture(ps::rotationPicture(m_state.folder, choice));
     Button3->setEnabled(ok);
 }
 
@@ -255,15 +253,19 @@ void CrossSettingsDialog::storeSettings(bool withHardStyle) {
     });
 }
 
-void CrossSettingsDialog::send(const std::function<void()>& exchange) {
-    if (beginSend)
-        beginSend();
-    if (m_progress)
-        m_progress->setStatusText(m_state.messages.Sending, link::ProgressReporter::kSuccessColour);
+void CrossSettingsDialog::send(const std::function<link::LinkStatus()>& exchange) {
+    m_state.progressClosePermission = false;
+    m_progress.showProgress();
+    m_progress.setStatusText(m_state.messages.Sending, link::ProgressReporter::kSuccessColour);
+    m_progress.setHelpPanelVisible(false);
+    m_progress.setProgress(0);
+    m_progress.setOkEnabled(false);
+    // The link paints the cross's answer green or red; a port that never
+    // opened is said in its own words.
+    if (exchange() == link::LinkStatus::NoPort)
+        m_progress.setStatusText(m_state.messages.portopenError, link::ProgressReporter::kFailureColour);
     m_state.progressClosePermission = true;
-    exchange();
-    if (endSend)
-        endSend();
+    m_progress.setOkEnabled(true);
 }
 
 void CrossSettingsDialog::Button1Click() {
@@ -273,7 +275,7 @@ void CrossSettingsDialog::Button1Click() {
     if (cross.isEmpty())
         return;
     const int outline = m_settings.outline;
-    send([&] { m_link.sendFramedAA(ps::outlinePayload(cross, outline), true); });
+    send([&] { return m_link.sendFramedAA(ps::outlinePayload(cross, outline), true); });
 }
 
 void CrossSettingsDialog::Button2Click() {
@@ -282,7 +284,7 @@ void CrossSettingsDialog::Button2Click() {
     if (cross.isEmpty())
         return;
     const int correction = m_settings.regulateTem;
-    send([&] { m_link.sendFramedAA(ps::temperaturePayload(cross, correction), true); });
+    send([&] { return m_link.sendFramedAA(ps::temperaturePayload(cross, correction), true); });
 }
 
 void CrossSettingsDialog::btn1Click() {
@@ -296,11 +298,11 @@ void CrossSettingsDialog::btn1Click() {
     if (cross.isEmpty())
         return;
     const int style = m_settings.hardStyle;
-    send([&] { m_link.sendFramed(ps::hardwareStylePayload(cross, style), true); });
+    send([&] { return m_link.sendFramed(ps::hardwareStylePayload(cross, style), true); });
 }
 
 void CrossSettingsDialog::Button3Click() {
-    if (confirmRotation && !confirmRotation())
+    if (!m_prompts.confirm(this, windowTitle(), lblRotateAsk->text()))
         return;
     m_settings.customAngle = rgCustomAngle->itemIndex();
     ps::store(m_state.folder.tiaopingIni(),
@@ -309,7 +311,7 @@ void CrossSettingsDialog::Button3Click() {
     if (cross.isEmpty())
         return;
     const int choice = m_settings.customAngle;
-    send([&] { m_link.sendFramed(ps::rotationPayload(cross, choice), true); });
+    send([&] { return m_link.sendFramed(ps::rotationPayload(cross, choice), true); });
 }
 
 } // namespace velcrest

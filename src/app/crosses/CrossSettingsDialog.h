@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/PortSettings.h"
+#include "link/SignLink.h"
 
 #include <QDialog>
 #include <functional>
@@ -17,6 +18,8 @@ class QWidget;
 namespace velcrest {
 
 class AppState;
+class Prompts;
+class SerialDevices;
 class RadioGroup;
 class PictureViewer;
 namespace link {
@@ -29,17 +32,9 @@ class ProgressReporter;
 class CrossSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    CrossSettingsDialog(AppState& state, link::SignLink& link, QWidget* parent = nullptr);
-
-    void setProgressReporter(link::ProgressReporter* progress) { m_progress = progress; }
-    void setImageViewer(PictureViewer* viewer) { m_viewer = viewer; }
-    // The progress window around a send: shown with its OK disabled, then OK enabled.
-    std::function<void()> beginSend;
-    std::function<void()> endSend;
-    // "Are you sure you want to rotate?"; a message box unless replaced.
-    std::function<bool()> confirmRotation;
-    // The device list of the system (replaced in tests).
-    std::function<QStringList()> serialDevices;
+    // Each send shows its outcome in `progress`, the program's progress window.
+    CrossSettingsDialog(AppState& state, link::SignLink& link, link::ProgressReporter& progress, Prompts& prompts,
+                        const SerialDevices& devices, PictureViewer& viewer, QWidget* parent = nullptr);
 
     void FormShow();
     void rzbtbtn1Click();
@@ -81,13 +76,15 @@ protected:
 private:
     void setRotationVisible(bool visible);
     void storeSettings(bool withHardStyle);
-    void send(const std::function<void()>& exchange);
+    void send(const std::function<link::LinkStatus()>& exchange);
     QString chosenCross() const;
 
     AppState& m_state;
     link::SignLink& m_link;
-    link::ProgressReporter* m_progress = nullptr;
-    PictureViewer* m_viewer = nullptr;
+    link::ProgressReporter& m_progress;
+    Prompts& m_prompts;
+    const SerialDevices& m_devices;
+    PictureViewer& m_viewer;
     link::PortSettings m_settings;
     bool m_showing = false;
 };

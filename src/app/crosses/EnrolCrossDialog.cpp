@@ -1,5 +1,7 @@
 #include "crosses/EnrolCrossDialog.h"
 
+#include "shell/Prompts.h"
+
 #include "i18n/Languages.h"
 #include "link/Enrolment.h"
 #include "state/AppState.h"
@@ -52,8 +54,9 @@ QLineEdit* serialField(Field field, const char* name, QWidget* parent) {
 
 } // namespace
 
-EnrolCrossDialog::EnrolCrossDialog(AppState& state, link::enrolment::Enrolment& enrolment, QWidget* parent)
-    : QDialog(parent), m_state(state), m_enrolment(enrolment) {
+EnrolCrossDialog::EnrolCrossDialog(AppState& state, link::enrolment::Enrolment& enrolment, Prompts& prompts,
+                                   QWidget* parent)
+    : QDialog(parent), m_state(state), m_enrolment(enrolment), m_prompts(prompts) {
     setObjectName(QStringLiteral("RER"));
     setWindowTitle(QStringLiteral("Register"));
     auto* layout = new QVBoxLayout(this);
@@ -106,15 +109,6 @@ EnrolCrossDialog::EnrolCrossDialog(AppState& state, link::enrolment::Enrolment& 
     connect(Button13, &QPushButton::clicked, this, &EnrolCrossDialog::Button13Click);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 
-    askYesNo = [this](const QString& question) {
-        QMessageBox box(QMessageBox::Question, m_state.messages.SystemMSG, question,
-                        QMessageBox::Yes | QMessageBox::No, this);
-        box.setDefaultButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes;
-    };
-    inform = [this](const QString& text) {
-        QMessageBox::information(this, m_state.messages.SystemMSG, text);
-    };
 }
 
 void EnrolCrossDialog::showEvent(QShowEvent* e) {
@@ -140,11 +134,10 @@ void EnrolCrossDialog::clearFields() {
 }
 
 void EnrolCrossDialog::restart() {
-    inform(m_state.messages.RegisterEndRstar);
+    m_prompts.inform(this, m_state.messages.SystemMSG, m_state.messages.RegisterEndRstar);
     restar = true;
     accept();
-    if (onRestart)
-        onRestart();
+    emit restartRequested();
 }
 
 void EnrolCrossDialog::Button13Click() {
@@ -154,7 +147,7 @@ void EnrolCrossDialog::Button13Click() {
     const Outcome outcome = m_enrolment.enrol(serial, [this](int p) { ProgressBar1->setValue(p); });
     switch (outcome) {
     case Outcome::Enrolled:
-        if (askYesNo(m_state.messages.AnotherRester)) {
+        if (m_prompts.confirm(this, m_state.messages.SystemMSG, m_state.messages.AnotherRester)) {
             clearFields();
             // The window shown at start is not modal: the next crosses are enrolled in a modal one.
             if (!m_reshown && isVisible() && !isModal()) {
@@ -170,14 +163,13 @@ void EnrolCrossDialog::Button13Click() {
         restart();
         return;
     case Outcome::WriteFailed:
-        inform(loadLanguage(m_state.folder, m_state.language)
+        m_prompts.warn(this, m_state.messages.SystemMSG, loadLanguage(m_state.folder, m_state.language)
                    .readString(QStringLiteral("NewMessage"), QStringLiteral("RegisterWriteError"),
                                m_state.folder.regeditDir()));
         break;
     case Outcome::NoAnswer:
     case Outcome::Invalid:
-        if (showFailure)
-            showFailure();
+        emit enrolmentFailed();
         break;
     }
     ProgressBar1->setValue(0);

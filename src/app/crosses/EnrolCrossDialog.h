@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -11,6 +10,7 @@ class QPushButton;
 namespace velcrest {
 
 class AppState;
+class Prompts;
 namespace link::enrolment {
 class Enrolment;
 }
@@ -19,18 +19,11 @@ class Enrolment;
 class EnrolCrossDialog : public QDialog {
     Q_OBJECT
 public:
-    EnrolCrossDialog(AppState& state, link::enrolment::Enrolment& enrolment, QWidget* parent = nullptr);
+    EnrolCrossDialog(AppState& state, link::enrolment::Enrolment& enrolment, Prompts& prompts,
+                     QWidget* parent = nullptr);
 
     // The restart request: the program starts itself again after it ended.
     bool restar = false;
-
-    // How the window asks and tells; message boxes unless replaced (tests).
-    std::function<bool(const QString& question)> askYesNo;
-    std::function<void(const QString& text)> inform;
-    // The enrolment failure window, shown modally.
-    std::function<void()> showFailure;
-    // Ends the program (the restart follows from restar).
-    std::function<void()> onRestart;
 
     void FormShow();
     void Button13Click();
@@ -43,6 +36,12 @@ public:
     QPushButton* Button13; // OK
     QPushButton* Button1;  // close
 
+signals:
+    // The cross did not answer: the enrolment failure help is wanted.
+    void enrolmentFailed();
+    // The program must end; it starts again because restar is set.
+    void restartRequested();
+
 protected:
     void showEvent(QShowEvent* e) override;
 
@@ -52,6 +51,7 @@ private:
     void restart();
     AppState& m_state;
     link::enrolment::Enrolment& m_enrolment;
+    Prompts& m_prompts;
     bool m_reshown = false;
 };
 

@@ -17,7 +17,8 @@ namespace {
 constexpr int kRowStep = 20;
 }
 
-MasterCrossDialog::MasterCrossDialog(AppState& state, QWidget* parent) : QDialog(parent), m_state(state)
+MasterCrossDialog::MasterCrossDialog(AppState& state, MasterSlaveSender& sender, QWidget* parent)
+    : QDialog(parent), m_state(state), m_sender(sender)
 {
     setObjectName(QStringLiteral("FormSetMain"));
     setWindowTitle(QStringLiteral("Master / slave"));
@@ -89,7 +90,7 @@ void MasterCrossDialog::btn1Click()
             break;
         }
     IniFile ini(m_state.folder.tiaopingIni());
-    masterslave::set(ini, m_crosses, master, m_sender,
+    masterslave::set(ini, m_crosses, master, &m_sender,
                      [this](int i, const QString& text) { results.value(i)->setText(text); });
 }
 
@@ -98,7 +99,7 @@ void MasterCrossDialog::btn2Click()
     for (QRadioButton* r : radios)
         r->setEnabled(false);
     IniFile ini(m_state.folder.tiaopingIni());
-    masterslave::unset(ini, m_crosses, m_sender,
+    masterslave::unset(ini, m_crosses, &m_sender,
                        [this](int i, const QString& text) { results.value(i)->setText(text); });
 }
 

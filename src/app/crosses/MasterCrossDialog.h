@@ -19,10 +19,9 @@ class MasterSlaveSender;
 class MasterCrossDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit MasterCrossDialog(AppState& state, QWidget* parent = nullptr);
+    MasterCrossDialog(AppState& state, MasterSlaveSender& sender, QWidget* parent = nullptr);
 
     // The link side; without one, "Set" and "UnSet" only store.
-    void setSender(MasterSlaveSender* sender) { m_sender = sender; }
 
     void FormShow();
     void btn1Click(); // Set
@@ -46,7 +45,7 @@ protected:
 private:
     void clearList();
     AppState& m_state;
-    MasterSlaveSender* m_sender = nullptr;
+    MasterSlaveSender& m_sender;
     QStringList m_crosses;
 };
 

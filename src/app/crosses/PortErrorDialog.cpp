@@ -1,5 +1,8 @@
 #include "crosses/PortErrorDialog.h"
 
+#include "config/IniFile.h"
+#include "config/ProgramFolder.h"
+#include "config/Tiaoping.h"
 #include "crosses/HelpPanels.h"
 
 #include <QApplication>
@@ -11,7 +14,7 @@ namespace velcrest {
 
 namespace {
 QWidget* panel(QWidget* parent, const char* name, const QString& line1, const QString& line2,
-               const QString& word, const std::function<void()>& faq) {
+               const QString& word, PortErrorDialog* owner) {
     auto* p = new QWidget(parent);
     p->setObjectName(QLatin1String(name));
     auto* layout = new QVBoxLayout(p);
@@ -23,26 +26,20 @@ QWidget* panel(QWidget* parent, const char* name, const QString& line1, const QS
     auto* text = new QLabel(line1.toHtmlEscaped() + QStringLiteral("<br>") + second, p);
     text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
-    QObject::connect(text, &QLabel::linkActivated, p, [faq] {
-        if (faq)
-            faq();
-    });
+    QObject::connect(text, &QLabel::linkActivated, owner, &PortErrorDialog::faqRequested);
     layout->addWidget(text);
     return p;
 }
 } // namespace
 
-PortErrorDialog::PortErrorDialog(QWidget* parent) : QDialog(parent) {
+PortErrorDialog::PortErrorDialog(const ProgramFolder& folder, QWidget* parent) : QDialog(parent), m_folder(folder) {
     setObjectName(QStringLiteral("frmPortErr"));
     setWindowTitle(QStringLiteral("Port"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     // Room for the wrapped help text and the device path.
     setMinimumWidth(420);
     auto* layout = new QVBoxLayout(this);
-    const auto faq = [this] {
-        if (onFaq)
-            onFaq();
-    };
+    auto* const faq = this;
     pnlFrench =
         panel(this, "pnlFrench",
               QStringLiteral("Le pilote (ou driver) de l'émetteur n'a pas été installé correctement. "),
@@ -85,7 +82,7 @@ void PortErrorDialog::showEvent(QShowEvent* e) {
 
 void PortErrorDialog::FormShow() {
     // A language without a panel gets the English one rather than an empty window.
-    int index = helppanels::languageIndex(language ? language() : QString());
+    int index = helppanels::languageIndex(tiaoping::read(IniFile(m_folder.tiaopingIni()), tiaoping::kLanguage));
     if (index < 0)
         index = 1;
     const QList<QWidget*> panels{pnlFrench, pnlEnglish, pnlDutch, pnlItalian};
@@ -97,8 +94,6 @@ void PortErrorDialog::FormShow() {
 }
 
 void PortErrorDialog::portOpenFailed(const QString& device, const QString& reason) {
-    if (onPortError)
-        onPortError();
     const QString tried = device.isEmpty() ? QStringLiteral("—") : device;
     lblDevice->setText(reason.isEmpty() ? tried : tried + QStringLiteral(": ") + reason);
     // Under a modal window (enrolment, port settings) a plain window could not

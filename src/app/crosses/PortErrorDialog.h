@@ -3,26 +3,21 @@
 #include "link/Reporters.h"
 
 #include <QDialog>
-#include <functional>
 
 class QLabel;
 class QWidget;
 
 namespace velcrest {
 
+class ProgramFolder;
+
 // Shown when the port cannot be opened: the driver is the usual cause, and
 // the FAQ document explains how to install it.
 class PortErrorDialog : public QDialog, public link::LinkReporter {
     Q_OBJECT
 public:
-    explicit PortErrorDialog(QWidget* parent = nullptr);
-
-    // Reads the language from tiaoping.ini at each showing.
-    std::function<QString()> language;
-    // The FAQ action of the menu.
-    std::function<void()> onFaq;
-    // Runs before the window appears (e.g. the progress window steps aside).
-    std::function<void()> onPortError;
+    // The help follows the language stored in tiaoping.ini at each showing.
+    explicit PortErrorDialog(const ProgramFolder& folder, QWidget* parent = nullptr);
 
     void FormShow();
     void portOpenFailed(const QString& device, const QString& reason) override;
@@ -33,8 +28,15 @@ public:
     QWidget* pnlItalian;
     QLabel* lblDevice; // what was tried and why it failed
 
+signals:
+    // The link in the help text: the FAQ action of the menu.
+    void faqRequested();
+
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    const ProgramFolder& m_folder;
 };
 
 } // namespace velcrest

@@ -1,5 +1,7 @@
 #include "crosses/PortQueryDialog.h"
 
+#include "i18n/Languages.h"
+#include "shell/Platform.h"
 #include "state/AppState.h"
 
 #include <QHBoxLayout>
@@ -10,7 +12,8 @@
 
 namespace velcrest {
 
-PortQueryDialog::PortQueryDialog(AppState& state, QWidget* parent) : QDialog(parent), m_state(state) {
+PortQueryDialog::PortQueryDialog(AppState& state, const SerialDevices& devices, QWidget* parent)
+    : QDialog(parent), m_state(state), m_devices(devices) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Port"));
     auto* layout = new QVBoxLayout(this);
@@ -41,22 +44,24 @@ link::portdetection::Result PortQueryDialog::query() {
     Memo1->clear();
     QStringList found;
     const link::portdetection::Result r = link::portdetection::run(m_state, [&] {
-        found = transmitterPorts ? transmitterPorts() : QStringList();
+        found = m_devices.transmitterPorts();
         return found;
     });
     if (!r.found)
         return r;
     Memo1->setPlainText(found.join(u'\n'));
-    if (r.portNumber > 0 && onPortDetected)
-        onPortDetected(r.portNumber);
+    if (r.portNumber > 0)
+        emit portDetected(r.portNumber);
     return r;
 }
 
 void PortQueryDialog::listPorts() {
-    if (!transmitterDescriptions)
-        return;
-    const QString prefix = portPrefix ? portPrefix() : lblPortPrefix->text();
-    for (const QString& name : transmitterDescriptions())
+    // This window is outside the translation walk: its one text is read when it is needed.
+    const QString prefix = loadLanguage(m_state.folder, m_state.language)
+                               .readString(kTranslations,
+                                           translationKey::caption(objectName(), lblPortPrefix->objectName()),
+                                           lblPortPrefix->text());
+    for (const QString& name : m_devices.transmitterDescriptions())
         Memo1->appendPlainText(prefix + name);
 }
 

@@ -3,7 +3,6 @@
 #include "link/PortSettings.h"
 
 #include <QDialog>
-#include <functional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -12,20 +11,13 @@ class QPushButton;
 namespace velcrest {
 
 class AppState;
+class SerialDevices;
 
 // The port query: finds the transmitter's port before an exchange.
 class PortQueryDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit PortQueryDialog(AppState& state, QWidget* parent = nullptr);
-
-    // What the system offers (replaced in tests).
-    std::function<QStringList()> transmitterPorts = &link::portdetection::transmitterPorts;
-    std::function<QStringList()> transmitterDescriptions = &link::portdetection::transmitterDescriptions;
-    // The port settings window follows a detected port number.
-    std::function<void(int)> onPortDetected;
-    // The words before each adapter name in the current language (the label's when unset).
-    std::function<QString()> portPrefix;
+    PortQueryDialog(AppState& state, const SerialDevices& devices, QWidget* parent = nullptr);
 
     // "查询": the automatic port detection.
     link::portdetection::Result query();
@@ -38,8 +30,13 @@ public:
     QPushButton* Button3;  // hidden
     QLabel* lblPortPrefix; // hidden: the words before each adapter name
 
+signals:
+    // A transmitter was found on Com`portNumber`: the port settings follow it.
+    void portDetected(int portNumber);
+
 private:
     AppState& m_state;
+    const SerialDevices& m_devices;
 };
 
 } // namespace velcrest

@@ -88,8 +88,7 @@ void RemoveEnrolmentDialog::done(int result)
 bool RemoveEnrolmentDialog::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == img1 && e->type() == QEvent::MouseButtonDblClick) {
-        if (sendDeleteAll)
-            sendDeleteAll();
+        emit deleteAllRequested();
         return true;
     }
     return QDialog::eventFilter(watched, e);

@@ -22,12 +22,13 @@ public:
     // "Del": the selected crosses' enrolment files go.
     void Button1Click();
 
-    // The delete-all command to every cross; the link side installs it.
-    std::function<void()> sendDeleteAll;
-
     QListWidget* lv1;
     QPushButton* Button1;
     QLabel* img1;
+
+signals:
+    // The hidden double-click: every cross forgets its program.
+    void deleteAllRequested();
 
 protected:
     void showEvent(QShowEvent* e) override;

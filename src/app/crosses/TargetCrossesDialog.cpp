@@ -1,5 +1,7 @@
 #include "crosses/TargetCrossesDialog.h"
 
+#include "preview/AnimationList.h"
+
 #include "state/AppState.h"
 #include "widgets/OkCancel.h"
 #include "widgets/RadioGroup.h"
@@ -102,8 +104,8 @@ void TargetCrossesDialog::showSynchronisation() {
 void TargetCrossesDialog::Button1Click() {
     m_choice.setSynchronise(RadioGroup1->itemIndex() == 0);
     m_choice.accept(m_state);
-    if (reloadAnimationLists)
-        reloadAnimationLists();
+    // The chosen crosses' family decides which animations the editor offers.
+    animation::GetAnimationList(m_state, m_state.crossFamily, m_state.fpCross);
     m_openedWithoutOk = false;
     accept();
 }

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QStringList>
-#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -32,9 +31,6 @@ public:
     // The data of the master designation at send time.
     QString masterDesignation() const { return m_choice.masterDesignation(); }
     const link::TargetChoice& choice() const { return m_choice; }
-
-    // Reloads the animation lists for the current family (the editor's part).
-    std::function<void()> reloadAnimationLists;
 
     void FormShow();
     void Button1Click();

@@ -1,12 +1,13 @@
 #include "history/HistoryWindow.h"
 
+#include "shell/Prompts.h"
+
 #include "history/HistoryStore.h"
 #include "program/ItemModel.h"
 #include "state/AppState.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
@@ -15,8 +16,8 @@
 
 namespace velcrest {
 
-HistoryWindow::HistoryWindow(AppState& state, HistoryStore& store, QWidget* parent)
-    : QDialog(parent), m_state(state), m_store(store)
+HistoryWindow::HistoryWindow(AppState& state, HistoryStore& store, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), m_state(state), m_store(store), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(QStringLiteral("History"));
@@ -56,12 +57,6 @@ HistoryWindow::HistoryWindow(AppState& state, HistoryStore& store, QWidget* pare
     connect(btnDeleteAll, &QToolButton::clicked, this, &HistoryWindow::DeleteAll);
     connect(Delete, &QPushButton::clicked, this, &HistoryWindow::DeleteOne);
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &HistoryWindow::RestoreAndSend);
-
-    ask = [this](const QString& text) {
-        return QMessageBox::question(this, m_state.messages.SystemMSG, text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No) == QMessageBox::Yes;
-    };
-    tell = [this](const QString& text) { QMessageBox::warning(this, m_state.messages.SystemMSG, text); };
 }
 
 void HistoryWindow::showEvent(QShowEvent* e)
@@ -74,7 +69,7 @@ void HistoryWindow::FormShow()
 {
     openFlog = false;
     if (!m_store.isOpen())
-        tell(m_state.messages.HistoryUnavailable.arg(m_store.errorString()));
+        m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.HistoryUnavailable.arg(m_store.errorString()));
     refresh();
 }
 
@@ -113,15 +108,15 @@ int HistoryWindow::currentBianhao() const
 void HistoryWindow::report(const RestoreResult& r)
 {
     if (!r.missingProgram.isEmpty())
-        tell(m_state.messages.HistoryMissingProgram.arg(r.missingProgram));
+        m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.HistoryMissingProgram.arg(r.missingProgram));
 }
 
 bool HistoryWindow::restore(int bianhao)
 {
     m_last = GetdateFromAccess(m_store, bianhao, m_state, QDate::currentDate());
     openFlog = m_last.restored;
-    if (m_last.restored && restored)
-        restored(m_last.kind);
+    if (m_last.restored)
+        emit restored(m_last.kind);
     return m_last.restored;
 }
 
@@ -133,16 +128,16 @@ void HistoryWindow::RestoreAndSend()
     report(m_last);
     m_state.historyResend = true;
     close();
-    if (startSend && m_last.kind != HistoryStore::SpecialPeriods)
-        startSend(m_last.kind);
+    if (m_last.kind != HistoryStore::SpecialPeriods)
+        emit sendRequested(m_last.kind);
 }
 
 void HistoryWindow::DeleteAll()
 {
-    if (DBGrid1->rowCount() == 0 || !ask(m_state.messages.HistoryDeleteAll))
+    if (DBGrid1->rowCount() == 0 || !m_prompts.confirm(this, m_state.messages.SystemMSG, m_state.messages.HistoryDeleteAll))
         return;
     if (!m_store.deleteAll(m_state.folder.file(QStringLiteral("temp"))))
-        tell(m_state.messages.HistoryUnavailable.arg(m_store.errorString()));
+        m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.HistoryUnavailable.arg(m_store.errorString()));
     refresh();
 }
 

@@ -3,7 +3,6 @@
 #include "history/HistoryRestore.h"
 
 #include <QDialog>
-#include <functional>
 
 class QPushButton;
 class QTableWidget;
@@ -12,6 +11,7 @@ class QToolButton;
 namespace velcrest {
 
 class AppState;
+class Prompts;
 class HistoryStore;
 
 // The list of every send, newest first; an entry can be restored and sent
@@ -19,7 +19,7 @@ class HistoryStore;
 class HistoryWindow : public QDialog {
     Q_OBJECT
 public:
-    HistoryWindow(AppState& state, HistoryStore& store, QWidget* parent = nullptr);
+    HistoryWindow(AppState& state, HistoryStore& store, Prompts& prompts, QWidget* parent = nullptr);
 
     void FormShow();
     // Restores the current row and starts the send of its kind.
@@ -32,15 +32,6 @@ public:
     void CurrentNormalProgram();
     void CurrentSpecialProgram();
 
-    // Starts the send of a restored kind (0 clock, 1 brightness, 2 hours,
-    // 4 normal program, 5 standby program); set by whoever owns the sends.
-    std::function<void(int kind)> startSend;
-    // A restored entry is in the state (same kinds): the windows show it.
-    std::function<void(int kind)> restored;
-    // Asks a yes/no question; tests answer it.
-    std::function<bool(const QString&)> ask;
-    // Tells the user something went wrong.
-    std::function<void(const QString&)> tell;
 
     const RestoreResult& openHistory() const { return m_last; }
     bool openFlog = false;
@@ -49,6 +40,12 @@ public:
     QToolButton* btnRestore;
     QToolButton* btnDeleteAll;
     QPushButton* Delete;
+
+signals:
+    // A restored entry is in the state: the windows show it (kinds of HistoryStore).
+    void restored(int kind);
+    // Restore and send: the send of the restored kind is wanted.
+    void sendRequested(int kind);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -60,6 +57,7 @@ private:
     void report(const RestoreResult& r);
     AppState& m_state;
     HistoryStore& m_store;
+    Prompts& m_prompts;
     RestoreResult m_last;
 };
 

@@ -139,8 +139,8 @@ void BrightnessDialog::Button1Click()
     m_confirmed = true;
     const bool brightnessOnly = m_state.sendKind == 2;
     accept();
-    if (brightnessOnly && startSend)
-        startSend();
+    if (brightnessOnly)
+        emit sendRequested();
     m_state.sendKind = 0;
 }
 

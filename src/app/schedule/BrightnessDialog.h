@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <array>
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -29,8 +28,6 @@ public:
     int chosenCode() const { return m_code; }
     bool confirmed() const { return m_confirmed; }
 
-    // Starts the brightness-only send (the main window's send action).
-    std::function<void()> startSend;
 
     std::array<QPushButton*, 4> btn{}; // btn7, btn8, btn9, btn10
     QPushButton* Button1;
@@ -39,6 +36,10 @@ public:
     std::array<QLabel*, 4> lblLink{};
 
     void done(int r) override;
+
+signals:
+    // OK of a brightness-only send: the send itself is wanted.
+    void sendRequested();
 
 protected:
     void showEvent(QShowEvent* e) override;

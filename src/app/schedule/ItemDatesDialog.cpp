@@ -1,5 +1,7 @@
 #include "schedule/ItemDatesDialog.h"
 
+#include "preview/PreviewClock.h"
+
 #include "settings/TimeText.h"
 #include "state/AppState.h"
 #include "widgets/OkCancel.h"
@@ -40,7 +42,8 @@ void setCaptions(AppState& state, int slot, const std::function<QString(const QS
 
 } // namespace
 
-ItemDatesDialog::ItemDatesDialog(AppState& state, QWidget* parent) : QDialog(parent), m_state(state)
+ItemDatesDialog::ItemDatesDialog(AppState& state, const PreviewClock& time, QWidget* parent)
+    : QDialog(parent), m_state(state), m_time(time)
 {
     setObjectName(QStringLiteral("FDTsel"));
     setWindowTitle(QStringLiteral("Date"));
@@ -145,7 +148,7 @@ void ItemDatesDialog::refresh()
 
 void ItemDatesDialog::FormShow()
 {
-    m_editor.begin(m_state.dateWindows, m_slot, now().date());
+    m_editor.begin(m_state.dateWindows, m_slot, m_time.localNow().date());
     refresh();
 }
 
@@ -191,8 +194,7 @@ void ItemDatesDialog::Button1Click()
     m_editor.apply(m_state.dateWindows, m_slot);
     const QDate first = m_editor.firstDay(), last = m_editor.lastDay();
     setCaptions(m_state, m_slot, [&](const QString& c) { return captionWithDateWindow(c, first, last); });
-    if (captionsChanged)
-        captionsChanged(m_slot);
+    emit captionsChanged(m_slot);
     accept();
 }
 
@@ -204,10 +206,7 @@ DateWindowMenu::DateWindowMenu(AppState& state, QWidget* owner) : QObject(owner)
     Date1->setObjectName(QStringLiteral("Date1"));
     Cancle1 = PopupMenu1->addAction(QStringLiteral("Cancle"));
     Cancle1->setObjectName(QStringLiteral("Cancle1"));
-    connect(Date1, &QAction::triggered, this, [this] {
-        if (openDialog)
-            openDialog(m_slot);
-    });
+    connect(Date1, &QAction::triggered, this, [this] { emit dialogRequested(m_slot); });
     connect(Cancle1, &QAction::triggered, this, [this] { cancel(m_slot); });
 }
 
@@ -225,8 +224,7 @@ void DateWindowMenu::cancel(int slot)
         return;
     clearDateWindow(m_state.dateWindows, slot);
     setCaptions(m_state, slot, [](const QString& c) { return captionItemPart(c); });
-    if (captionsChanged)
-        captionsChanged(slot);
+    emit captionsChanged(slot);
 }
 
 } // namespace velcrest

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <array>
-#include <functional>
 
 class QCalendarWidget;
 class QCheckBox;
@@ -15,6 +14,7 @@ class QPushButton;
 namespace velcrest {
 
 class AppState;
+class PreviewClock;
 class PickList;
 class RadioGroup;
 
@@ -23,7 +23,7 @@ class RadioGroup;
 class ItemDatesDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ItemDatesDialog(AppState& state, QWidget* parent = nullptr);
+    ItemDatesDialog(AppState& state, const PreviewClock& time, QWidget* parent = nullptr);
 
     // The item slot the dialog edits (the program list's selected row).
     void setItem(int slot) { m_slot = slot; }
@@ -35,9 +35,6 @@ public:
 
     const DateWindowEditor& editor() const { return m_editor; }
 
-    NowFunction now = systemNow();
-    // After "OK": the captions of this slot changed in the programs.
-    std::function<void(int slot)> captionsChanged;
 
     QCalendarWidget* cal1;
     QCalendarWidget* cal2;
@@ -50,6 +47,10 @@ public:
     QPushButton* Button2;
     PickList* pickList;
 
+signals:
+    // After "OK": the captions of this slot changed in the programs.
+    void captionsChanged(int slot);
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -58,6 +59,7 @@ private:
     void refresh();
     void typed(int field);
     AppState& m_state;
+    const PreviewClock& m_time;
     DateWindowEditor m_editor;
     int m_slot = 0;
     int m_focusField = 1;
@@ -75,12 +77,14 @@ public:
     // "Cancle": the slot's window goes, and its captions lose their prefix.
     void cancel(int slot);
 
-    std::function<void(int slot)> openDialog;
-    std::function<void(int slot)> captionsChanged;
-
     class QMenu* PopupMenu1;
     class QAction* Date1;
     class QAction* Cancle1;
+
+signals:
+    // "Date": the slot's date-window dialog is wanted.
+    void dialogRequested(int slot);
+    void captionsChanged(int slot);
 
 private:
     AppState& m_state;

@@ -1,5 +1,7 @@
 #include "schedule/OpeningHoursDialog.h"
 
+#include "shell/Prompts.h"
+
 #include "settings/TimeText.h"
 #include "state/AppState.h"
 #include "widgets/PickList.h"
@@ -48,7 +50,9 @@ const char* const kDays[7] = {"Lundi", "Mardi", "Wercredi", "Jeudi", "Vendredi",
 
 } // namespace
 
-OpeningHoursDialog::OpeningHoursDialog(AppState& state, QWidget* parent) : QDialog(parent), m_state(state)
+OpeningHoursDialog::OpeningHoursDialog(AppState& state, Prompts& prompts, NonStopNotice& nonStopNotice,
+                                       QWidget* parent)
+    : QDialog(parent), m_state(state), m_prompts(prompts), m_nonStopNotice(nonStopNotice)
 {
     setObjectName(QStringLiteral("timeForm"));
     setWindowTitle(QStringLiteral("Heures d'ouverture"));
@@ -164,10 +168,7 @@ OpeningHoursDialog::~OpeningHoursDialog() = default;
 
 void OpeningHoursDialog::message(const QString& text)
 {
-    if (showMessage)
-        showMessage(text);
-    else
-        QMessageBox(QMessageBox::Question, QString(), text, QMessageBox::Ok, this).exec();
+    m_prompts.inform(this, QString(), text);
 }
 
 void OpeningHoursDialog::refresh()
@@ -236,14 +237,8 @@ void OpeningHoursDialog::nonStopChanged(bool checked)
     refresh();
     if (!m_state.nonStopNotice || !m_loaded || !isVisible())
         return;
-    NonStopNotice* notice = frmNonStopMsg;
-    if (!notice) {
-        if (!m_ownNotice)
-            m_ownNotice = std::make_unique<NonStopNotice>();
-        notice = m_ownNotice.get();
-    }
-    notice->setNonStop(checked);
-    if (notice->exec() == QDialog::Accepted)
+    m_nonStopNotice.setNonStop(checked);
+    if (m_nonStopNotice.exec() == QDialog::Accepted)
         m_state.nonStopNotice = false;
 }
 
@@ -335,8 +330,8 @@ void OpeningHoursDialog::Button9Click()
     m_confirmed = true;
     const bool hoursOnly = m_state.sendKind == 3;
     accept();
-    if (hoursOnly && startSend)
-        startSend();
+    if (hoursOnly)
+        emit sendRequested();
     m_state.sendKind = 0;
 }
 

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <array>
-#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -16,6 +15,7 @@ class QPushButton;
 namespace velcrest {
 
 class AppState;
+class Prompts;
 class PickList;
 class NonStopNotice;
 
@@ -24,7 +24,7 @@ class NonStopNotice;
 class OpeningHoursDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit OpeningHoursDialog(AppState& state, QWidget* parent = nullptr);
+    OpeningHoursDialog(AppState& state, Prompts& prompts, NonStopNotice& nonStopNotice, QWidget* parent = nullptr);
     ~OpeningHoursDialog() override;
 
     // The show logic: loads the INI keys, rebuilds the time-section string
@@ -42,12 +42,6 @@ public:
     const OpeningHours& hours() const { return m_hours; }
     bool confirmed() const { return m_confirmed; }
 
-    // Starts the hours-only send (the main window's send action).
-    std::function<void()> startSend;
-    // Shows a message (the "?" explanation, an unreadable time section).
-    std::function<void(const QString&)> showMessage;
-    // The non-stop notice; given by whoever owns the windows.
-    NonStopNotice* frmNonStopMsg = nullptr;
 
     std::array<QLineEdit*, OpeningHours::kFields> Edit{}; // Edit1 … Edit56 at 0 … 55
     std::array<QCheckBox*, OpeningHours::kDays> CheckBox{}; // CheckBox1 … CheckBox7, never visible
@@ -69,6 +63,10 @@ public:
 
     void done(int r) override;
 
+signals:
+    // OK of an hours-only send: the send itself is wanted.
+    void sendRequested();
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -81,11 +79,12 @@ private:
     void message(const QString& text);
 
     AppState& m_state;
+    Prompts& m_prompts;
+    NonStopNotice& m_nonStopNotice;
     OpeningHours m_hours;
     int m_focusField = 1;
     bool m_confirmed = false;
     bool m_loaded = false;
-    std::unique_ptr<NonStopNotice> m_ownNotice;
 };
 
 } // namespace velcrest

@@ -1,5 +1,8 @@
 #include "schedule/SpecialPeriodsDialog.h"
 
+#include "preview/PreviewClock.h"
+#include "shell/Prompts.h"
+
 #include "state/AppState.h"
 #include "widgets/PickList.h"
 
@@ -19,7 +22,9 @@
 
 namespace velcrest {
 
-SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, QWidget* parent) : QDialog(parent), m_state(state)
+SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, const PreviewClock& time,
+                                           QWidget* parent)
+    : QDialog(parent), m_state(state), m_prompts(prompts), m_time(time)
 {
     setObjectName(QStringLiteral("newTime"));
     setWindowTitle(QStringLiteral("Périodes spéciales"));
@@ -96,10 +101,7 @@ SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, QWidget* parent) : Q
 
 void SpecialPeriodsDialog::message(const QString& text)
 {
-    if (showMessage)
-        showMessage(text);
-    else
-        QMessageBox::information(this, QString(), text);
+    m_prompts.inform(this, QString(), text);
 }
 
 void SpecialPeriodsDialog::refresh()
@@ -121,7 +123,7 @@ void SpecialPeriodsDialog::refresh()
 
 void SpecialPeriodsDialog::FormShow()
 {
-    const auto status = m_periods.load(IniFile(m_state.folder.tiaopingIni()), now().date());
+    const auto status = m_periods.load(IniFile(m_state.folder.tiaopingIni()), m_time.localNow().date());
     refresh();
     m_state.timeSection = m_periods.timeSection();
     m_confirmed = false;

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <array>
-#include <functional>
 
 class QCheckBox;
 class QDateEdit;
@@ -16,6 +15,8 @@ class QPushButton;
 namespace velcrest {
 
 class AppState;
+class PreviewClock;
+class Prompts;
 class PickList;
 
 // The standby program's three special periods, sent in place of the weekly
@@ -23,7 +24,7 @@ class PickList;
 class SpecialPeriodsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit SpecialPeriodsDialog(AppState& state, QWidget* parent = nullptr);
+    SpecialPeriodsDialog(AppState& state, Prompts& prompts, const PreviewClock& time, QWidget* parent = nullptr);
 
     // Loads the INI keys (past dates show today), rebuilds the time-section
     // string and marks the window not yet confirmed.
@@ -38,8 +39,6 @@ public:
     const SpecialPeriods& periods() const { return m_periods; }
     bool confirmed() const { return m_confirmed; }
 
-    NowFunction now = systemNow();
-    std::function<void(const QString&)> showMessage;
 
     std::array<QDateEdit*, SpecialPeriods::kPoints> DateTimePicker{}; // DateTimePicker1 … 6
     std::array<QLineEdit*, SpecialPeriods::kFields> Edit{};           // Edit1 … Edit12
@@ -60,6 +59,8 @@ private:
     void refresh();
     void message(const QString& text);
     AppState& m_state;
+    Prompts& m_prompts;
+    const PreviewClock& m_time;
     SpecialPeriods m_periods;
     bool m_confirmed = false;
 };

@@ -3,20 +3,20 @@
 #include "config/IniFile.h"
 #include "config/Tiaoping.h"
 #include "link/SerialInfo.h"
-#include "link/SerialTransport.h"
 #include "program/ProgramTable.h"
-#include "sending/PortErrorMessage.h"
 #include "settings/MasterSlave.h"
 #include "state/AppState.h"
 #include "sending/SendProgressDialog.h"
 #include "schedule/BrightnessDialog.h"
 #include "schedule/SpecialPeriodsDialog.h"
 #include "schedule/OpeningHoursDialog.h"
+#include "crosses/TargetCrossesDialog.h"
+#include "shell/MainWindow.h"
+#include "shell/Prompts.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QDir>
-#include <QFileDialog>
-#include <QMessageBox>
 
 namespace velcrest {
 
@@ -24,72 +24,47 @@ namespace {
 // Tells the user when the history could not be written; the send goes on.
 class HistoryObserver : public link::SendObserver {
 public:
-    std::function<void(const QString&)> show;
+    HistoryObserver(Prompts& prompts, QWidget* owner, const QString& title)
+        : m_prompts(prompts), m_owner(owner), m_title(title) {}
     void stepFinished(const link::StepOutcome& o) override {
-        if (o.step == link::SendStep::History && !o.ok() && show)
-            show(o.detail);
+        if (o.step == link::SendStep::History && !o.ok())
+            m_prompts.warn(m_owner, m_title, o.detail);
     }
+
+private:
+    Prompts& m_prompts;
+    QWidget* m_owner;
+    QString m_title;
 };
 } // namespace
 
-SendController::SendController(AppState& state, SendProgressDialog* progressWindow, link::Transport* transport,
-                               link::Clock* clock, QObject* parent)
-    : QObject(parent), m_state(state), m_progress(progressWindow) {
-    if (!transport) {
-        m_ownTransport = std::make_unique<link::SerialTransport>();
-        transport = m_ownTransport.get();
-    }
-    if (!clock) {
-        m_ownClock = std::make_unique<link::SystemClock>();
-        clock = m_ownClock.get();
-    }
-    m_link = std::make_unique<link::SignLink>(*transport, *clock, state);
-    m_link->setProgressReporter(progressWindow);
-    m_sequence = std::make_unique<link::SendSequence>(*m_link, state);
-
-    QWidget* owner = progressWindow ? progressWindow->parentWidget() : nullptr;
-    showMessage = [this, owner](const QString& text) {
-        QMessageBox::warning(owner, m_state.messages.SystemMSG, text);
-    };
-    ask = [this, owner](const QString& question) {
-        QMessageBox box(QMessageBox::Question, m_state.messages.SystemMSG, question,
-                        QMessageBox::Yes | QMessageBox::No, owner);
-        box.setDefaultButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes;
-    };
-    chooseSavePath = [owner](const QString& folder) {
-        return QFileDialog::getSaveFileName(owner, QString(), folder, QStringLiteral("*.db"));
-    };
-    execDialog = [](QDialog* d) { return d->exec(); };
-    chooseTargets = [this] { return defaultChooseTargets(); };
-    m_portErrors = std::make_unique<PortErrorMessage>(state, [this](const QString& t) {
-        if (showMessage)
-            showMessage(t);
-    });
-    m_link->setLinkReporter(m_portErrors.get());
+SendController::SendController(AppState& state, link::SignLink& link, HistoryStore& history, Prompts& prompts,
+                               Windows windows, QObject* parent)
+    : QObject(parent), m_state(state), m_link(link), m_prompts(prompts), m_windows(windows),
+      m_sequence(std::make_unique<link::SendSequence>(link, state)), m_history(history) {
+    m_sequence->setRecorder(&m_history);
 }
 
 SendController::~SendController() = default;
 
-bool SendController::defaultChooseTargets() {
-    const QStringList enrolled = masterslave::enrolledCrosses(m_state.folder);
-    m_state.sendDatabase.clearTargets();
-    for (const QString& s : enrolled)
-        m_state.sendDatabase.add(s);
-    masterSerial.clear();
-    return !enrolled.isEmpty();
+void SendController::tell(const QString& text) {
+    m_prompts.warn(&m_windows.main, m_state.messages.SystemMSG, text);
 }
 
-void SendController::openHistory() {
-    if (m_historyTried)
-        return;
-    m_historyTried = true;
-    if (!m_store.open(m_state.folder.file(QStringLiteral("history.db")))) {
-        if (showMessage)
-            showMessage(m_store.errorString());
-        return;
-    }
-    m_history = std::make_unique<SendHistory>(m_store);
+SendHistory::Names SendController::historyNames() const {
+    SendHistory::Names n;
+    n.clock = m_windows.main.TimeMenu->text().remove(u'&');
+    n.brightness = m_windows.brightness.windowTitle();
+    n.hours = m_windows.openingHours.windowTitle();
+    return n;
+}
+
+bool SendController::chooseTargets() {
+    if (!m_windows.targets.chooseTargets())
+        return false;
+    const QString master = m_windows.targets.masterDesignation();
+    m_masterSerial = master == u"00000-0000" ? QString() : master;
+    return true;
 }
 
 void SendController::sendNormal() {
@@ -106,17 +81,40 @@ void SendController::TimeMenuClick() {
 }
 
 void SendController::BrightMenuClick() {
-    if (m_busy || !frmNewBright)
+    if (m_busy)
         return;
     m_state.sendKind = 2;
-    execDialog(frmNewBright);
+    m_windows.brightness.exec();
 }
 
 void SendController::HourMenuClick() {
-    if (m_busy || !timeForm)
+    if (m_busy)
         return;
     m_state.sendKind = 3;
-    execDialog(timeForm);
+    m_windows.openingHours.exec();
+}
+
+void SendController::resend(int historyKind, const QStringList& serials) {
+    m_windows.targets.setHistorySerials(serials);
+    switch (historyKind) {
+    case HistoryStore::Clock:
+        TimeMenuClick();
+        break;
+    case HistoryStore::Brightness:
+        BrightMenuClick();
+        break;
+    case HistoryStore::OpeningHours:
+        HourMenuClick();
+        break;
+    case HistoryStore::NormalProgram:
+        sendNormal();
+        break;
+    case HistoryStore::StandbyProgram:
+        sendStandby();
+        break;
+    default:
+        break;
+    }
 }
 
 void SendController::sendButton(int selector) {
@@ -128,36 +126,33 @@ void SendController::sendButton(int selector) {
     m_state.history.flags = {};
     m_state.history.Style = selector == 0 ? 4 : 5;
     if (m_state.enrolledFlag == 0) {
-        if (showMessage)
-            showMessage(m_state.messages.Registerfirst);
+        tell(m_state.messages.Registerfirst);
         m_state.sendKind = 0;
         m_busy = false;
         return;
     }
-    if (stopPreview)
-        stopPreview();
+    emit sendStarting();
     const QStringList enrolled = masterslave::enrolledCrosses(m_state.folder);
     m_state.cancelFlag = false;
-    m_link->setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
-    m_link->detectPort();
+    m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
+    m_link.detectPort();
 
     bool go = true;
     if (enrolled.size() == 1) {
         m_state.sendDatabase.clearTargets();
         m_state.sendDatabase.add(enrolled.first());
-        masterSerial.clear();
+        m_masterSerial.clear();
         if (enrolled.first().startsWith(QStringLiteral("FP")))
             m_state.crossFamily = 0;
-        if (m_state.historyResend && chooseTargets)
+        if (m_state.historyResend)
             chooseTargets();
     } else if (m_state.historyResend || !m_state.targetChosen || m_state.sendDatabase.Count == 0) {
-        go = chooseTargets && chooseTargets() && !m_state.cancelFlag;
+        go = chooseTargets() && !m_state.cancelFlag;
         if (go)
             m_state.targetChosen = true;
     }
     if (go && m_state.sendDatabase.Count == 0) {
-        if (showMessage)
-            showMessage(m_state.messages.Registerfirst);
+        tell(m_state.messages.Registerfirst);
         go = false;
     }
     if (!go) {
@@ -168,37 +163,27 @@ void SendController::sendButton(int selector) {
     }
     FormShowSerial();
     m_busy = false;
-    if (afterSend)
-        afterSend();
+    emit sendFinished(selector);
 }
 
 void SendController::allowClose(bool enableOk) {
     m_state.progressClosePermission = true;
     m_state.sendKind = 0;
-    if (enableOk && m_progress)
-        m_progress->setOkEnabled(true);
+    if (enableOk)
+        m_windows.progress.setOkEnabled(true);
 }
 
 void SendController::runSend(bool okEnabled) {
-    if (m_progress) {
-        m_progress->showProgress();
-        m_progress->setStatusText(SendProgressDialog::kWaiting, link::ProgressReporter::kSuccessColour);
-        m_progress->setHelpPanelVisible(false);
-        m_progress->setProgress(0);
-        m_progress->setOkEnabled(okEnabled);
-    }
-    openHistory();
-    if (m_history) {
-        if (historyNames)
-            m_history->setNames(historyNames());
-        m_sequence->setRecorder(m_history.get());
-    } else {
-        m_sequence->setRecorder(nullptr);
-    }
-    HistoryObserver observer;
-    observer.show = showMessage;
+    SendProgressDialog& progress = m_windows.progress;
+    progress.showProgress();
+    progress.setStatusText(SendProgressDialog::kWaiting, link::ProgressReporter::kSuccessColour);
+    progress.setHelpPanelVisible(false);
+    progress.setProgress(0);
+    progress.setOkEnabled(okEnabled);
+    m_history.setNames(historyNames());
+    HistoryObserver observer(m_prompts, &m_windows.main, m_state.messages.SystemMSG);
     m_sequence->setObserver(&observer);
-    m_sequence->setMaster(masterSerial);
+    m_sequence->setMaster(m_masterSerial);
     m_summary = m_sequence->SendRecord();
     m_sequence->setObserver(nullptr);
 }
@@ -207,27 +192,28 @@ void SendController::FormShowSerial() {
     switch (m_state.sendKind) {
     case 0: {
         const bool standby = m_state.programSelector == 1;
-        QDialog* hoursWindow = standby ? static_cast<QDialog*>(newTime) : static_cast<QDialog*>(timeForm);
-        if (frmNewBright)
-            execDialog(frmNewBright);
-        if (!m_state.cancelFlag && hoursWindow)
-            execDialog(hoursWindow);
+        QDialog& hoursWindow = standby ? static_cast<QDialog&>(m_windows.specialPeriods)
+                                       : static_cast<QDialog&>(m_windows.openingHours);
+        m_windows.brightness.exec();
+        if (!m_state.cancelFlag)
+            hoursWindow.exec();
         if (m_state.cancelFlag) {
             allowClose(false);
             return;
         }
-        if (ask && ask(m_state.messages.Savehint) && chooseSavePath) {
+        QWidget* owner = &m_windows.main;
+        if (m_prompts.confirm(owner, m_state.messages.SystemMSG, m_state.messages.Savehint)) {
             const QString folder = m_state.folder.file(
                 programtable::programFolder(m_state.programSelector, m_state.crossFamily));
             QDir().mkpath(folder);
-            const QString path = chooseSavePath(folder);
+            const QString path = m_prompts.saveFile(owner, folder, QStringLiteral("*.db"));
             if (!path.isEmpty()) {
                 const programtable::Result r = SaveNewDATA(m_state, path);
-                if (!r.ok() && showMessage)
-                    showMessage(QStringLiteral("%1\n%2").arg(path, r.detail));
+                if (!r.ok())
+                    tell(QStringLiteral("%1\n%2").arg(path, r.detail));
             }
         }
-        if (ask && ask(m_state.messages.Sendhint))
+        if (m_prompts.confirm(owner, m_state.messages.SystemMSG, m_state.messages.Sendhint))
             runSend(false);
         break;
     }

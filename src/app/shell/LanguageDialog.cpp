@@ -34,10 +34,7 @@ LanguageDialog::LanguageDialog(AppState& state, QWidget* parent) : QDialog(paren
     row->addWidget(Button1);
     layout->addLayout(row);
     connect(Button1, &QPushButton::clicked, this, &LanguageDialog::Button1Click);
-    connect(ExportButton, &QToolButton::clicked, this, [this] {
-        if (onExportTemplate)
-            onExportTemplate();
-    });
+    connect(ExportButton, &QToolButton::clicked, this, &LanguageDialog::exportTemplateRequested);
     connect(languagecombobox, &QComboBox::currentTextChanged, this,
             [this](const QString& t) { Button1->setEnabled(!t.isEmpty()); });
 }
@@ -62,8 +59,7 @@ void LanguageDialog::Button1Click()
     const QString name = languagecombobox->currentText();
     if (name.isEmpty())
         return;
-    if (onLanguageChosen)
-        onLanguageChosen(name);
+    emit languageChosen(name);
     accept();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 class QComboBox;
 class QPushButton;
@@ -17,15 +16,15 @@ class LanguageDialog : public QDialog {
 public:
     explicit LanguageDialog(AppState& state, QWidget* parent = nullptr);
 
-    // What OK and the template export do; set by whoever owns the windows.
-    std::function<void(const QString&)> onLanguageChosen;
-    std::function<void()> onExportTemplate;
-
     void FormShow();
 
     QComboBox* languagecombobox;
     QPushButton* Button1;
     QToolButton* ExportButton;
+
+signals:
+    void languageChosen(const QString& name);
+    void exportTemplateRequested();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "compose/ItemEditor.h"
+#include "compose/ItemKindChooser.h"
 #include "compose/ProgramLists.h"
 #include "i18n/Languages.h"
 #include "preview/PreviewController.h"
@@ -21,7 +22,8 @@
 
 namespace velcrest {
 
-MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), m_state(state)
+MainWindow::MainWindow(AppState& state, Prompts& prompts, const PreviewClock& time, QWidget* parent)
+    : QMainWindow(parent), m_state(state)
 {
     setObjectName(QStringLiteral("tpform"));
     captionBase = QStringLiteral("Croix de pharmacie");
@@ -67,7 +69,7 @@ MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), 
     auto* cross = new CrossView(Pnll2);
     Image11 = cross;
     Image11->setObjectName(QStringLiteral("Image11"));
-    preview = new PreviewController(m_state, cross, this);
+    preview = new PreviewController(m_state, cross, this, &time);
     connect(this, &MainWindow::closing, preview, &PreviewController::shutdown);
     pl->addWidget(Image11, 0, Qt::AlignHCenter);
     left->addWidget(Pnll2);
@@ -90,12 +92,16 @@ MainWindow::MainWindow(AppState& state, QWidget* parent) : QMainWindow(parent), 
     new QVBoxLayout(Area_C);
     columns->addWidget(Area_C, 2);
 
-    itemEditor = new ItemEditor(m_state, *preview, Area_B);
+    itemKindChooser = new ItemKindChooser(m_state, time, this);
+    itemEditor = new ItemEditor(m_state, *preview, *itemKindChooser, Area_B);
     Area_B->layout()->addWidget(itemEditor);
     OKButton = itemEditor->OK;
-    programLists = new ProgramLists(m_state, *preview, *itemEditor, Area_C);
+    programLists = new ProgramLists(m_state, *preview, *itemEditor, prompts, Area_C);
     Area_C->layout()->addWidget(programLists);
-    itemEditor->setLists(programLists);
+    connect(itemKindChooser, &ItemKindChooser::itemCreated, itemEditor, [this](int, TLedProgram kind) {
+        itemEditor->prepareNewItem(kind);
+        itemEditor->showItem();
+    });
     Area_C->setEnabled(false);
 
     setCentralWidget(central);

@@ -14,6 +14,9 @@ namespace velcrest {
 
 class AppState;
 class ItemEditor;
+class ItemKindChooser;
+class PreviewClock;
+class Prompts;
 class PreviewController;
 class ProgramLists;
 struct LanguageExtras;
@@ -22,7 +25,7 @@ struct LanguageExtras;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(AppState& state, QWidget* parent = nullptr);
+    MainWindow(AppState& state, Prompts& prompts, const PreviewClock& time, QWidget* parent = nullptr);
 
     // Start-page actions; the editor connects to these.
     void btn11Click();
@@ -43,6 +46,7 @@ public:
     QPushButton* btn14;
     QToolButton* btnLanguage; // carries the flag; hidden
     QPushButton* OKButton = nullptr; // the editor's OK, once it exists
+    ItemKindChooser* itemKindChooser = nullptr; // a hidden dialog the kind buttons drive
     ItemEditor* itemEditor = nullptr;     // in Area_B
     ProgramLists* programLists = nullptr; // in Area_C
     QString captionBase;             // the window's own caption, without the product

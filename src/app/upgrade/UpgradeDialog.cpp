@@ -1,21 +1,20 @@
 #include "upgrade/UpgradeDialog.h"
 
+#include "shell/Prompts.h"
+
 #include "config/IniFile.h"
 #include "config/Tiaoping.h"
 #include "i18n/Languages.h"
 #include "link/Clock.h"
-#include "link/SerialTransport.h"
 #include "link/SignLink.h"
 #include "state/AppState.h"
 #include "upgrade/UploadTrafficWindow.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -23,30 +22,29 @@
 
 namespace velcrest {
 
-// pb1, and the progress window when one is given.
+// pb1, and the progress window.
 class UpgradeDialog::Progress : public link::ProgressReporter {
 public:
     explicit Progress(UpgradeDialog& w) : m_w(w) {}
     void setStatusText(const QString& text, const QColor& colour) override {
-        if (m_w.m_outside)
-            m_w.m_outside->setStatusText(text, colour);
+        m_w.m_outside.setStatusText(text, colour);
     }
     void setHelpPanelVisible(bool visible) override {
-        if (m_w.m_outside)
-            m_w.m_outside->setHelpPanelVisible(visible);
+        m_w.m_outside.setHelpPanelVisible(visible);
     }
     void setProgress(int percent) override {
         m_w.pb1->setValue(percent);
-        if (m_w.m_outside)
-            m_w.m_outside->setProgress(percent);
+        m_w.m_outside.setProgress(percent);
     }
 
 private:
     UpgradeDialog& m_w;
 };
 
-UpgradeDialog::UpgradeDialog(AppState& state, QWidget* parent)
-    : QDialog(parent), m_state(state), m_progress(std::make_unique<Progress>(*this)) {
+UpgradeDialog::UpgradeDialog(AppState& state, link::SignLink& link, link::Clock& clock, Prompts& prompts,
+                             UploadTrafficWindow& monitor, link::ProgressReporter& progress, QWidget* parent)
+    : QDialog(parent), m_state(state), m_link(link), m_clock(clock), m_prompts(prompts), m_monitor(monitor),
+      m_outside(progress), m_progress(std::make_unique<Progress>(*this)) {
     setObjectName(QStringLiteral("frmUpgrade"));
     setWindowTitle(QStringLiteral("UpGrade"));
     auto* layout = new QVBoxLayout(this);
@@ -91,11 +89,6 @@ UpgradeDialog::UpgradeDialog(AppState& state, QWidget* parent)
     pb1->setRange(0, 100);
     layout->addWidget(pb1);
 
-    chooseFile = [this](const QString& folder) {
-        return QFileDialog::getOpenFileName(this, windowTitle(), folder, QStringLiteral("*.cross"));
-    };
-    tell = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
-
     connect(btn1, &QPushButton::clicked, this, &UpgradeDialog::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &UpgradeDialog::btn2Click);
     connect(btn3, &QPushButton::clicked, this, &UpgradeDialog::btn3Click);
@@ -106,34 +99,18 @@ UpgradeDialog::UpgradeDialog(AppState& state, QWidget* parent)
 
 UpgradeDialog::~UpgradeDialog() = default;
 
-void UpgradeDialog::setLink(link::SignLink* link, link::Clock* clock) {
-    m_link = link;
-    m_clock = clock;
-    m_upgrade.reset();
-}
-
 upgrade::DeviceUpgrade& UpgradeDialog::upgrader() {
+    // The port setting may have changed since the last exchange.
+    m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
     if (!m_upgrade) {
-        if (!m_link) {
-            const IniFile ini(m_state.folder.tiaopingIni());
-            m_ownPort = std::make_unique<link::SerialTransport>();
-            m_ownClock = std::make_unique<link::SystemClock>();
-            m_ownLink = std::make_unique<link::SignLink>(*m_ownPort, *m_ownClock, m_state);
-            const QString path = tiaoping::read(ini, tiaoping::kPortPath);
-            m_ownLink->setPortPath(path);
-            m_ownLink->setManualPort(!path.isEmpty());
-            m_link = m_ownLink.get();
-            m_clock = m_ownClock.get();
-        }
-        m_upgrade = std::make_unique<upgrade::DeviceUpgrade>(*m_link, *m_clock, m_state, m_state.folder);
+        m_upgrade = std::make_unique<upgrade::DeviceUpgrade>(m_link, m_clock, m_state, m_state.folder);
         m_upgrade->setProgressReporter(m_progress.get());
         m_upgrade->setObserver(this);
     }
     upgrade::UpgradeTexts texts;
     texts.load(loadLanguage(m_state.folder, m_state.language));
     m_upgrade->setTexts(texts);
-    if (m_monitor)
-        m_monitor->overText = texts.UpgradeOver;
+    m_monitor.overText = texts.UpgradeOver;
     return *m_upgrade;
 }
 
@@ -145,8 +122,7 @@ void UpgradeDialog::showEvent(QShowEvent* e) {
 void UpgradeDialog::FormShow() {
     if (m_busy)
         return;
-    if (clearHandOver)
-        clearHandOver();
+    emit handOverCleared();
     pb1->setValue(0);
     Edit1->clear();
     btn2->setEnabled(false);
@@ -184,9 +160,9 @@ void UpgradeDialog::btn1Click() {
 }
 
 void UpgradeDialog::btn2Click() {
-    if (m_busy || !chooseFile)
+    if (m_busy)
         return;
-    const QString path = chooseFile(m_state.folder.path());
+    const QString path = m_prompts.openFile(this, m_state.folder.path(), QStringLiteral("*.cross"));
     if (path.isEmpty())
         return;
     setBusy(true);
@@ -196,8 +172,8 @@ void UpgradeDialog::btn2Click() {
     Edit1->setText(ok ? path : QString());
     fillList();
     setBusy(false);
-    if (!ok && tell)
-        tell(refusal);
+    if (!ok)
+        m_prompts.warn(this, windowTitle(), refusal);
 }
 
 void UpgradeDialog::btn3Click() {
@@ -206,31 +182,26 @@ void UpgradeDialog::btn3Click() {
     setBusy(true);
     const upgrade::UploadResult result = upgrader().upload();
     setBusy(false);
-    if (tell)
-        tell(result.message);
-    if (result.outcome == upgrade::UploadResult::HandOver && handOver)
-        handOver(result.updaterParam);
+    m_prompts.inform(this, windowTitle(), result.message);
+    if (result.outcome == upgrade::UploadResult::HandOver)
+        emit handOverRequested(result.updaterParam);
 }
 
 void UpgradeDialog::crossStarting(const QString& serial) {
-    if (!m_monitor)
-        return;
-    if (!m_monitor->isVisible()) {
-        m_monitor->placeUnder(this);
-        m_monitor->show();
+    if (!m_monitor.isVisible()) {
+        m_monitor.placeUnder(this);
+        m_monitor.show();
         activateWindow();
     }
-    m_monitor->crossStarting(serial);
+    m_monitor.crossStarting(serial);
 }
 
 void UpgradeDialog::firmwareFrame(int frameBytes) {
-    if (m_monitor)
-        m_monitor->firmwareFrame(frameBytes);
+    m_monitor.firmwareFrame(frameBytes);
 }
 
 void UpgradeDialog::animationFrame(int frameBytes) {
-    if (m_monitor)
-        m_monitor->animationFrame(frameBytes);
+    m_monitor.animationFrame(frameBytes);
 }
 
 } // namespace velcrest

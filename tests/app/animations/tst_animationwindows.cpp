@@ -1,14 +1,13 @@
+// The animation chooser, its preview and the "Set animation" window, reached
+// through the program as it is built for the user.
+#include "AppRig.h"
+#include "compose/ItemEditor.h"
 #include "compose/ProgramLists.h"
-#include "RecordingLauncher.h"
-#include "TempProgramFolder.h"
 #include "config/IniFile.h"
-#include "shell/Forms.h"
-#include "state/AppState.h"
 #include "widgets/GifView.h"
 #include "widgets/RadioGroup.h"
 #include "animations/AnimationChooserDialog.h"
 #include "animations/AnimationNamesDialog.h"
-#include "shell/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +27,7 @@
 #include <QtTest>
 
 using namespace velcrest;
+using velcrest::test::AppRig;
 
 namespace {
 
@@ -44,36 +44,27 @@ void copyPreviews(const test::TempProgramFolder& dir)
     }
 }
 
-// A stand-in for the main window with the translated controls the chooser reads.
-struct MainWindow {
-    QWidget widget;
-    explicit MainWindow(const QString& header = "Choisissez jusqu'à 15 animations",
-                        const QString& limit = "15 animations au plus !")
-    {
-        const std::pair<const char*, QString> labels[] = {
-            {"lbl8", header}, {"lbl9", limit}, {"pnl8", "Vitesse"}, {"pnl9", "Pause"}, {"lbl5", "Valider"}};
-        for (const auto& [name, text] : labels)
-            (new QLabel(text, &widget))->setObjectName(name);
-        auto* yesNo = new RadioGroup(&widget);
-        yesNo->setObjectName("rg1");
-        yesNo->setItems({"OUI", "NON"});
-    }
-};
-
+// The program in French with `count` animations in its library, the demo
+// previews among them.
 struct Library {
-    test::TempProgramFolder dir;
-    AppState state{dir.folder()};
+    AppRig r{"[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=FRANCAIS\n", {"LD010-0006"}};
+    AppState* state = nullptr;
+    test::TempProgramFolder& dir = r.dir;
     explicit Library(int count)
     {
         copyPreviews(dir);
-        state.language = "FRANCAIS";
-        state.crossFamily = 2;
+        r.start();
+        state = &r.state();
+        state->crossFamily = 2;
+        state->enabledAnimations.clear();
+        state->animationNames.clear();
         const int demo[] = {1, 2, 3, 14};
         for (int i = 0; i < count; ++i) {
-            state.enabledAnimations.push_back(std::uint8_t(i < 4 ? demo[i] : 20 + i));
-            state.animationNames << QString("Animation %1").arg(i + 1);
+            state->enabledAnimations.push_back(std::uint8_t(i < 4 ? demo[i] : 20 + i));
+            state->animationNames << QString("Animation %1").arg(i + 1);
         }
     }
+    AnimationChooserDialog& chooser() { return r.app->animationChooser(); }
 };
 
 void check(AnimationChooserDialog& w, int row, bool on)
@@ -101,8 +92,10 @@ void TestAnimationWindows::limitRefusedWithMessage_data()
     QTest::addColumn<int>("limit");
     QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("message");
-    QTest::newRow("normal") << 0 << 15 << "Choisissez jusqu'à 15 animations" << "15 animations au plus !";
-    QTest::newRow("standby") << 1 << 2 << "Choisissez jusqu'à 2 animations" << "2 animations au plus !";
+    QTest::newRow("normal") << 0 << 15 << "Choisissez jusqu'à 15 animations"
+                            << "Vous pouvez choisir 15 animations au plus.";
+    QTest::newRow("standby") << 1 << 2 << "Choisissez jusqu'à 2 animations"
+                             << "Vous pouvez choisir 2 animations au plus.";
 }
 
 void TestAnimationWindows::limitRefusedWithMessage()
@@ -112,15 +105,12 @@ void TestAnimationWindows::limitRefusedWithMessage()
     QFETCH(QString, header);
     QFETCH(QString, message);
     Library lib(20);
-    lib.state.programSelector = selector;
-    MainWindow main;
-    AnimationChooserDialog w(lib.state, &main.widget);
-    QStringList shown;
-    w.showLimitMessage = [&](const QString& t) { shown << t; };
+    lib.state->programSelector = selector;
+    AnimationChooserDialog& w = lib.chooser();
+    const QStringList& shown = lib.r.prompts.told;
     w.load();
     QCOMPARE(w.pnlHeader->text(), header);
     QCOMPARE(w.pnlSpeed->text(), QString("Vitesse"));
-    QCOMPARE(w.btnOK->text(), QString("Valider"));
     QCOMPARE(w.rg1->itemText(0), QString("OUI"));
     QCOMPARE(w.lstAnimation->count(), 20);
     for (int i = 0; i < limit; ++i)
@@ -138,9 +128,8 @@ void TestAnimationWindows::limitRefusedWithMessage()
 void TestAnimationWindows::settingsOkAndReopen()
 {
     Library lib(4);
-    lib.state.programSelector = 0;
-    MainWindow main;
-    AnimationChooserDialog w(lib.state, &main.widget);
+    lib.state->programSelector = 0;
+    AnimationChooserDialog& w = lib.chooser();
     QSignalSpy applied(&w, &AnimationChooserDialog::applied);
     w.load();
     QCOMPARE(w.currentEntry(), 0);
@@ -157,14 +146,15 @@ void TestAnimationWindows::settingsOkAndReopen()
     w.btnOK->click();
     QCOMPARE(applied.size(), 1);
     QCOMPARE(applied.first().first().toInt(), 2);
-    const ProgramSlots& p = lib.state.programs[0];
+    const ProgramSlots& p = lib.state->programs[0];
     QCOMPARE(p.count, 2);
     QCOMPARE(p.items[0].caption, QString("1:Animation 2"));
     QCOMPARE(int(p.items[0].inspeed), 1);
     QCOMPARE(int(p.items[0].stoptime), 1);
     QVERIFY(p.items[1].Check_BB);
 
-    AnimationChooserDialog again(lib.state, &main.widget);
+    // Opened again, the chooser shows the program's animations.
+    AnimationChooserDialog& again = lib.chooser();
     again.load();
     QCOMPARE(again.lstAnimation->item(1)->checkState(), Qt::Checked);
     QCOMPARE(again.lstAnimation->item(0)->checkState(), Qt::Unchecked);
@@ -200,12 +190,23 @@ void TestAnimationWindows::previewPlaysAndKeepsPicture()
 
 void TestAnimationWindows::nameFormRoundTrip()
 {
-    test::TempProgramFolder dir;
-    dir.write("tiaoping.ini", "[name]\r\nn27=Vingt-sept\r\nn28=Vingt-huit\r\nn29=Vingt-neuf\r\n");
-    AppState state(dir.folder());
-    AnimationNamesDialog w(state);
+    AppRig r("[system]\r\ncheck=1\r\nPortPath=vcross\r\n[Language]\r\nLanguage=ENGLISH\r\n"
+             "[name]\r\nn27=Vingt-sept\r\nn28=Vingt-huit\r\nn29=Vingt-neuf\r\n",
+             {"LD010-0006"});
+    r.start();
+    AppState& state = r.state();
+    test::TempProgramFolder& dir = r.dir;
+    // The entry stays hidden; it works when triggered (e.g. by a shortcut).
+    QAction* entry = nullptr;
+    for (QAction* a : r.main().hiddenEntries)
+        if (a->objectName() == u"SetAnimation1")
+            entry = a;
+    QVERIFY(entry && !entry->isVisible());
+    entry->trigger();
+    AnimationNamesDialog& w = r.app->animationNames();
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.isModal());
     QSignalSpy saved(&w, &AnimationNamesDialog::namesSaved);
-    w.show();
     QCOMPARE(w.Edit[26]->objectName(), QString("Edit27"));
     QCOMPARE(w.Edit[26]->text(), QString("Vingt-sept"));
     QCOMPARE(w.Edit[28]->text(), QString("Vingt-neuf"));
@@ -223,52 +224,37 @@ void TestAnimationWindows::nameFormRoundTrip()
 
 void TestAnimationWindows::formsWiring()
 {
-    test::TempProgramFolder dir;
-    dir.write("tiaoping.ini", "[system]\ncheck=0\n");
-    AppState state(dir.folder());
-    test::RecordingLauncher launcher;
-    Forms forms(state, launcher);
-    forms.create();
-    QVERIFY(forms.frmAnimationFlash && forms.nameForm);
-    QCOMPARE(forms.frmAnimationFlash->parentWidget(), forms.tpform.get());
-    QAction* entry = nullptr;
-    for (QAction* a : forms.tpform->hiddenEntries)
-        if (a->objectName() == u"SetAnimation1")
-            entry = a;
-    QVERIFY(entry && !entry->isVisible());
-    entry->trigger();
-    QVERIFY(forms.nameForm->isVisible());
-    QVERIFY(!forms.nameForm->isModal());
-    forms.nameForm->close();
+    Library lib(0);
+    MainWindow& main = lib.r.main();
+    AppState& state = *lib.state;
 
     // A left press on the editor's animation button opens the chooser modally
     // and never reaches the button.
-    auto* btn1 = new QPushButton("Animation", forms.tpform->Area_B);
-    btn1->setObjectName("btn1");
+    auto* btn1 = main.itemEditor->findChild<QPushButton*>("btn1");
+    QVERIFY(btn1);
+    main.itemEditor->enableKindButtons(true);
     QSignalSpy clicked(btn1, &QPushButton::clicked);
     bool wasModal = false;
-    QTimer::singleShot(0, forms.frmAnimationFlash, [&] {
-        wasModal = QApplication::activeModalWidget() == forms.frmAnimationFlash;
-        forms.frmAnimationFlash->reject();
+    QTimer::singleShot(0, &main, [&] {
+        wasModal = QApplication::activeModalWidget() == &lib.chooser();
+        lib.chooser().reject();
     });
     QTest::mouseClick(btn1, Qt::LeftButton);
     QVERIFY(wasModal);
+    QCOMPARE(lib.chooser().parentWidget(), &main);
     QCOMPARE(clicked.size(), 0);
 
     // The chooser's OK shows the new animations in the program list, the last one opened.
-    copyPreviews(dir);
-    state.language = "FRANCAIS";
-    state.crossFamily = 2;
     state.programSelector = 0;
     state.enabledAnimations = {1, 2};
     state.animationNames = QStringList{"Coeur", "Croix"};
-    QTimer::singleShot(0, forms.frmAnimationFlash, [&] {
-        check(*forms.frmAnimationFlash, 0, true);
-        check(*forms.frmAnimationFlash, 1, true);
-        forms.frmAnimationFlash->btnOK->click();
+    QTimer::singleShot(0, &main, [&] {
+        check(lib.chooser(), 0, true);
+        check(lib.chooser(), 1, true);
+        lib.chooser().btnOK->click();
     });
     QTest::mouseClick(btn1, Qt::LeftButton);
-    QListWidget* list = forms.tpform->programLists->listview2;
+    QListWidget* list = main.programLists->listview2;
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(1)->text(), QString("2:Croix"));
     QCOMPARE(list->currentRow(), 1);
@@ -283,10 +269,9 @@ void TestAnimationWindows::screenshotUnderX()
     if (shot.isEmpty() || QGuiApplication::platformName() != u"xcb")
         QSKIP("only for a screenshot on X");
     Library lib(4);
-    lib.state.animationNames = QStringList{"Coeur", "Croix", "Pouls", "Ouvert"};
-    lib.state.programSelector = 0;
-    MainWindow main;
-    AnimationChooserDialog w(lib.state, &main.widget);
+    lib.state->animationNames = QStringList{"Coeur", "Croix", "Pouls", "Ouvert"};
+    lib.state->programSelector = 0;
+    AnimationChooserDialog& w = lib.chooser();
     w.load();
     check(w, 0, true);
     check(w, 2, true);

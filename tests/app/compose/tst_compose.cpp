@@ -1,17 +1,17 @@
-#include "TempProgramFolder.h"
+// Composing in the main window: the program lists, the item editor and the
+// item type chooser, used through the program as it is built for the user.
+#include "AppRig.h"
 #include "compose/ItemEditor.h"
-#include "compose/ProgramLists.h"
 #include "compose/ItemKindChooser.h"
+#include "compose/ProgramLists.h"
 #include "crosses/RemoveEnrolmentDialog.h"
-#include "program/ItemModel.h"
-#include "shell/WireCompose.h"
-#include "state/AppState.h"
-#include "widgets/RadioGroup.h"
-#include "schedule/ItemDatesDialog.h"
 #include "notices/CheckMarkNotice.h"
 #include "preview/PreviewController.h"
-#include "shell/MainWindow.h"
+#include "program/ItemModel.h"
+#include "schedule/ItemDatesDialog.h"
+#include "widgets/RadioGroup.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,46 +27,44 @@
 #include <memory>
 
 using namespace velcrest;
+using velcrest::test::AppRig;
+using velcrest::test::ModalDriver;
 
 namespace {
 
-// A main window with its editor, lists and chooser on a fresh program folder,
-// one enrolled HD cross, and questions answered by the test.
+AppRig::Setup composerSetup()
+{
+    AppRig::Setup s;
+    s.tiaoping = "[system]\ncheck=1\nPortPath=vcross\nAniTotal=15\nSpeAniTotal=2\n[Language]\nLanguage=ENGLISH\n"
+                 "[Animination]\ntotal=50\nAnimation1=1\nAnimation2=1\nAnimation3=1\n";
+    return s;
+}
+
+// The program with one enrolled HD cross on a fresh program folder, the
+// questions answered by the test (no, unless told otherwise).
 struct Composer {
-    test::TempProgramFolder dir;
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<MainWindow> tp;
+    AppRig r{composerSetup()};
+    AppState* state = nullptr;
+    MainWindow* tp = nullptr;
     ItemKindChooser* chooser = nullptr;
-    RemoveEnrolmentDialog* del = nullptr;
     ItemEditor* ed = nullptr;
     ProgramLists* lists = nullptr;
-    QStringList questions;
-    bool answer = false;
+    test::FakePrompts& prompts = r.prompts;
+    QStringList& questions = r.prompts.asked;
+    test::TempProgramFolder& dir = r.dir;
 
     Composer()
     {
-        dir.write("tiaoping.ini", "[system]\ncheck=1\nAniTotal=15\nSpeAniTotal=2\n");
-        state = std::make_unique<AppState>(dir.folder());
-        state->enrolledFlag = 1;
-        state->enrolledCount = 1;
-        state->enrolledSerials[0] = QStringLiteral("LD010-0006");
+        r.time.setLocalStart(QDateTime(QDate(2026, 3, 15), QTime(12, 0)));
+        r.start();
+        state = &r.state();
         state->crossFamily = 2;
-        tp = std::make_unique<MainWindow>(*state);
-        chooser = new ItemKindChooser(*state, tp.get());
-        chooser->setAnimationNames({"Stars", "Heart", "Snow"});
-        chooser->today = [] { return QDate(2026, 3, 15); };
-        del = new RemoveEnrolmentDialog(*state, tp.get());
-        wireCompose(*state, *tp, *chooser, *del);
+        tp = &r.main();
+        chooser = tp->itemKindChooser;
         ed = tp->itemEditor;
         lists = tp->programLists;
         state->messages.DeleteALL = QStringLiteral("Delete all?");
         state->messages.AskSavetext = QStringLiteral("Save?");
-        lists->ask = [this](const QString& text, const QString&) {
-            questions << text;
-            return answer;
-        };
-        lists->saveDialog = [](const QString&) { return QString(); };
-        lists->openDialog = [](const QString&) { return QString(); };
         ed->enableKindButtons(true, true);
     }
 
@@ -240,8 +238,9 @@ private slots:
         Composer c;
         c.add(0, TLedProgram::mbtime, 2);
         c.state->enrolledSerials[0] = serial;
-        c.answer = yes;
-        emit c.tp->editProgramRequested(0, true);
+        c.prompts.otherwise = yes;
+        ModalDriver driver; // "Guide": a new normal program
+        c.tp->btn13->click();
         QTEST(c.questions, "asked");
         QTEST(c.program(0).count, "left");
         QTEST(c.lists->listview2->count(), "left");
@@ -385,15 +384,18 @@ private slots:
         const QStringList before = c.captions(0);
         const ProgramSlots saved = c.program(0);
         const QString path = c.dir.file("Data1/HD/shop.db");
-        c.lists->saveDialog = [&](const QString& folder) {
-            return folder.endsWith("Data1/HD") ? path : QString();
-        };
-        c.answer = true; // save, then delete all
-        emit c.tp->editProgramRequested(0, true);
+        c.prompts.files = {path};
+        c.prompts.otherwise = true; // save, then delete all
+        {
+            ModalDriver driver; // "Guide": a new normal program
+            c.tp->btn13->click();
+            QCOMPARE(driver.shown, QStringList{"frmAskOpen"});
+        }
         QVERIFY(QFile::exists(path));
+        QVERIFY(c.prompts.fileFolders.first().endsWith("Data1/HD"));
         QCOMPARE(c.lists->listview2->count(), 0);
-        c.lists->openDialog = [&](const QString&) { return path; };
-        emit c.tp->editProgramRequested(0, false);
+        c.prompts.files = {path};
+        c.tp->btn11->click(); // "START": open a stored normal program
         c.lists->discardPending(0);
         QCOMPARE(c.captions(0), before);
         for (int i = 0; i < 4; ++i) {
@@ -416,10 +418,10 @@ private slots:
         Composer c;
         c.add(selector, TLedProgram::mbtime, 3);
         c.state->dateWindows.flag.fill(1);
-        c.answer = false;
+        c.prompts.otherwise = false;
         (selector == 0 ? c.lists->BitBtn3 : c.lists->cxButton1)->click();
         QCOMPARE(c.program(selector).count, 3);
-        c.answer = true;
+        c.prompts.otherwise = true;
         (selector == 0 ? c.lists->BitBtn3 : c.lists->cxButton1)->click();
         QCOMPARE(c.questions, (QStringList{"Delete all?", "Delete all?"}));
         QCOMPARE(c.lists->list(selector)->count(), 0);
@@ -467,10 +469,15 @@ private slots:
         QSignalSpy standby(c.lists, &ProgramLists::sendStandbyRequested);
         QVERIFY(c.lists->cxButton5->isEnabled());
         QVERIFY(!c.lists->button6->isEnabled());
+        c.prompts.answers = {false, true}; // no save, send
+        ModalDriver driver;
         c.lists->cxButton5->click();
         QCOMPARE(standby.count(), 1);
         QCOMPARE(normal.count(), 0);
         QCOMPARE(c.state->programSelector, 1);
+        // The standby program went out with its special periods.
+        QCOMPARE(driver.shown, QStringList({"frmNewBright", "newTime"}));
+        QCOMPARE(c.r.cross().items.keys(), QList<int>{100});
     }
 
     void arrowKeysShowTheItem()
@@ -518,8 +525,8 @@ private slots:
         c.add(0, TLedProgram::mbtime, 2);
         c.state->dateWindows.flag[1] = 1;
         c.dir.write("Data1/HD/broken.db", "not a table");
-        c.lists->openDialog = [&](const QString&) { return c.dir.file("Data1/HD/broken.db"); };
-        emit c.tp->editProgramRequested(0, false);
+        c.prompts.files = {c.dir.file("Data1/HD/broken.db")};
+        c.tp->btn11->click();
         c.lists->discardPending(0);
         QCOMPARE(c.program(0).count, 2);
         QCOMPARE(c.lists->listview2->count(), 2);
@@ -530,18 +537,20 @@ private slots:
     {
         Composer c;
         c.dir.write("Regedit/FP010-0001.ini", "[system]\ncheck=1\n");
-        c.dir.write("Regedit/LD010-0006.ini", "[system]\ncheck=1\n");
-        c.del->fill();
-        QCOMPARE(c.del->lv1->count(), 2);
+        ModalDriver driver([](QDialog& d) { d.reject(); });
+        c.tp->RegDel->trigger();
+        QCOMPARE(driver.shown, QStringList{"frmdel"});
+        RemoveEnrolmentDialog* del = &c.r.app->removeEnrolment();
+        del->show();
+        QCOMPARE(del->lv1->count(), 2);
         QCOMPARE(c.dir.read("tiaoping.ini").contains("style=1"), true);
-        c.del->lv1->selectAll();
-        c.del->Button1Click();
-        QCOMPARE(c.del->lv1->count(), 0);
-        int sent = 0;
-        c.del->sendDeleteAll = [&] { ++sent; };
-        QTest::mouseDClick(static_cast<QWidget*>(c.del->img1), Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(4, 4));
-        QCOMPARE(sent, 1);
-        c.del->reject();
+        del->lv1->selectAll();
+        del->Button1->click();
+        QCOMPARE(del->lv1->count(), 0);
+        // The hidden double-click: every cross forgets its program.
+        QTest::mouseDClick(static_cast<QWidget*>(del->img1), Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(4, 4));
+        QCOMPARE(c.r.cross().deleteAll, 1);
+        del->reject();
         QCOMPARE(c.state->enrolledFlag, 0);
         const QByteArray ini = c.dir.read("tiaoping.ini");
         QVERIFY(ini.contains("check=0"));

@@ -2,13 +2,11 @@
 // text, an animation, a date and a time is composed, saved, cleared and opened
 // again. Run by hand under Xvfb with VELCREST_SHOT_DIR set (and QT_QPA_PLATFORM
 // unset) to take screenshots of each stage.
-#include "TempProgramFolder.h"
-#include "RecordingLauncher.h"
+#include "AppRig.h"
 #include "compose/ItemEditor.h"
 #include "compose/ProgramLists.h"
 #include "compose/ItemKindChooser.h"
 #include "program/ItemModel.h"
-#include "shell/Forms.h"
 #include "state/AppState.h"
 #include "shell/MainWindow.h"
 
@@ -46,35 +44,22 @@ class TestComposeWindow : public QObject {
 private slots:
     void composeSaveClearOpen()
     {
-        test::TempProgramFolder dir;
-        const QString shipped = qEnvironmentVariable("VELCREST_DATA") + "/language/";
-        for (const char* name : {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"}) {
-            QFile f(shipped + name + ".ini");
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            dir.write(QString("language/") + name + ".ini", f.readAll());
-        }
-        dir.write("tiaoping.ini", "[system]\ncheck=1\nCaption=Pharmacie du Centre\n[Language]\nLanguage=ENGLISH\n");
-        dir.write("Regedit/LD010-0006.ini", "[system]\ncheck=1\n");
-        AppState state(dir.folder());
-        test::RecordingLauncher launcher;
-        Forms forms(state, launcher);
-        forms.create();
-        forms.FormShow();
-        MainWindow& tp = *forms.tpform;
-        tp.show();
+        test::AppRig r("[system]\ncheck=1\nPortPath=vcross\nCaption=Pharmacie du Centre\n[Language]\nLanguage=ENGLISH\n"
+                       "[Animination]\ntotal=50\nAnimation1=1\nAnimation2=1\nAnimation3=1\n",
+                       {"LD010-0006"});
+        r.start();
+        AppState& state = r.state();
+        MainWindow& tp = r.main();
         QVERIFY(QTest::qWaitForWindowExposed(&tp));
         ItemEditor* ed = tp.itemEditor;
         ProgramLists* lists = tp.programLists;
-        if (forms.filetypeForm->animationNames().isEmpty())
-            forms.filetypeForm->setAnimationNames({"Animation 1", "Animation 2", "Animation 3"});
         QVERIFY(tp.btn11->isEnabled());
 
-        // A new normal program: nothing to save or clear yet.
-        lists->ask = [](const QString&, const QString&) { return true; };
-        const QString path = dir.file("Data1/HD/garde.db");
-        lists->saveDialog = [&](const QString&) { return path; };
-        lists->openDialog = [&](const QString&) { return path; };
-        emit tp.editProgramRequested(0, true);
+        // A new normal program ("Guide", then the normal one): nothing to save or clear yet.
+        r.prompts.otherwise = true;
+        const QString path = r.dir.file("Data1/HD/garde.db");
+        test::ModalDriver driver;
+        tp.btn13->click();
         QVERIFY(ed->kindButtons[4]->isEnabled());
 
         ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
@@ -93,13 +78,15 @@ private slots:
         const ProgramSlots composed = state.programs[0];
 
         // Starting anew saves and clears.
-        emit tp.editProgramRequested(0, true);
+        r.prompts.files = {path};
+        tp.btn13->click();
         QVERIFY(QFile::exists(path));
         QCOMPARE(lists->listview2->count(), 0);
         shot("2-cleared");
 
         // Opening brings the same program back.
-        emit tp.editProgramRequested(0, false);
+        r.prompts.files = {path};
+        tp.btn11->click();
         QCOMPARE(lists->listview2->count(), 4);
         clickRow(lists->listview2, 0);
         for (int i = 0; i < 4; ++i) {

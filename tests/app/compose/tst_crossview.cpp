@@ -1,3 +1,4 @@
+#include "AppRig.h"
 #include "preview/CrossPicture.h"
 #include "preview/PreviewController.h"
 #include "state/AppState.h"
@@ -51,8 +52,9 @@ private slots:
 
 void TestCrossView::hostedInMainWindow()
 {
-    AppState state;
-    MainWindow form(state);
+    test::AppRig r;
+    r.start();
+    MainWindow& form = r.main();
     auto* cross = form.Pnll2->findChild<CrossView*>(QStringLiteral("Image11"));
     QVERIFY(cross);
     QCOMPARE(cross->size(), QSize(195, 204));
@@ -62,10 +64,10 @@ void TestCrossView::hostedInMainWindow()
 
     form.preview->startProgramPreview();
     form.preview->startTime(3, 48, 5, 1);
-    QVERIFY(state.previewRunning);
+    QVERIFY(r.state().previewRunning);
     QVERIFY(form.preview->tmrtimeDraw->isActive());
     form.close();
-    QVERIFY(!state.previewRunning);
+    QVERIFY(!r.state().previewRunning);
     for (QTimer* t : form.preview->findChildren<QTimer*>())
         QVERIFY(!t->isActive());
 }
@@ -210,10 +212,11 @@ void TestCrossView::nextItemAndProgramPreview()
     controller.tmrPreViewTimer(); // two seconds for pause code 1
     QCOMPARE(state.currentItem, 0);
 
-    int calls = 0;
-    controller.setNextItemHandler([&] { ++calls; });
+    // Once someone listens, the listener takes the step.
+    QSignalSpy wanted(&controller, &PreviewController::nextItemWanted);
     controller.ProView();
-    QCOMPARE(calls, 1);
+    QCOMPARE(wanted.count(), 1);
+    QCOMPARE(state.currentItem, 0);
     controller.stopProgramPreview();
     QVERIFY(!state.previewRunning);
     QVERIFY(!controller.tmrPreView->isActive());

@@ -1,13 +1,10 @@
 // Enrolment through the window against velcrest-cross on a pseudo-terminal.
-#include "TempProgramFolder.h"
+#include "AppRig.h"
 #include "config/IniFile.h"
-#include "link/Enrolment.h"
-#include "link/SerialTransport.h"
-#include "link/SignLink.h"
-#include "state/AppState.h"
 #include "crosses/EnrolCrossDialog.h"
 #include "crosses/EnrolFailedDialog.h"
 #include "crosses/PortErrorDialog.h"
+#include "link/SerialTransport.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -38,44 +35,38 @@ private:
     QProcess m_process;
 };
 
+// The program at its first start, on the real serial port and the real clock,
+// the cross's device given as the port setting.
 struct Rig {
     test::TempProgramFolder dir;
     SerialTransport port;
     SystemClock clock;
-    AppState state{dir.folder()};
-    SignLink link{port, clock, state};
-    enrolment::Enrolment enrolment{state, link, &QDateTime::currentDateTime, {}};
-    EnrolCrossDialog form{state, enrolment};
-    EnrolFailedDialog fail{QStringLiteral("support@example.org")};
-    PortErrorDialog portErr;
-    int failures = 0;
-    bool restarted = false;
+    SystemPreviewClock time;
+    test::RecordingLauncher launcher;
+    test::FakePrompts prompts;
+    test::FakeSerialDevices devices;
+    std::unique_ptr<VelcrestApplication> app;
+    test::ModalDriver driver{[](QDialog& d) { d.accept(); }};
 
     explicit Rig(const QString& device) {
-        dir.write("tiaoping.ini", "[system]\r\ncheck=0\r\n[Language]\r\nLanguage=ENGLISH\r\n");
-        link.setPortPath(device);
-        link.setPortDetector({});
-        link.setLinkReporter(&portErr);
+        dir.write("tiaoping.ini", "[system]\r\ncheck=0\r\nPortPath=" + device.toUtf8() +
+                                      "\r\n[Language]\r\nLanguage=ENGLISH\r\n");
+        app = std::make_unique<VelcrestApplication>(dir.folder(),
+                                                    Platform{port, clock, time, launcher, prompts, devices});
+        app->start();
         // A silent cross is given up quickly.
         LinkTimings quick;
         quick.ackTimeoutMs = 400;
-        link.setTimings(quick);
-        form.askYesNo = [](const QString&) { return false; };
-        form.inform = [](const QString&) {};
-        form.onRestart = [this] { restarted = true; };
-        form.showFailure = [this] {
-            ++failures;
-            fail.showLanguage("ENGLISH");
-            QTimer::singleShot(0, &fail, &QDialog::accept);
-            fail.exec();
-        };
+        app->link().setTimings(quick);
     }
+    EnrolCrossDialog& form() { return app->enrolCross(); }
     void enrol(const QString& serial) {
-        form.edit1->setText(serial.left(2));
-        form.Edit2->setText(serial.mid(2, 3));
-        form.Edit3->setText(serial.mid(6, 4));
-        form.Button13Click();
+        form().edit1->setText(serial.left(2));
+        form().Edit2->setText(serial.mid(2, 3));
+        form().Edit3->setText(serial.mid(6, 4));
+        form().Button13->click();
     }
+    int failures() const { return int(driver.shown.count(QStringLiteral("RegisterFail"))); }
     bool nothingWritten() const {
         const QDir regedit(dir.file("Regedit"));
         return (!regedit.exists() || regedit.isEmpty()) &&
@@ -92,9 +83,10 @@ private slots:
         CrossProcess cross({"--serial", "LD010-0006"});
         QVERIFY(!cross.device.isEmpty());
         Rig r(cross.device);
+        QVERIFY(r.form().isVisible());
         r.enrol("LD010-0006");
-        QCOMPARE(r.failures, 0);
-        QVERIFY(r.restarted && r.form.restar);
+        QCOMPARE(r.failures(), 0);
+        QVERIFY(r.app->exitRequests().restart && r.form().restar);
         const IniFile file(r.dir.file("Regedit/LD010-0006.ini"));
         QVERIFY(file.exists());
         QCOMPARE(file.readInteger("system", "check", 0), 1);
@@ -106,17 +98,17 @@ private slots:
         QVERIFY(!cross.device.isEmpty());
         Rig r(cross.device);
         r.enrol("LD010-0007");
-        QCOMPARE(r.failures, 1);
-        QVERIFY(!r.restarted);
+        QCOMPARE(r.failures(), 1);
+        QVERIFY(!r.app->exitRequests().restart);
         QVERIFY(r.nothingWritten());
-        QVERIFY(r.form.Button13->isEnabled());
+        QVERIFY(r.form().Button13->isEnabled());
     }
 
     void missingDeviceShowsThePortError() {
         Rig r(QStringLiteral("/dev/velcrest-no-such-port"));
         r.enrol("LD010-0006");
-        QVERIFY(r.portErr.isVisible());
-        QCOMPARE(r.failures, 1);
+        QVERIFY(r.driver.shown.contains(QStringLiteral("frmPortErr")) || r.app->portError().isVisible());
+        QCOMPARE(r.failures(), 1);
         QVERIFY(r.nothingWritten());
     }
 };

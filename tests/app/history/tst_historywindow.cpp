@@ -1,47 +1,44 @@
-#include "TempProgramFolder.h"
+// The history window, opened from the menu of the program as it is built for the user.
+#include "AppRig.h"
 #include "history/HistoryStore.h"
-#include "i18n/Languages.h"
-#include "state/AppState.h"
 #include "history/HistoryWindow.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QtTest>
 
 using namespace velcrest;
+using velcrest::test::AppRig;
+using velcrest::test::ModalDriver;
 
 namespace {
 struct Fixture {
-    test::TempProgramFolder dir;
-    AppState state{dir.folder()};
-    HistoryStore store;
-    std::unique_ptr<HistoryWindow> window;
-    QStringList asked, told;
-    bool answer = false;
-    QList<int> sent;
+    AppRig r;
+    test::TempProgramFolder& dir = r.dir;
+    HistoryStore* storeP = nullptr;
+    HistoryWindow* window = nullptr;
+    QStringList& asked = r.prompts.asked;
+    QStringList& told = r.prompts.told;
 
     Fixture()
     {
-        state.messages.load(loadLanguage(ProgramFolder(qEnvironmentVariable("VELCREST_DATA")), "ENGLISH"));
-        store.open(dir.file("history.db"));
-        window = std::make_unique<HistoryWindow>(state, store);
-        window->ask = [this](const QString& q) {
-            asked << q;
-            return answer;
-        };
-        window->tell = [this](const QString& t) { told << t; };
-        window->startSend = [this](int kind) { sent << kind; };
+        r.start();
+        storeP = &r.app->history();
+        r.main().History1->trigger();
+        window = &r.app->historyWindow();
     }
+    HistoryStore& store() { return *storeP; }
     int record(HistoryStore::Kind kind, const QString& name, const QString& serial = "LD010-0006")
     {
         HistoryStore::Entry e;
         e.kind = kind;
         e.name = name;
-        e.time = QDateTime(QDate(2026, 12, 13), QTime(8, 0)).addSecs(store.list().size() * 60);
+        e.time = QDateTime(QDate(2026, 12, 13), QTime(8, 0)).addSecs(store().list().size() * 60);
         e.brightLevel = 2;
         e.brightMode = 1;
         e.targets = {{serial, true, false}};
-        return store.record(e, dir.path());
+        return store().record(e, dir.path());
     }
 };
 } // namespace
@@ -54,8 +51,8 @@ private slots:
         Fixture f;
         const int a = f.record(HistoryStore::Clock, "SET TIME");
         const int b = f.record(HistoryStore::Brightness, "Pharmacie de l'Église", "'); DROP TABLE List;--");
-        f.store.recordResult(a, "LD010-0006", true);
-        f.store.recordResult(b, "'); DROP TABLE List;--", false);
+        f.store().recordResult(a, "LD010-0006", true);
+        f.store().recordResult(b, "'); DROP TABLE List;--", false);
         f.window->FormShow();
         QTableWidget* grid = f.window->DBGrid1;
         QCOMPARE(grid->rowCount(), 2);
@@ -65,6 +62,7 @@ private slots:
         QCOMPARE(grid->item(0, 2)->text(), QString("'); DROP TABLE List;--"));
         QCOMPARE(grid->item(1, 2)->text(), QString("OK"));
         QVERIFY(f.told.isEmpty());
+        QVERIFY(f.window->isVisible());
     }
 
     void restoreAndSendStartsTheKindsSend()
@@ -72,9 +70,12 @@ private slots:
         Fixture f;
         f.record(HistoryStore::Brightness, "Brightness");
         f.window->FormShow();
+        // The brightness window opens, then the re-send offers the entry's cross.
+        ModalDriver driver;
         f.window->RestoreAndSend();
-        QCOMPARE(f.sent, QList<int>{1});
-        QVERIFY(f.state.historyResend);
+        QCOMPARE(driver.shown, QStringList({"frmNewBright", "FRegeditShow"}));
+        QCOMPARE(f.r.cross().brightnessCommand, 0xDC);
+        QVERIFY(f.r.state().historyResend);
         QCOMPARE(f.window->openHistory().targets.first().serial, QString("LD010-0006"));
     }
 
@@ -87,7 +88,7 @@ private slots:
         f.window->DeleteAll();
         QCOMPARE(f.asked.size(), 1);
         QCOMPARE(f.window->DBGrid1->rowCount(), 1);
-        f.answer = true;
+        f.r.prompts.otherwise = true;
         f.window->DeleteAll();
         QCOMPARE(f.window->DBGrid1->rowCount(), 0);
         QVERIFY(!QFile::exists(f.dir.file("temp/1.db")));
@@ -95,16 +96,13 @@ private slots:
 
     void brokenDatabaseIsSaidPlainly()
     {
-        test::TempProgramFolder dir;
-        dir.write("history.db", QByteArray(2048, 'x'));
-        AppState state(dir.folder());
-        state.messages.load(loadLanguage(ProgramFolder(qEnvironmentVariable("VELCREST_DATA")), "FRANCAIS"));
-        HistoryStore store;
-        QVERIFY(!store.open(dir.file("history.db")));
-        HistoryWindow window(state, store);
-        QStringList told;
-        window.tell = [&](const QString& t) { told << t; };
-        window.FormShow();
+        AppRig r("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=FRANCAIS\n", {"LD010-0006"});
+        r.dir.write("history.db", QByteArray(2048, 'x'));
+        r.start();
+        QVERIFY(!r.app->history().isOpen());
+        r.main().History1->trigger();
+        HistoryWindow& window = r.app->historyWindow();
+        const QStringList& told = r.prompts.told;
         QCOMPARE(told.size(), 1);
         QVERIFY(told.first().startsWith(QString::fromUtf8("L'historique ne peut pas être ouvert")));
         window.RestoreAndSend(); // nothing to restore, nothing happens

@@ -1,6 +1,8 @@
-#include "TempProgramFolder.h"
-#include "settings/MasterSlave.h"
-#include "state/AppState.h"
+// The schedule windows (opening hours, special periods, brightness, item
+// dates) and the master/slave window, reached through the program.
+#include "AppRig.h"
+#include "compose/ProgramLists.h"
+#include "settings/DateWindow.h"
 #include "widgets/PickList.h"
 #include "widgets/RadioGroup.h"
 #include "schedule/ItemDatesDialog.h"
@@ -25,20 +27,10 @@
 
 using namespace velcrest;
 
-namespace {
+using velcrest::test::AppRig;
+using velcrest::test::ModalDriver;
 
-class FakeSender : public MasterSlaveSender {
-public:
-    QStringList sent;
-    void ensurePort() override {}
-    void begin() override {}
-    QString sendMasterFrame(const QString& cross, const QByteArray& payload) override
-    {
-        sent << cross + ' ' + QString::fromLatin1(payload.mid(1, 10));
-        return cross.startsWith("HD") ? "No answer" : "Sent";
-    }
-    void end() override {}
-};
+namespace {
 
 void press(QWidget* w)
 {
@@ -52,11 +44,10 @@ class TestScheduleWindows : public QObject {
 private slots:
     void openingHoursFieldOffersListAndValiderFillsSend()
     {
-        test::TempProgramFolder dir;
-        AppState state(dir.folder());
-        OpeningHoursDialog form(state);
-        int sends = 0;
-        form.startSend = [&] { ++sends; };
+        AppRig r;
+        r.start();
+        AppState& state = r.state();
+        OpeningHoursDialog& form = r.app->openingHours();
         state.sendKind = 3;
         form.show();
         QCOMPARE(form.Edit[0]->text(), QString("09"));
@@ -101,31 +92,34 @@ private slots:
         QCOMPARE(state.timeSection.size(), 128);
         QCOMPARE(state.history.lastOpeningHours, state.timeSection);
         QVERIFY(!state.cancelFlag);
-        QCOMPARE(sends, 1);
+        // OK of the hours entry sends them at once.
+        QCOMPARE(r.cross().openingHours.size(), 112);
         QCOMPARE(state.sendKind, std::uint8_t(0));
-        QCOMPARE(IniFile(dir.file("tiaoping.ini")).readString("time", "startm1.2"), QString("30"));
+        QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "startm1.2"), QString("30"));
     }
 
     void openingHoursClosedWithoutValiderCancels()
     {
-        test::TempProgramFolder dir;
-        AppState state(dir.folder());
-        OpeningHoursDialog form(state);
+        AppRig r;
+        r.start();
+        AppState& state = r.state();
+        OpeningHoursDialog& form = r.app->openingHours();
         state.sendKind = 3;
         form.show();
         form.close();
         QVERIFY(state.cancelFlag);
         QCOMPARE(state.sendKind, std::uint8_t(0));
-        QVERIFY(!dir.read("tiaoping.ini").contains("starth"));
+        QVERIFY(!r.dir.read("tiaoping.ini").contains("starth"));
+        QCOMPARE(r.port->openCount, 0);
     }
 
     void nonStopShowsNoticeOnce()
     {
-        test::TempProgramFolder dir;
-        AppState state(dir.folder());
-        OpeningHoursDialog form(state);
-        NonStopNotice notice;
-        form.frmNonStopMsg = &notice;
+        AppRig r;
+        r.start();
+        AppState& state = r.state();
+        OpeningHoursDialog& form = r.app->openingHours();
+        NonStopNotice& notice = r.app->nonStopNotice();
         form.show();
         bool panel1 = false;
         QTimer::singleShot(0, &notice, [&] {
@@ -144,30 +138,29 @@ private slots:
 
     void writeiniRefusesUnreadableSection()
     {
-        test::TempProgramFolder dir;
-        AppState state(dir.folder());
-        OpeningHoursDialog form(state);
-        QStringList messages;
-        form.showMessage = [&](const QString& m) { messages << m; };
+        AppRig r;
+        r.start();
+        OpeningHoursDialog& form = r.app->openingHours();
         form.FormShow();
         QVERIFY(!form.Writeini("0900"));
-        QCOMPARE(messages, QStringList({form.lblErrLength->text()}));
-        QVERIFY(!dir.read("tiaoping.ini").contains("starth"));
+        QCOMPARE(r.prompts.told, QStringList({form.lblErrLength->text()}));
+        QVERIFY(!r.dir.read("tiaoping.ini").contains("starth"));
         QString section = form.hours().timeSection();
         section.replace(0, 2, "07");
         section[119] = '1';
         QVERIFY(form.Writeini(section));
         QCOMPARE(form.Edit[0]->text(), QString("07"));
         QVERIFY(form.chk1->isChecked());
-        QCOMPARE(IniFile(dir.file("tiaoping.ini")).readString("time", "starth1.1"), QString("07"));
+        QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "starth1.1"), QString("07"));
     }
 
     void specialPeriodsWindow()
     {
-        test::TempProgramFolder dir;
-        AppState state(dir.folder());
-        SpecialPeriodsDialog form(state);
-        form.now = [] { return QDateTime(QDate(2024, 3, 5), QTime(12, 0)); };
+        AppRig r;
+        r.time.setLocalStart(QDateTime(QDate(2024, 3, 5), QTime(12, 0)));
+        r.start();
+        AppState& state = r.state();
+        SpecialPeriodsDialog& form = r.app->specialPeriods();
         form.show();
         QCOMPARE(form.DateTimePicker[0]->date(), QDate(2024, 3, 5));
         QCOMPARE(state.timeSection.size(), 87);
@@ -187,7 +180,7 @@ private slots:
         QCOMPARE(state.sendDatabase.Timeness.left(24), QString("202403051000202403091000"));
         QVERIFY(!state.cancelFlag);
         QCOMPARE(state.history.lastSpecialPeriods, state.timeSection);
-        QCOMPARE(IniFile(dir.file("tiaoping.ini")).readString("time", "SpecialTimeYear2"), QString("09-03-2024"));
+        QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "SpecialTimeYear2"), QString("09-03-2024"));
 
         form.show();
         form.reject();
@@ -196,11 +189,12 @@ private slots:
 
     void brightnessWindow()
     {
-        test::TempProgramFolder dir;
-        dir.write("tiaoping.ini", "[Language]\nLanguage=ITALIANO\n[bright]\nbrightauto=2\nbright=3\n");
-        AppState state(dir.folder());
+        AppRig r("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=ITALIANO\n[bright]\nbrightauto=2\nbright=3\n",
+                 {"LD010-0006"});
+        r.start();
+        AppState& state = r.state();
         state.programSelector = 0;
-        BrightnessDialog form(state);
+        BrightnessDialog& form = r.app->brightness();
         form.show();
         QCOMPARE(form.PageControl1->currentIndex(), 2);
         QCOMPARE(form.chosenCode(), 3);
@@ -209,7 +203,7 @@ private slots:
         QVERIFY(form.btn[0]->property("highlighted").toBool());
         form.Button1->click();
         QCOMPARE(state.sendDatabase.Brightness, QString::fromLatin1("\xDC" "0\xFF\x27"));
-        QCOMPARE(IniFile(dir.file("tiaoping.ini")).readInteger("bright", "bright", 0), 3);
+        QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readInteger("bright", "bright", 0), 3);
         QVERIFY(!state.cancelFlag);
 
         state.programSelector = 1;
@@ -217,7 +211,7 @@ private slots:
         form.btn[2]->click();
         form.close(); // not confirmed: nothing stored, the send stops
         QVERIFY(state.cancelFlag);
-        QCOMPARE(IniFile(dir.file("tiaoping.ini")).readInteger("bright", "Sbrightauto", 0), 0);
+        QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readInteger("bright", "Sbrightauto", 0), 0);
         state.cancelFlag = false;
         form.show();
         form.btn[2]->click();
@@ -229,15 +223,15 @@ private slots:
 
     void dateWindowDialog()
     {
-        test::TempProgramFolder dir;
-        AppState state(dir.folder());
+        AppRig r;
+        r.time.setLocalStart(QDateTime(QDate(2024, 4, 20), QTime(9, 0)));
+        r.start();
+        AppState& state = r.state();
         state.programs[0].count = 12;
         state.programs[0].items[11].caption = "15/3 To 2/4  12:Bonjour";
         state.dateWindows.flag[11] = 1;
-        ItemDatesDialog dlg(state);
-        dlg.now = [] { return QDateTime(QDate(2024, 4, 20), QTime(9, 0)); };
-        int changed = -1;
-        dlg.captionsChanged = [&](int slot) { changed = slot; };
+        ItemDatesDialog& dlg = r.app->itemDates();
+        QSignalSpy changed(&dlg, &ItemDatesDialog::captionsChanged);
         dlg.setItem(11);
         dlg.show();
         emit dlg.cal1->clicked(QDate(2024, 5, 1));
@@ -253,20 +247,22 @@ private slots:
         QCOMPARE(dlg.Edit[3]->text(), QString("00"));
         dlg.Button1->click();
         QCOMPARE(state.programs[0].items[11].caption, QString("1/5 To 3/5  12:Bonjour"));
-        QCOMPARE(changed, 11);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().toInt(), 11);
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(state.dateWindows.date_time[11].data()), 10).toHex(' '),
                  QByteArray("24 05 01 24 05 03 08 00 19 00"));
 
-        QWidget owner;
-        DateWindowMenu menu(state, &owner);
+        // The program list's pop-up menu opens the dialog on the item.
+        DateWindowMenu& menu = *r.main().programLists->dateMenu;
         menu.popup(QPoint(0, 0), 0, 0);
         QVERIFY(!menu.Date1->isEnabled() && !menu.Cancle1->isEnabled());
         menu.popup(QPoint(0, 0), 12, 11);
         QVERIFY(menu.Date1->isEnabled());
-        int opened = -1;
-        menu.openDialog = [&](int slot) { opened = slot; };
+        dlg.setItem(0);
+        ModalDriver driver([](QDialog& d) { d.reject(); });
         menu.Date1->trigger();
-        QCOMPARE(opened, 11);
+        QCOMPARE(driver.shown, QStringList{"FDTsel"});
+        QCOMPARE(dlg.item(), 11);
         menu.PopupMenu1->hide();
         menu.Cancle1->trigger();
         QCOMPARE(state.programs[0].items[11].caption, QString("12:Bonjour"));
@@ -275,26 +271,30 @@ private slots:
 
     void masterSlaveWindow()
     {
-        test::TempProgramFolder dir;
-        dir.write("tiaoping.ini", "[mainled]\nisenable=1\n");
-        for (const char* s : {"LD010-0006", "LD010-0007", "HD110-0001"})
-            dir.write(QString("Regedit/%1.ini").arg(s), "[system]\ncheck=1\n");
-        AppState state(dir.folder());
-        FakeSender sender;
-        MasterCrossDialog form(state);
-        form.setSender(&sender);
+        // Two crosses answer; the HD cross is out of reach.
+        AppRig::Setup setup;
+        setup.tiaoping = "[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=ENGLISH\n[mainled]\nisenable=1\n";
+        setup.enrolled = {"LD010-0006", "LD010-0007", "HD110-0001"};
+        setup.cross.serials = {"LD010-0006", "LD010-0007"};
+        AppRig r(setup);
+        r.start();
+        ModalDriver driver([](QDialog& d) { d.reject(); });
+        r.main().findChild<QAction*>("SetMain1")->trigger();
+        QCOMPARE(driver.shown, QStringList{"FormSetMain"});
+        MasterCrossDialog& form = r.app->masterCross();
         form.show();
         QCOMPARE(form.radios.size(), 3);
         QVERIFY(form.radios[0]->isChecked());
         const int master = int(form.crosses().indexOf("LD010-0007"));
         form.radios[master]->setChecked(true);
         form.btn1->click();
-        QCOMPARE(sender.sent.size(), 3);
         for (int i = 0; i < 3; ++i) {
             const QString cross = form.crosses()[i];
-            QCOMPARE(sender.sent[i], cross + (cross.startsWith("LD") ? " LD010-0007" : " 00000-0000"));
-            QCOMPARE(form.results[i]->text(), QString(cross.startsWith("HD") ? "No answer" : "Sent"));
+            QCOMPARE(form.results[i]->text(),
+                     cross.startsWith("HD") ? r.state().messages.AnswerError : r.state().messages.SendingOk);
         }
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(r.cross(i).master.mid(0, 10), QByteArray("LD010-0007"));
         form.btn2->click();
         QVERIFY(!form.radios[0]->isEnabled());
         form.close();

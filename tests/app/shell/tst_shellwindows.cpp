@@ -1,51 +1,38 @@
-#include "RecordingLauncher.h"
-#include "TempProgramFolder.h"
+// The shell: start, language, menu, FAQ, exit and the single instance, on the
+// program as it is built for the user.
+#include "AppRig.h"
 #include "config/Tiaoping.h"
+#include "crosses/EnrolCrossDialog.h"
+#include "history/HistoryWindow.h"
 #include "i18n/FormTranslator.h"
-#include "shell/Forms.h"
-#include "shell/SingleInstance.h"
-#include "state/AppState.h"
 #include "shell/LanguageDialog.h"
-#include "shell/MainWindow.h"
+#include "shell/SingleInstance.h"
+#include "upgrade/UpgradeDialog.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
-#include <QToolButton>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace velcrest;
+using velcrest::test::AppRig;
+using velcrest::test::ModalDriver;
 
 namespace {
-void seedFolder(const test::TempProgramFolder& dir, const QByteArray& tiaoping)
-{
-    const QString shipped = qEnvironmentVariable("VELCREST_DATA") + "/language/";
-    for (const char* name : {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"}) {
-        QFile f(shipped + name + ".ini");
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        dir.write(QString("language/") + name + ".ini", f.readAll());
-    }
-    dir.write("tiaoping.ini", tiaoping);
-}
-// A program folder with the shipped languages and every window created.
+// The program started on a folder with the shipped languages.
 struct Shell {
-    test::TempProgramFolder dir;
-    std::unique_ptr<AppState> state;
-    test::RecordingLauncher launcher;
-    std::unique_ptr<Forms> forms;
-
-    explicit Shell(const QByteArray& tiaoping, const QStringList& enrolled = {})
-    {
-        seedFolder(dir, tiaoping);
-        for (const QString& serial : enrolled)
-            dir.write("Regedit/" + serial + ".ini", "[system]\ncheck=1\n");
-        state = std::make_unique<AppState>(dir.folder());
-        forms = std::make_unique<Forms>(*state, launcher);
-        forms->create();
-    }
+    AppRig r;
+    test::TempProgramFolder& dir = r.dir;
+    test::RecordingLauncher& launcher = r.launcher;
+    explicit Shell(const QByteArray& tiaoping, const QStringList& enrolled = {}) : r(tiaoping, enrolled) { r.start(); }
+    VelcrestApplication& app() { return *r.app; }
+    MainWindow& main() { return r.main(); }
+    AppState& state() { return r.state(); }
 };
 } // namespace
 
@@ -56,40 +43,52 @@ private slots:
     {
         Shell shell("[system]\ncheck=1\nCaption=Pharmacie du Centre\n[Language]\nLanguage=ENGLISH\n", {"LD010-0006"});
         auto& dir = shell.dir;
-        auto& state = *shell.state;
-        auto& forms = *shell.forms;
-        forms.FormShow();
+        auto& state = shell.state();
+        MainWindow& main = shell.main();
 
-        QCOMPARE(forms.tpform->lbl4->text(), QString("Pharmacie du Centre"));
-        QCOMPARE(forms.tpform->windowTitle(), QString("Pharmacie du Centre Pharmacy cross"));
+        QCOMPARE(main.lbl4->text(), QString("Pharmacie du Centre"));
+        QCOMPARE(main.windowTitle(), QString("Pharmacie du Centre Pharmacy cross"));
         QCOMPARE(state.messages.SendingOk, QString("Sent successfully."));
         QCOMPARE(state.enrolledSerials[0], QString("LD010-0006"));
+        // A window made before the change follows it too.
+        HistoryWindow& history = shell.app().historyWindow();
 
-        forms.changeLanguage("FRANCAIS");
-        QCOMPARE(forms.tpform->windowTitle(), QString("Pharmacie du Centre Croix de pharmacie"));
+        // The language window: choose French, OK.
+        ModalDriver driver([](QDialog& d) {
+            auto* box = d.findChild<QComboBox*>("languagecombobox");
+            box->setCurrentIndex(box->findText("FRANCAIS"));
+            test::confirmWindow(d);
+        });
+        main.Language1->trigger();
+        QCOMPARE(driver.shown, QStringList{"languageForm"});
+        QCOMPARE(main.windowTitle(), QString("Pharmacie du Centre Croix de pharmacie"));
         QCOMPARE(state.messages.SendingOk, QString::fromUtf8("Envoi réussi."));
         QCOMPARE(tiaoping::read(IniFile(dir.file("tiaoping.ini")), tiaoping::kLanguage), QString("FRANCAIS"));
-        QVERIFY(!forms.tpform->btnLanguage->icon().isNull());
+        QVERIFY(!main.btnLanguage->icon().isNull());
+        const IniFile french(dir.file("language/FRANCAIS.ini"));
+        QCOMPARE(history.windowTitle(), french.readString("Translations", "frmHistory.Caption"));
+        // A window made after it speaks it from the start.
+        QCOMPARE(shell.app().upgrade().windowTitle(), french.readString("Translations", "frmUpgrade.Caption"));
 
         // A language without a file keeps every text of the previous one.
-        forms.changeLanguage("Chinese");
+        shell.app().changeLanguage("Chinese");
         QCOMPARE(state.messages.SendingOk, QString::fromUtf8("Envoi réussi."));
-        QCOMPARE(forms.tpform->windowTitle(), QString("Pharmacie du Centre Croix de pharmacie"));
+        QCOMPARE(main.windowTitle(), QString("Pharmacie du Centre Croix de pharmacie"));
     }
 
     void menuEntriesInOrderAndHiddenOnesHidden()
     {
         Shell shell("[Language]\nLanguage=FRANCAIS\n");
-        auto& forms = *shell.forms;
+        MainWindow& main = shell.main();
         QStringList visible;
-        for (QAction* a : forms.tpform->N1->actions())
+        for (QAction* a : main.N1->actions())
             if (a->isVisible() && !a->isSeparator())
                 visible << a->objectName();
         QCOMPARE(visible, QStringList({"regisers", "BrightMenu", "HourMenu", "TimeMenu", "ReglerHeure1", "History1",
                                        "menu_FAQ", "UPGRADE1", "MARLOW1", "N9"}));
-        for (QAction* a : forms.tpform->hiddenEntries)
+        for (QAction* a : main.hiddenEntries)
             QVERIFY2(!a->isVisible(), qPrintable(a->objectName()));
-        QVERIFY(forms.tpform->menu_FAQ->isEnabled());
+        QVERIFY(main.menu_FAQ->isEnabled());
     }
 
     // A translation whose window or component does not exist would leave its text in English.
@@ -97,7 +96,7 @@ private slots:
     {
         Shell shell("[Language]\nLanguage=FRANCAIS\n");
         QMultiHash<QString, QWidget*> windows;
-        for (QWidget* w : shell.forms->translatedForms())
+        for (QWidget* w : shell.app().allWindows())
             windows.insert(w->objectName(), w);
         const IniFile lang(qEnvironmentVariable("VELCREST_DATA") + "/language/ENGLISH.ini");
         QStringList unreached;
@@ -125,12 +124,11 @@ private slots:
     void startButtonsDoNothingWithoutEnrolment()
     {
         Shell shell("[system]\ncheck=0\n");
-        auto& state = *shell.state;
-        auto& forms = *shell.forms;
-        forms.FormShow();
-        QSignalSpy spy(forms.tpform.get(), &MainWindow::editProgramRequested);
-        forms.tpform->btn11Click();
-        forms.tpform->btn12Click();
+        auto& state = shell.state();
+        MainWindow& main = shell.main();
+        QSignalSpy spy(&main, &MainWindow::editProgramRequested);
+        main.btn11Click();
+        main.btn12Click();
         QCOMPARE(spy.count(), 0);
         QCOMPARE(state.programSelector, -1);
     }
@@ -140,26 +138,23 @@ private slots:
         Shell shell("[Language]\nLanguage=Chinese\n");
         auto& dir = shell.dir;
         auto& launcher = shell.launcher;
-        auto& forms = *shell.forms;
         dir.write("FAQ/FAQ_fr.pdf", "%PDF");
-        QVERIFY(!forms.openFaq());
+        shell.main().menu_FAQ->trigger();
         QVERIFY(launcher.opened.isEmpty());
         IniFile ini(dir.file("tiaoping.ini"));
         tiaoping::write(ini, tiaoping::kLanguage, "FRANCAIS");
         QVERIFY(ini.save());
-        QVERIFY(forms.openFaq());
+        shell.main().btn14->click();
         QCOMPARE(launcher.opened, QStringList({dir.file("FAQ/FAQ_fr.pdf")}));
     }
 
     void languageWindowListsLanguagesAndOkNeedsAChoice()
     {
-        test::TempProgramFolder dir;
-        seedFolder(dir, "");
-        dir.write("language/ZEVoruviv.ini", "");
-        AppState state(dir.folder());
-        LanguageDialog form(state);
-        QString chosen;
-        form.onLanguageChosen = [&](const QString& n) { chosen = n; };
+        AppRig r("[Language]\nLanguage=FRANCAIS\n", {"LD010-0006"});
+        r.dir.write("language/ZEVoruviv.ini", "");
+        r.start();
+        LanguageDialog& form = r.app->languageDialog();
+        QSignalSpy chosenSpy(&form, &LanguageDialog::languageChosen);
         form.FormShow();
         QCOMPARE(form.languagecombobox->count(), 4);
         QCOMPARE(form.languagecombobox->currentText(), QString("FRANCAIS"));
@@ -169,20 +164,26 @@ private slots:
         form.languagecombobox->setCurrentIndex(form.languagecombobox->findText("ITALIANO"));
         QVERIFY(form.Button1->isEnabled());
         form.Button1->click();
-        QCOMPARE(chosen, QString("ITALIANO"));
+        QCOMPARE(chosenSpy.size(), 1);
+        QCOMPARE(chosenSpy.first().first().toString(), QString("ITALIANO"));
+        QCOMPARE(r.state().language, QString("ITALIANO"));
     }
 
     void exitDeletesBitmapsAndRunsRequests()
     {
-        Shell shell("");
+        Shell shell("[system]\ncheck=0\n");
         auto& dir = shell.dir;
         auto& launcher = shell.launcher;
-        auto& forms = *shell.forms;
-        forms.FormShow();
         QVERIFY(QFile::exists(dir.file("1.bmp")));
         dir.write("Texte.0_0.bmp", "x");
-        forms.exitRequests.restart = true;
-        forms.finish("/usr/bin/velcrest");
+        // Enrolling the placeholder cross asks for a restart.
+        EnrolCrossDialog& enrol = shell.app().enrolCross();
+        QTest::keyClicks(enrol.edit1, "88");
+        QTest::keyClicks(enrol.Edit2, "888");
+        QTest::keyClicks(enrol.Edit3, "8888");
+        enrol.Button13->click();
+        QTRY_VERIFY(!shell.main().isVisible());
+        shell.app().finish("/usr/bin/velcrest");
         QVERIFY(QDir(dir.path()).entryList({"*.bmp"}, QDir::Files).isEmpty());
         QCOMPARE(launcher.started.size(), 1);
         QCOMPARE(launcher.started[0].arguments.first(), QString("Restar"));
@@ -191,12 +192,14 @@ private slots:
     void copyDataReachesTheHistory()
     {
         Shell shell("");
-        auto& forms = *shell.forms;
-        QSignalSpy spy(&forms, &Forms::historyRequested);
-        forms.dispatch("CurrenShow1");
-        forms.dispatch("nonsense");
-        forms.dispatch("HistoryShow");
-        QCOMPARE(spy.count(), 2);
+        shell.app().dispatch("nonsense");
+        QVERIFY(!shell.app().historyWindow().isVisible());
+        shell.app().dispatch("HistoryShow");
+        QVERIFY(shell.app().historyWindow().isVisible());
+        shell.app().historyWindow().close();
+        // The current-periods action restores what it finds and closes the window again.
+        shell.app().dispatch("CurrenShow1");
+        QVERIFY(!shell.app().historyWindow().isVisible());
     }
 
     void secondInstanceRaisesTheFirst()

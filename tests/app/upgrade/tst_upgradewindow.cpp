@@ -1,17 +1,10 @@
-// The upgrade window and the traffic monitor against the in-process virtual cross.
-#include "link/SignLink.h"
-#include "shell/Forms.h"
-#include "state/AppState.h"
-#include "upgrade/UploadTrafficWindow.h"
-#include "upgrade/UpgradeDialog.h"
-#include "shell/MainWindow.h"
-
-#include "CrossTransport.h"
-#include "FakeClock.h"
-#include "FakeReporters.h"
-#include "RecordingLauncher.h"
-#include "TempProgramFolder.h"
+// The upgrade window and the traffic monitor, opened from the menu of the
+// program as it is built for the user, against the in-process virtual cross.
+#include "AppRig.h"
 #include "ZipBuilder.h"
+#include "sending/SendProgressDialog.h"
+#include "upgrade/UpgradeDialog.h"
+#include "upgrade/UploadTrafficWindow.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -22,6 +15,7 @@
 #include <QtTest>
 
 using namespace velcrest;
+using velcrest::test::AppRig;
 
 namespace {
 const QString kSerial = QStringLiteral("LD010-0006");
@@ -32,37 +26,25 @@ QByteArray firmware() {
     return b;
 }
 
-struct Fixture {
-    test::TempProgramFolder dir;
-    AppState state{dir.folder()};
-    test::FakeClock clock;
-    test::CrossTransport port{clock, [] {
-                                  link::VirtualCross::Options o;
-                                  o.serials = {kSerial};
-                                  link::VirtualCross::parseVersion(QStringLiteral("160101"), o.version);
-                                  return o;
-                              }()};
-    link::SignLink link{port, clock, state};
-    test::FakeProgress progress;
-    UploadTrafficWindow monitor;
-    UpgradeDialog window{state};
-    QStringList told;
-    QString chosen;
-    QString handedOver;
+AppRig::Setup setup() {
+    AppRig::Setup s;
+    link::VirtualCross::parseVersion(QStringLiteral("160101"), s.cross.version);
+    return s;
+}
 
+struct Fixture {
+    AppRig r{setup()};
+    test::TempProgramFolder& dir = r.dir;
+    UpgradeDialog* windowP = nullptr;
     Fixture() {
-        dir.write(QStringLiteral("Regedit/") + kSerial + QStringLiteral(".ini"), "[system]\r\ncheck=1\r\n");
-        link.setManualPort(true);
-        link.setPortPath(QStringLiteral("virtual"));
-        window.setLink(&link, &clock);
-        window.setMonitor(&monitor);
-        window.setProgressReporter(&progress);
-        window.chooseFile = [this](const QString&) { return chosen; };
-        window.tell = [this](const QString& t) { told << t; };
-        window.handOver = [this](const QString& p) { handedOver = p; };
+        r.start();
+        QVERIFY(r.main().UPGRADE1->isEnabled());
+        r.main().UPGRADE1->trigger();
+        windowP = &r.app->upgrade();
     }
-    QString cell(int column) const {
-        auto* item = window.lv1->item(0, column);
+    UpgradeDialog& window() { return *windowP; }
+    QString cell(int column) {
+        auto* item = window().lv1->item(0, column);
         return item ? item->text() : QString();
     }
 };
@@ -73,67 +55,68 @@ class TestUpgradeWindow : public QObject {
 private slots:
     void checkChooseAndLoad() {
         Fixture f;
-        f.window.show();
-        QCOMPARE(f.window.lv1->rowCount(), 1);
+        QVERIFY(f.window().isVisible());
+        QCOMPARE(f.window().lv1->rowCount(), 1);
         QCOMPARE(f.cell(0), kSerial);
-        QVERIFY(!f.window.btn2->isEnabled());
-        QVERIFY(!f.window.btn3->isEnabled());
+        QVERIFY(!f.window().btn2->isEnabled());
+        QVERIFY(!f.window().btn3->isEnabled());
 
-        f.window.btn1->click();
+        f.window().btn1->click();
         QCOMPARE(f.cell(1), QStringLiteral("6.0.00 160101"));
-        QVERIFY(f.window.btn2->isEnabled());
+        QVERIFY(f.window().btn2->isEnabled());
 
         // A refused package says why and cannot be loaded.
         f.dir.write(QStringLiteral("bad.cross"), test::ZipBuilder().file(QStringLiteral("/etc/x"), "x").bytes());
-        f.chosen = f.dir.file(QStringLiteral("bad.cross"));
-        f.window.btn2->click();
-        QCOMPARE(f.told.size(), 1);
-        QVERIFY(f.told[0].contains(QStringLiteral("/etc/x")));
-        QVERIFY(f.window.Edit1->text().isEmpty());
-        QVERIFY(!f.window.btn3->isEnabled());
+        f.r.prompts.files = {f.dir.file(QStringLiteral("bad.cross"))};
+        f.window().btn2->click();
+        QCOMPARE(f.r.prompts.told.size(), 1);
+        QVERIFY(f.r.prompts.told[0].contains(QStringLiteral("/etc/x")));
+        QVERIFY(f.window().Edit1->text().isEmpty());
+        QVERIFY(!f.window().btn3->isEnabled());
 
         f.dir.write(QStringLiteral("good.cross"), test::ZipBuilder()
                                                       .file(QStringLiteral("bin/LD.bin"), firmware())
                                                       .file(QStringLiteral("Change.ini"), "[System]\r\nWillUpdate=1\r\n")
                                                       .bytes());
-        f.chosen = f.dir.file(QStringLiteral("good.cross"));
-        f.window.btn2->click();
+        f.r.prompts.files = {f.dir.file(QStringLiteral("good.cross"))};
+        f.window().btn2->click();
         QCOMPARE(f.cell(2), QStringLiteral("6.3.00 200415"));
         QCOMPARE(f.cell(3), QStringLiteral("YES"));
-        QVERIFY(f.window.btn3->isEnabled());
+        QVERIFY(f.window().btn3->isEnabled());
 
-        f.window.btn3->click();
-        QCOMPARE(f.told.last(), QStringLiteral("TO TURN OFF THE SOFTWARE IN ORDER TO CONTINUE THE UPGRADE."));
-        QCOMPARE(f.handedOver, QStringLiteral("good"));
-        QCOMPARE(f.window.pb1->value(), 100);
-        QCOMPARE(f.progress.progress, 100);
-        QCOMPARE(f.port.cross.crosses()[0].firmware.bytes, firmware());
+        f.window().btn3->click();
+        QCOMPARE(f.r.prompts.told.last(), QStringLiteral("TO TURN OFF THE SOFTWARE IN ORDER TO CONTINUE THE UPGRADE."));
+        // The updater takes over once the program has ended.
+        QVERIFY(f.r.app->exitRequests().upgrade);
+        QCOMPARE(f.r.app->exitRequests().upgradeParam, QStringLiteral("good"));
+        QVERIFY(!f.r.main().isVisible());
+        QCOMPARE(f.window().pb1->value(), 100);
+        QCOMPARE(f.r.app->progress().ProgressBar1->value(), 100);
+        QCOMPARE(f.r.cross().firmware.bytes, firmware());
 
         // The monitor came up under the window and shows two block lines of random values.
-        QVERIFY(f.monitor.isVisible());
-        QCOMPARE(f.monitor.width(), f.window.width());
-        const QStringList lines = f.monitor.RichEdit1->toPlainText().split(u'\n');
+        UploadTrafficWindow& monitor = f.r.app->uploadTraffic();
+        QCOMPARE(monitor.width(), f.window().width());
+        const QStringList lines = monitor.RichEdit1->toPlainText().split(u'\n');
         QCOMPARE(lines.size(), 2);
         QVERIFY(lines[0].startsWith(QStringLiteral("Send===>>  ")));
         QVERIFY(!lines[0].contains(QStringLiteral("66 66 66 66 66 66 66 66"))); // not the 'f' bytes
     }
 
-    void menuOpensTheWindowAndHandsOver() {
-        test::TempProgramFolder dir;
-        dir.write(QStringLiteral("tiaoping.ini"), "[Language]\nLanguage=ENGLISH\n");
-        AppState state(dir.folder());
-        test::RecordingLauncher launcher;
-        Forms forms(state, launcher);
-        forms.create();
-        QVERIFY(forms.tpform->UPGRADE1->isEnabled());
-        forms.tpform->UPGRADE1->trigger();
-        QVERIFY(forms.frmUpgrade->isVisible());
-        forms.frmUpgrade->handOver(QStringLiteral("pkg"));
-        QVERIFY(forms.exitRequests.upgrade);
-        QCOMPARE(forms.exitRequests.upgradeParam, QStringLiteral("pkg"));
-        // Opening the window again forgets it.
-        forms.frmUpgrade->show();
-        QVERIFY(!forms.exitRequests.upgrade);
+    void showingAgainForgetsTheHandOver() {
+        Fixture f;
+        f.dir.write(QStringLiteral("good.cross"), test::ZipBuilder()
+                                                      .file(QStringLiteral("bin/LD.bin"), firmware())
+                                                      .file(QStringLiteral("Change.ini"), "[System]\r\nWillUpdate=1\r\n")
+                                                      .bytes());
+        f.window().btn1->click();
+        f.r.prompts.files = {f.dir.file(QStringLiteral("good.cross"))};
+        f.window().btn2->click();
+        f.window().btn3->click();
+        QVERIFY(f.r.app->exitRequests().upgrade);
+        f.window().show();
+        QVERIFY(!f.r.app->exitRequests().upgrade);
+        QVERIFY(f.r.app->exitRequests().upgradeParam.isEmpty());
     }
 };
 
