@@ -36,11 +36,13 @@ QImage makeLedImage(int width, int height)
 QImage toLedImage(const QImage& canvas)
 {
     const QImage rgb = canvas.convertToFormat(QImage::Format_RGB32);
-    QImage led = makeLedImage(rgb.width(), rgb.height());
-    for (int y = 0; y < rgb.height(); ++y) {
+    const int width = rgb.width();
+    const int height = rgb.height();
+    QImage led = makeLedImage(width, height);
+    for (int y = 0; y < height; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         uchar* out = led.scanLine(y);
-        for (int x = 0; x < rgb.width(); ++x)
+        for (int x = 0; x < width; ++x)
             out[x] = isLit(in[x]) ? kLitIndex : kUnlitIndex;
     }
     return led;
