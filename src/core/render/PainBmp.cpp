@@ -156,21 +156,28 @@ FittedText fitEditorText(const QString& text, const TextStyle& style, int sizeCo
 
 namespace {
 
-// Loading a glyph outline runs the font's hinting program, which would make the
-// outline style several times slower than the others; the editor asks for the same
-// few glyphs on every keystroke.
-QPainterPath glyphPath(const QRawFont& raw, const QFont& font, quint32 glyph)
+// Loading a glyph outline runs the font's hinting program, which would make the outline
+// style several times slower than the others; the editor asks for the same few glyphs on
+// every keystroke. The outlines of one glyph run come from one font, perhaps a fallback
+// font, so the run's raw font is part of the key; building the key once per run rather
+// than per glyph matters, as a font's key is formatted text.
+QHash<quint32, QPainterPath>& glyphOutlines(const QRawFont& raw, const QFont& font)
 {
-    static thread_local QHash<QString, QPainterPath> cache;
-    // The glyph may come from a fallback font, so the raw font is part of the key.
+    static thread_local QHash<QString, QHash<quint32, QPainterPath>> cache;
     const QString key = raw.familyName() + u'|' + raw.styleName() + u'|' + QString::number(raw.pixelSize())
-                        + u'|' + font.key() + u'#' + QString::number(glyph);
-    const auto found = cache.constFind(key);
-    if (found != cache.constEnd())
+                        + u'|' + font.key();
+    QHash<quint32, QPainterPath>& outlines = cache[key];
+    if (outlines.size() > 4096)
+        outlines.clear();
+    return outlines;
+}
+
+QPainterPath glyphPath(QHash<quint32, QPainterPath>& outlines, const QRawFont& raw, quint32 glyph)
+{
+    const auto found = outlines.constFind(glyph);
+    if (found != outlines.constEnd())
         return *found;
-    if (cache.size() > 4096)
-        cache.clear();
-    return *cache.insert(key, raw.pathForGlyph(glyph));
+    return *outlines.insert(glyph, raw.pathForGlyph(glyph));
 }
 
 // The outline of the text with each glyph where drawText would put it. Glyph outlines
@@ -188,10 +195,11 @@ QPainterPath textOutline(const QString& text, const QFont& font, const QPointF& 
     const QPointF origin = baseline - QPointF(0, line.ascent());
     for (const QGlyphRun& run : layout.glyphRuns()) {
         const QRawFont raw = run.rawFont();
+        QHash<quint32, QPainterPath>& outlines = glyphOutlines(raw, font);
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (int i = 0; i < glyphs.size(); ++i)
-            path.addPath(glyphPath(raw, font, glyphs.at(i)).translated(origin + positions.at(i)));
+            path.addPath(glyphPath(outlines, raw, glyphs.at(i)).translated(origin + positions.at(i)));
     }
     if (font.underline()) {
         const QFontMetricsF metrics(font);
