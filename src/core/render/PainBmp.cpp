@@ -108,30 +108,50 @@ bool isGoverningPanel(PanelType panel, int widthLimit)
     return widthLimit == kWideWidthLimit ? isHdPanel(panel) : !isHdPanel(panel);
 }
 
-int fittingPrefixLength(const QString& text, const QFont& font, int widthLimit)
+namespace {
+
+struct FittingPrefix {
+    int length = 0;
+    int width = 0; // horizontalAdvance() of the prefix
+};
+
+FittingPrefix fittingPrefix(const QString& text, const QFontMetrics& metrics, int widthLimit)
 {
-    const QFontMetrics metrics(font);
-    const auto fits = [&](qsizetype n) { return metrics.horizontalAdvance(text.left(n)) < widthLimit; };
     // Prefix widths grow with the length. Doubling first keeps a huge paste from being
-    // measured whole; then search for the last prefix that fits.
-    qsizetype good = 0;
+    // measured whole; then search for the last prefix that fits. The width of the best
+    // prefix so far is kept: shaping the text again costs as much as measuring it.
+    FittingPrefix good; // the empty prefix, 0 wide
     qsizetype bad = 0;
     for (qsizetype probe = qMin<qsizetype>(64, text.size());; probe = qMin(probe * 2, text.size())) {
-        if (!fits(probe)) {
+        const int width = metrics.horizontalAdvance(text.left(probe));
+        if (width >= widthLimit) {
             bad = probe;
             break;
         }
-        good = probe;
+        good = {int(probe), width};
         if (probe == text.size())
-            return int(probe);
+            return good;
     }
-    while (bad - good > 1) {
-        const qsizetype mid = good + (bad - good) / 2;
-        (fits(mid) ? good : bad) = mid;
+    while (bad - good.length > 1) {
+        const qsizetype mid = good.length + (bad - good.length) / 2;
+        const int width = metrics.horizontalAdvance(text.left(mid));
+        if (width < widthLimit)
+            good = {int(mid), width};
+        else
+            bad = mid;
     }
-    if (good > 0 && text.at(good - 1).isHighSurrogate())
-        --good;
-    return int(good);
+    if (good.length > 0 && text.at(good.length - 1).isHighSurrogate()) {
+        --good.length;
+        good.width = metrics.horizontalAdvance(text.left(good.length));
+    }
+    return good;
+}
+
+} // namespace
+
+int fittingPrefixLength(const QString& text, const QFont& font, int widthLimit)
+{
+    return fittingPrefix(text, QFontMetrics(font), widthLimit).length;
 }
 
 FittedText fitEditorText(const QString& text, const TextStyle& style, int sizeCode, int widthLimit)
@@ -239,8 +259,9 @@ SystemTextBitmap PainBmp(const QString& text, const TextStyle& style, int sizeCo
     const PanelBitmapGeometry geometry = systemTextGeometry(panel);
 
     SystemTextBitmap result;
-    result.drawnText = text.left(fittingPrefixLength(text, font, widthLimit));
-    result.textWidth = metrics.horizontalAdvance(result.drawnText);
+    const FittingPrefix fit = fittingPrefix(text, metrics, widthLimit);
+    result.drawnText = text.left(fit.length);
+    result.textWidth = fit.width;
     result.textHeight = metrics.height();
     result.top = systemTextTop(panel, geometry.height, result.textHeight);
 
