@@ -236,19 +236,38 @@ int systemBitmapWidth(int textWidth, int unitWidth)
     return (textWidth / unitWidth) * unitWidth + unitWidth;
 }
 
-int systemTextTop(PanelType panel, int bitmapHeight, int textHeight)
+namespace {
+
+bool centresByTruncating(PanelType panel)
 {
     switch (panel) {
     case PanelType::GB1:
     case PanelType::LD1:
     case PanelType::FP0:
     case PanelType::HD1:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int systemTextTop(PanelType panel, int bitmapHeight, int textHeight)
+{
+    if (centresByTruncating(panel))
         return (bitmapHeight - textHeight) / 2;
-    default: {
-        const int half = (std::abs(bitmapHeight - textHeight) + 1) / 2;
-        return bitmapHeight >= textHeight ? half : -half;
-    }
-    }
+    const int half = (std::abs(bitmapHeight - textHeight) + 1) / 2;
+    return bitmapHeight >= textHeight ? half : -half;
+}
+
+bool sameSystemTextBitmap(PanelType a, PanelType b, int sizeCode)
+{
+    const PanelBitmapGeometry ga = systemTextGeometry(a);
+    const PanelBitmapGeometry gb = systemTextGeometry(b);
+    return pointsToPixels(systemFontPoints(a, sizeCode)) == pointsToPixels(systemFontPoints(b, sizeCode))
+           && ga.unitWidth == gb.unitWidth && ga.height == gb.height
+           && centresByTruncating(a) == centresByTruncating(b);
 }
 
 SystemTextBitmap PainBmp(const QString& text, const TextStyle& style, int sizeCode, PanelType panel,

@@ -3,7 +3,21 @@
 #include "render/LedBitmap.h"
 #include "render/PainText2Bmp.h"
 
+#include <array>
+
 namespace velcrest {
+
+namespace {
+
+// Several panel types share a font size and a geometry; their bitmaps are drawn once.
+bool drawnAlike(const TextRenderRequest& request, PanelType a, PanelType b)
+{
+    if (request.twoLine)
+        return twoLineGeometry(a) == twoLineGeometry(b);
+    return sameSystemTextBitmap(a, b, request.sizeCode);
+}
+
+} // namespace
 
 QImage renderTextBitmap(const TextRenderRequest& request, PanelType panel)
 {
@@ -34,8 +48,16 @@ RenderPassResult renderBitmapSet(const TextRenderRequest& request, TextPreviewSi
         fitted.text = fit.text;
     }
 
-    for (PanelType panel : kRenderOrder) {
-        const QImage image = renderTextBitmap(fitted, panel);
+    std::array<QImage, kPanelTypeCount> images;
+    for (size_t i = 0; i < kRenderOrder.size(); ++i) {
+        const PanelType panel = kRenderOrder[i];
+        for (size_t j = 0; j < i && images[i].isNull(); ++j) {
+            if (drawnAlike(fitted, kRenderOrder[j], panel))
+                images[i] = images[j];
+        }
+        if (images[i].isNull())
+            images[i] = renderTextBitmap(fitted, panel);
+        const QImage& image = images[i];
         const QString path = bitmapSetPath(request.basePath, panel);
         QString error;
         if (!writeLedBitmap(image, path, &error)) {
