@@ -294,6 +294,10 @@ SystemTextBitmap PainBmp(const QString& text, const TextStyle& style, int sizeCo
             const QPainterPath path = textOutline(result.drawnText, font, baseline);
             painter.setPen(QPen(QColor::fromRgb(kLitColour), 1));
             painter.setBrush(Qt::NoBrush);
+            // With a clip rectangle of its own the raster engine's one-pixel stroker stores
+            // each pixel instead of blending it as a span. For an opaque pen both give the
+            // same pixels; the outline style's stroking takes markedly less time.
+            painter.setClipRect(canvas.rect());
             painter.drawPath(path);
         } else {
             painter.setFont(font);
