@@ -63,18 +63,19 @@ bool writeLedBitmap(const QImage& image, QIODevice* device, QString* error)
     return false;
 }
 
-bool writeLedBitmap(const QImage& image, const QString& path, QString* error)
+bool encodeLedBitmap(const QImage& image, QByteArray* bytes, QString* error)
 {
-    // Encoded in memory first so that only the file itself can fail. No temporary file
-    // and no sync to disk: the set is rewritten on every keystroke and can always be
-    // rendered again.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
+    QBuffer buffer(bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!writeLedBitmap(image, &buffer, error))
-        return false;
-    // Overwritten in place and cut to length afterwards: truncating to zero first makes
-    // the file system flush every file on close, which costs milliseconds per bitmap.
+    return writeLedBitmap(image, &buffer, error);
+}
+
+bool writeBitmapFile(const QByteArray& bytes, const QString& path, QString* error)
+{
+    // No temporary file and no sync to disk: the set is rewritten on every keystroke and
+    // can always be rendered again. Overwritten in place and cut to length afterwards:
+    // truncating to zero first makes the file system flush every file on close, which
+    // costs milliseconds per bitmap.
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size()
         || (file.size() > bytes.size() && !file.resize(bytes.size()))) {
@@ -89,6 +90,13 @@ bool writeLedBitmap(const QImage& image, const QString& path, QString* error)
         return false;
     }
     return true;
+}
+
+bool writeLedBitmap(const QImage& image, const QString& path, QString* error)
+{
+    // Encoded in memory first so that only the file itself can fail.
+    QByteArray bytes;
+    return encodeLedBitmap(image, &bytes, error) && writeBitmapFile(bytes, path, error);
 }
 
 } // namespace velcrest

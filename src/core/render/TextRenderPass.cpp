@@ -49,18 +49,23 @@ RenderPassResult renderBitmapSet(const TextRenderRequest& request, TextPreviewSi
     }
 
     std::array<QImage, kPanelTypeCount> images;
+    std::array<QByteArray, kPanelTypeCount> files;
     for (size_t i = 0; i < kRenderOrder.size(); ++i) {
         const PanelType panel = kRenderOrder[i];
-        for (size_t j = 0; j < i && images[i].isNull(); ++j) {
-            if (drawnAlike(fitted, kRenderOrder[j], panel))
-                images[i] = images[j];
-        }
-        if (images[i].isNull())
-            images[i] = renderTextBitmap(fitted, panel);
-        const QImage& image = images[i];
         const QString path = bitmapSetPath(request.basePath, panel);
+        size_t alike = 0;
+        while (alike < i && !drawnAlike(fitted, kRenderOrder[alike], panel))
+            ++alike;
         QString error;
-        if (!writeLedBitmap(image, path, &error)) {
+        bool ok = true;
+        if (alike < i) {
+            images[i] = images[alike];
+            files[i] = files[alike];
+        } else {
+            images[i] = renderTextBitmap(fitted, panel);
+            ok = encodeLedBitmap(images[i], &files[i], &error);
+        }
+        if (!ok || !writeBitmapFile(files[i], path, &error)) {
             result.status = RenderStatus::WriteFailed;
             result.failedPath = path;
             result.error = error;
@@ -68,7 +73,7 @@ RenderPassResult renderBitmapSet(const TextRenderRequest& request, TextPreviewSi
         }
         ++result.written;
         if (panel == PanelType::LD0 && sink)
-            sink->textBitmapReady({path, image, request.twoLine, request.preview});
+            sink->textBitmapReady({path, images[i], request.twoLine, request.preview});
     }
     return result;
 }
