@@ -33,18 +33,32 @@ QImage makeLedImage(int width, int height)
     return image;
 }
 
+namespace {
+
+// Blocks of a fixed length let the compiler convert them with vector instructions; a
+// text canvas is up to a thousand pixels wide and every keystroke converts several.
+void toLedRow(const QRgb* __restrict in, uchar* __restrict out, int width)
+{
+    constexpr int kBlock = 16;
+    int x = 0;
+    for (; x + kBlock <= width; x += kBlock) {
+        for (int i = 0; i < kBlock; ++i)
+            out[x + i] = isLit(in[x + i]) ? kLitIndex : kUnlitIndex;
+    }
+    for (; x < width; ++x)
+        out[x] = isLit(in[x]) ? kLitIndex : kUnlitIndex;
+}
+
+} // namespace
+
 QImage toLedImage(const QImage& canvas)
 {
     const QImage rgb = canvas.convertToFormat(QImage::Format_RGB32);
     const int width = rgb.width();
     const int height = rgb.height();
     QImage led = makeLedImage(width, height);
-    for (int y = 0; y < height; ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        uchar* out = led.scanLine(y);
-        for (int x = 0; x < width; ++x)
-            out[x] = isLit(in[x]) ? kLitIndex : kUnlitIndex;
-    }
+    for (int y = 0; y < height; ++y)
+        toLedRow(reinterpret_cast<const QRgb*>(rgb.constScanLine(y)), led.scanLine(y), width);
     return led;
 }
 
