@@ -218,6 +218,11 @@ QPainterPath textOutline(const QString& text, const QFont& font, const QPointF& 
         QHash<quint32, QPainterPath>& outlines = glyphOutlines(raw, font);
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
+        // Room for all outlines at once: growing glyph by glyph copies the path dozens of times.
+        int elements = path.elementCount();
+        for (quint32 glyph : glyphs)
+            elements += glyphPath(outlines, raw, glyph).elementCount();
+        path.reserve(elements);
         for (int i = 0; i < glyphs.size(); ++i)
             path.addPath(glyphPath(outlines, raw, glyphs.at(i)).translated(origin + positions.at(i)));
     }
