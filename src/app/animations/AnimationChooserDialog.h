@@ -20,6 +20,7 @@ class RadioGroup;
 // The animation chooser: the library as a check list, each entry with its
 // speed, pause and static choice and a playing preview; OK puts the checked
 // animations into the edited program.
+// Form `TfrmAnimationFlash` (object name `frmAnimationFlash`).
 class AnimationChooserDialog : public QDialog {
     Q_OBJECT
 public:

@@ -11,6 +11,7 @@ namespace velcrest {
 class AppState;
 
 // "Set animation": the 29 names kept in tiaoping.ini.
+// Form `TnameForm` (object name `nameForm`).
 class AnimationNamesDialog : public QDialog {
     Q_OBJECT
 public:

@@ -17,6 +17,7 @@ class PreviewClock;
 
 // The item type chooser: creates the pending item of a kind in the program the
 // selector names. The editor's kind buttons drive it without showing it.
+// Form `TfiletypeForm` (object name `filetypeForm`).
 class ItemKindChooser : public QDialog {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@ class QPushButton;
 namespace velcrest {
 
 // Asks which program to create: the normal one or the standby one.
+// Form `TfrmAskOpen` (object name `frmAskOpen`).
 class ProgramKindQuestion : public QDialog {
     Q_OBJECT
 public:

@@ -29,6 +29,7 @@ class ProgressReporter;
 
 // The port and a few settings of a cross: outline, temperature correction,
 // hardware style and rotation, each sent as one frame.
+// Form `Tsetform` (object name `setform`).
 class CrossSettingsDialog : public QDialog {
     Q_OBJECT
 public:

@@ -16,6 +16,7 @@ class Enrolment;
 }
 
 // Enrols a cross by its serial number: the cross must answer a clock frame.
+// Form `TRER` (object name `RER`).
 class EnrolCrossDialog : public QDialog {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@ class QWidget;
 namespace velcrest {
 
 // Help after a failed enrolment, in the language of the program.
+// Form `TRegisterFail` (object name `RegisterFail`).
 class EnrolFailedDialog : public QDialog {
     Q_OBJECT
 public:

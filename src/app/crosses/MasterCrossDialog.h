@@ -16,6 +16,7 @@ class MasterSlaveSender;
 
 // Chooses the master among the enrolled crosses and tells every enrolled
 // cross which cross is its master, or that it has none.
+// Form `TFormSetMain` (object name `FormSetMain`).
 class MasterCrossDialog : public QDialog {
     Q_OBJECT
 public:

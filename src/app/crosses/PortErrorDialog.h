@@ -13,6 +13,7 @@ class ProgramFolder;
 
 // Shown when the port cannot be opened: the driver is the usual cause, and
 // the FAQ document explains how to install it.
+// Form `TfrmPortErr` (object name `frmPortErr`).
 class PortErrorDialog : public QDialog, public link::LinkReporter {
     Q_OBJECT
 public:

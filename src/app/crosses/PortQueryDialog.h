@@ -14,6 +14,7 @@ class AppState;
 class SerialDevices;
 
 // The port query: finds the transmitter's port before an exchange.
+// Form `TForm1` (object name `Form1`).
 class PortQueryDialog : public QDialog {
     Q_OBJECT
 public:

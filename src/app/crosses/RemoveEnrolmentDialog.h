@@ -12,6 +12,7 @@ namespace velcrest {
 class AppState;
 
 // The enrolled crosses, from which enrolment files are deleted.
+// Form `Tfrmdel` (object name `frmdel`).
 class RemoveEnrolmentDialog : public QDialog {
     Q_OBJECT
 public:

@@ -18,6 +18,7 @@ class AppState;
 class RadioGroup;
 
 // Chooses the crosses a send goes to and whether they play in step under a master.
+// Form `TFRegeditShow` (object name `FRegeditShow`).
 class TargetCrossesDialog : public QDialog {
     Q_OBJECT
 public:

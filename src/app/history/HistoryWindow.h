@@ -16,6 +16,7 @@ class HistoryStore;
 
 // The list of every send, newest first; an entry can be restored and sent
 // again, one entry or the whole history deleted.
+// Form `TfrmHistory` (object name `frmHistory`).
 class HistoryWindow : public QDialog {
     Q_OBJECT
 public:

@@ -13,6 +13,7 @@ class AppState;
 // The notice that explains an item's check mark in the program list: a
 // ticked item plays during opening hours, an unticked one outside them.
 // "OK" means do not show it again (accepted); "NO" keeps it (rejected).
+// Form `TfrmMessage` (object name `frmMessage`).
 class CheckMarkNotice : public QDialog {
     Q_OBJECT
 public:

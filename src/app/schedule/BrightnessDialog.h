@@ -15,6 +15,7 @@ class AppState;
 
 // The brightness of the selected program: automatic or one of three manual
 // levels, as four picture buttons; below them the calibration notice.
+// Form `TfrmNewBright` (object name `frmNewBright`).
 class BrightnessDialog : public QDialog {
     Q_OBJECT
 public:

@@ -20,6 +20,7 @@ class RadioGroup;
 
 // The date window of one program item: first and last day, daily or
 // continuous (NON-STOP) time range.
+// Form `TFDTsel` (object name `FDTsel`).
 class ItemDatesDialog : public QDialog {
     Q_OBJECT
 public:

@@ -21,6 +21,7 @@ class NonStopNotice;
 
 // The weekly opening hours of the normal program, with Non-Stop and the
 // daily switch-off time. Values are only chosen from pop-up lists.
+// Form `TtimeForm` (object name `timeForm`).
 class OpeningHoursDialog : public QDialog {
     Q_OBJECT
 public:

@@ -21,6 +21,7 @@ class PickList;
 
 // The standby program's three special periods, sent in place of the weekly
 // opening hours.
+// Form `TnewTime` (object name `newTime`).
 class SpecialPeriodsDialog : public QDialog {
     Q_OBJECT
 public:

@@ -18,6 +18,7 @@ class AppState;
 // progress bar, and after a failure the help panel in the user's language.
 // Stays on top; closes (OK or the close box) only while the send has granted
 // the close permission, and closing takes the permission back.
+// Form `Tformerror` (object name `formerror`).
 class SendProgressDialog : public QDialog, public link::ProgressReporter {
     Q_OBJECT
 public:

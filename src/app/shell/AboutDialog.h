@@ -7,6 +7,7 @@ class QLabel;
 namespace velcrest {
 
 // The About box: program name, version and where to get help.
+// Form `Tmarlow` (object name `marlow`).
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:

@@ -10,6 +10,7 @@ namespace velcrest {
 class AppState;
 
 // The appearance of the windows: Qt's styles, light or dark.
+// Form `TsknForm` (object name `sknForm`).
 class AppearanceDialog : public QDialog {
     Q_OBJECT
 public:

@@ -11,6 +11,7 @@ namespace velcrest {
 class AppState;
 
 // Chooses the language of every window and message.
+// Form `TlanguageForm` (object name `languageForm`).
 class LanguageDialog : public QDialog {
     Q_OBJECT
 public:

@@ -22,6 +22,7 @@ class ProgramLists;
 struct LanguageExtras;
 
 // The main window: composes, previews and sends the show of the cross.
+// Form `Ttpform` (object name `tpform`).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:

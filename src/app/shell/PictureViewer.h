@@ -7,6 +7,7 @@ class QLabel;
 namespace velcrest {
 
 // Shows one picture, scaled to fit, with OK and Cancel.
+// Form `TfrmImageViewer` (object name `frmImageViewer`).
 class PictureViewer : public QDialog {
     Q_OBJECT
 public:

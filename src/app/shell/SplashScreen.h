@@ -5,6 +5,7 @@
 namespace velcrest {
 
 // The splash window: a pharmacy cross lighting up line by line, looped.
+// Form `TfrmStart` (object name `frmStart`).
 class SplashScreen : public QWidget {
     Q_OBJECT
 public:

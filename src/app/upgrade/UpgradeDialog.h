@@ -25,6 +25,7 @@ class Transport;
 
 // The device upgrade: reads the crosses' versions, opens a package, shows
 // which crosses can take it and uploads it.
+// Form `TfrmUpgrade` (object name `frmUpgrade`).
 class UpgradeDialog : public QDialog, private upgrade::UploadObserver {
     Q_OBJECT
 public:

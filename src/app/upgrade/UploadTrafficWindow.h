@@ -11,6 +11,7 @@ namespace velcrest {
 
 // Shows that upgrade blocks are going out: one line of random numbers per
 // block frame, never the frame's bytes.
+// Form `TfrmDataMonitorWnd` (object name `frmDataMonitorWnd`).
 class UploadTrafficWindow : public QDialog, public upgrade::UploadObserver {
     Q_OBJECT
 public:
