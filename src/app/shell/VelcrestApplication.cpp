@@ -249,9 +249,6 @@ void VelcrestApplication::create()
         if (QFileInfo::exists(font))
             QFontDatabase::addApplicationFont(font);
     }
-    // A missing or damaged database is said when the history window opens, and
-    // by each send that cannot record itself; sends go on.
-    (void)m_history.open(m_state.folder.file(QStringLiteral("history.db")));
     // Enrolment may talk before any send has read the port setting.
     m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
     wireMainWindow();
@@ -349,11 +346,22 @@ void VelcrestApplication::openItemDates(int slot)
     lists->refresh(1, lists->ListView3->currentRow());
 }
 
+HistoryStore& VelcrestApplication::history()
+{
+    if (!m_historyOpened) {
+        m_historyOpened = true;
+        // A missing or damaged database is said when the history window opens, and
+        // by each send that cannot record itself; sends go on.
+        (void)m_history.open(m_state.folder.file(QStringLiteral("history.db")));
+    }
+    return m_history;
+}
+
 SendController& VelcrestApplication::sends()
 {
     if (!m_sends) {
         MainWindow& main = *m_main;
-        m_sends = new SendController(m_state, m_link, m_history, m_platform.prompts,
+        m_sends = new SendController(m_state, m_link, history(), m_platform.prompts,
                                      {main, progress(), targetCrosses(), brightness(), openingHours(),
                                       specialPeriods()},
                                      this);
@@ -451,7 +459,7 @@ EnrolFailedDialog& VelcrestApplication::enrolFailed()
 HistoryWindow& VelcrestApplication::historyWindow()
 {
     return window(m_historyWindow, [this] {
-        auto* w = new HistoryWindow(m_state, m_history, m_platform.prompts, m_main.get());
+        auto* w = new HistoryWindow(m_state, history(), m_platform.prompts, m_main.get());
         connect(w, &HistoryWindow::restored, this, [this](int kind) {
             if (kind == HistoryStore::NormalProgram)
                 m_main->programLists->afterLoad(0);

@@ -68,7 +68,8 @@ public:
 
     AppState& state() { return m_state; }
     link::SignLink& link() { return m_link; }
-    HistoryStore& history() { return m_history; }
+    // The one history connection, opened when first needed.
+    HistoryStore& history();
     MainWindow& mainWindow() { return *m_main; }
     SendController& sends();
 
@@ -135,6 +136,7 @@ private:
     Platform m_platform;
     link::SignLink m_link;
     HistoryStore m_history;
+    bool m_historyOpened = false;
     shell::ExitRequests m_exit;
     std::unique_ptr<IniFile> m_language; // the texts new windows are translated with
     std::unique_ptr<link::LinkReporter> m_portErrors;
