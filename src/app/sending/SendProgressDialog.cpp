@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -148,6 +149,13 @@ void SendProgressDialog::setProgress(int percent) {
 }
 
 void SendProgressDialog::showProgress() {
+    // Over a modal window (the port settings) the progress window must be modal
+    // too, or its OK could not be clicked until that window closed.
+    QWidget* modal = QApplication::activeModalWidget();
+    const Qt::WindowModality wanted = modal && modal != this ? Qt::ApplicationModal : Qt::NonModal;
+    if (isVisible() && windowModality() != wanted)
+        hide();
+    setWindowModality(wanted);
     if (!isVisible())
         show();
     raise();

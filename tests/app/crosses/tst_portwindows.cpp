@@ -289,6 +289,29 @@ private slots:
         QVERIFY(st.progressClosePermission);
     }
 
+    // Over the modal port settings the progress window takes the clicks, so its OK closes it.
+    void progressAboveThePortSettingsCanBeClosed()
+    {
+        AppRig r;
+        r.start();
+        bool progressOnTop = false;
+        ModalDriver driver([&](QDialog& d) {
+            if (d.objectName() == u"setform") {
+                static_cast<CrossSettingsDialog&>(d).Button2->click();
+            } else if (d.objectName() == u"formerror") {
+                progressOnTop = QApplication::activeModalWidget() == &d;
+                QTest::mouseClick(static_cast<SendProgressDialog&>(d).Button1, Qt::LeftButton);
+                // Back in the port settings, the user closes them.
+                r.app->crossSettings().reject();
+            }
+        });
+        r.main().ReglerHeure1->trigger();
+        QCOMPARE(driver.shown, QStringList({"setform", "formerror"}));
+        QVERIFY(progressOnTop);
+        QVERIFY(!r.app->progress().isVisible());
+        QCOMPARE(r.cross().temperatureCorrection, 0);
+    }
+
     // A port that cannot be opened: the port's own message in red, and the port help window.
     void portSettingsWithoutPort()
     {
