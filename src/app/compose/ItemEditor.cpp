@@ -413,8 +413,7 @@ void ItemEditor::kindButtonClick(TLedProgram kind)
     case TLedProgram::mbtime:
     case TLedProgram::mbdate:
     case TLedProgram::mbtemp: {
-        const int index = kind == TLedProgram::mbdate ? 3 : kind == TLedProgram::mbtime ? 4 : 5;
-        m_chooser.createItem(index);
+        m_chooser.createItem(kind);
         sizeButtonClick(1);
         fillEffects(kind);
         ItemsVisable(kind, kind == TLedProgram::mbdate);
@@ -429,7 +428,7 @@ void ItemEditor::kindButtonClick(TLedProgram kind)
         return;
     }
     case TLedProgram::mbtext:
-        m_chooser.createItem(0);
+        m_chooser.createItem(TLedProgram::mbtext);
         fillEffects(kind);
         ItemsVisable(kind, false);
         if (lst2->count() > 2)
@@ -437,7 +436,7 @@ void ItemEditor::kindButtonClick(TLedProgram kind)
         Memo2->setFocus();
         return;
     case TLedProgram::mbtext2:
-        m_chooser.createItem(1);
+        m_chooser.createItem(TLedProgram::mbtext2);
         fillEffects(kind);
         if (lst2->count() > 0)
             lst2->setCurrentRow(0);
@@ -598,7 +597,7 @@ void ItemEditor::lst1Click(int row)
         return;
     emit discardPendingRequested(selector);
     OK->setEnabled(true);
-    m_chooser.createItem(2, row);
+    m_chooser.createItem(TLedProgram::mbAnimination, row);
 }
 
 void ItemEditor::lst2Click(int row)

@@ -7,6 +7,8 @@
 #include "state/AppState.h"
 
 #include <QComboBox>
+#include <algorithm>
+#include <iterator>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,8 +19,10 @@
 namespace velcrest {
 
 namespace {
+// The kind list's order.
 const TLedProgram kKinds[] = {TLedProgram::mbtext, TLedProgram::mbtext2, TLedProgram::mbAnimination,
                               TLedProgram::mbdate, TLedProgram::mbtime,  TLedProgram::mbtemp};
+constexpr int kKindCount = int(std::size(kKinds));
 } // namespace
 
 ItemKindChooser::ItemKindChooser(AppState& state, const PreviewClock& time, QWidget* parent)
@@ -74,25 +78,36 @@ void ItemKindChooser::setAnimationNames(const QStringList& names)
     ComboBox2->addItems(names);
 }
 
+int ItemKindChooser::entryOf(TLedProgram kind)
+{
+    return int(std::find(std::begin(kKinds), std::end(kKinds), kind) - std::begin(kKinds));
+}
+
+TLedProgram ItemKindChooser::kindAt(int entry)
+{
+    return kKinds[entry];
+}
+
 void ItemKindChooser::ComboBox1Change()
 {
     const int i = ComboBox1->currentIndex();
+    const bool text = i == entryOf(TLedProgram::mbtext);
     Button1->setEnabled(true);
-    if (i == 2) {
+    if (i == entryOf(TLedProgram::mbAnimination)) {
         ComboBox2->setEnabled(true);
         Button1->setEnabled(false);
     }
-    Label3->setVisible(i == 0);
-    Edit1->setVisible(i == 0);
-    Label2->setVisible(i != 0);
-    ComboBox2->setVisible(i != 0);
+    Label3->setVisible(text);
+    Edit1->setVisible(text);
+    Label2->setVisible(!text);
+    ComboBox2->setVisible(!text);
 }
 
-bool ItemKindChooser::createItem(int kindIndex, int animationIndex)
+bool ItemKindChooser::createItem(TLedProgram kind, int animationIndex)
 {
-    ComboBox1->setCurrentIndex(kindIndex);
+    ComboBox1->setCurrentIndex(entryOf(kind));
     ComboBox1Change();
-    if (kindIndex == 2) {
+    if (kind == TLedProgram::mbAnimination) {
         if (animationIndex < 0 || animationIndex >= ComboBox2->count())
             return false;
         ComboBox2->setCurrentIndex(animationIndex);
@@ -104,11 +119,11 @@ bool ItemKindChooser::createItem(int kindIndex, int animationIndex)
 bool ItemKindChooser::Button1Click()
 {
     const int index = ComboBox1->currentIndex();
-    if (index < 0 || index > 5)
+    if (index < 0 || index >= kKindCount)
         return false;
     const int selector = m_state.programSelector == 1 ? 1 : 0;
     program::NewItem request;
-    request.kind = kKinds[index];
+    request.kind = kindAt(index);
     request.animationIndex = ComboBox2->currentIndex();
     request.animationName = ComboBox2->currentText();
     request.kindEntryName = ComboBox1->itemText(index);

@@ -23,10 +23,12 @@ class ItemKindChooser : public QDialog {
 public:
     ItemKindChooser(AppState& state, const PreviewClock& time, QWidget* parent = nullptr);
 
-    // Kind list index (0 text, 1 two-line text, 2 animation, 3 date, 4 time,
-    // 5 temperature) and, for animations, the animation's position: what a kind
-    // button does. False when nothing was created.
-    bool createItem(int kindIndex, int animationIndex = -1);
+    // An item of `kind` and, for animations, the animation's position: what a
+    // kind button does. False when nothing was created.
+    bool createItem(TLedProgram kind, int animationIndex = -1);
+    // The kind list's entry of a kind, and back (the list has its own order).
+    static int entryOf(TLedProgram kind);
+    static TLedProgram kindAt(int entry);
 
     void ComboBox1Change();
     bool Button1Click();

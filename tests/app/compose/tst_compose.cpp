@@ -509,12 +509,12 @@ private slots:
     void chooserWaitsForTheAnimation()
     {
         Composer c;
-        c.chooser->ComboBox1->setCurrentIndex(2);
+        c.chooser->ComboBox1->setCurrentIndex(ItemKindChooser::entryOf(TLedProgram::mbAnimination));
         c.chooser->ComboBox1Change();
         QVERIFY(!c.chooser->Button1->isEnabled());
         emit c.chooser->ComboBox2->activated(1);
         QVERIFY(c.chooser->Button1->isEnabled());
-        c.chooser->ComboBox1->setCurrentIndex(3);
+        c.chooser->ComboBox1->setCurrentIndex(ItemKindChooser::entryOf(TLedProgram::mbdate));
         c.chooser->ComboBox1Change();
         QVERIFY(c.chooser->Button1->isEnabled());
     }
