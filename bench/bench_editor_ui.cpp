@@ -2,13 +2,8 @@
 // item, the eleven bitmaps are rendered and written, and the preview restarts.
 // It runs on the UI thread, so it has to stay well inside one 16 ms frame.
 #include "compose/ItemEditor.h"
-#include "link/Clock.h"
-#include "link/SerialTransport.h"
-#include "preview/PreviewClock.h"
 #include "shell/MainWindow.h"
-#include "shell/Platform.h"
-#include "shell/Prompts.h"
-#include "shell/RealLauncher.h"
+#include "shell/SystemPlatform.h"
 #include "shell/VelcrestApplication.h"
 
 #include <QApplication>
@@ -37,13 +32,8 @@ void key(QWidget* w, int k, const QString& text)
 static void BM_KeystrokeSixtyCharacters(benchmark::State& state)
 {
     QTemporaryDir dir;
-    link::SerialTransport transport;
-    link::SystemClock clock;
-    SystemPreviewClock time;
-    RealLauncher launcher;
-    WidgetPrompts prompts;
-    SystemSerialDevices devices;
-    VelcrestApplication velcrest(ProgramFolder(dir.path()), Platform{transport, clock, time, launcher, prompts, devices});
+    SystemPlatform system;
+    VelcrestApplication velcrest(ProgramFolder(dir.path()), system.platform());
     velcrest.create();
     AppState& app = velcrest.state();
     app.enrolledFlag = 1;

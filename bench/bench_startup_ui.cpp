@@ -1,13 +1,8 @@
 // From an empty process to the main window shown, without the splash wait:
 // the main window made, the settings read and it translated; the other
 // windows wait for their first use.
-#include "link/Clock.h"
-#include "link/SerialTransport.h"
-#include "preview/PreviewClock.h"
 #include "shell/MainWindow.h"
-#include "shell/Platform.h"
-#include "shell/Prompts.h"
-#include "shell/RealLauncher.h"
+#include "shell/SystemPlatform.h"
 #include "shell/VelcrestApplication.h"
 
 #include <QApplication>
@@ -27,15 +22,10 @@ static void BM_MainWindowShown(benchmark::State& state)
         QFile::copy(shipped + "/language/" + f, dir.path() + "/language/" + f);
     QFile::copy(shipped + "/tiaoping.ini", dir.path() + "/tiaoping.ini");
     QFile::setPermissions(dir.path() + "/tiaoping.ini", QFile::ReadOwner | QFile::WriteOwner);
-    link::SerialTransport transport;
-    link::SystemClock clock;
-    SystemPreviewClock time;
-    RealLauncher launcher;
-    WidgetPrompts prompts;
-    SystemSerialDevices devices;
+    SystemPlatform system;
     for (auto _ : state) {
         VelcrestApplication velcrest(ProgramFolder(dir.path()),
-                                     Platform{transport, clock, time, launcher, prompts, devices});
+                                     system.platform());
         velcrest.start();
         velcrest.mainWindow().show();
         QApplication::processEvents();

@@ -1,13 +1,8 @@
 #include "config/ProgramFolder.h"
 #include "config/Tiaoping.h"
-#include "link/Clock.h"
-#include "link/SerialTransport.h"
-#include "preview/PreviewClock.h"
 #include "shell/MainWindow.h"
-#include "shell/Platform.h"
-#include "shell/Prompts.h"
-#include "shell/RealLauncher.h"
 #include "shell/SingleInstance.h"
+#include "shell/SystemPlatform.h"
 #include "shell/SplashScreen.h"
 #include "shell/VelcrestApplication.h"
 
@@ -75,13 +70,8 @@ int main(int argc, char** argv)
     if (!instance.becomePrimary() && startArgument.isEmpty())
         return 0;
 
-    link::SerialTransport transport;
-    link::SystemClock clock;
-    SystemPreviewClock time;
-    RealLauncher launcher;
-    WidgetPrompts prompts;
-    SystemSerialDevices devices;
-    VelcrestApplication velcrest(folder, Platform{transport, clock, time, launcher, prompts, devices});
+    SystemPlatform system;
+    VelcrestApplication velcrest(folder, system.platform());
     velcrest.create();
     if (!noSplash) {
         SplashScreen splash(tiaoping::read(IniFile(folder.tiaopingIni()), tiaoping::kCaption));
