@@ -4,7 +4,7 @@
 #include "link/FrameCodec.h"
 #include "link/SerialTransport.h"
 #include "link/SignLink.h"
-#include "link/VirtualCross.h"
+#include "sim/VirtualCross.h"
 #include "state/AppState.h"
 
 #include <QCoreApplication>

@@ -8,11 +8,11 @@
 #include "link/SendSequence.h"
 #include "link/SignLink.h"
 #include "link/Transport.h"
-#include "link/VirtualCross.h"
 #include "program/ItemModel.h"
 #include "render/LedBitmap.h"
 #include "settings/Brightness.h"
 #include "settings/OpeningHours.h"
+#include "sim/VirtualCross.h"
 #include "state/AppState.h"
 
 #include <QElapsedTimer>

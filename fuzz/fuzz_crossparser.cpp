@@ -1,7 +1,7 @@
 // Any bytes on the line: the virtual cross must not crash, must answer the
 // same whether the bytes come at once or one by one, and must report and
 // draw whatever it kept.
-#include "link/VirtualCross.h"
+#include "sim/VirtualCross.h"
 
 #include <cstdlib>
 

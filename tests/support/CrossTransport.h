@@ -2,7 +2,7 @@
 
 #include "link/Clock.h"
 #include "link/Transport.h"
-#include "link/VirtualCross.h"
+#include "sim/VirtualCross.h"
 
 #include <QList>
 

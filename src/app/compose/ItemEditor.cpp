@@ -509,7 +509,7 @@ void ItemEditor::showItem()
     case TLedProgram::mbdate:
         memo1->setPlainText(d->datastring);
         markSizeButton(editing::clockSizeButton(*d));
-        setChecked(CheckBox1, rg2, (d->showlab & 0x0F) == 1);
+        setChecked(CheckBox1, rg2, editing::hasCrossOption(*d));
         effectEnabled = false;
         setSpeedEnabled(!d->Check_BB);
         setPauseEnabled(d->Check_BB);
@@ -518,8 +518,8 @@ void ItemEditor::showItem()
     case TLedProgram::mbtemp:
         memo1->setPlainText(kind == TLedProgram::mbtemp ? QStringLiteral("25°C ") : d->datastring);
         markSizeButton(editing::clockSizeButton(*d));
-        setChecked(CheckBox1, rg2, (d->showlab & 0x0F) == 1);
-        if (d->showlab_1 == 64) {
+        setChecked(CheckBox1, rg2, editing::hasCrossOption(*d));
+        if (editing::isLargeClock(*d)) {
             effectEnabled = false;
             setSpeedEnabled(true);
             setPauseEnabled(false);
@@ -534,20 +534,20 @@ void ItemEditor::showItem()
                                                                                                  : d->datastring);
         edt5->setText(lines.line1);
         edt6->setText(lines.line2);
-        setChecked(CheckBox1, rg2, (d->showlab & 0x0F) == 1);
+        setChecked(CheckBox1, rg2, editing::hasCrossOption(*d));
         setSpeedEnabled(false);
         setPauseEnabled(true);
         break;
     }
     case TLedProgram::mbtext:
-        m_style = {d->fontbold % 16 == 1, d->fontItalic == 1, d->fontunderline == 1};
+        m_style = {editing::isBold(*d), d->fontItalic == 1, d->fontunderline == 1};
         Button4->setChecked(m_style[0]);
         Button10->setChecked(m_style[1]);
         Button11->setChecked(m_style[2]);
         cbb1->setCurrentIndex(item::textSizeEntry(d->showlab_1));
         applyMemoStyle();
         Memo2->setPlainText(d->datastring);
-        setChecked(CheckBox1, rg2, (d->showlab & 0x0F) == 1);
+        setChecked(CheckBox1, rg2, editing::hasCrossOption(*d));
         setSpeedEnabled(true);
         setPauseEnabled(true);
         break;
@@ -558,7 +558,8 @@ void ItemEditor::showItem()
         stoptb->setValue(p);
 
     // The Static box last: it overrides the bars.
-    const bool bigClock = (kind == TLedProgram::mbtime || kind == TLedProgram::mbtemp) && d->showlab_1 == 64;
+    const bool bigClock =
+        (kind == TLedProgram::mbtime || kind == TLedProgram::mbtemp) && editing::isLargeClock(*d);
     if (d->Check_BB || d->inmodeint == 1) {
         setChecked(chk1, rg1, d->Check_BB && Pstatic->isVisibleTo(this));
         if (!bigClock) {
@@ -888,7 +889,7 @@ void ItemEditor::renderCurrent()
     ++m_renderPasses;
     d->datastring = res.text;
     if (!two) {
-        d->fontbold = (d->fontbold & 0xF0) | (res.style.bold ? 1 : 0);
+        editing::setBold(*d, res.style.bold);
         d->fontItalic = res.style.italic ? 1 : 0;
         d->fontunderline = res.style.underline ? 1 : 0;
         if (res.style.bold != m_style[0]) {

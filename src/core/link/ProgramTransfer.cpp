@@ -102,32 +102,23 @@ ProgramTransfer::Result ProgramTransfer::settingFrame(int mode, const QString& d
     const QByteArray bytes = dataBytes(data);
     const QByteArray frame = link::settingFrame(serial, command, bytes);
     const std::uint8_t expected = dataChecksum(bytes);
-    LinkStatus s = LinkStatus::Timeout;
-    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-        progress(attempt * 100 / kAttempts);
-        s = m_link.frameAttempt(frame, expected);
-        if (s == LinkStatus::Ok)
-            return {LinkStatus::Ok, {}, 1};
-        if (s == LinkStatus::Io)
-            break;
-    }
+    AttemptHooks hooks;
+    hooks.before = [this](int attempt) { progress(attempt * 100 / kAttempts); };
+    const LinkStatus s = m_link.sendAcknowledged(frame, Acknowledgement::byte(expected), kAttempts, hooks);
+    if (s == LinkStatus::Ok)
+        return {LinkStatus::Ok, {}, 1};
     return fail(s, QStringLiteral("no acknowledgement after %1 attempts").arg(kAttempts));
 }
 
 LinkStatus ProgramTransfer::sendItemFrame(const QByteArray& frame, std::uint8_t expected) {
     const int step = 100 / m_total;
-    LinkStatus s = LinkStatus::Timeout;
-    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-        s = m_link.frameAttempt(frame, expected);
-        if (s == LinkStatus::Ok) {
-            progress(step * m_done);
-            ++m_done;
-            return s;
-        }
-        progress(step * (m_done - 1) + (step / kAttempts) * attempt);
-        if (s == LinkStatus::Io)
-            break;
-    }
+    AttemptHooks hooks;
+    hooks.after = [&](int attempt, LinkStatus s) {
+        progress(s == LinkStatus::Ok ? step * m_done : step * (m_done - 1) + (step / kAttempts) * attempt);
+    };
+    const LinkStatus s = m_link.sendAcknowledged(frame, Acknowledgement::byte(expected), kAttempts, hooks);
+    if (s == LinkStatus::Ok)
+        ++m_done;
     return s;
 }
 

@@ -242,16 +242,21 @@ LinkStatus SignLink::frameAttempt(const QByteArray& frame, std::uint8_t expected
     return waitAckStatus(expected);
 }
 
-LinkStatus SignLink::sendAcknowledged(const QByteArray& frame, std::uint8_t expected, int attempts,
-                                      const std::function<void(int, LinkStatus)>& afterAttempt) {
+LinkStatus SignLink::sendAcknowledged(const QByteArray& frame, Acknowledgement ack, int attempts,
+                                      const AttemptHooks& hooks) {
+    const bool inExchange = ack.kind == Acknowledgement::Kind::Byte;
     LinkStatus s = LinkStatus::Timeout;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
-        if (!m_transport.isOpen())
+        // The flood rule closes the port and says Protocol; another attempt
+        // would only pretend to write.
+        if (inExchange && !m_transport.isOpen())
             return LinkStatus::Io;
-        s = frameAttempt(frame, expected);
-        if (afterAttempt)
-            afterAttempt(attempt, s);
-        if (s == LinkStatus::Ok)
+        if (hooks.before)
+            hooks.before(attempt);
+        s = inExchange ? frameAttempt(frame, ack.value) : statusExchange(frame, ack.value);
+        if (hooks.after)
+            hooks.after(attempt, s);
+        if (s == LinkStatus::Ok || (inExchange && s == LinkStatus::Io))
             break;
     }
     return s;
@@ -323,20 +328,27 @@ bool SignLink::sendRawEcho(const QByteArray& bytes, const QByteArray& expected) 
 }
 
 bool SignLink::sendStatus(const QByteArray& frame, std::uint8_t command) {
+    return statusExchange(frame, command) == LinkStatus::Ok;
+}
+
+LinkStatus SignLink::statusExchange(const QByteArray& frame, std::uint8_t command) {
     if (!beginExchange())
-        return false;
+        return LinkStatus::NoPort;
     writeBytes(frame, Pacing::None);
     const bool version = command == cmd::kVersionQuery;
     const int length = version ? wire::kVersionReplyLength : wire::kStatusReplyLength;
-    bool ok = false;
+    std::optional<bool> verdict;
     waitFixed(length, m_timings.replyTimeoutMs, [&](const QByteArray& b) {
-        ok = judgeStatusReply(b, command) == StatusVerdict::Success;
+        verdict = judgeStatusReply(b, command) == StatusVerdict::Success;
         if (version)
             m_state.deviceVersion = deviceVersion(b).value_or(0);
-        return ok ? BlockVerdict::Accept : BlockVerdict::Reject;
+        return *verdict ? BlockVerdict::Accept : BlockVerdict::Reject;
     });
+    const bool lost = !m_transport.isOpen();
     endExchange();
-    return ok;
+    if (verdict)
+        return *verdict ? LinkStatus::Ok : LinkStatus::Protocol;
+    return lost ? LinkStatus::Io : LinkStatus::Timeout;
 }
 
 bool SignLink::checkVersion(const QByteArray& frame) {

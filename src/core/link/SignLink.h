@@ -33,6 +33,31 @@ struct LinkTimings {
 // Whether the 5 ms pause goes before each F0 byte (sign frames only).
 enum class Pacing { None, SignFrame };
 
+// What answers a frame sent with SignLink::sendAcknowledged.
+struct Acknowledgement {
+    enum class Kind {
+        // One byte, inside an exchange the caller has opened. A lost port
+        // ends the retries: the exchange cannot go on without it.
+        Byte,
+        // A status reply, in an exchange of its own: every attempt opens the
+        // port again, so a lost port is tried again like any failure.
+        StatusReply,
+    };
+    Kind kind = Kind::Byte;
+    std::uint8_t value = 0; // the byte, or the command the status reply is for
+
+    static constexpr Acknowledgement byte(std::uint8_t expected) { return {Kind::Byte, expected}; }
+    static constexpr Acknowledgement statusReply(std::uint8_t command) {
+        return {Kind::StatusReply, command};
+    }
+};
+
+// Told around each attempt of SignLink::sendAcknowledged; attempts count from 1.
+struct AttemptHooks {
+    std::function<void(int attempt)> before;
+    std::function<void(int attempt, LinkStatus status)> after;
+};
+
 // The exchanges with the crosses: every byte to and from the transmitter
 // passes here (and can be dumped under the logging category velcrest.link.wire).
 // Each send operation opens the port, writes, waits and closes it again.
@@ -68,6 +93,9 @@ public:
     // A finished status frame; true when its reply says success. For E4 the
     // device version goes into the shared state.
     bool sendStatus(const QByteArray& frame, std::uint8_t command);
+    // sendStatus with the reason of a failure: NoPort, Io (the port went
+    // away), Protocol (a failure reply), Timeout.
+    LinkStatus statusExchange(const QByteArray& frame, std::uint8_t command);
     // The version check of the upgrade: detection first (unless manual), a
     // shorter wait, and blocks not starting with 7E are skipped.
     bool checkVersion(const QByteArray& frame);
@@ -80,9 +108,10 @@ public:
     void endExchange();
     // One attempt: write the frame (paced) and wait for the expected byte.
     LinkStatus frameAttempt(const QByteArray& frame, std::uint8_t expected);
-    // Up to attempts tries of frameAttempt; afterAttempt(attempt from 1, status) runs after each.
-    LinkStatus sendAcknowledged(const QByteArray& frame, std::uint8_t expected, int attempts,
-                                const std::function<void(int, LinkStatus)>& afterAttempt = {});
+    // The one retry loop: up to attempts tries of the frame, until one is
+    // acknowledged (frameAttempt or statusExchange, as ack says).
+    LinkStatus sendAcknowledged(const QByteArray& frame, Acknowledgement ack, int attempts,
+                                const AttemptHooks& hooks = {});
     // The failure outcome of an exchange (red text, help panel, progress 100).
     void reportFailure();
     void reportSuccess();

@@ -28,7 +28,7 @@ StaticOutcome applyStatic(TheAnimationData& d, bool checked)
             o.effectEnabled = false;
             o.pauseEnabled = checked;
             o.speedEnabled = !checked;
-            if (d.showlab_1 == 64) {
+            if (isLargeClock(d)) {
                 setClockSize(d, 1);
                 o.pressMedium = true;
             }
@@ -60,6 +60,11 @@ void setCrossOption(TheAnimationData& d, bool on)
     d.showlab = std::uint8_t((d.showlab & 0xF0) | (on ? 1 : 0));
 }
 
+bool hasCrossOption(const TheAnimationData& d)
+{
+    return (d.showlab & 0x0F) == 1;
+}
+
 void setInverser(TheAnimationData& d, bool on)
 {
     d.fontbold = on ? ((d.fontbold & 0x0F) | 0x10) : (d.fontbold & 0x0F);
@@ -70,9 +75,19 @@ bool isInverted(const TheAnimationData& d)
     return (d.fontbold & 0xF0) != 0;
 }
 
+void setBold(TheAnimationData& d, bool on)
+{
+    d.fontbold = (d.fontbold & 0xF0) | (on ? 1 : 0);
+}
+
 bool isBold(const TheAnimationData& d)
 {
     return (d.fontbold & 0x0F) == 1;
+}
+
+bool isLargeClock(const TheAnimationData& d)
+{
+    return clockSizeButton(d) == 2;
 }
 
 void setClockSize(TheAnimationData& d, int button)

@@ -23,12 +23,18 @@ struct StaticOutcome {
 };
 StaticOutcome applyStatic(TheAnimationData& d, bool checked);
 
-// Low 4 bits of showlab: the cross option; the size class stays.
+// Low 4 bits of showlab: the cross option (on only as 1); the size class stays.
 void setCrossOption(TheAnimationData& d, bool on);
-// High 4 bits of fontbold: inverted display; the bold bit stays.
+bool hasCrossOption(const TheAnimationData& d);
+// High 4 bits of fontbold: inverted display (any bit); the bold bits stay.
 void setInverser(TheAnimationData& d, bool on);
 bool isInverted(const TheAnimationData& d);
+// Low 4 bits of fontbold: bold (on only as 1); the inverse bits stay.
+void setBold(TheAnimationData& d, bool on);
 bool isBold(const TheAnimationData& d);
+// The large size of date, time and temperature (showlab_1 64): the clock then
+// fills the cross and has no effects.
+bool isLargeClock(const TheAnimationData& d);
 
 // Size buttons of date, time and temperature (0 small, 1 medium, 2 large).
 void setClockSize(TheAnimationData& d, int button);

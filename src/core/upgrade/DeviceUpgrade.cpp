@@ -172,17 +172,18 @@ void DeviceUpgrade::setProgress(int percent) {
 }
 
 bool DeviceUpgrade::sendWithTries(const QByteArray& frame, std::uint8_t command, bool firmware) {
-    for (int attempt = 0; attempt < kTries; ++attempt) {
-        if (m_observer) {
-            if (firmware)
-                m_observer->firmwareFrame(int(frame.size()));
-            else
-                m_observer->animationFrame(int(frame.size()));
-        }
-        if (m_link.sendStatus(frame, command))
-            return true;
-    }
-    return false;
+    link::AttemptHooks hooks;
+    // The traffic monitor shows every frame that goes out, retries included.
+    hooks.before = [&](int) {
+        if (!m_observer)
+            return;
+        if (firmware)
+            m_observer->firmwareFrame(int(frame.size()));
+        else
+            m_observer->animationFrame(int(frame.size()));
+    };
+    return m_link.sendAcknowledged(frame, link::Acknowledgement::statusReply(command), kTries, hooks) ==
+           link::LinkStatus::Ok;
 }
 
 bool DeviceUpgrade::sendFirmware(const UpgradeRow& row, const DeviceImage& image, int p, int rowIndex) {

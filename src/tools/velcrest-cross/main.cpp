@@ -1,6 +1,6 @@
 // velcrest-cross: one or more crosses on a pseudo-terminal, for trying the
 // program without hardware and for the integration tests.
-#include "link/VirtualCross.h"
+#include "sim/VirtualCross.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,6 +2,7 @@
 // clock setting from a scheduler, and for testing a send end to end).
 #include "TextReporters.h"
 
+#include "commands/UpgradeCommand.h"
 #include "config/IniFile.h"
 #include "config/ProgramFolder.h"
 #include "config/Tiaoping.h"
@@ -17,7 +18,6 @@
 #include "settings/SendBuffer.h"
 #include "shell/Launcher.h"
 #include "state/AppState.h"
-#include "upgrade/UpgradeCommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "Command.h"
 
-#include "preview/PreviewCommand.h"
+#include "commands/PreviewCommand.h"
 
 namespace velcrest::tool {
 namespace {

@@ -1,6 +1,6 @@
 #include "Command.h"
 
-#include "render/RenderCommand.h"
+#include "commands/RenderCommand.h"
 
 namespace velcrest::tool {
 namespace {

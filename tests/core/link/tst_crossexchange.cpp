@@ -62,20 +62,25 @@ private slots:
         r.link.writeBytes(wire::kTransferHeader, Pacing::SignFrame);
         const QByteArray hours(112, '9');
         QList<int> attempts;
-        const auto note = [&](int attempt, LinkStatus) { attempts.append(attempt); };
+        AttemptHooks note;
+        note.after = [&](int attempt, LinkStatus) { attempts.append(attempt); };
         QCOMPARE(r.link.sendAcknowledged(settingFrame(kSerial, cmd::kOpeningHours, hours),
-                                         dataChecksum(hours), 5, note),
+                                         Acknowledgement::byte(dataChecksum(hours)), 5, note),
                  LinkStatus::Ok);
         ItemFrameFields item;
         item.serial = kSerial;
         item.sequence = 1;
         item.kind = cmd::kItemDate;
         item.data = QByteArray(1, char(cmd::kItemDate));
-        QCOMPARE(r.link.sendAcknowledged(itemFrame(item), dataChecksum(item.data), 5, note), LinkStatus::Ok);
+        QCOMPARE(
+            r.link.sendAcknowledged(itemFrame(item), Acknowledgement::byte(dataChecksum(item.data)), 5, note),
+            LinkStatus::Ok);
         item.sequence = 2;
         item.kind = 17;
         item.data = QByteArray(1, char(17));
-        QCOMPARE(r.link.sendAcknowledged(itemFrame(item), dataChecksum(item.data), 5, note), LinkStatus::Ok);
+        QCOMPARE(
+            r.link.sendAcknowledged(itemFrame(item), Acknowledgement::byte(dataChecksum(item.data)), 5, note),
+            LinkStatus::Ok);
         r.link.writeBytes(wire::kTransferTrailer, Pacing::SignFrame);
         r.link.endExchange();
         QCOMPARE(attempts, (QList<int>{1, 2, 3, 1, 1}));

@@ -25,6 +25,41 @@ QByteArray clockPayload() {
     return addressedPayload(kSerial, cmd::kClock, "0702403037090", false);
 }
 
+// A frame acknowledged by the byte 34 inside an open exchange.
+QByteArray ackFrame() {
+    return hex("FF00") + "LD010-0006" + hex("01");
+}
+
+QByteArray upgradeStartFrame() {
+    return statusFrame(kSerial, cmd::kUpgradeStart, {});
+}
+
+// A status reply whose byte 15 says the outcome (00 for success).
+QByteArray statusReply(char outcome) {
+    QByteArray reply(wire::kStatusReplyLength, '\0');
+    reply[0] = char(wire::kStatusFlag);
+    reply[15] = outcome;
+    return reply;
+}
+
+QString statusName(LinkStatus s) {
+    switch (s) {
+    case LinkStatus::Ok:
+        return QStringLiteral("Ok");
+    case LinkStatus::Timeout:
+        return QStringLiteral("Timeout");
+    case LinkStatus::Protocol:
+        return QStringLiteral("Protocol");
+    case LinkStatus::NoPort:
+        return QStringLiteral("NoPort");
+    case LinkStatus::Io:
+        return QStringLiteral("Io");
+    case LinkStatus::Cancelled:
+        return QStringLiteral("Cancelled");
+    }
+    return {};
+}
+
 // One link with its fakes, as every test needs it.
 struct Rig {
     FakeClock clock;
@@ -233,13 +268,100 @@ private slots:
         QVERIFY(r.link.beginExchange());
         const QByteArray frame = hex("FF00") + "LD010-0006" + hex("01");
         QList<int> seen;
-        const LinkStatus s = r.link.sendAcknowledged(frame, 0x34, 5, [&](int attempt, LinkStatus st) {
+        AttemptHooks hooks;
+        hooks.after = [&](int attempt, LinkStatus st) {
             seen.append(attempt * 10 + int(st == LinkStatus::Ok));
-        });
+        };
+        const LinkStatus s = r.link.sendAcknowledged(frame, Acknowledgement::byte(0x34), 5, hooks);
         r.link.endExchange();
         QCOMPARE(s, LinkStatus::Ok);
         QCOMPARE(seen, (QList<int>{10, 20, 31}));
         QCOMPARE(r.port.writtenBytes(), frame + frame + frame);
+    }
+
+    // How the retry loop ends for both kinds of acknowledgement: a lost port
+    // ends an open exchange at once, while a status exchange opens it again.
+    void retryEndings_data() {
+        QTest::addColumn<bool>("statusReply");
+        QTest::addColumn<QList<QByteArray>>("replies"); // one per exchange; empty: no answer
+        QTest::addColumn<int>("vanishAfterWrites");
+        QTest::addColumn<bool>("openFails");
+        QTest::addColumn<int>("attempts");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QStringList>("outcomes"); // of each attempt made
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<int>("opens");
+        const QByteArray frame = ackFrame();
+        const QByteArray status = upgradeStartFrame();
+        const QByteArray silence;
+        QTest::newRow("byte: never answered")
+            << false << QList<QByteArray>(5, silence) << -1 << false << 5 << "Timeout"
+            << QStringList(5, "Timeout") << frame.repeated(5) << 1;
+        QTest::newRow("byte: wrong byte, fewer attempts")
+            << false << QList<QByteArray>(3, hex("12")) << -1 << false << 3 << "Protocol"
+            << QStringList(3, "Protocol") << frame.repeated(3) << 1;
+        QTest::newRow("byte: port lost while writing")
+            << false << QList<QByteArray>{hex("34")} << 4 << false << 5 << "Io" << QStringList{"Io"}
+            << frame.left(4) << 1;
+        QTest::newRow("byte: flood closes the port")
+            << false << QList<QByteArray>{QByteArray(12, char(0x34)), hex("34")} << -1 << false << 5 << "Io"
+            << QStringList{"Protocol"} << frame << 1;
+        QTest::newRow("status: answered on the second")
+            << true << QList<QByteArray>{silence, statusReply(0)} << -1 << false << 3 << "Ok"
+            << QStringList{"Timeout", "Ok"} << status.repeated(2) << 2;
+        QTest::newRow("status: refused every time")
+            << true << QList<QByteArray>(3, statusReply(1)) << -1 << false << 3 << "Protocol"
+            << QStringList(3, "Protocol") << status.repeated(3) << 3;
+        QTest::newRow("status: lost port opened again")
+            << true << QList<QByteArray>{} << 3 << false << 3 << "Io" << QStringList(3, "Io")
+            << status.left(3) << 3;
+        QTest::newRow("status: no port") << true << QList<QByteArray>{} << -1 << true << 3 << "NoPort"
+                                         << QStringList(3, "NoPort") << QByteArray() << 3;
+    }
+    void retryEndings() {
+        QFETCH(bool, statusReply);
+        QFETCH(QList<QByteArray>, replies);
+        QFETCH(int, vanishAfterWrites);
+        QFETCH(bool, openFails);
+        QFETCH(int, attempts);
+        QFETCH(QString, result);
+        QFETCH(QStringList, outcomes);
+        QFETCH(QByteArray, written);
+        QFETCH(int, opens);
+        Rig r;
+        for (const QByteArray& reply : replies) {
+            if (reply.isEmpty())
+                r.port.noReply();
+            else
+                r.port.reply(reply);
+        }
+        r.port.vanishAfterWrites = vanishAfterWrites;
+        if (openFails)
+            r.port.openResult = TransportStatus::NotFound;
+        if (!statusReply)
+            QVERIFY(r.link.beginExchange());
+        QStringList seen;
+        AttemptHooks hooks;
+        hooks.before = [&](int attempt) { seen << QString::number(attempt) + u'>'; };
+        hooks.after = [&](int attempt, LinkStatus st) {
+            seen << QString::number(attempt) + u':' + statusName(st);
+        };
+        const LinkStatus s =
+            statusReply
+                ? r.link.sendAcknowledged(upgradeStartFrame(),
+                                          Acknowledgement::statusReply(cmd::kUpgradeStart), attempts, hooks)
+                : r.link.sendAcknowledged(ackFrame(), Acknowledgement::byte(0x34), attempts, hooks);
+        r.link.endExchange();
+        QCOMPARE(statusName(s), result);
+        // Each attempt is announced before it goes and told after it.
+        QStringList trace;
+        for (int i = 0; i < outcomes.size(); ++i)
+            trace << QString::number(i + 1) + u'>' << QString::number(i + 1) + u':' + outcomes[i];
+        QCOMPARE(seen, trace);
+        QCOMPARE(r.port.writtenBytes(), written);
+        QCOMPARE(r.port.openedDevices.size(), opens);
+        QCOMPARE(r.portErrors.failedDevices.size(), openFails ? attempts : 0);
+        QVERIFY(!r.port.isOpen());
     }
 
     void rawWrites() {

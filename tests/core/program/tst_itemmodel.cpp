@@ -1,4 +1,5 @@
 #include "TempProgramFolder.h"
+#include "program/ItemEditing.h"
 #include "program/ItemModel.h"
 #include "state/AppState.h"
 
@@ -129,6 +130,70 @@ private slots:
         QCOMPARE(item::clockSize(2).fontsize, 16);
         QCOMPARE(int(item::clockShowlab(1, true)), 0x31);
         QCOMPARE(int(item::clockShowlab(0, false)), 0x20);
+    }
+
+    // The option bits share their fields with other values: showlab with the
+    // size class, fontbold's bold nibble with the inverse nibble.
+    void itemFieldBits_data()
+    {
+        QTest::addColumn<int>("showlab");
+        QTest::addColumn<int>("sizeClass"); // showlab_1
+        QTest::addColumn<int>("fontbold");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("showlabAfter");
+        QTest::addColumn<int>("fontboldAfter");
+        QTest::addColumn<bool>("crossOption");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("inverted");
+        QTest::addColumn<bool>("largeClock");
+        QTest::newRow("plain") << 0 << 0 << 0 << "" << 0 << 0 << false << false << false << false;
+        QTest::newRow("cross option on keeps the size")
+            << 0x30 << 48 << 0 << "cross on" << 0x31 << 0 << true << false << false << false;
+        QTest::newRow("cross option off keeps the size")
+            << 0x41 << 64 << 0 << "cross off" << 0x40 << 0 << false << false << false << true;
+        QTest::newRow("cross option is 1 only")
+            << 0x23 << 32 << 0 << "" << 0x23 << 0 << false << false << false << false;
+        QTest::newRow("bold on keeps the inverse")
+            << 0 << 96 << 0x10 << "bold on" << 0 << 0x11 << false << true << true << false;
+        QTest::newRow("bold off keeps the inverse")
+            << 0 << 96 << 0x11 << "bold off" << 0 << 0x10 << false << false << true << false;
+        QTest::newRow("bold is 1 only")
+            << 0 << 96 << 0x02 << "" << 0 << 0x02 << false << false << false << false;
+        QTest::newRow("inverse on keeps bold")
+            << 1 << 96 << 0x01 << "inverse on" << 1 << 0x11 << true << true << true << false;
+        QTest::newRow("inverse off keeps bold")
+            << 1 << 96 << 0x31 << "inverse off" << 1 << 0x01 << true << true << false << false;
+        QTest::newRow("any high bit inverts")
+            << 0 << 96 << 0x80 << "" << 0 << 0x80 << false << false << true << false;
+        QTest::newRow("negative fontbold read by its bits")
+            << 0 << 96 << -15 << "" << 0 << -15 << false << true << true << false;
+        QTest::newRow("medium clock is not large")
+            << 0x31 << 48 << 0 << "" << 0x31 << 0 << true << false << false << false;
+    }
+    void itemFieldBits()
+    {
+        QFETCH(int, showlab);
+        QFETCH(int, sizeClass);
+        QFETCH(int, fontbold);
+        QFETCH(QString, change);
+        TheAnimationData d;
+        d.showlab = std::uint8_t(showlab);
+        d.showlab_1 = std::uint8_t(sizeClass);
+        d.fontbold = fontbold;
+        const bool on = change.endsWith(QStringLiteral(" on"));
+        if (change.startsWith(QStringLiteral("cross")))
+            editing::setCrossOption(d, on);
+        else if (change.startsWith(QStringLiteral("bold")))
+            editing::setBold(d, on);
+        else if (change.startsWith(QStringLiteral("inverse")))
+            editing::setInverser(d, on);
+        QTEST(int(d.showlab), "showlabAfter");
+        QTEST(d.fontbold, "fontboldAfter");
+        QCOMPARE(int(d.showlab_1), sizeClass);
+        QTEST(editing::hasCrossOption(d), "crossOption");
+        QTEST(editing::isBold(d), "bold");
+        QTEST(editing::isInverted(d), "inverted");
+        QTEST(editing::isLargeClock(d), "largeClock");
     }
 
     void captions_data()

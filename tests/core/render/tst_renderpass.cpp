@@ -1,7 +1,7 @@
 #include "GuiTestMain.h"
 #include "TempProgramFolder.h"
+#include "commands/RenderCommand.h"
 #include "render/LedBitmap.h"
-#include "render/RenderCommand.h"
 #include "render/TextRenderPass.h"
 
 #include <QBuffer>

@@ -1,4 +1,5 @@
 // The whole upgrade against the in-process virtual cross, with a clock that jumps.
+#include "commands/UpgradeCommand.h"
 #include "config/IniFile.h"
 #include "config/Tiaoping.h"
 #include "link/FrameCodec.h"
@@ -6,7 +7,6 @@
 #include "shell/Shell.h"
 #include "state/AppState.h"
 #include "upgrade/DeviceUpgrade.h"
-#include "upgrade/UpgradeCommand.h"
 
 #include "CrossTransport.h"
 #include "FakeClock.h"

@@ -1,4 +1,4 @@
-#include "link/VirtualCross.h"
+#include "sim/VirtualCross.h"
 
 #include "link/FrameCodec.h"
 #include "link/SerialInfo.h"

@@ -1,4 +1,4 @@
-#include "upgrade/UpgradeCommand.h"
+#include "commands/UpgradeCommand.h"
 
 #include "config/IniFile.h"
 #include "config/Tiaoping.h"

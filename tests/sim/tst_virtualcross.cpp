@@ -1,5 +1,5 @@
 #include "link/FrameCodec.h"
-#include "link/VirtualCross.h"
+#include "sim/VirtualCross.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "preview/PreviewCommand.h"
+#include "commands/PreviewCommand.h"
 
 #include <QImage>
 #include <QTemporaryDir>

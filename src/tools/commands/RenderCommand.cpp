@@ -1,4 +1,4 @@
-#include "render/RenderCommand.h"
+#include "commands/RenderCommand.h"
 
 #include "render/LedBitmap.h"
 #include "render/PainText2Bmp.h"
