@@ -40,7 +40,7 @@ QString bitmapSetPath(const QString& basePath, PanelType panel);
 
 // Writes a standard BMP (4 bits per pixel for an LED image). `error` gets the
 // system's reason when the file cannot be written.
-bool writeLedBitmap(const QImage& image, const QString& path, QString* error = nullptr);
-bool writeLedBitmap(const QImage& image, QIODevice* device, QString* error = nullptr);
+[[nodiscard]] bool writeLedBitmap(const QImage& image, const QString& path, QString* error = nullptr);
+[[nodiscard]] bool writeLedBitmap(const QImage& image, QIODevice* device, QString* error = nullptr);
 
 } // namespace velcrest

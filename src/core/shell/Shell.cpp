@@ -40,7 +40,7 @@ bool formCreate(AppState& state)
     state.defaultCrossStyle = tiaoping::read(ini, tiaoping::kStyle);
     tiaoping::write(ini, tiaoping::kFont, 1);
     tiaoping::write(ini, tiaoping::kAministrator, 1);
-    ini.save(); // a read-only settings file just keeps its values
+    (void)ini.save(); // a read-only settings file just keeps its values
     return font == 0;
 }
 
@@ -140,15 +140,17 @@ QString faqDocument(const ProgramFolder& folder, const QString& language)
 void runExitRequests(const ExitRequests& requests, const QString& executable, const ProgramFolder& folder,
                      Launcher& launcher)
 {
+    // The window has closed: nobody is left to tell when a start fails.
     if (requests.restart)
-        launcher.startDetached(executable, {QStringLiteral("Restar"), QStringLiteral("--program-folder"),
-                                            folder.path()});
+        (void)launcher.startDetached(
+            executable, {QStringLiteral("Restar"), QStringLiteral("--program-folder"), folder.path()});
     if (requests.upgrade) {
         // UpGrade/ is also the folder of unpacked packages: only a file can be the updater.
         for (const QString& name : {QStringLiteral("UpGrade.exe"), QStringLiteral("UpGrade")}) {
             const QFileInfo updater(folder.file(name));
             if (updater.isFile() && updater.isExecutable()) {
-                launcher.startDetached(updater.filePath(), QProcess::splitCommand(requests.upgradeParam));
+                (void)launcher.startDetached(updater.filePath(),
+                                             QProcess::splitCommand(requests.upgradeParam));
                 break;
             }
         }
