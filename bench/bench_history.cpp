@@ -11,7 +11,8 @@ static void BM_RecordFullSend(benchmark::State& state)
 {
     QTemporaryDir dir;
     HistoryStore store;
-    store.open(dir.path() + "/history.db");
+    if (!store.open(dir.path() + "/history.db"))
+        state.SkipWithError("the history store cannot be opened");
     HistoryStore::Entry e;
     e.kind = HistoryStore::NormalProgram;
     e.name = "Programme normal";

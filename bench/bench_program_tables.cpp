@@ -35,6 +35,7 @@ struct FullProgram {
     QTemporaryDir dir;
     AppState state{ProgramFolder(dir.path())};
     QString table = dir.filePath("full.db");
+    bool complete = true; // every item was committed
 
     FullProgram()
     {
@@ -46,7 +47,7 @@ struct FullProgram {
             const auto r = program::createItem(state, 0, request);
             auto& d = state.programs[0].items[size_t(r.slot)];
             d.datastring = QStringLiteral("Pharmacie de garde, item %1").arg(i);
-            program::commitItem(state, 0);
+            complete = program::commitItem(state, 0) && complete;
             for (int k = 0; k < codes.size(); ++k) {
                 QFile f(item::bitmapSetFile(d.dirstr, codes[k]));
                 if (f.open(QIODevice::WriteOnly))
@@ -61,6 +62,8 @@ struct FullProgram {
 static void BM_SaveFullProgram(benchmark::State& st)
 {
     FullProgram p;
+    if (!p.complete)
+        st.SkipWithError("the program could not be built");
     for (auto _ : st)
         if (!SaveNewDATA(p.state, p.table).ok())
             st.SkipWithError("save failed");
@@ -70,7 +73,9 @@ BENCHMARK(BM_SaveFullProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
 static void BM_OpenFullProgram(benchmark::State& st)
 {
     FullProgram p;
-    if (!SaveNewDATA(p.state, p.table).ok())
+    if (!p.complete)
+        st.SkipWithError("the program could not be built");
+    else if (!SaveNewDATA(p.state, p.table).ok())
         st.SkipWithError("save failed");
     for (auto _ : st)
         if (OpenNewDATA(p.state, p.table).status != programtable::Status::Ok)

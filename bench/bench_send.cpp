@@ -106,15 +106,18 @@ QImage pattern(int width) {
 
 // 30 one-panel texts of two panel widths, 4 texts of ten panel widths
 // (F6 and F7), 6 animations, a date, a time and a temperature: 44 items.
-void composeProgram(AppState& app, const QString& dir) {
+// False when a bitmap could not be written.
+bool composeProgram(AppState& app, const QString& dir) {
     ProgramSlots& p = app.programs[0];
     int slot = 0;
+    bool written = true;
     auto text = [&](int width) {
         TheAnimationData& d = p.items[size_t(slot)];
         d.nameint = std::uint8_t(kTypeText);
         d.dirstr = QStringLiteral("%1/Texte.%2.bmp").arg(dir).arg(slot);
         d.inmodeint = std::uint8_t(slot % 6);
-        writeLedBitmap(pattern(width), item::bitmapSetFile(d.dirstr, QStringLiteral("LD0")));
+        written =
+            writeLedBitmap(pattern(width), item::bitmapSetFile(d.dirstr, QStringLiteral("LD0"))) && written;
         ++slot;
     };
     for (int i = 0; i < 30; ++i)
@@ -126,6 +129,7 @@ void composeProgram(AppState& app, const QString& dir) {
     for (int type : {kTypeDate, kTypeTime, kTypeTemperature, kTypeDate})
         p.items[size_t(slot++)].nameint = std::uint8_t(type);
     p.count = slot;
+    return written;
 }
 
 void BM_FullProgramSend(benchmark::State& state) {
@@ -138,9 +142,11 @@ void BM_FullProgramSend(benchmark::State& state) {
         AppState app;
         app.enabledAnimations = {1, 2, 3, 4, 5, 6};
         app.programSelector = 0;
-        composeProgram(app, dir.path());
+        if (!composeProgram(app, dir.path()) || !app.sendDatabase.add(kSerial)) {
+            state.SkipWithError("the program could not be composed");
+            return;
+        }
         const OpeningHours hours;
-        app.sendDatabase.add(kSerial);
         app.sendDatabase.Timeness = hours.timeness();
         app.sendDatabase.TimeStop = hours.timeStop();
         app.sendDatabase.TimeStart = hours.timeStart();

@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.maxEntries = 64;
     limits.maxEntrySize = 1 << 20;
     limits.maxTotalSize = 4 << 20;
-    velcrest::upgrade::readPackageBytes(zip, limits);
+    (void)velcrest::upgrade::readPackageBytes(zip, limits); // any verdict will do; a crash will not
     return 0;
 }

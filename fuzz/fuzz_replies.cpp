@@ -82,21 +82,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         link.setPortDetector({});
         link.setPortPath(QStringLiteral("/dev/null"));
         link.setTimings(quick);
+        // Any outcome will do; a crash or a hang will not.
         switch (op) {
         case 0:
-            link.sendFramed(addressedPayload(serial, cmd::kHardwareStyle, "\x02", true), true);
+            (void)link.sendFramed(addressedPayload(serial, cmd::kHardwareStyle, "\x02", true), true);
             break;
         case 1:
-            link.sendFramedAA(addressedPayload(serial, cmd::kClock, "0702403037090", false), true);
+            (void)link.sendFramedAA(addressedPayload(serial, cmd::kClock, "0702403037090", false), true);
             break;
         case 2:
-            link.sendRawEcho(settingsQueryFrame(serial), QByteArray("\x01\x02\x03\x04", 4));
+            (void)link.sendRawEcho(settingsQueryFrame(serial), QByteArray("\x01\x02\x03\x04", 4));
             break;
         case 3:
-            link.sendStatus(statusFrame(serial, cmd::kVersionQuery, {}), cmd::kVersionQuery);
+            (void)link.sendStatus(statusFrame(serial, cmd::kVersionQuery, {}), cmd::kVersionQuery);
             break;
         case 4:
-            link.checkVersion(statusFrame(serial, cmd::kVersionQuery, {}));
+            (void)link.checkVersion(statusFrame(serial, cmd::kVersionQuery, {}));
             break;
         }
     }

@@ -91,7 +91,7 @@ public:
     // The text bitmap of an item (sequence s with F5, or s and s+1 with F6/F7).
     QImage itemBitmap(const Cross& cross, int sequence) const;
     // One PNG per received text bitmap; false with an error text on failure.
-    bool writeBitmaps(const QString& dir, QString* error) const;
+    [[nodiscard]] bool writeBitmaps(const QString& dir, QString* error) const;
 
     // "YYMMDD[.B]": the six digits go out as three digit pairs, B as a byte.
     static bool parseVersion(const QString& text, std::array<std::uint8_t, 4>& out);

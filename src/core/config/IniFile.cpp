@@ -46,7 +46,8 @@ bool isWritableFile(const QString& path)
 
 IniFile::IniFile(const QString& path)
 {
-    load(path);
+    // An unreadable file reads as empty; status() tells the callers that care.
+    (void)load(path);
 }
 
 IniFile IniFile::fromBytes(const QByteArray& bytes)

@@ -20,12 +20,12 @@ public:
     explicit IniFile(const QString& path);
     static IniFile fromBytes(const QByteArray& bytes);
 
-    bool load(const QString& path);
+    [[nodiscard]] bool load(const QString& path);
     // Atomic: a temporary file beside the target is renamed over it, so an
     // interrupted write leaves the old file. Refuses a file without write
     // permission (the caller learns it through status()).
-    bool save();
-    bool saveAs(const QString& path);
+    [[nodiscard]] bool save();
+    [[nodiscard]] bool saveAs(const QString& path);
     QByteArray toBytes() const;
 
     QString path() const { return m_path; }
@@ -55,7 +55,7 @@ public:
 
     // Gives the owner write permission to an existing file; true when the
     // file is (now) writable or does not exist yet.
-    static bool makeWritable(const QString& path);
+    [[nodiscard]] static bool makeWritable(const QString& path);
 
     // Larger files are not settings files; they are treated as unreadable.
     static constexpr qint64 kMaxSize = 16 * 1024 * 1024;

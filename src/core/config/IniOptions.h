@@ -42,8 +42,8 @@ public:
     // Reads every key; does nothing when given no file.
     void LoadSettings(const IniFile* ini);
     void SaveSettings(IniFile* ini) const;
-    bool LoadFromFile(const QString& path);
-    bool SaveToFile(const QString& path) const;
+    [[nodiscard]] bool LoadFromFile(const QString& path);
+    [[nodiscard]] bool SaveToFile(const QString& path) const;
 };
 
 } // namespace inifordata
@@ -60,8 +60,8 @@ public:
 
     void LoadSettings(const IniFile* ini);
     void SaveSettings(IniFile* ini) const;
-    bool LoadFromFile(const QString& path);
-    bool SaveToFile(const QString& path) const;
+    [[nodiscard]] bool LoadFromFile(const QString& path);
+    [[nodiscard]] bool SaveToFile(const QString& path) const;
 };
 
 } // namespace uiniconfig

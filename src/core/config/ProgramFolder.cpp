@@ -65,7 +65,9 @@ ProgramFolder ProgramFolder::resolve(const QStringList& arguments, const QString
         return ProgramFolder(executableDir);
     ProgramFolder user(userDataDir);
     QDir().mkpath(user.path());
-    user.seedFrom(data);
+    // Only missing files are copied, so what fails now is tried again at the
+    // next start; meanwhile the missing settings take their defaults.
+    (void)user.seedFrom(data);
     return user;
 }
 

@@ -21,7 +21,7 @@ public:
     static ProgramFolder resolve(const QStringList& arguments, const QString& executableDir,
                                  const QString& userDataDir);
     // Copies every file of templateDir that the folder lacks; nothing is overwritten.
-    bool seedFrom(const QString& templateDir) const;
+    [[nodiscard]] bool seedFrom(const QString& templateDir) const;
     // The installed default data beside an executable, or empty.
     static QString installedData(const QString& executableDir);
 

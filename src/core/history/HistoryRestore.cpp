@@ -41,7 +41,8 @@ RestoreResult GetdateFromAccess(const HistoryStore& store, int bianhao, AppState
     int level = 0, mode = 0;
     if ((s.kind == HistoryStore::Brightness || program) && splitBrightness(s.brightness, level, mode)) {
         inifordata::TIniOptions options;
-        options.LoadFromFile(ini);
+        // A missing file leaves the defaults, which is also what the program reads from it.
+        (void)options.LoadFromFile(ini);
         if (s.kind == HistoryStore::StandbyProgram) {
             options.FbrightSbright = level;
             options.FbrightSbrightauto = mode;
@@ -67,7 +68,8 @@ RestoreResult GetdateFromAccess(const HistoryStore& store, int bianhao, AppState
     if (s.kind == HistoryStore::SpecialPeriods || s.kind == HistoryStore::StandbyProgram) {
         IniFile file(ini);
         SpecialPeriods periods;
-        periods.load(file, today);
+        // The stored periods are about to be replaced: how well they read does not matter.
+        (void)periods.load(file, today);
         if (periods.applyTimeSection(s.specialPeriod) == SpecialPeriods::Status::Ok) {
             periods.save(file);
             r.settingsUnwritable = !file.save() || r.settingsUnwritable;

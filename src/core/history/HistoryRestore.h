@@ -23,6 +23,7 @@ struct RestoreResult {
     QString missingProgram;  // the snapshot table that could not be opened
 };
 
-RestoreResult GetdateFromAccess(const HistoryStore& store, int bianhao, AppState& state, const QDate& today);
+[[nodiscard]] RestoreResult GetdateFromAccess(const HistoryStore& store, int bianhao, AppState& state,
+                                              const QDate& today);
 
 } // namespace velcrest

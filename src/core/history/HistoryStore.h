@@ -59,7 +59,7 @@ public:
     HistoryStore& operator=(const HistoryStore&) = delete;
 
     // Opens (and on first use creates) the database file.
-    bool open(const QString& path);
+    [[nodiscard]] bool open(const QString& path);
     bool isOpen() const;
     QString errorString() const { return m_error; }
 
@@ -71,9 +71,9 @@ public:
     // Records a send; returns the new Bianhao, or 0 when nothing was written.
     // For program kinds the snapshot path is computed from the new key when
     // entry.programPath is empty (programFolder must then be given).
-    int record(const Entry& entry, const QString& programFolder = {});
+    [[nodiscard]] int record(const Entry& entry, const QString& programFolder = {});
     // Records the outcome per cross after the send.
-    bool recordResult(int bianhao, const QString& serial, bool ok);
+    [[nodiscard]] bool recordResult(int bianhao, const QString& serial, bool ok);
 
     QList<Row> list() const;
     Stored read(int bianhao) const;
@@ -82,12 +82,12 @@ public:
 
     // Deletes every entry and every file under tempDir (folders stay; links
     // are removed, never followed).
-    bool deleteAll(const QString& tempDir);
-    bool deleteOne(int bianhao);
+    [[nodiscard]] bool deleteAll(const QString& tempDir);
+    [[nodiscard]] bool deleteOne(int bianhao);
 
 private:
-    bool exec(const QString& sql, const QVariantList& values = {});
-    bool createTables();
+    [[nodiscard]] bool exec(const QString& sql, const QVariantList& values = {});
+    [[nodiscard]] bool createTables();
     QString m_connection;
     mutable QString m_error;
 };

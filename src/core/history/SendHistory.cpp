@@ -69,8 +69,10 @@ bool SendHistory::recordSend(AppState& state, const QString& master, QString* er
 }
 
 void SendHistory::recordOutcome(const QString& serial, bool ok) {
+    // The send is over: an outcome the store cannot keep only leaves the
+    // entry's result column empty.
     if (m_id != 0)
-        m_store.recordResult(m_id, serial, ok);
+        (void)m_store.recordResult(m_id, serial, ok);
 }
 
 } // namespace velcrest

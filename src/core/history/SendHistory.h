@@ -28,7 +28,7 @@ public:
     void setNames(const Names& names) { m_names = names; }
     void setNow(std::function<QDateTime()> now) { m_now = std::move(now); }
 
-    bool recordSend(AppState& state, const QString& master, QString* error) override;
+    [[nodiscard]] bool recordSend(AppState& state, const QString& master, QString* error) override;
     void recordOutcome(const QString& serial, bool ok) override;
 
     // The key of the entry written last, 0 when none.

@@ -94,7 +94,8 @@ Outcome Enrolment::enrol(const QString& serial, const std::function<void(int)>& 
 
     if (!m_link.manualPort() && m_detect)
         m_detect();
-    m_link.sendFramed(clockFramePayload(serial, m_now ? m_now() : QDateTime::currentDateTime()), true);
+    // The answer is read from frameAcknowledged once the progress steps are done.
+    (void)m_link.sendFramed(clockFramePayload(serial, m_now ? m_now() : QDateTime::currentDateTime()), true);
     for (int step = 0; step < kProgressSteps; ++step) {
         if (progress)
             progress(step * 10);

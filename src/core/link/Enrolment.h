@@ -51,11 +51,11 @@ public:
 
     // Sends the clock frame to the serial and enrols it when the cross answers.
     // progress follows the bar (0 … 100) after the frame went out.
-    Outcome enrol(const QString& serial, const std::function<void(int)>& progress = {});
+    [[nodiscard]] Outcome enrol(const QString& serial, const std::function<void(int)>& progress = {});
 
 private:
-    Outcome enrolPlaceholder();
-    bool writeFiles(const QString& serial, int style);
+    [[nodiscard]] Outcome enrolPlaceholder();
+    [[nodiscard]] bool writeFiles(const QString& serial, int style);
 
     AppState& m_state;
     SignLink& m_link;

@@ -40,8 +40,8 @@ EncodedBitmap encodePixels(const QImage& image);
 // Encodes and cuts into chunks of chunkLength bytes. A picture that does not
 // fill whole chunks of that length (another panel height), that is narrower
 // than one panel or wider than kMaxChunks panels is refused.
-BitmapResult encodeItemBitmap(const QImage& image, int chunkLength);
+[[nodiscard]] BitmapResult encodeItemBitmap(const QImage& image, int chunkLength);
 // The same from a file.
-BitmapResult loadItemBitmap(const QString& path, int chunkLength);
+[[nodiscard]] BitmapResult loadItemBitmap(const QString& path, int chunkLength);
 
 } // namespace velcrest::link

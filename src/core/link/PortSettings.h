@@ -38,7 +38,7 @@ inline constexpr int kMaxCorrection = 10;
 
 // Writes through writer after making the file writable; false (nothing
 // written) when it cannot be made writable or saved.
-bool store(const QString& iniPath, const std::function<void(IniFile&)>& writer);
+[[nodiscard]] bool store(const QString& iniPath, const std::function<void(IniFile&)>& writer);
 
 // Sign frame payloads of the product settings.
 QByteArray outlinePayload(const QString& serial, int outline);          // E0
@@ -78,7 +78,7 @@ struct Result {
 
 // Takes the first of the transmitter ports into the state (detected name and,
 // when the name gives one, the port number) and writes commport. No port: nothing changes.
-Result apply(AppState& state, const QStringList& transmitterPorts);
+[[nodiscard]] Result apply(AppState& state, const QStringList& transmitterPorts);
 
 // The devices of the USB adapters of the transmitter's kind, in system order.
 QStringList transmitterPorts();
@@ -89,7 +89,7 @@ QStringList serialDevices();
 
 // The detection as the link and the enrolment run it: nothing when a device
 // path is set in tiaoping.ini (PortPath), else apply(transmitterPorts()).
-Result run(AppState& state, const std::function<QStringList()>& lister = &transmitterPorts);
+[[nodiscard]] Result run(AppState& state, const std::function<QStringList()>& lister = &transmitterPorts);
 
 } // namespace portdetection
 } // namespace velcrest::link

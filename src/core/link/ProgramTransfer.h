@@ -44,14 +44,14 @@ public:
 
     // data: the setting's data string (ignored for Items). The program is the
     // one the program selector names.
-    Result run(int mode, const QString& data, const QString& serial);
+    [[nodiscard]] Result run(int mode, const QString& data, const QString& serial);
 
 private:
-    Result settingFrame(int mode, const QString& data, const QString& serial);
-    Result items(const QString& serial);
+    [[nodiscard]] Result settingFrame(int mode, const QString& data, const QString& serial);
+    [[nodiscard]] Result items(const QString& serial);
     // Up to five attempts of one item frame, with the progress arithmetic.
-    LinkStatus sendItemFrame(const QByteArray& frame, std::uint8_t expected);
-    Result fail(LinkStatus status, const QString& detail);
+    [[nodiscard]] LinkStatus sendItemFrame(const QByteArray& frame, std::uint8_t expected);
+    [[nodiscard]] Result fail(LinkStatus status, const QString& detail);
     void progress(int percent);
 
     SignLink& m_link;

@@ -16,7 +16,7 @@ public:
     // The send about to start, from the shared state (send kind, program
     // selector, targets, settings). False with error when nothing could be
     // written; the send goes on regardless.
-    virtual bool recordSend(AppState& state, const QString& master, QString* error) = 0;
+    [[nodiscard]] virtual bool recordSend(AppState& state, const QString& master, QString* error) = 0;
     virtual void recordOutcome(const QString& serial, bool ok) = 0;
 };
 

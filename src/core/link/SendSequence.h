@@ -71,7 +71,7 @@ public:
     void setMaster(const QString& master) { m_master = master; }
     QString master() const { return m_master; }
 
-    SendSummary SendRecord();
+    [[nodiscard]] SendSummary SendRecord();
 
     // The payloads of the single steps (FF 00, serial, command, data …).
     static QByteArray masterPayload(const QString& serial, const QString& master);

@@ -14,12 +14,12 @@ public:
     explicit SerialTransport(QObject* parent = nullptr);
     ~SerialTransport() override;
 
-    TransportStatus open(const QString& device) override;
-    TransportStatus configure() override;
-    TransportStatus writeByte(std::uint8_t byte) override;
+    [[nodiscard]] TransportStatus open(const QString& device) override;
+    [[nodiscard]] TransportStatus configure() override;
+    [[nodiscard]] TransportStatus writeByte(std::uint8_t byte) override;
     qint64 bytesAvailable() override;
-    TransportStatus read(qint64 maxBytes, QByteArray& out) override;
-    TransportStatus purge(Purge which) override;
+    [[nodiscard]] TransportStatus read(qint64 maxBytes, QByteArray& out) override;
+    [[nodiscard]] TransportStatus purge(Purge which) override;
     void close() override;
     bool isOpen() const override;
     QString errorString() const override;

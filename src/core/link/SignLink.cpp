@@ -77,7 +77,8 @@ void SignLink::closePort() {
 }
 
 void SignLink::purge(Transport::Purge which) {
-    m_transport.purge(which);
+    // Bytes a failed purge leaves behind are rejected by the reply checks like any noise.
+    (void)m_transport.purge(which);
 }
 
 void SignLink::flushWireLog() {
@@ -93,7 +94,7 @@ void SignLink::writeBytes(const QByteArray& bytes, Pacing pacing) {
         if (pacing == Pacing::SignFrame && b == wire::kPaced)
             delay(wire::kPaceMs);
         // Write results are not judged here: a lost byte shows as a missing reply.
-        m_transport.writeByte(b);
+        (void)m_transport.writeByte(b);
         m_txLog.append(c);
         if (m_txLog.size() >= 64)
             flushWireLog();
@@ -103,7 +104,8 @@ void SignLink::writeBytes(const QByteArray& bytes, Pacing pacing) {
 
 QByteArray SignLink::readWire(qint64 maxBytes) {
     QByteArray got;
-    m_transport.read(maxBytes, got);
+    // A failed read gives no bytes, which every wait takes as silence.
+    (void)m_transport.read(maxBytes, got);
     if (!got.isEmpty())
         qCDebug(lcWire, "%lld rx %s", m_clock.now(), got.toHex(' ').toUpper().constData());
     return got;
@@ -124,7 +126,7 @@ void SignLink::serviceReplyTimer() {
     m_timerEnabled = false;
     const qint64 waiting = m_transport.bytesAvailable();
     if (waiting > kTimerFlood) {
-        m_transport.purge(Transport::Purge::Receive);
+        purge(Transport::Purge::Receive);
         enableReplyTimer();
     } else if (waiting <= 0) {
         enableReplyTimer();
@@ -153,7 +155,7 @@ LinkStatus SignLink::waitAckStatus(std::uint8_t expected) {
         const qint64 waiting = m_transport.bytesAvailable();
         if (waiting > kAckFlood) {
             qCDebug(lcWire, "%lld %lld bytes waiting: discarded", m_clock.now(), waiting);
-            m_transport.purge(Transport::Purge::Receive);
+            purge(Transport::Purge::Receive);
             closePort();
             return LinkStatus::Protocol;
         }
@@ -338,7 +340,8 @@ LinkStatus SignLink::statusExchange(const QByteArray& frame, std::uint8_t comman
     const bool version = command == cmd::kVersionQuery;
     const int length = version ? wire::kVersionReplyLength : wire::kStatusReplyLength;
     std::optional<bool> verdict;
-    waitFixed(length, m_timings.replyTimeoutMs, [&](const QByteArray& b) {
+    // The test keeps the verdict; the block itself is not needed.
+    (void)waitFixed(length, m_timings.replyTimeoutMs, [&](const QByteArray& b) {
         verdict = judgeStatusReply(b, command) == StatusVerdict::Success;
         if (version)
             m_state.deviceVersion = deviceVersion(b).value_or(0);
@@ -357,7 +360,8 @@ bool SignLink::checkVersion(const QByteArray& frame) {
         return false;
     writeBytes(frame, Pacing::None);
     bool ok = false;
-    waitFixed(wire::kVersionReplyLength, m_timings.versionTimeoutMs, [&](const QByteArray& b) {
+    // The test keeps the verdict; the block itself is not needed.
+    (void)waitFixed(wire::kVersionReplyLength, m_timings.versionTimeoutMs, [&](const QByteArray& b) {
         if (static_cast<std::uint8_t>(b.at(0)) != wire::kStatusFlag)
             return BlockVerdict::ReadNext;
         const auto v = deviceVersion(b);

@@ -81,37 +81,37 @@ public:
 
     // 55 FF 55 | payload | FF 28, paced. When awaited, waits for AA, or for the
     // last payload byte when the third-last is A3 or AB. Reports the outcome.
-    LinkStatus sendFramed(const QByteArray& payload, bool awaitReply);
+    [[nodiscard]] LinkStatus sendFramed(const QByteArray& payload, bool awaitReply);
     // Like sendFramed, after discarding both buffers; the reply timer may take the AA.
-    LinkStatus sendFramedAA(const QByteArray& payload, bool awaitReply);
+    [[nodiscard]] LinkStatus sendFramedAA(const QByteArray& payload, bool awaitReply);
     // The bytes as they are, paced; no reply.
-    LinkStatus sendRaw(const QByteArray& bytes);
+    [[nodiscard]] LinkStatus sendRaw(const QByteArray& bytes);
     // The bytes as they are, unpaced; true once written.
-    bool sendRawQuiet(const QByteArray& bytes);
+    [[nodiscard]] bool sendRawQuiet(const QByteArray& bytes);
     // The bytes as they are; true when a 4-byte block equal to expected comes back.
-    bool sendRawEcho(const QByteArray& bytes, const QByteArray& expected);
+    [[nodiscard]] bool sendRawEcho(const QByteArray& bytes, const QByteArray& expected);
     // A finished status frame; true when its reply says success. For E4 the
     // device version goes into the shared state.
-    bool sendStatus(const QByteArray& frame, std::uint8_t command);
+    [[nodiscard]] bool sendStatus(const QByteArray& frame, std::uint8_t command);
     // sendStatus with the reason of a failure: NoPort, Io (the port went
     // away), Protocol (a failure reply), Timeout.
-    LinkStatus statusExchange(const QByteArray& frame, std::uint8_t command);
+    [[nodiscard]] LinkStatus statusExchange(const QByteArray& frame, std::uint8_t command);
     // The version check of the upgrade: detection first (unless manual), a
     // shorter wait, and blocks not starting with 7E are skipped.
-    bool checkVersion(const QByteArray& frame);
+    [[nodiscard]] bool checkVersion(const QByteArray& frame);
 
     // --- Pieces for longer exchanges (the program transfer) ---
 
     // 200 ms pause, open, discard received bytes. False (port reported) when
     // the port cannot be opened.
-    bool beginExchange();
+    [[nodiscard]] bool beginExchange();
     void endExchange();
     // One attempt: write the frame (paced) and wait for the expected byte.
-    LinkStatus frameAttempt(const QByteArray& frame, std::uint8_t expected);
+    [[nodiscard]] LinkStatus frameAttempt(const QByteArray& frame, std::uint8_t expected);
     // The one retry loop: up to attempts tries of the frame, until one is
     // acknowledged (frameAttempt or statusExchange, as ack says).
-    LinkStatus sendAcknowledged(const QByteArray& frame, Acknowledgement ack, int attempts,
-                                const AttemptHooks& hooks = {});
+    [[nodiscard]] LinkStatus sendAcknowledged(const QByteArray& frame, Acknowledgement ack, int attempts,
+                                              const AttemptHooks& hooks = {});
     // The failure outcome of an exchange (red text, help panel, progress 100).
     void reportFailure();
     void reportSuccess();
@@ -119,15 +119,15 @@ public:
     // --- The transport layer ---
 
     void delay(int ms);
-    bool openPort();
+    [[nodiscard]] bool openPort();
     void closePort();
     void purge(Transport::Purge which);
     void writeBytes(const QByteArray& bytes, Pacing pacing);
-    bool waitAck(std::uint8_t expected);
+    [[nodiscard]] bool waitAck(std::uint8_t expected);
     enum class BlockVerdict { Accept, Reject, ReadNext };
     // Waits for blocks of exactly length bytes; test decides on each.
-    std::optional<QByteArray> waitFixed(int length, int timeoutMs,
-                                        const std::function<BlockVerdict(const QByteArray&)>& test);
+    [[nodiscard]] std::optional<QByteArray>
+    waitFixed(int length, int timeoutMs, const std::function<BlockVerdict(const QByteArray&)>& test);
     void enableReplyTimer();
     void disableReplyTimer();
     bool replyTimerEnabled() const { return m_timerEnabled; }
@@ -138,8 +138,8 @@ public:
     QString portDevice() const;
 
 private:
-    LinkStatus framed(const QByteArray& payload, bool awaitReply, bool viaReplyTimer);
-    LinkStatus waitAckStatus(std::uint8_t expected);
+    [[nodiscard]] LinkStatus framed(const QByteArray& payload, bool awaitReply, bool viaReplyTimer);
+    [[nodiscard]] LinkStatus waitAckStatus(std::uint8_t expected);
     void pump();
     void serviceReplyTimer();
     QByteArray readWire(qint64 maxBytes);

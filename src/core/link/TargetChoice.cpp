@@ -158,7 +158,9 @@ bool TargetChoice::accept(AppState& state) const {
         if (!c.ticked)
             continue;
         state.crossFamily = c.family;
-        state.sendDatabase.add(c.serial);
+        // Both lists shown here, the enrolled crosses and a past send's, hold
+        // no more crosses than the target list takes.
+        (void)state.sendDatabase.add(c.serial);
         if (c.family != 2)
             state.narrowPanel = {true, true};
         if (c.family == 0)

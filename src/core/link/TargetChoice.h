@@ -52,7 +52,7 @@ public:
 
     // "OK": `using` written to the enrolment files, the target list and the
     // family flags filled. False when a file could not be written.
-    bool accept(AppState& state) const;
+    [[nodiscard]] bool accept(AppState& state) const;
 
 private:
     void load(const QStringList& serials, const QStringList& files);

@@ -22,16 +22,16 @@ public:
 
     virtual ~Transport() = default;
 
-    virtual TransportStatus open(const QString& device) = 0;
+    [[nodiscard]] virtual TransportStatus open(const QString& device) = 0;
     // 9600 baud, 8 data bits, no parity, one stop bit, no XON/XOFF; every
     // other line setting stays as the driver has it.
-    virtual TransportStatus configure() = 0;
-    virtual TransportStatus writeByte(std::uint8_t byte) = 0;
+    [[nodiscard]] virtual TransportStatus configure() = 0;
+    [[nodiscard]] virtual TransportStatus writeByte(std::uint8_t byte) = 0;
     // Bytes received and waiting; 0 when closed or failed.
     virtual qint64 bytesAvailable() = 0;
     // Up to maxBytes of what is waiting.
-    virtual TransportStatus read(qint64 maxBytes, QByteArray& out) = 0;
-    virtual TransportStatus purge(Purge which) = 0;
+    [[nodiscard]] virtual TransportStatus read(qint64 maxBytes, QByteArray& out) = 0;
+    [[nodiscard]] virtual TransportStatus purge(Purge which) = 0;
     // Harmless when already closed.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;

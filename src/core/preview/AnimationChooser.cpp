@@ -90,7 +90,7 @@ int AnimationChooser::apply(AppState& state) const
     ProgramSlots& p = program::slotsOf(state, m_selector);
     for (int row = p.count - 1; row >= 0; --row)
         if (item::countsAsAnimation(p.items[size_t(row)].nameint))
-            program::deleteItem(state, m_selector, row);
+            (void)program::deleteItem(state, m_selector, row); // the row exists: counted down from count - 1
 
     int free = program::itemLimit(m_selector) - p.count;
     int added = 0;

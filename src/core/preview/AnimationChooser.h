@@ -39,7 +39,7 @@ public:
     enum class CheckResult { Done, Refused };
     // Refused (and the entry stays unchecked) when checking would exceed the
     // limit; the caller then shows the limit message.
-    CheckResult setChecked(int i, bool on);
+    [[nodiscard]] CheckResult setChecked(int i, bool on);
 
     // Track bar positions 1..5 and the static choice of an entry.
     void setSpeedPosition(int i, int position);

@@ -71,8 +71,8 @@ public:
     AnimationPackageConfig values;
 
     // False when the file cannot be read; the defaults then stay.
-    bool loadFromFile(const QString& path);
-    bool saveToFile(const QString& path) const;
+    [[nodiscard]] bool loadFromFile(const QString& path);
+    [[nodiscard]] bool saveToFile(const QString& path) const;
 };
 
 } // namespace velcrest
@@ -84,6 +84,6 @@ QStringList readNames(const ProgramFolder& folder);
 // Writes them (as many as given, up to 29) when tiaoping.ini can be made
 // writable, and then they become the state's animation names; false when
 // the file stays read-only or cannot be written.
-bool saveNames(AppState& state, const QStringList& names);
+[[nodiscard]] bool saveNames(AppState& state, const QStringList& names);
 
 } // namespace velcrest::animation

@@ -159,7 +159,9 @@ void PreviewEngine::startStaticText(int effectCode, int /*sizeByte*/, const QIma
     stopItemTimers();
     resetFlags();
     m_kind = PreviewEngineKind::Time;
-    m_matrix.loadFromImage(ld0, kBandColumns);
+    // The editor previews a text once its LD0 bitmap is written; without one
+    // the band keeps its last picture.
+    (void)m_matrix.loadFromImage(ld0, kBandColumns);
     m_state.effectCode = effectCode;
     m_state.pauseCode = pauseCode;
     m_state.builtWidth = kBandColumns;
@@ -186,7 +188,8 @@ void PreviewEngine::startScrollingText(int effectCode, const QImage& ld0, int pa
     stopItemTimers();
     resetFlags();
     m_kind = PreviewEngineKind::Time;
-    m_matrix.loadFromImage(ld0);
+    // As for static text: without a bitmap the band keeps its last picture.
+    (void)m_matrix.loadFromImage(ld0);
     m_state.effectCode = effectCode;
     m_state.pauseCode = pauseCode;
     m_state.contentWidth = m_matrix.columns();

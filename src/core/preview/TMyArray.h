@@ -32,8 +32,8 @@ public:
     // Fills kRows rows from the top-left of a bitmap, at most maxColumns wide
     // (all columns when negative), by the lit rule. A null image leaves the
     // matrix as it was and returns false.
-    bool loadFromImage(const QImage& image, int maxColumns = -1);
-    bool loadFromFile(const QString& path, int maxColumns = -1);
+    [[nodiscard]] bool loadFromImage(const QImage& image, int maxColumns = -1);
+    [[nodiscard]] bool loadFromFile(const QString& path, int maxColumns = -1);
 
     // How often a column left of column 0 was asked for (an effect reading
     // outside its content).

@@ -43,13 +43,13 @@ QString familyLetters(const QString& identifier);
 
 // Reads a file into blocks of chunkSize (1..1025 bytes). False for a missing
 // file, a name that is not an image's, or a read error.
-bool readImage(const QString& path, int chunkSize, DeviceImage& out);
+[[nodiscard]] bool readImage(const QString& path, int chunkSize, DeviceImage& out);
 // The first <deviceFolder>/bin/*.bin (by name) whose name contains the
 // identifier's family letters, read with chunk size 1020, its version set.
 // False (and version 0) when there is none.
-bool findAndReadImage(const QString& identifier, const QString& deviceFolder, DeviceImage& out);
+[[nodiscard]] bool findAndReadImage(const QString& identifier, const QString& deviceFolder, DeviceImage& out);
 // A given image (animation data), chunk size 1006.
-bool readGivenImage(const QString& path, DeviceImage& out);
+[[nodiscard]] bool readGivenImage(const QString& path, DeviceImage& out);
 // Sub-folders of a folder, without "." and "..".
 int countSubfolders(const QString& folder);
 

@@ -129,24 +129,24 @@ struct CreateResult {
 // bitmap counter value and a black 48 x 16 base bitmap in the program folder.
 // Refused when the normal program already holds 44 items (or 45 slots are
 // used), and for an animation position outside 0..199.
-CreateResult createItem(AppState& state, int selector, const NewItem& request);
+[[nodiscard]] CreateResult createItem(AppState& state, int selector, const NewItem& request);
 // The pending item joins the program; false (and it stays pending) at the limit.
-bool commitItem(AppState& state, int selector);
+[[nodiscard]] bool commitItem(AppState& state, int selector);
 void discardPending(AppState& state, int selector);
 
 // Deletes committed row `row`: the following slots move down one (every field
 // but GBHDarray, time windows included), their captions renumbered; the last
 // slot keeps its old contents. A pending item is discarded first.
-bool deleteItem(AppState& state, int selector, int row);
+[[nodiscard]] bool deleteItem(AppState& state, int selector, int row);
 // Exchanges rows `row` and `row + delta` (delta -1 up, +1 down): every field
 // but GBHDarray and the time windows are exchanged, the captions keep their
 // numbers and exchange the rest.
-bool moveItem(AppState& state, int selector, int row, int delta);
+[[nodiscard]] bool moveItem(AppState& state, int selector, int row, int delta);
 // Empties the program: no items, flag := 0 for slots 0..lastFlagSlot.
 void clearProgram(AppState& state, int selector, int lastFlagSlot = kSlots - 1);
 // Ctrl and a click: the window of row `from` is copied to row `to`, and row
 // `to` takes the date prefix of row `from`.
-bool copyTimeWindow(AppState& state, int selector, int from, int to);
+[[nodiscard]] bool copyTimeWindow(AppState& state, int selector, int from, int to);
 
 } // namespace program
 

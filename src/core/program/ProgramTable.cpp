@@ -437,7 +437,8 @@ Result openFrom(AppState& state, const QString& dbPath)
         IniFile ini(state.folder.tiaopingIni());
         tiaoping::write(ini, selector == 1 ? tiaoping::kSBrightAuto : tiaoping::kBrightAuto, r.bright / 16);
         tiaoping::write(ini, selector == 1 ? tiaoping::kSBright : tiaoping::kBright, r.bright % 16);
-        ini.save();
+        // A read-only settings file keeps its brightness; the program itself is read.
+        (void)ini.save();
     }
     return r;
 }

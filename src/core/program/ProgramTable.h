@@ -64,8 +64,8 @@ struct ReadContext {
 // Reads a table into `program` and `windows`. The program and windows change
 // only when the table is readable (status Ok or Partial); `pictureCounter`
 // takes the outmode of the text items read.
-Result readTable(const paradox::Table& table, const ReadContext& context, ProgramSlots& program,
-                 TheDateAndTime& windows, int& pictureCounter);
+[[nodiscard]] Result readTable(const paradox::Table& table, const ReadContext& context, ProgramSlots& program,
+                               TheDateAndTime& windows, int& pictureCounter);
 
 // A 1 x 1 black BMP: the picture of items without a bitmap set.
 QByteArray builtInPlaceholder();
@@ -79,17 +79,17 @@ QString safeFileName(const QString& storedPath);
 // The storage operations on the shared state, for the program named by the
 // program selector. Brightness comes from and goes to tiaoping.ini.
 // The dialogs belong to the windows: these take the chosen path.
-programtable::Result SaveNewDATA(AppState& state, const QString& dbPath);
-programtable::Result SaveHistoryofProgramData(AppState& state, const QString& folderPath,
-                                              const QString& name);
+[[nodiscard]] programtable::Result SaveNewDATA(AppState& state, const QString& dbPath);
+[[nodiscard]] programtable::Result SaveHistoryofProgramData(AppState& state, const QString& folderPath,
+                                                            const QString& name);
 // On success the program holds the table; Result::timeSect is what the
 // opening-hours (normal) or special-periods (standby) window should store.
-programtable::Result OpenNewDATA(AppState& state, const QString& dbPath);
+[[nodiscard]] programtable::Result OpenNewDATA(AppState& state, const QString& dbPath);
 // Reads the file named by the file-name part of allpath from the program
 // folder's "temp" folder.
-programtable::Result OpenHistoryofProgramData(AppState& state, const QString& allpath);
+[[nodiscard]] programtable::Result OpenHistoryofProgramData(AppState& state, const QString& allpath);
 
 // Writes the 1 x 1 black placeholder "1.bmp" into the program folder.
-bool writePlaceholderBitmap(const QString& path);
+[[nodiscard]] bool writePlaceholderBitmap(const QString& path);
 
 } // namespace velcrest

@@ -21,7 +21,7 @@ struct GifWriteResult {
     QString error;
 };
 
-GifWriteResult writeGif(QIODevice& out, const std::vector<GifFrame>& frames, bool loop);
-GifWriteResult writeGif(const QString& path, const std::vector<GifFrame>& frames, bool loop);
+[[nodiscard]] GifWriteResult writeGif(QIODevice& out, const std::vector<GifFrame>& frames, bool loop);
+[[nodiscard]] GifWriteResult writeGif(const QString& path, const std::vector<GifFrame>& frames, bool loop);
 
 } // namespace velcrest

@@ -40,8 +40,8 @@ QString bitmapSetPath(const QString& basePath, PanelType panel);
 
 // Writes a standard BMP (4 bits per pixel for an LED image). `error` gets the
 // system's reason when the file cannot be written.
-bool writeLedBitmap(const QImage& image, const QString& path, QString* error = nullptr);
-bool writeLedBitmap(const QImage& image, QIODevice* device, QString* error = nullptr);
+[[nodiscard]] bool writeLedBitmap(const QImage& image, const QString& path, QString* error = nullptr);
+[[nodiscard]] bool writeLedBitmap(const QImage& image, QIODevice* device, QString* error = nullptr);
 // The same in two steps, for one image written to several files: the BMP bytes, then
 // a file that gets exactly these bytes.
 [[nodiscard]] bool encodeLedBitmap(const QImage& image, QByteArray* bytes, QString* error = nullptr);

@@ -45,6 +45,7 @@ QImage renderTextBitmap(const TextRenderRequest& request, PanelType panel);
 // Renders and writes the whole bitmap set in render order. The first file that
 // cannot be written ends the pass; those already written stay. `sink`, if given,
 // is told once the LD0 bitmap is written.
-RenderPassResult renderBitmapSet(const TextRenderRequest& request, TextPreviewSink* sink = nullptr);
+[[nodiscard]] RenderPassResult renderBitmapSet(const TextRenderRequest& request,
+                                               TextPreviewSink* sink = nullptr);
 
 } // namespace velcrest

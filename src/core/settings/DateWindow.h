@@ -63,7 +63,7 @@ public:
     // then a one-day window collapses the end time to the start time.
     void clickLastDay(const QDate& day);
     // A value for a time field under the ordering rules; false when dropped.
-    bool setTime(int field, const QString& value);
+    [[nodiscard]] bool setTime(int field, const QString& value);
     // The NON-STOP choice; it goes into Ctimeflag at once. Clearing it
     // collapses the end time to the start time.
     void setNonStop(bool on, TheDateAndTime& windows);

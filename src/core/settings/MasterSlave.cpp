@@ -76,7 +76,8 @@ void set(IniFile& ini, const QStringList& crosses, const QString& master, Master
     if (sender)
         sender->ensurePort();
     Settings{true, master}.write(ini);
-    ini.save();
+    // A read-only settings file keeps the old choice; the crosses are told all the same.
+    (void)ini.save();
     if (master.isEmpty())
         return;
     sendAll(crosses, master, sender, result);
@@ -88,7 +89,8 @@ void unset(IniFile& ini, const QStringList& crosses, MasterSlaveSender* sender,
     if (sender)
         sender->ensurePort();
     Settings{false, kNoMaster}.write(ini);
-    ini.save();
+    // As in set(): the crosses are told even when the file keeps the old choice.
+    (void)ini.save();
     sendAll(crosses, kNoMaster, sender, result);
 }
 

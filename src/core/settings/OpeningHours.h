@@ -67,7 +67,7 @@ public:
     // A value chosen for a grid field, under the ordering rules of the day;
     // then the switch-off time follows the week's latest closing. An empty
     // or unusable value is refused. True when the focused field took it.
-    bool setTime(int field, const QString& value);
+    [[nodiscard]] bool setTime(int field, const QString& value);
 
     // The switch-off and switch-on clamps (hour 0…23, minute 0…55).
     void chooseOffHour(int hour);

@@ -26,7 +26,9 @@ void fillFromSettings(AppState& state, const IniFile& ini, int selector, const Q
         state.timeSection = state.history.lastOpeningHours;
     } else {
         SpecialPeriods periods;
-        periods.load(ini, today);
+        // A point that cannot be read goes out as today, as the window shows
+        // it; telling the user is the window's business.
+        (void)periods.load(ini, today);
         db.Timeness = periods.timeness();
         state.history.lastSpecialPeriods = periods.timeSection();
         state.timeSection = state.history.lastSpecialPeriods;

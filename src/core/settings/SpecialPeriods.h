@@ -43,12 +43,12 @@ public:
     // that cannot be read also shows today and the result says BadDate, so
     // that the window can tell (the other points are still read). Unusable
     // time values take "00".
-    Status load(const IniFile& ini, const QDate& today);
+    [[nodiscard]] Status load(const IniFile& ini, const QDate& today);
     void save(IniFile& ini) const;
 
     QString timeSection() const;
     // Only a string holding "-" is taken; on any error nothing changes.
-    Status applyTimeSection(const QString& section);
+    [[nodiscard]] Status applyTimeSection(const QString& section);
 
     // 72 characters: each point as YYYYMMDD hh mm; a period that is off
     // repeats its start point as its end.
@@ -56,7 +56,7 @@ public:
 
     // A value chosen from a pop-up list for field n: a start point also moves
     // its row's end time, then the ordering pass runs from the field's point.
-    bool setField(int n, const QString& value);
+    [[nodiscard]] bool setField(int n, const QString& value);
     // A date chosen in picker i, then the ordering pass from point i.
     void setDate(int i, const QDate& date);
     // Makes every point from n on no earlier than the point before it.

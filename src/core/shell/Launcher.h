@@ -10,9 +10,9 @@ namespace velcrest {
 class Launcher {
 public:
     virtual ~Launcher() = default;
-    virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
+    [[nodiscard]] virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
     // Opens a document with the desktop's default application.
-    virtual bool openDocument(const QString& path) = 0;
+    [[nodiscard]] virtual bool openDocument(const QString& path) = 0;
 };
 
 } // namespace velcrest

@@ -37,7 +37,7 @@ EnrolmentCheck checkEnrolment(AppState& state);
 int deleteGeneratedBitmaps(const ProgramFolder& folder);
 
 // Writes the 1 × 1 black picture that empty pictures point to.
-bool writeEmptyPicture(const ProgramFolder& folder);
+[[nodiscard]] bool writeEmptyPicture(const ProgramFolder& folder);
 
 // The FAQ document of a language, or empty for a language without one.
 QString faqDocument(const ProgramFolder& folder, const QString& language);

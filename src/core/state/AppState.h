@@ -25,7 +25,7 @@ struct SendDatabase {
     QString TimeStart;
 
     // Appends a cross; false when the list is full.
-    bool add(const QString& serial);
+    [[nodiscard]] bool add(const QString& serial);
     void clearTargets();
 };
 

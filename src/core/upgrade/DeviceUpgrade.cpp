@@ -197,8 +197,9 @@ bool DeviceUpgrade::sendFirmware(const UpgradeRow& row, const DeviceImage& image
         if (ok)
             setProgress(progress::firmware(p, blocks, i, rowIndex));
     }
-    // The cross leaves its loader whatever happened.
-    m_link.sendStatus(link::statusFrame(row.serial, link::cmd::kUpgradeEnd, {}), link::cmd::kUpgradeEnd);
+    // The cross leaves its loader whatever happened; the blocks decide the outcome.
+    (void)m_link.sendStatus(link::statusFrame(row.serial, link::cmd::kUpgradeEnd, {}),
+                            link::cmd::kUpgradeEnd);
     return ok;
 }
 
@@ -240,11 +241,12 @@ bool DeviceUpgrade::sendAnimations(int rowIndex, int p) {
                 continue;
             IniFile language(path);
             language.writeString(QStringLiteral("Translations"), key, names[l]);
-            language.save();
+            // A read-only language file keeps the old name; the animation still goes.
+            (void)language.save();
         }
         IniFile tiaoping(m_folder.tiaopingIni());
         tiaoping::write(tiaoping, tiaoping::kCaption, QStringLiteral("LUMORA ") + row.package);
-        tiaoping.save();
+        (void)tiaoping.save(); // the caption only: a read-only file keeps the old one
         copyOver(QStringLiteral("%1/flash/%2.swf").arg(base).arg(n), m_folder.file(QStringLiteral("video/%1.swf").arg(n)));
         copyOver(QStringLiteral("%1/flash/Static/%2.swf").arg(base).arg(n),
                  m_folder.file(QStringLiteral("video/Ani_Static/%1.swf").arg(n)));

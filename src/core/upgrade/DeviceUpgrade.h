@@ -84,23 +84,23 @@ public:
     const std::vector<UpgradeRow>& rows() const { return m_rows; }
 
     // E4 to each cross; true when at least one answered.
-    bool checkVersions();
+    [[nodiscard]] bool checkVersions();
     // Unpacks the package and fills the "UPGRADE" and "Compatibility " columns.
     // On refusal, message holds why and the columns are left alone.
-    bool choosePackage(const QString& packagePath, QString* message);
+    [[nodiscard]] bool choosePackage(const QString& packagePath, QString* message);
     QString packageName() const { return m_packageName; }
     QString packageDir() const;
 
     // Sends the package to every compatible cross.
-    UploadResult upload();
+    [[nodiscard]] UploadResult upload();
 
 private:
     enum class RowOutcome { Done, Failed, AnimationFailed };
     RowOutcome uploadRow(int rowIndex, int p);
-    bool sendFirmware(const UpgradeRow& row, const DeviceImage& image, int p, int rowIndex);
-    bool sendSettings(const QString& serial, const QString& configPath);
-    bool sendAnimations(int rowIndex, int p);
-    bool sendWithTries(const QByteArray& frame, std::uint8_t command, bool firmware);
+    [[nodiscard]] bool sendFirmware(const UpgradeRow& row, const DeviceImage& image, int p, int rowIndex);
+    [[nodiscard]] bool sendSettings(const QString& serial, const QString& configPath);
+    [[nodiscard]] bool sendAnimations(int rowIndex, int p);
+    [[nodiscard]] bool sendWithTries(const QByteArray& frame, std::uint8_t command, bool firmware);
     void setProgress(int percent);
     void finish(UploadResult& r, bool good);
 

@@ -53,16 +53,16 @@ QString packageName(const QString& packagePath);
 QString packageFolder(const ProgramFolder& folder, const QString& name);
 
 // Reads the directory of a ZIP held in memory and checks every entry.
-PackageCheck checkPackageBytes(const QByteArray& zip, const PackageLimits& limits = {});
+[[nodiscard]] PackageCheck checkPackageBytes(const QByteArray& zip, const PackageLimits& limits = {});
 // Checks every entry, then reads every file into memory (sizes held to what
 // the directory declares); nothing touches the disk. For fuzzing and tests.
-PackageCheck readPackageBytes(const QByteArray& zip, const PackageLimits& limits = {});
+[[nodiscard]] PackageCheck readPackageBytes(const QByteArray& zip, const PackageLimits& limits = {});
 
 // Unpacks a package into UpGrade/<package name>/. Every entry is checked
 // first; a package breaking a rule is refused whole and nothing is written.
 // The files go to a staging folder first and replace the old folder only
 // when all of them were written.
-PackageCheck unpackPackage(const QString& packagePath, const ProgramFolder& folder,
-                           const PackageLimits& limits = {});
+[[nodiscard]] PackageCheck unpackPackage(const QString& packagePath, const ProgramFolder& folder,
+                                         const PackageLimits& limits = {});
 
 } // namespace velcrest::upgrade

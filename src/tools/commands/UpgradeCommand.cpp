@@ -109,7 +109,8 @@ int runCheckVersionCommand(const UpgradeCommandContext& context, QTextStream& ou
     Session s(context, err);
     if (!usable(context, s, err))
         return 2;
-    s.upgrade->checkVersions();
+    // printVersions sees each cross's answer, which says more than "any answered".
+    (void)s.upgrade->checkVersions();
     return printVersions(*s.upgrade, out) ? 0 : 1;
 }
 
@@ -118,7 +119,7 @@ int runUpgradeCommand(const UpgradeCommandContext& context, const QString& packa
     Session s(context, err);
     if (!usable(context, s, err))
         return 2;
-    s.upgrade->checkVersions();
+    (void)s.upgrade->checkVersions(); // as in runCheckVersionCommand
     const bool allAnswered = printVersions(*s.upgrade, out);
     QString refusal;
     if (!s.upgrade->choosePackage(packagePath, &refusal)) {

@@ -233,7 +233,7 @@ int main(int argc, char* argv[]) {
     sendbuffer::fillFromSettings(state, ini, state.programSelector, QDate::currentDate());
     state.sendDatabase.clearTargets();
     for (const QString& t : targets)
-        state.sendDatabase.add(t);
+        (void)state.sendDatabase.add(t); // their number was checked against kMax above
 
     link::SerialTransport port;
     link::SystemClock clock;

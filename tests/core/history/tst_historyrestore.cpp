@@ -21,18 +21,16 @@ QString hoursWithMondayOpeningAt(const QString& hour)
     return h.timeSection();
 }
 
-// A program of one date item saved as a history snapshot; returns its path.
-QString saveSnapshot(AppState& state, const QString& name)
-{
+// A program of one date item saved as the history snapshot temp/<name>.db.
+bool saveSnapshot(AppState& state, const QString& name) {
     state.programSelector = 0;
     program::NewItem item;
     item.kind = TLedProgram::mbdate;
     item.kindEntryName = "Date";
     item.today = kToday;
-    program::createItem(state, 0, item);
-    program::commitItem(state, 0);
-    SaveHistoryofProgramData(state, state.folder.file("temp"), name);
-    return state.folder.file("temp/" + name + ".db");
+    return program::createItem(state, 0, item).status == program::CreateStatus::Created &&
+           program::commitItem(state, 0) &&
+           SaveHistoryofProgramData(state, state.folder.file("temp"), name).ok();
 }
 } // namespace
 
@@ -81,7 +79,7 @@ private slots:
         const int id = store.record(e, dir.path());
         // The snapshot is saved with the brightness of the send, then things change.
         dir.write("tiaoping.ini", "[bright]\r\nbrightauto=2\r\nbright=3\r\n");
-        saveSnapshot(state, QString::number(id));
+        QVERIFY(saveSnapshot(state, QString::number(id)));
         dir.write("tiaoping.ini", "[bright]\r\nbrightauto=1\r\nbright=1\r\n");
         program::clearProgram(state, 0);
         QCOMPARE(state.programs[0].count, 0);
@@ -104,7 +102,7 @@ private slots:
         AppState state(dir.folder());
         HistoryStore store;
         QVERIFY(store.open(dir.file("history.db")));
-        saveSnapshot(state, "keep");
+        QVERIFY(saveSnapshot(state, "keep"));
         HistoryStore::Entry e;
         e.kind = HistoryStore::NormalProgram;
         e.brightLevel = 1;

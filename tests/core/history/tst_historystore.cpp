@@ -158,9 +158,10 @@ private slots:
         const pid_t child = fork();
         if (child == 0) {
             HistoryStore store;
-            store.open(db);
+            if (!store.open(db))
+                _exit(1);
             for (;;)
-                store.record(normalSend("loop"), dir.path());
+                (void)store.record(normalSend("loop"), dir.path()); // until the plug is pulled
         }
         QVERIFY(child > 0);
         // Let it record a few entries, then pull the plug mid-way.
@@ -187,10 +188,10 @@ private slots:
         QVERIFY(store.open(dir.file("history.db")));
         const int a = store.record(normalSend("a"), dir.path());
         const int b = store.record(normalSend("b"), dir.path());
-        store.recordResult(a, "LD010-0006", true);
-        store.recordResult(b, "LD010-0006", true);
-        store.recordResult(b, "LD010-0007", false);
-        store.recordResult(b, "HD110-0001", false);
+        QVERIFY(store.recordResult(a, "LD010-0006", true));
+        QVERIFY(store.recordResult(b, "LD010-0006", true));
+        QVERIFY(store.recordResult(b, "LD010-0007", false));
+        QVERIFY(store.recordResult(b, "HD110-0001", false));
         const auto rows = store.list();
         QCOMPARE(rows[0].result, QString("LD010-0007, HD110-0001"));
         QCOMPARE(rows[1].result, QString("OK"));

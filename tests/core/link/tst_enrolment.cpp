@@ -136,7 +136,7 @@ private slots:
     void manualPortSkipsDetection() {
         Rig r;
         r.link.setManualPort(true);
-        r.enrolment.enrol(QStringLiteral("LD010-0006"));
+        QCOMPARE(r.enrolment.enrol(QStringLiteral("LD010-0006")), Outcome::Enrolled);
         QCOMPARE(r.detections, 0);
     }
 

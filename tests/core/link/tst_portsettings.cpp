@@ -130,11 +130,12 @@ private slots:
         AppState state(dir.folder());
         state.portNumber = 2;
         bool listed = false;
-        portdetection::run(state, [&] {
+        const portdetection::Result found = portdetection::run(state, [&] {
             listed = true;
             return QStringList{QStringLiteral("/dev/ttyUSB0")};
         });
         QVERIFY(!listed);
+        QVERIFY(!found.found && !found.stored);
         QCOMPARE(state.portNumber, 2);
     }
 

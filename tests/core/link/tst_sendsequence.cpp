@@ -405,7 +405,7 @@ private slots:
         closed.state.messages.portopenError = QStringLiteral("no port");
         test::fillSendBuffer(closed.state, {kLd});
         closed.state.sendKind = 1;
-        closed.sequence.SendRecord();
+        QVERIFY(!closed.sequence.SendRecord().allOk());
         QCOMPARE(closed.progress.text, QStringLiteral("no port"));
         QCOMPARE(closed.progress.colour, ProgressReporter::kFailureColour);
         QVERIFY(!closed.progress.helpVisible);
@@ -519,7 +519,8 @@ private slots:
         r.state.history.lastOpeningHours = QStringLiteral("hours");
         r.state.history.brightLevel = 2;
         r.state.history.brightMode = 2;
-        r.sequence.SendRecord();
+        const SendSummary sent = r.sequence.SendRecord();
+        QVERIFY(sent.crossOk(kLd) && !sent.crossOk(kLd2)); // only kLd is on the line
         const int id = history.lastEntry();
         QVERIFY(id > 0);
         const HistoryStore::Stored st = store.read(id);

@@ -168,7 +168,7 @@ private slots:
                                                                    "0-0006"),
                                                     0xA0, hex("F000"), true);
         QCOMPARE(char(dataChecksum(hex("F000"))), char(0xF0));
-        r.link.sendFramed(payload, true);
+        QCOMPARE(r.link.sendFramed(payload, true), LinkStatus::Ok);
         const auto& w = r.port.written;
         int paced = 0;
         for (int i = 1; i < w.size(); ++i) {

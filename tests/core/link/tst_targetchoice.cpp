@@ -109,7 +109,7 @@ private slots:
         test::TempProgramFolder dir;
         enrol(dir, {"GB010-0001", "GB110-0002", "LD010-0006*"});
         AppState state(dir.folder());
-        state.sendDatabase.add(QStringLiteral("OLD00-0000"));
+        QVERIFY(state.sendDatabase.add(QStringLiteral("OLD00-0000")));
         TargetChoice t;
         t.showEnrolled(dir.folder());
         t.setTicked(0, true); // family 1: both GB crosses, LD unticked

@@ -357,11 +357,11 @@ void TestAnimationList::randomFlagClearedWithoutRandomChecked()
     c.open(state, 0);
     QVERIFY(!state.randomEnabled); // nothing checked
     state.randomEnabled = true;
-    c.setChecked(2, true); // number 3 is random
+    QCOMPARE(c.setChecked(2, true), AnimationChooser::CheckResult::Done); // number 3 is random
     QVERIFY(state.randomEnabled);
-    c.setChecked(0, true);
+    QCOMPARE(c.setChecked(0, true), AnimationChooser::CheckResult::Done);
     QVERIFY(state.randomEnabled);
-    c.setChecked(2, false);
+    QCOMPARE(c.setChecked(2, false), AnimationChooser::CheckResult::Done);
     QVERIFY(!state.randomEnabled);
 }
 

@@ -53,7 +53,8 @@ TheAnimationData& addText(AppState& state, int selector, const QString& text)
     const auto r = program::createItem(state, selector, request);
     auto& d = program::slotsOf(state, selector).items[size_t(r.slot)];
     d.datastring = text;
-    program::commitItem(state, selector);
+    if (r.status != program::CreateStatus::Created || !program::commitItem(state, selector))
+        QTest::qFail("the text item was not added", __FILE__, __LINE__);
     return d;
 }
 
@@ -251,8 +252,8 @@ private slots:
         auto& d = addText(state, 0, QStringLiteral("Bonjour"));
         program::NewItem date;
         date.kind = TLedProgram::mbdate;
-        program::createItem(state, 0, date);
-        program::commitItem(state, 0);
+        QCOMPARE(program::createItem(state, 0, date).status, program::CreateStatus::Created);
+        QVERIFY(program::commitItem(state, 0));
         const QStringList codes = item::panelCodes();
         for (int i = 0; i < codes.size(); ++i)
             if (codes[i] != "HD3") // one missing picture falls back to the placeholder

@@ -34,18 +34,18 @@ private slots:
         for (const QString& t : texts) {
             program::NewItem request;
             request.kind = TLedProgram::mbtext;
-            program::createItem(state, 0, request);
+            QCOMPARE(program::createItem(state, 0, request).status, program::CreateStatus::Created);
             state.programs[0].items[size_t(state.programs[0].count)].datastring = t;
-            program::commitItem(state, 0);
+            QVERIFY(program::commitItem(state, 0));
         }
         program::NewItem date;
         date.kind = TLedProgram::mbdate;
         date.kindEntryName = QStringLiteral("Date");
         date.today = QDate(2024, 3, 5);
-        program::createItem(state, 0, date);
+        QCOMPARE(program::createItem(state, 0, date).status, program::CreateStatus::Created);
         state.programs[0].items[4].Check_BB = true;
         state.programs[0].items[4].fontbold = -7;
-        program::commitItem(state, 0);
+        QVERIFY(program::commitItem(state, 0));
         state.programs[0].timeSect = QStringLiteral("0900120014001900");
         state.dateWindows.flag[2] = 3;
         state.dateWindows.date_time[2][0] = 0xFE;

@@ -42,9 +42,9 @@ private slots:
         AppState state(dir.folder());
         state.programSelector = 0;
         program::NewItem request;
-        program::createItem(state, 0, request);
+        QCOMPARE(program::createItem(state, 0, request).status, program::CreateStatus::Created);
         state.programs[0].items[0].datastring = QStringLiteral("Arrivée");
-        program::commitItem(state, 0);
+        QVERIFY(program::commitItem(state, 0));
         QVERIFY(SaveNewDATA(state, dir.file("p.db")).ok());
         const Run r = tool({"table", "show", dir.file("p.db")});
         QCOMPARE(r.status, 0);

@@ -103,16 +103,16 @@ private slots:
         e.begin(w, 0, QDate(2024, 3, 1));
         e.setNonStop(true, w);
         e.clickLastDay(QDate(2024, 3, 1 + days));
-        e.setTime(1, "10");
-        e.setTime(2, "30");
-        e.setTime(3, "18");
-        e.setTime(4, "00");
+        QVERIFY(e.setTime(1, "10"));
+        QVERIFY(e.setTime(2, "30"));
+        QVERIFY(e.setTime(3, "18"));
+        QVERIFY(e.setTime(4, "00"));
         e.setNonStop(nonStop, w);
         if (!nonStop) {
-            e.setTime(3, "18");
-            e.setTime(4, "00");
+            QVERIFY(e.setTime(3, "18"));
+            QVERIFY(e.setTime(4, "00"));
         }
-        e.setTime(field, value);
+        (void)e.setTime(field, value); // what was taken shows in the times
         QCOMPARE(e.time(1) + e.time(2) + e.time(3) + e.time(4), times);
         QCOMPARE(w.Ctimeflag, std::uint8_t(nonStop ? 1 : 0));
     }
@@ -123,7 +123,7 @@ private slots:
         DateWindowEditor e;
         e.begin(w, 0, QDate(2024, 3, 1));
         e.clickLastDay(QDate(2024, 3, 9));
-        e.setTime(3, "20");
+        QVERIFY(e.setTime(3, "20"));
         e.clickFirstDay(QDate(2024, 3, 5));
         QCOMPARE(e.lastDay(), QDate(2024, 3, 5));
         QCOMPARE(e.time(3), QString("00"));
@@ -137,10 +137,10 @@ private slots:
         TheDateAndTime w;
         DateWindowEditor e;
         e.begin(w, 0, QDate(2024, 3, 1));
-        e.setTime(1, "07");
+        QVERIFY(e.setTime(1, "07"));
         e.setNonStop(false, w);
         QCOMPARE(e.time(3) + e.time(4), QString("0700"));
-        e.setTime(2, "30");
+        QVERIFY(e.setTime(2, "30"));
         QVERIFY(!e.setTime(4, "15")); // equal hours: not before the start minute
         QCOMPARE(e.time(1) + e.time(2) + e.time(3) + e.time(4), QString("07300730"));
     }

@@ -138,7 +138,7 @@ private slots:
         OpeningHours h;
         setDay(h, 5, "0900120014001930");
         h.switchOff = true;
-        h.setTime(OpeningHours::fieldNumber(1, 1, 1), "00");
+        QVERIFY(h.setTime(OpeningHours::fieldNumber(1, 1, 1), "00"));
         QCOMPARE(h.offHour + h.offMinute, QString("1930"));
         h.chooseOffHour(18);
         QCOMPARE(h.offHour + h.offMinute, QString("1930"));

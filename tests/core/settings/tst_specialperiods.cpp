@@ -98,19 +98,19 @@ private slots:
         if (date.isValid())
             s.setDate(point, date);
         if (field)
-            s.setField(field, value);
+            (void)s.setField(field, value); // what was taken shows in the points
         QCOMPARE(points(s), expected);
     }
 
     void periodOffRepeatsItsStart()
     {
         SpecialPeriods s;
-        s.load(IniFile::fromBytes({}), kToday);
+        QCOMPARE(s.load(IniFile::fromBytes({}), kToday), SpecialPeriods::Status::Ok);
         s.setDate(3, QDate(2024, 4, 1));
-        s.setField(5, "09");
+        QVERIFY(s.setField(5, "09"));
         s.setDate(4, QDate(2024, 4, 3));
-        s.setField(7, "19");
-        s.setField(8, "30");
+        QVERIFY(s.setField(7, "19"));
+        QVERIFY(s.setField(8, "30"));
         s.setPeriodOff(2, true);
         QCOMPARE(s.timeness().mid(24, 24), QString("202404010900202404010900"));
         IniFile ini = IniFile::fromBytes({});
@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(ini.readString("time", "SpecialTime7"), QString("19"));
         QCOMPARE(ini.readString("time", "SpecialTimeCheck2"), QString("1"));
         SpecialPeriods back;
-        back.load(ini, kToday);
+        QCOMPARE(back.load(ini, kToday), SpecialPeriods::Status::Ok);
         QCOMPARE(back.timeSection(), s.timeSection());
     }
 
@@ -141,7 +141,7 @@ private slots:
         QFETCH(QString, section);
         QFETCH(SpecialPeriods::Status, status);
         SpecialPeriods s;
-        s.load(IniFile::fromBytes({}), kToday);
+        QCOMPARE(s.load(IniFile::fromBytes({}), kToday), SpecialPeriods::Status::Ok);
         const QString before = s.timeSection();
         QCOMPARE(s.applyTimeSection(section), status);
         QCOMPARE(s.timeSection(), status == SpecialPeriods::Status::Ok ? section : before);

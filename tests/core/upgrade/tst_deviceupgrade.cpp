@@ -161,7 +161,7 @@ private slots:
 
     void refusedPackageKeepsColumns() {
         Rig r(QStringLiteral("160101"));
-        r.upgrade.checkVersions();
+        QVERIFY(r.upgrade.checkVersions());
         r.pf.write(QStringLiteral("bad.cross"), ZipBuilder().file(QStringLiteral("../x"), "x").bytes());
         QString message;
         QVERIFY(!r.upgrade.choosePackage(r.pf.file(QStringLiteral("bad.cross")), &message));
@@ -233,7 +233,7 @@ private slots:
     // From 6.2.20 on the firmware stays; settings and animations still go.
     void recentCrossKeepsFirmware() {
         Rig r(QStringLiteral("190415"));
-        r.upgrade.checkVersions();
+        QVERIFY(r.upgrade.checkVersions());
         r.pf.write(QStringLiteral("p.cross"), fullPackage(false).bytes());
         QVERIFY(r.upgrade.choosePackage(r.pf.file(QStringLiteral("p.cross")), nullptr));
         const UploadResult result = r.upgrade.upload();

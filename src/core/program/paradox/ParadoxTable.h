@@ -46,7 +46,7 @@ bool isBlobType(FieldType type);
 int fixedSize(FieldType type);
 // "alpha", "long", "graphic", ...; and back (empty/false when unknown).
 QString typeName(FieldType type);
-bool typeFromName(const QString& name, FieldType& type);
+[[nodiscard]] bool typeFromName(const QString& name, FieldType& type);
 
 // A table held in memory. Values are null QVariants for blank fields, else:
 // Alpha/Memo QString, Short/Long/AutoInc qint64, Number/Currency double,
@@ -93,16 +93,16 @@ struct Result {
 };
 
 // Reads a table from its .db bytes and its blob file (null when there is none).
-Result readTable(const QByteArray& db, const QByteArray* mb, Table& out);
+[[nodiscard]] Result readTable(const QByteArray& db, const QByteArray* mb, Table& out);
 // Reads FILE.db and the .mb beside it (found whatever the case of its extension).
-Result readTableFile(const QString& dbPath, Table& out);
+[[nodiscard]] Result readTableFile(const QString& dbPath, Table& out);
 
 // Builds the .db and .mb bytes of a fresh table (Paradox 7, code page 1252,
 // records in the given order). The .mb is empty when no field is a blob.
-Result writeTable(const Table& table, QByteArray& db, QByteArray& mb);
+[[nodiscard]] Result writeTable(const Table& table, QByteArray& db, QByteArray& mb);
 // Writes FILE.db and FILE.mb (replacing both, each atomically; a stale .mb
 // of a table without blobs is removed).
-Result writeTableFile(const QString& dbPath, const Table& table);
+[[nodiscard]] Result writeTableFile(const QString& dbPath, const Table& table);
 
 // The .mb path beside a .db path: an existing one of any case, else the
 // extension in the case of the .db's.

@@ -14,6 +14,6 @@ namespace velcrest::paradox {
 QByteArray tableToJson(const Table& table);
 // The reverse; false with the reason when the JSON does not describe a table
 // we can write.
-bool tableFromJson(const QByteArray& json, Table& out, QString& error);
+[[nodiscard]] bool tableFromJson(const QByteArray& json, Table& out, QString& error);
 
 } // namespace velcrest::paradox
