@@ -406,8 +406,16 @@ void ProgramLists::newProgram(int selector)
             QString path = m_prompts.saveFile(this, folder, QStringLiteral("*.db"));
             if (!path.isEmpty() && !path.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
                 path += QStringLiteral(".db");
-            if (!path.isEmpty())
-                SaveNewDATA(m_state, path);
+            if (!path.isEmpty()) {
+                const programtable::Result r = SaveNewDATA(m_state, path);
+                if (!r.ok()) {
+                    // The program stays: it was not saved, so clearing it would lose it.
+                    m_prompts.warn(this, m_state.messages.SystemMSG, QStringLiteral("%1\n%2").arg(path, r.detail));
+                    setEnableof(selector == 0);
+                    m_editor.enableKindButtons(true, false);
+                    return;
+                }
+            }
         }
         clearProgram(selector, family != p.items[0].GBHDarray);
     } else {

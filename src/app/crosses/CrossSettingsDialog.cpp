@@ -241,8 +241,7 @@ void CrossSettingsDialog::storeSettings(bool withHardStyle) {
     if (withHardStyle)
         m_settings.hardStyle = rgStyle->itemIndex();
     m_link.setPortPath(m_settings.portPath);
-    // A settings file that cannot be made writable keeps the values for this run only.
-    ps::store(m_state.folder.tiaopingIni(), [&](IniFile& ini) {
+    storeOrSay([&](IniFile& ini) {
         tiaoping::write(ini, tiaoping::kCommPort, m_settings.commport);
         tiaoping::write(ini, tiaoping::kOutline, m_settings.outline);
         tiaoping::write(ini, tiaoping::kRegulateTem, m_settings.regulateTem);
@@ -251,6 +250,13 @@ void CrossSettingsDialog::storeSettings(bool withHardStyle) {
         if (withHardStyle)
             tiaoping::write(ini, tiaoping::kHardStyle, m_settings.hardStyle);
     });
+}
+
+void CrossSettingsDialog::storeOrSay(const std::function<void(IniFile&)>& change) {
+    // A settings file that cannot be written keeps the values for this run only.
+    if (!ps::store(m_state.folder.tiaopingIni(), change))
+        m_prompts.warn(this, m_state.messages.SystemMSG,
+                       m_state.messages.SettingsWriteError.arg(m_state.folder.tiaopingIni()));
 }
 
 void CrossSettingsDialog::send(const std::function<link::LinkStatus()>& exchange) {
@@ -290,7 +296,7 @@ void CrossSettingsDialog::Button2Click() {
 void CrossSettingsDialog::btn1Click() {
     m_settings.hardStyle = rgStyle->itemIndex();
     m_settings.hardSN = chosenCross();
-    ps::store(m_state.folder.tiaopingIni(), [&](IniFile& ini) {
+    storeOrSay([&](IniFile& ini) {
         tiaoping::write(ini, tiaoping::kHardStyle, m_settings.hardStyle);
         tiaoping::write(ini, tiaoping::kHardSN, m_settings.hardSN);
     });
@@ -305,8 +311,7 @@ void CrossSettingsDialog::Button3Click() {
     if (!m_prompts.confirm(this, windowTitle(), lblRotateAsk->text()))
         return;
     m_settings.customAngle = rgCustomAngle->itemIndex();
-    ps::store(m_state.folder.tiaopingIni(),
-              [&](IniFile& ini) { tiaoping::write(ini, tiaoping::kCustomAngle, m_settings.customAngle); });
+    storeOrSay([&](IniFile& ini) { tiaoping::write(ini, tiaoping::kCustomAngle, m_settings.customAngle); });
     const QString cross = chosenCross();
     if (cross.isEmpty())
         return;

@@ -18,6 +18,7 @@ class QWidget;
 namespace velcrest {
 
 class AppState;
+class IniFile;
 class Prompts;
 class SerialDevices;
 class RadioGroup;
@@ -78,6 +79,7 @@ private:
     void setRotationVisible(bool visible);
     void storeSettings(bool withHardStyle);
     void send(const std::function<link::LinkStatus()>& exchange);
+    void storeOrSay(const std::function<void(IniFile&)>& change);
     QString chosenCross() const;
 
     AppState& m_state;

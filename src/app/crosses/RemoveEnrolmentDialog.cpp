@@ -1,5 +1,7 @@
 #include "crosses/RemoveEnrolmentDialog.h"
 
+#include "shell/Prompts.h"
+
 #include "config/IniFile.h"
 #include "config/Tiaoping.h"
 #include "state/AppState.h"
@@ -14,7 +16,8 @@
 
 namespace velcrest {
 
-RemoveEnrolmentDialog::RemoveEnrolmentDialog(AppState& state, QWidget* parent) : QDialog(parent), m_state(state)
+RemoveEnrolmentDialog::RemoveEnrolmentDialog(AppState& state, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), m_state(state), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("frmdel"));
     setWindowTitle(QStringLiteral("Delete"));
@@ -50,7 +53,7 @@ void RemoveEnrolmentDialog::fill()
         tiaoping::write(ini, tiaoping::kStyle, fp ? 1 : 0);
     }
     if (!files.isEmpty())
-        ini.save();
+        saveSettings(ini, m_prompts, this, m_state.messages);
 }
 
 void RemoveEnrolmentDialog::Button1Click()
@@ -78,7 +81,7 @@ void RemoveEnrolmentDialog::done(int result)
         IniFile ini(m_state.folder.tiaopingIni());
         tiaoping::write(ini, tiaoping::kCheck, 0);
         tiaoping::write(ini, tiaoping::kStyle, 0);
-        ini.save();
+        saveSettings(ini, m_prompts, this, m_state.messages);
         m_state.enrolledFlag = 0;
         m_state.defaultCrossStyle = 0;
     }

@@ -10,13 +10,14 @@ class QPushButton;
 namespace velcrest {
 
 class AppState;
+class Prompts;
 
 // The enrolled crosses, from which enrolment files are deleted.
 // Form `Tfrmdel` (object name `frmdel`).
 class RemoveEnrolmentDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit RemoveEnrolmentDialog(AppState& state, QWidget* parent = nullptr);
+    RemoveEnrolmentDialog(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
 
     // Lists Regedit/*.ini and writes the style of the list into tiaoping.ini.
     void fill();
@@ -38,6 +39,7 @@ protected:
 
 private:
     AppState& m_state;
+    Prompts& m_prompts;
 };
 
 } // namespace velcrest

@@ -1,5 +1,7 @@
 #include "crosses/TargetCrossesDialog.h"
 
+#include "shell/Prompts.h"
+
 #include "preview/AnimationList.h"
 
 #include "state/AppState.h"
@@ -15,7 +17,8 @@
 
 namespace velcrest {
 
-TargetCrossesDialog::TargetCrossesDialog(AppState& state, QWidget* parent) : QDialog(parent), m_state(state) {
+TargetCrossesDialog::TargetCrossesDialog(AppState& state, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), m_state(state), m_prompts(prompts) {
     setObjectName(QStringLiteral("FRegeditShow"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
@@ -103,7 +106,8 @@ void TargetCrossesDialog::showSynchronisation() {
 
 void TargetCrossesDialog::Button1Click() {
     m_choice.setSynchronise(RadioGroup1->itemIndex() == 0);
-    m_choice.accept(m_state);
+    if (!m_choice.accept(m_state))
+        m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.SettingsWriteError.arg(m_state.folder.regeditDir()));
     // The chosen crosses' family decides which animations the editor offers.
     animation::GetAnimationList(m_state, m_state.crossFamily, m_state.fpCross);
     m_openedWithoutOk = false;

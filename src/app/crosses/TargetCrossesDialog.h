@@ -15,6 +15,7 @@ class QPushButton;
 namespace velcrest {
 
 class AppState;
+class Prompts;
 class RadioGroup;
 
 // Chooses the crosses a send goes to and whether they play in step under a master.
@@ -22,7 +23,7 @@ class RadioGroup;
 class TargetCrossesDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TargetCrossesDialog(AppState& state, QWidget* parent = nullptr);
+    TargetCrossesDialog(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
 
     // Modal; fills the target list and the family flags. False when the user
     // closed the window without OK (the cancel flag is then set).
@@ -54,6 +55,7 @@ private:
     void itemChanged(QListWidgetItem* item);
 
     AppState& m_state;
+    Prompts& m_prompts;
     link::TargetChoice m_choice;
     QStringList m_historySerials;
     bool m_openedWithoutOk = false;

@@ -144,8 +144,8 @@ void HistoryWindow::DeleteAll()
 void HistoryWindow::DeleteOne()
 {
     const int bianhao = currentBianhao();
-    if (bianhao != 0)
-        m_store.deleteOne(bianhao);
+    if (bianhao != 0 && !m_store.deleteOne(bianhao))
+        m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.HistoryUnavailable.arg(m_store.errorString()));
     refresh();
 }
 

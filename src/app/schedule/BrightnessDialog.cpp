@@ -1,5 +1,7 @@
 #include "schedule/BrightnessDialog.h"
 
+#include "shell/Prompts.h"
+
 #include "config/Tiaoping.h"
 #include "state/AppState.h"
 #include "widgets/BrightnessIcons.h"
@@ -45,7 +47,8 @@ const char* const kNotices[4] = {
 
 } // namespace
 
-BrightnessDialog::BrightnessDialog(AppState& state, QWidget* parent) : QDialog(parent), m_state(state)
+BrightnessDialog::BrightnessDialog(AppState& state, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), m_state(state), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("frmNewBright"));
     setWindowTitle(QStringLiteral("Luminosité"));
@@ -133,7 +136,7 @@ void BrightnessDialog::Button1Click()
 {
     IniFile ini(m_state.folder.tiaopingIni());
     brightness::store(ini, program(), m_code);
-    ini.save();
+    saveSettings(ini, m_prompts, this, m_state.messages);
     const BrightnessSetting stored = brightness::read(IniFile(m_state.folder.tiaopingIni()), program());
     m_state.sendDatabase.Brightness = QString::fromLatin1(brightness::payload(stored.code(), program()));
     m_confirmed = true;

@@ -12,6 +12,7 @@ class QStackedWidget;
 namespace velcrest {
 
 class AppState;
+class Prompts;
 
 // The brightness of the selected program: automatic or one of three manual
 // levels, as four picture buttons; below them the calibration notice.
@@ -19,7 +20,7 @@ class AppState;
 class BrightnessDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit BrightnessDialog(AppState& state, QWidget* parent = nullptr);
+    BrightnessDialog(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
 
     void FormShow();
     // Highlights a button and selects its setting (0 automatic … 3 strong).
@@ -48,6 +49,7 @@ protected:
 private:
     int program() const;
     AppState& m_state;
+    Prompts& m_prompts;
     int m_code = 0;
     bool m_confirmed = false;
 };

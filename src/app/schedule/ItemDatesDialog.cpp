@@ -160,7 +160,8 @@ void ItemDatesDialog::showEvent(QShowEvent* e)
 
 void ItemDatesDialog::SetTime(const QString& value)
 {
-    m_editor.setTime(m_focusField, value);
+    // A refused value leaves the field as it was; the refresh shows it.
+    (void)m_editor.setTime(m_focusField, value);
     refresh();
 }
 
@@ -170,7 +171,7 @@ void ItemDatesDialog::typed(int field)
     const QString text = Edit[size_t(field - 1)]->text();
     m_focusField = field;
     if (text != m_editor.time(field))
-        m_editor.setTime(field, text);
+        (void)m_editor.setTime(field, text);
     refresh();
 }
 

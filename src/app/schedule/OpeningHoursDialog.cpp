@@ -227,7 +227,7 @@ bool OpeningHoursDialog::Writeini(const QString& section)
     refresh();
     IniFile ini(m_state.folder.tiaopingIni());
     m_hours.save(ini);
-    ini.save();
+    saveSettings(ini, m_prompts, this, m_state.messages);
     return true;
 }
 
@@ -278,7 +278,8 @@ void OpeningHoursDialog::openPickList(QLineEdit* field)
 
 void OpeningHoursDialog::SetTime(const QString& value)
 {
-    m_hours.setTime(m_focusField, value);
+    // A refused value leaves the field as it was; the refresh shows it.
+    (void)m_hours.setTime(m_focusField, value);
     refresh();
 }
 
@@ -325,7 +326,7 @@ void OpeningHoursDialog::Button9Click()
     db.TimeStart = m_hours.timeStart();
     IniFile ini(m_state.folder.tiaopingIni());
     m_hours.save(ini);
-    ini.save();
+    saveSettings(ini, m_prompts, this, m_state.messages);
     m_state.timeSection = m_hours.timeSection();
     m_confirmed = true;
     const bool hoursOnly = m_state.sendKind == 3;

@@ -154,7 +154,7 @@ bool SpecialPeriodsDialog::Writeini(const QString& section)
     refresh();
     IniFile ini(m_state.folder.tiaopingIni());
     m_periods.save(ini);
-    ini.save();
+    saveSettings(ini, m_prompts, this, m_state.messages);
     return true;
 }
 
@@ -171,7 +171,7 @@ bool SpecialPeriodsDialog::eventFilter(QObject* watched, QEvent* e)
         const bool hour = n % 2 == 1;
         const QStringList items = hour ? PickList::hours(true) : PickList::minutes(true);
         pickList->popup(field, items, [this, n, items](int row) {
-            m_periods.setField(n, items.value(row));
+            (void)m_periods.setField(n, items.value(row)); // a refused value shows unchanged
             refresh();
         });
         return true;
@@ -199,7 +199,7 @@ void SpecialPeriodsDialog::Button1Click()
     m_state.sendDatabase.Timeness = m_periods.timeness();
     IniFile ini(m_state.folder.tiaopingIni());
     m_periods.save(ini);
-    ini.save();
+    saveSettings(ini, m_prompts, this, m_state.messages);
     m_state.timeSection = m_periods.timeSection();
     m_confirmed = true;
     m_state.sendKind = 0;

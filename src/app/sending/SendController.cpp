@@ -140,7 +140,7 @@ void SendController::sendButton(int selector) {
     bool go = true;
     if (enrolled.size() == 1) {
         m_state.sendDatabase.clearTargets();
-        m_state.sendDatabase.add(enrolled.first());
+        (void)m_state.sendDatabase.add(enrolled.first()); // one cross always fits the emptied list
         m_masterSerial.clear();
         if (enrolled.first().startsWith(QStringLiteral("FP")))
             m_state.crossFamily = 0;

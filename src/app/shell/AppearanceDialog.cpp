@@ -1,5 +1,7 @@
 #include "shell/AppearanceDialog.h"
 
+#include "shell/Prompts.h"
+
 #include "config/Tiaoping.h"
 #include "state/AppState.h"
 
@@ -34,7 +36,8 @@ QPalette darkPalette()
 }
 } // namespace
 
-AppearanceDialog::AppearanceDialog(AppState& state, QWidget* parent) : QDialog(parent), m_state(state)
+AppearanceDialog::AppearanceDialog(AppState& state, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), m_state(state), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("sknForm"));
     setWindowTitle(QStringLiteral("Apparence"));
@@ -82,7 +85,7 @@ void AppearanceDialog::Button1Click()
     applySkin(skin);
     IniFile ini(m_state.folder.tiaopingIni());
     tiaoping::write(ini, tiaoping::kSkin, skin);
-    ini.save();
+    saveSettings(ini, m_prompts, this, m_state.messages);
     accept();
 }
 

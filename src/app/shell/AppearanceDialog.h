@@ -8,13 +8,14 @@ class QPushButton;
 namespace velcrest {
 
 class AppState;
+class Prompts;
 
 // The appearance of the windows: Qt's styles, light or dark.
 // Form `TsknForm` (object name `sknForm`).
 class AppearanceDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit AppearanceDialog(AppState& state, QWidget* parent = nullptr);
+    AppearanceDialog(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
 
     // The skins offered: "<style>" and "<style> dark" for each Qt style.
     static QStringList skins();
@@ -29,6 +30,7 @@ public:
 private:
     void Button1Click();
     AppState& m_state;
+    Prompts& m_prompts;
 };
 
 } // namespace velcrest

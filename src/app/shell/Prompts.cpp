@@ -1,9 +1,20 @@
 #include "shell/Prompts.h"
 
+#include "config/IniFile.h"
+#include "i18n/Messages.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace velcrest {
+
+bool saveSettings(IniFile& ini, Prompts& prompts, QWidget* parent, const Messages& messages)
+{
+    if (ini.save())
+        return true;
+    prompts.warn(parent, messages.SystemMSG, messages.SettingsWriteError.arg(ini.path()));
+    return false;
+}
 
 void WidgetPrompts::inform(QWidget* parent, const QString& title, const QString& text)
 {

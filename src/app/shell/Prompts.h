@@ -6,6 +6,9 @@ class QWidget;
 
 namespace velcrest {
 
+class IniFile;
+struct Messages;
+
 // Everything a window asks or tells the user in a small standard box: the
 // program shows message boxes and file dialogs, tests answer from a script.
 class Prompts {
@@ -19,6 +22,10 @@ public:
     virtual QString openFile(QWidget* parent, const QString& folder, const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& folder, const QString& filter) = 0;
 };
+
+// Saves a settings file; when it cannot be written the user is told which one,
+// and the values stay in force for this run.
+bool saveSettings(IniFile& ini, Prompts& prompts, QWidget* parent, const Messages& messages);
 
 // Qt's message boxes and file dialogs.
 class WidgetPrompts : public Prompts {

@@ -404,7 +404,7 @@ AnimationNamesDialog& VelcrestApplication::animationNames()
 AppearanceDialog& VelcrestApplication::appearance()
 {
     return window(m_appearance, [this] {
-        auto* w = new AppearanceDialog(m_state, m_main.get());
+        auto* w = new AppearanceDialog(m_state, m_platform.prompts, m_main.get());
         w->setSkin(shell::formShowSettings(m_state).skin);
         return w;
     });
@@ -413,7 +413,7 @@ AppearanceDialog& VelcrestApplication::appearance()
 BrightnessDialog& VelcrestApplication::brightness()
 {
     return window(m_brightness, [this] {
-        auto* w = new BrightnessDialog(m_state, m_main.get());
+        auto* w = new BrightnessDialog(m_state, m_platform.prompts, m_main.get());
         connect(w, &BrightnessDialog::sendRequested, this, [this] { sends().sendNormal(); });
         return w;
     });
@@ -542,7 +542,7 @@ ProgramKindQuestion& VelcrestApplication::programKindQuestion()
 RemoveEnrolmentDialog& VelcrestApplication::removeEnrolment()
 {
     return window(m_removeEnrolment, [this] {
-        auto* w = new RemoveEnrolmentDialog(m_state, m_main.get());
+        auto* w = new RemoveEnrolmentDialog(m_state, m_platform.prompts, m_main.get());
         // Every cross hears the broadcast serial.
         connect(w, &RemoveEnrolmentDialog::deleteAllRequested, this, [this] {
             (void)m_link.sendFramed(
@@ -566,7 +566,7 @@ SpecialPeriodsDialog& VelcrestApplication::specialPeriods()
 
 TargetCrossesDialog& VelcrestApplication::targetCrosses()
 {
-    return window(m_targetCrosses, [this] { return new TargetCrossesDialog(m_state, m_main.get()); });
+    return window(m_targetCrosses, [this] { return new TargetCrossesDialog(m_state, m_platform.prompts, m_main.get()); });
 }
 
 UpgradeDialog& VelcrestApplication::upgrade()
@@ -651,7 +651,10 @@ bool VelcrestApplication::exportTemplate()
 void VelcrestApplication::FormShow()
 {
     const shell::ShowSettings s = shell::formShowSettings(m_state);
-    shell::writeEmptyPicture(m_state.folder);
+    // The empty picture stands in for missing pictures when a program is saved.
+    if (!shell::writeEmptyPicture(m_state.folder))
+        m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG,
+                                m_state.messages.SettingsWriteError.arg(m_state.folder.file(QStringLiteral("1.bmp"))));
     AppearanceDialog::applySkin(s.skin);
     m_main->lbl4->setText(s.caption);
     m_state.animationNames = s.animationEntries;

@@ -248,6 +248,24 @@ private slots:
         QVERIFY(!c.ed->kindButtons[5]->isEnabled());
     }
 
+    // A new program after a save that failed keeps the program in memory and says why.
+    void failedSaveKeepsTheProgram()
+    {
+        Composer c;
+        c.add(0, TLedProgram::mbtime, 2);
+        c.prompts.otherwise = true;
+        c.dir.write("taken", "a file where the folder would be");
+        const QString path = c.dir.file("taken/shop.db");
+        c.prompts.files = {path};
+        ModalDriver driver; // "Guide": a new normal program
+        c.tp->btn13->click();
+        QCOMPARE(c.program(0).count, 2);
+        QCOMPARE(c.lists->listview2->count(), 2);
+        QCOMPARE(c.prompts.told.size(), 1);
+        QVERIFY(c.prompts.told.first().startsWith(path));
+        QCOMPARE(c.questions, QStringList{"Save?"});
+    }
+
     void commitLimits_data()
     {
         QTest::addColumn<int>("selector");

@@ -51,8 +51,8 @@ private slots:
         Fixture f;
         const int a = f.record(HistoryStore::Clock, "SET TIME");
         const int b = f.record(HistoryStore::Brightness, "Pharmacie de l'Église", "'); DROP TABLE List;--");
-        f.store().recordResult(a, "LD010-0006", true);
-        f.store().recordResult(b, "'); DROP TABLE List;--", false);
+        QVERIFY(f.store().recordResult(a, "LD010-0006", true));
+        QVERIFY(f.store().recordResult(b, "'); DROP TABLE List;--", false));
         f.window->FormShow();
         QTableWidget* grid = f.window->DBGrid1;
         QCOMPARE(grid->rowCount(), 2);
