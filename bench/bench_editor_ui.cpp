@@ -2,12 +2,9 @@
 // item, the eleven bitmaps are rendered and written, and the preview restarts.
 // It runs on the UI thread, so it has to stay well inside one 16 ms frame.
 #include "compose/ItemEditor.h"
-#include "compose/ProgramLists.h"
-#include "compose/TfiletypeForm.h"
-#include "compose/Tfrmdel.h"
-#include "shell/WireCompose.h"
-#include "state/AppState.h"
-#include "windows/Ttpform.h"
+#include "shell/MainWindow.h"
+#include "shell/SystemPlatform.h"
+#include "shell/VelcrestApplication.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -35,15 +32,14 @@ void key(QWidget* w, int k, const QString& text)
 static void BM_KeystrokeSixtyCharacters(benchmark::State& state)
 {
     QTemporaryDir dir;
-    AppState app(ProgramFolder(dir.path()));
+    SystemPlatform system;
+    VelcrestApplication velcrest(ProgramFolder(dir.path()), system.platform());
+    velcrest.create();
+    AppState& app = velcrest.state();
     app.enrolledFlag = 1;
     app.crossFamily = 2;
     app.programSelector = 0;
-    Ttpform tp(app);
-    auto* chooser = new TfiletypeForm(app, &tp);
-    auto* del = new Tfrmdel(app, &tp);
-    wireCompose(app, tp, *chooser, *del);
-    ItemEditor* ed = tp.itemEditor;
+    ItemEditor* ed = velcrest.mainWindow().itemEditor;
     ed->enableKindButtons(true);
     ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
     ed->cbb1Change(state.range(0) == 12 ? 1 : state.range(0) == 16 ? 2 : state.range(0) == 17 ? 3 : 0);

@@ -37,6 +37,27 @@ static void BM_PassThirtyCharacters(benchmark::State& state)
 }
 BENCHMARK(BM_PassThirtyCharacters)->Arg(9)->Arg(12)->Arg(16)->Arg(17)->Unit(benchmark::kMillisecond);
 
+// The item editor's keystroke without the editor: typing the 60th character and erasing
+// it again alternate. The outline style (17) strokes every glyph and is the slowest size.
+static void BM_PassSixtyCharacters(benchmark::State& state)
+{
+    const QString sixty = QStringLiteral("Pharmacie de garde ce dimanche: ouverte de 9h a 19h sans art");
+    QTemporaryDir dir;
+    TextRenderRequest request;
+    request.sizeCode = int(state.range(0));
+    request.basePath = dir.filePath(QStringLiteral("Texte.0_0.bmp"));
+    bool typeNext = true;
+    for (auto _ : state) {
+        request.text = typeNext ? sixty : sixty.left(59);
+        typeNext = !typeNext;
+        const RenderPassResult result = renderBitmapSet(request);
+        if (result.status != RenderStatus::Ok)
+            state.SkipWithError("write failed");
+        benchmark::DoNotOptimize(result.written);
+    }
+}
+BENCHMARK(BM_PassSixtyCharacters)->Arg(9)->Arg(12)->Arg(16)->Arg(17)->Unit(benchmark::kMillisecond);
+
 // The same without the files, to tell drawing from writing.
 static void BM_RenderOnlyThirtyCharacters(benchmark::State& state)
 {

@@ -1,9 +1,9 @@
 // From an empty process to the main window shown, without the splash wait:
-// creating every window, reading the settings and translating them all.
-#include "shell/Forms.h"
-#include "shell/RealLauncher.h"
-#include "state/AppState.h"
-#include "windows/Ttpform.h"
+// the main window made, the settings read and it translated; the other
+// windows wait for their first use.
+#include "shell/MainWindow.h"
+#include "shell/SystemPlatform.h"
+#include "shell/VelcrestApplication.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,15 +22,14 @@ static void BM_MainWindowShown(benchmark::State& state)
         QFile::copy(shipped + "/language/" + f, dir.path() + "/language/" + f);
     QFile::copy(shipped + "/tiaoping.ini", dir.path() + "/tiaoping.ini");
     QFile::setPermissions(dir.path() + "/tiaoping.ini", QFile::ReadOwner | QFile::WriteOwner);
+    SystemPlatform system;
     for (auto _ : state) {
-        AppState app(ProgramFolder(dir.path()));
-        RealLauncher launcher;
-        Forms forms(app, launcher);
-        forms.create();
-        forms.FormShow();
-        forms.tpform->show();
+        VelcrestApplication velcrest(ProgramFolder(dir.path()),
+                                     system.platform());
+        velcrest.start();
+        velcrest.mainWindow().show();
         QApplication::processEvents();
-        benchmark::DoNotOptimize(forms.tpform->isVisible());
+        benchmark::DoNotOptimize(velcrest.mainWindow().isVisible());
     }
 }
 BENCHMARK(BM_MainWindowShown)->Unit(benchmark::kMillisecond);

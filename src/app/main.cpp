@@ -1,15 +1,13 @@
 #include "config/ProgramFolder.h"
 #include "config/Tiaoping.h"
-#include "shell/Forms.h"
-#include "shell/RealLauncher.h"
+#include "shell/MainWindow.h"
 #include "shell/SingleInstance.h"
-#include "state/AppState.h"
-#include "windows/TfrmStart.h"
-#include "windows/Ttpform.h"
+#include "shell/SystemPlatform.h"
+#include "shell/SplashScreen.h"
+#include "shell/VelcrestApplication.h"
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
@@ -72,32 +70,27 @@ int main(int argc, char** argv)
     if (!instance.becomePrimary() && startArgument.isEmpty())
         return 0;
 
-    AppState state(folder);
-    RealLauncher launcher;
-    Forms forms(state, launcher);
-    forms.create([&] {
-        if (noSplash)
-            return;
-        TfrmStart splash(tiaoping::read(IniFile(folder.tiaopingIni()), tiaoping::kCaption));
+    SystemPlatform system;
+    VelcrestApplication velcrest(folder, system.platform());
+    velcrest.create();
+    if (!noSplash) {
+        SplashScreen splash(tiaoping::read(IniFile(folder.tiaopingIni()), tiaoping::kCaption));
         splash.show();
         splash.repaint();
         serveEventsFor(3500);
-    });
+    }
 
-    QObject::connect(&instance, &SingleInstance::raiseRequested, &forms, &Forms::raise);
-    QObject::connect(&instance, &SingleInstance::messageReceived, &forms, &Forms::dispatch);
-    QObject::connect(&forms, &Forms::notice, forms.tpform.get(), [&](const QString& text) {
-        QMessageBox::warning(forms.tpform.get(), state.messages.SystemMSG, text);
-    });
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &velcrest, &VelcrestApplication::raise);
+    QObject::connect(&instance, &SingleInstance::messageReceived, &velcrest, &VelcrestApplication::dispatch);
 
-    forms.FormShow();
-    forms.tpform->show();
+    velcrest.FormShow();
+    velcrest.mainWindow().show();
 
     // The start-command timer: fires once.
     if (startArgument == u"HistoryShow")
-        QTimer::singleShot(4500, &forms, [&] { forms.dispatch(QStringLiteral("HistoryShow")); });
+        QTimer::singleShot(4500, &velcrest, [&] { velcrest.dispatch(QStringLiteral("HistoryShow")); });
 
     const int rc = QApplication::exec();
-    forms.finish(QApplication::applicationFilePath());
+    velcrest.finish(QApplication::applicationFilePath());
     return rc;
 }

@@ -1,7 +1,9 @@
 #include "compose/ItemEditor.h"
 
+#include "link/SerialInfo.h"
+
 #include "compose/ProgramLists.h"
-#include "compose/TfiletypeForm.h"
+#include "compose/ItemKindChooser.h"
 #include "config/IniFile.h"
 #include "config/Tiaoping.h"
 #include "preview/PreviewController.h"
@@ -79,8 +81,8 @@ QGroupBox* optionPanel(QWidget* parent, const char* name, const QString& caption
 
 } // namespace
 
-ItemEditor::ItemEditor(AppState& state, PreviewController& preview, QWidget* parent)
-    : QWidget(parent), m_state(state), m_preview(preview)
+ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChooser& chooser, QWidget* parent)
+    : QWidget(parent), m_state(state), m_preview(preview), m_chooser(chooser)
 {
     setObjectName(QStringLiteral("ItemEditor"));
     auto* v = new QVBoxLayout(this);
@@ -390,13 +392,12 @@ void ItemEditor::kindButtonClick(TLedProgram kind)
     ChgBtnColr(kind);
     const int selector = m_state.programSelector == 1 ? 1 : 0;
     m_state.programSelector = selector;
-    if (m_lists)
-        m_lists->discardPending(selector);
+    emit discardPendingRequested(selector);
     OK->setEnabled(true);
 
     switch (kind) {
     case TLedProgram::mbAnimination: {
-        const QStringList names = m_chooser ? m_chooser->animationNames() : QStringList();
+        const QStringList names = m_chooser.animationNames();
         lst1->clear();
         lst1->addItems(names);
         cbb2->clear();
@@ -412,9 +413,7 @@ void ItemEditor::kindButtonClick(TLedProgram kind)
     case TLedProgram::mbtime:
     case TLedProgram::mbdate:
     case TLedProgram::mbtemp: {
-        const int index = kind == TLedProgram::mbdate ? 3 : kind == TLedProgram::mbtime ? 4 : 5;
-        if (m_chooser)
-            m_chooser->createItem(index);
+        m_chooser.createItem(kind);
         sizeButtonClick(1);
         fillEffects(kind);
         ItemsVisable(kind, kind == TLedProgram::mbdate);
@@ -429,8 +428,7 @@ void ItemEditor::kindButtonClick(TLedProgram kind)
         return;
     }
     case TLedProgram::mbtext:
-        if (m_chooser)
-            m_chooser->createItem(0);
+        m_chooser.createItem(TLedProgram::mbtext);
         fillEffects(kind);
         ItemsVisable(kind, false);
         if (lst2->count() > 2)
@@ -438,8 +436,7 @@ void ItemEditor::kindButtonClick(TLedProgram kind)
         Memo2->setFocus();
         return;
     case TLedProgram::mbtext2:
-        if (m_chooser)
-            m_chooser->createItem(1);
+        m_chooser.createItem(TLedProgram::mbtext2);
         fillEffects(kind);
         if (lst2->count() > 0)
             lst2->setCurrentRow(0);
@@ -599,11 +596,9 @@ void ItemEditor::lst1Click(int row)
     const int selector = m_state.programSelector == 1 ? 1 : 0;
     if (row < 0 || !program::animationAllowed(m_state, selector))
         return;
-    if (m_lists)
-        m_lists->discardPending(selector);
+    emit discardPendingRequested(selector);
     OK->setEnabled(true);
-    if (m_chooser)
-        m_chooser->createItem(2, row);
+    m_chooser.createItem(TLedProgram::mbAnimination, row);
 }
 
 void ItemEditor::lst2Click(int row)
@@ -864,6 +859,18 @@ bool ItemEditor::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
+QList<int> ItemEditor::targetFamilies() const
+{
+    // The crosses chosen for the send when there was a choice, else every enrolled one.
+    QList<int> families;
+    const bool chosen = m_state.sendDatabase.Count > 0;
+    const int count = chosen ? m_state.sendDatabase.Count : m_state.enrolledCount;
+    for (int i = 0; i < count; ++i)
+        families << link::crossFamily(chosen ? m_state.sendDatabase.Number[size_t(i)]
+                                             : m_state.enrolledSerials[size_t(i)]);
+    return families;
+}
+
 void ItemEditor::renderCurrent()
 {
     TheAnimationData* d = current();
@@ -875,7 +882,7 @@ void ItemEditor::renderCurrent()
     r.twoLine = two;
     r.style = {m_style[0], m_style[1], m_style[2]};
     r.sizeCode = d->fontsize > 0 ? d->fontsize : kSizeSmall;
-    r.widthLimit = widthLimitForFamilies(targetFamilies ? targetFamilies() : QList<int>{});
+    r.widthLimit = widthLimitForFamilies(targetFamilies());
     r.basePath = d->dirstr;
     r.preview = {d->inmodeint, d->showlab_1, d->stoptime, d->inspeed};
     const RenderPassResult res = renderBitmapSet(r);

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QWidget>
 #include <array>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -21,9 +20,8 @@ namespace velcrest {
 
 class AppState;
 class PreviewController;
-class ProgramLists;
 class RadioGroup;
-class TfiletypeForm;
+class ItemKindChooser;
 
 // The middle column of the main window: the kind buttons, the content page and
 // the presentation of the item being edited. Every change goes straight into
@@ -31,10 +29,8 @@ class TfiletypeForm;
 class ItemEditor : public QWidget {
     Q_OBJECT
 public:
-    ItemEditor(AppState& state, PreviewController& preview, QWidget* parent = nullptr);
-
-    void setChooser(TfiletypeForm* chooser) { m_chooser = chooser; }
-    void setLists(ProgramLists* lists) { m_lists = lists; }
+    // The kind buttons create their items through `chooser` without showing it.
+    ItemEditor(AppState& state, PreviewController& preview, ItemKindChooser& chooser, QWidget* parent = nullptr);
 
     // Kind buttons (btn1 … btn6).
     void kindButtonClick(TLedProgram kind);
@@ -65,9 +61,6 @@ public:
     TLedProgram currentKind() const { return m_kind; }
     int renderPasses() const { return m_renderPasses; }
     bool styleFlag(int which) const { return m_style[size_t(which)]; }
-
-    // The serial families of the target crosses, for the text width limit.
-    std::function<QList<int>()> targetFamilies;
 
     QLabel* pnl13;
     std::array<QPushButton*, 6> kindButtons{}; // btn1 … btn6
@@ -105,11 +98,17 @@ public:
     QSlider* stoptb;
     QPushButton* OK;
 
+signals:
+    // A new kind was chosen: the pending item of the program goes first.
+    void discardPendingRequested(int selector);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     TheAnimationData* current();
+    // The serial families of the crosses the program goes to, for the text width limit.
+    QList<int> targetFamilies() const;
     void fillEffects(TLedProgram kind);
     void setChecked(QCheckBox* box, RadioGroup* group, bool on);
     void applyMemoStyle();
@@ -122,8 +121,7 @@ private:
 
     AppState& m_state;
     PreviewController& m_preview;
-    TfiletypeForm* m_chooser = nullptr;
-    ProgramLists* m_lists = nullptr;
+    ItemKindChooser& m_chooser;
     TLedProgram m_kind = TLedProgram::mbtext;
     std::array<bool, 3> m_style{};
     bool m_updating = false;

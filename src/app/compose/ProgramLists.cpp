@@ -1,12 +1,13 @@
 #include "compose/ProgramLists.h"
 
 #include "compose/ItemEditor.h"
+#include "shell/Prompts.h"
 #include "link/SerialInfo.h"
 #include "preview/PreviewController.h"
 #include "program/ItemModel.h"
 #include "program/ProgramTable.h"
 #include "state/AppState.h"
-#include "windows/TFDTsel.h"
+#include "schedule/ItemDatesDialog.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -47,8 +48,9 @@ QListWidget* programList(QWidget* parent, const char* name)
 
 } // namespace
 
-ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEditor& editor, QWidget* parent)
-    : QWidget(parent), m_state(state), m_preview(preview), m_editor(editor)
+ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEditor& editor, Prompts& prompts,
+                           QWidget* parent)
+    : QWidget(parent), m_state(state), m_preview(preview), m_editor(editor), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("ProgramLists"));
     setMinimumWidth(250);
@@ -98,10 +100,10 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
     cxButton4 = s[0], cxButton3 = s[1], cxButton2 = s[2], cxButton1 = s[3], cxButton6 = s[4], cxButton5 = s[5];
 
     dateMenu = new DateWindowMenu(m_state, this);
-    dateMenu->captionsChanged = [this](int) {
+    connect(dateMenu, &DateWindowMenu::captionsChanged, this, [this] {
         refresh(0, listview2->currentRow());
         refresh(1, ListView3->currentRow());
-    };
+    });
 
     for (int sel : {0, 1}) {
         QListWidget* l = list(sel);
@@ -129,7 +131,8 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
         emit sendStandbyRequested();
     });
     connect(m_editor.OK, &QPushButton::clicked, this, &ProgramLists::OKClick);
-    m_preview.setNextItemHandler([this] { nextPreviewItem(); });
+    connect(&m_editor, &ItemEditor::discardPendingRequested, this, &ProgramLists::discardPending);
+    connect(&m_preview, &PreviewController::nextItemWanted, this, &ProgramLists::nextPreviewItem);
     for (int sel : {0, 1})
         for (QPushButton* b : {buttonsOf(sel)[4], buttonsOf(sel)[5]})
             b->setEnabled(false);
@@ -230,8 +233,8 @@ void ProgramLists::checkChanged(int selector, QListWidgetItem* it)
         return;
     }
     p.items[size_t(row)].enabled = it->checkState() == Qt::Checked;
-    if (m_state.itemCheckNotice && checkNotice)
-        checkNotice();
+    if (m_state.itemCheckNotice)
+        emit checkNoticeWanted();
 }
 
 void ProgramLists::OKClick()
@@ -251,8 +254,7 @@ void ProgramLists::OKClick()
     const int last = program::slotsOf(m_state, selector).count - 1;
     refresh(selector, last);
     m_state.currentItem = last;
-    if (brightnessChanged)
-        brightnessChanged();
+    emit brightnessChanged();
 }
 
 void ProgramLists::itemsReplaced(int selector, int added)
@@ -309,7 +311,7 @@ void ProgramLists::moveClick(int selector, int delta)
 
 void ProgramLists::deleteAllClick(int selector)
 {
-    if (!ask || !ask(m_state.messages.DeleteALL, m_state.messages.SystemMSG))
+    if (!m_prompts.confirm(this, m_state.messages.SystemMSG, m_state.messages.DeleteALL))
         return;
     program::clearProgram(m_state, selector, selector == 1 ? kMaxStandbyItems : kSlots - 1);
     refresh(selector);
@@ -322,7 +324,7 @@ void ProgramLists::deleteAllClick(int selector)
 
 void ProgramLists::clearProgram(int selector, bool strong)
 {
-    if (!strong && !(ask && ask(m_state.messages.DeleteALL, m_state.messages.SystemMSG))) {
+    if (!strong && !m_prompts.confirm(this, m_state.messages.SystemMSG, m_state.messages.DeleteALL)) {
         setEnableof(selector == 0);
         return;
     }
@@ -397,11 +399,13 @@ void ProgramLists::newProgram(int selector)
     setEnableALL(false);
     ProgramSlots& p = program::slotsOf(m_state, selector);
     if (p.count > 0) {
-        if (ask && saveDialog && ask(m_state.messages.AskSavetext, m_state.messages.SystemMSG)) {
+        if (m_prompts.confirm(this, m_state.messages.SystemMSG, m_state.messages.AskSavetext)) {
             const QString folder =
                 m_state.folder.file(programtable::programFolder(selector, p.items[0].GBHDarray));
             QDir().mkpath(folder);
-            const QString path = saveDialog(folder);
+            QString path = m_prompts.saveFile(this, folder, QStringLiteral("*.db"));
+            if (!path.isEmpty() && !path.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+                path += QStringLiteral(".db");
             if (!path.isEmpty())
                 SaveNewDATA(m_state, path);
         }
@@ -420,7 +424,7 @@ void ProgramLists::openProgram(int selector)
     const QString folder = m_state.folder.file(programtable::programFolder(selector, family));
     QDir().mkpath(folder);
     // The program in memory goes only once another one has been chosen.
-    const QString path = openDialog ? openDialog(folder) : QString();
+    const QString path = m_prompts.openFile(this, folder, QStringLiteral("*.db"));
     if (!path.isEmpty()) {
         // A file that cannot be read must not cost the program in memory.
         const ProgramSlots before = program::slotsOf(m_state, selector);
@@ -430,8 +434,7 @@ void ProgramLists::openProgram(int selector)
         const programtable::Result r = OpenNewDATA(m_state, path);
         if (r.ok()) {
             afterLoad(selector);
-            if (timeSectionRead)
-                timeSectionRead(selector, r.timeSect);
+            emit timeSectionRead(selector, r.timeSect);
         } else if (before.count > 0) {
             program::slotsOf(m_state, selector) = before;
             m_state.dateWindows = windowsBefore;
@@ -451,8 +454,7 @@ void ProgramLists::afterLoad(int selector)
     buttonsOf(selector)[5]->setEnabled(true);
     buttonsOf(1 - selector)[4]->setEnabled(false);
     buttonsOf(1 - selector)[5]->setEnabled(false);
-    if (brightnessChanged)
-        brightnessChanged();
+    emit brightnessChanged();
 }
 
 bool ProgramLists::eventFilter(QObject* watched, QEvent* e)

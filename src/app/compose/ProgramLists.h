@@ -15,6 +15,7 @@ class AppState;
 class DateWindowMenu;
 class ItemEditor;
 class PreviewController;
+class Prompts;
 
 // The right-hand column: the normal and the standby program as lists, with
 // their buttons. The lists show the committed items of the program slots; the
@@ -22,7 +23,8 @@ class PreviewController;
 class ProgramLists : public QWidget {
     Q_OBJECT
 public:
-    ProgramLists(AppState& state, PreviewController& preview, ItemEditor& editor, QWidget* parent = nullptr);
+    ProgramLists(AppState& state, PreviewController& preview, ItemEditor& editor, Prompts& prompts,
+                 QWidget* parent = nullptr);
 
     // The program's visible list and buttons, 0 normal, 1 standby.
     QListWidget* list(int selector) const { return selector == 1 ? ListView3 : listview2; }
@@ -57,18 +59,6 @@ public:
     void newProgram(int selector);
     void openProgram(int selector);
 
-    // Yes/No question (text, title); the app shows a message box.
-    std::function<bool(const QString& text, const QString& title)> ask;
-    // Save and open dialogs in a program folder; empty: cancelled.
-    std::function<QString(const QString& folder)> saveDialog;
-    std::function<QString(const QString& folder)> openDialog;
-    // The item-check notice, shown when a normal item's check mark is clicked.
-    std::function<void()> checkNotice;
-    // A program was read: its schedule string for the hours or periods window.
-    std::function<void(int selector, const QString& timeSect)> timeSectionRead;
-    // A commit or a load: the brightness window re-reads its settings.
-    std::function<void()> brightnessChanged;
-
     QGroupBox* normalBox;
     QGroupBox* standbyBox;
     QListWidget* listview2;
@@ -95,6 +85,12 @@ signals:
     // The whole-program preview started (true) or stopped: the rest of the
     // window hides or shows again.
     void previewModeChanged(bool running);
+    // A normal item's check mark was clicked: the notice explains it.
+    void checkNoticeWanted();
+    // A program was read: its schedule string for the hours or periods window.
+    void timeSectionRead(int selector, const QString& timeSect);
+    // A commit or a load: the brightness window re-reads its settings.
+    void brightnessChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -109,6 +105,7 @@ private:
     AppState& m_state;
     PreviewController& m_preview;
     ItemEditor& m_editor;
+    Prompts& m_prompts;
     bool m_refreshing = false;
     int m_previewSelector = -1;
 };

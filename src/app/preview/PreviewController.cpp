@@ -1,5 +1,7 @@
 #include "preview/PreviewController.h"
 
+#include <QMetaMethod>
+
 #include "render/LedBitmap.h"
 
 #include "state/AppState.h"
@@ -210,8 +212,8 @@ void PreviewController::stopProgramPreview()
 
 void PreviewController::ProView()
 {
-    if (m_nextItem) {
-        m_nextItem();
+    if (isSignalConnected(QMetaMethod::fromSignal(&PreviewController::nextItemWanted))) {
+        emit nextItemWanted();
         return;
     }
     ProgramSlots& program = m_state.currentProgram();

@@ -3,7 +3,6 @@
 #include "preview/PreviewEngine.h"
 
 #include <QObject>
-#include <functional>
 #include <memory>
 
 class QTimer;
@@ -53,14 +52,16 @@ public:
     void startProgramPreview();
     void stopProgramPreview();
     bool programPreviewRunning() const { return m_engine.programPreviewRunning(); }
-    // Next item. The program lists install their own step (select the next
-    // row in both lists and click it); until then the current program's next
-    // slot is previewed.
+    // Next item. When the program lists listen to nextItemWanted they take the
+    // step (select the next row and click it); otherwise the current program's
+    // next slot is previewed.
     void ProView();
-    void setNextItemHandler(std::function<void()> handler) { m_nextItem = std::move(handler); }
 
     // LD0 bitmap of a text item: the base path without ".bmp", then "_LD0.bmp".
     static QString ld0Path(const QString& basePath);
+
+signals:
+    void nextItemWanted();
 
 public slots:
     void tmrShowTextTimer();
@@ -79,7 +80,6 @@ private:
     CrossView* m_view;
     std::unique_ptr<PreviewClock> m_ownClock;
     PreviewEngine m_engine;
-    std::function<void()> m_nextItem;
 };
 
 } // namespace velcrest

@@ -244,9 +244,9 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     // A line break in a value would forge further lines.
     QString clean = value;
     clean.replace(u'\r', u' ').replace(u'\n', u' ');
-    m_modified = true;
     int s = findSection(section);
     if (s < 0) {
+        m_modified = true;
         if (!m_lines.empty() && !m_lines.back().text.trimmed().isEmpty())
             m_lines.push_back(makeLine(QString()));
         m_lines.push_back(makeLine(u'[' + section + u']'));
@@ -259,6 +259,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         if (l.value == clean)
             return;
         l = makeLine(l.name + u'=' + clean);
+        m_modified = true;
         return;
     }
     // After the section's last non-blank line, so a blank separator stays in place.
@@ -266,6 +267,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     while (at - 1 > s && m_lines[size_t(at - 1)].text.trimmed().isEmpty())
         --at;
     m_lines.insert(m_lines.begin() + at, makeLine(key + u'=' + clean));
+    m_modified = true;
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)

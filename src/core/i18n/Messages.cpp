@@ -25,6 +25,7 @@ const Messages::Entry Messages::kEntries[] = {
     VELCREST_MSG("NewMessage", HISTORYRESULT), VELCREST_MSG("NewMessage", HistoryOk),
     VELCREST_MSG("NewMessage", HistoryUnavailable), VELCREST_MSG("NewMessage", HistoryDeleteAll),
     VELCREST_MSG("NewMessage", HistoryMissingProgram), VELCREST_MSG("NewMessage", AnimationTableError),
+    VELCREST_MSG("NewMessage", SettingsWriteError),
 };
 #undef VELCREST_MSG
 const int Messages::kEntryCount = int(sizeof(kEntries) / sizeof(kEntries[0]));

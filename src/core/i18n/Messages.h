@@ -20,6 +20,8 @@ struct Messages {
     QString HISTORYRESULT, HistoryOk, HistoryUnavailable, HistoryDeleteAll, HistoryMissingProgram;
     // [NewMessage], our own: tiaoping.ini's animation table stops at a bad line.
     QString AnimationTableError;
+    // [NewMessage], our own: a settings file could not be written.
+    QString SettingsWriteError;
 
     struct Entry {
         const char* section;

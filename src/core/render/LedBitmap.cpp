@@ -33,16 +33,32 @@ QImage makeLedImage(int width, int height)
     return image;
 }
 
+namespace {
+
+// Blocks of a fixed length let the compiler convert them with vector instructions; a
+// text canvas is up to a thousand pixels wide and every keystroke converts several.
+void toLedRow(const QRgb* __restrict in, uchar* __restrict out, int width)
+{
+    constexpr int kBlock = 16;
+    int x = 0;
+    for (; x + kBlock <= width; x += kBlock) {
+        for (int i = 0; i < kBlock; ++i)
+            out[x + i] = isLit(in[x + i]) ? kLitIndex : kUnlitIndex;
+    }
+    for (; x < width; ++x)
+        out[x] = isLit(in[x]) ? kLitIndex : kUnlitIndex;
+}
+
+} // namespace
+
 QImage toLedImage(const QImage& canvas)
 {
     const QImage rgb = canvas.convertToFormat(QImage::Format_RGB32);
-    QImage led = makeLedImage(rgb.width(), rgb.height());
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        uchar* out = led.scanLine(y);
-        for (int x = 0; x < rgb.width(); ++x)
-            out[x] = isLit(in[x]) ? kLitIndex : kUnlitIndex;
-    }
+    const int width = rgb.width();
+    const int height = rgb.height();
+    QImage led = makeLedImage(width, height);
+    for (int y = 0; y < height; ++y)
+        toLedRow(reinterpret_cast<const QRgb*>(rgb.constScanLine(y)), led.scanLine(y), width);
     return led;
 }
 
@@ -61,18 +77,19 @@ bool writeLedBitmap(const QImage& image, QIODevice* device, QString* error)
     return false;
 }
 
-bool writeLedBitmap(const QImage& image, const QString& path, QString* error)
+bool encodeLedBitmap(const QImage& image, QByteArray* bytes, QString* error)
 {
-    // Encoded in memory first so that only the file itself can fail. No temporary file
-    // and no sync to disk: the set is rewritten on every keystroke and can always be
-    // rendered again.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
+    QBuffer buffer(bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!writeLedBitmap(image, &buffer, error))
-        return false;
-    // Overwritten in place and cut to length afterwards: truncating to zero first makes
-    // the file system flush every file on close, which costs milliseconds per bitmap.
+    return writeLedBitmap(image, &buffer, error);
+}
+
+bool writeBitmapFile(const QByteArray& bytes, const QString& path, QString* error)
+{
+    // No temporary file and no sync to disk: the set is rewritten on every keystroke and
+    // can always be rendered again. Overwritten in place and cut to length afterwards:
+    // truncating to zero first makes the file system flush every file on close, which
+    // costs milliseconds per bitmap.
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size()
         || (file.size() > bytes.size() && !file.resize(bytes.size()))) {
@@ -87,6 +104,13 @@ bool writeLedBitmap(const QImage& image, const QString& path, QString* error)
         return false;
     }
     return true;
+}
+
+bool writeLedBitmap(const QImage& image, const QString& path, QString* error)
+{
+    // Encoded in memory first so that only the file itself can fail.
+    QByteArray bytes;
+    return encodeLedBitmap(image, &bytes, error) && writeBitmapFile(bytes, path, error);
 }
 
 } // namespace velcrest

@@ -42,5 +42,9 @@ QString bitmapSetPath(const QString& basePath, PanelType panel);
 // system's reason when the file cannot be written.
 [[nodiscard]] bool writeLedBitmap(const QImage& image, const QString& path, QString* error = nullptr);
 [[nodiscard]] bool writeLedBitmap(const QImage& image, QIODevice* device, QString* error = nullptr);
+// The same in two steps, for one image written to several files: the BMP bytes, then
+// a file that gets exactly these bytes.
+[[nodiscard]] bool encodeLedBitmap(const QImage& image, QByteArray* bytes, QString* error = nullptr);
+[[nodiscard]] bool writeBitmapFile(const QByteArray& bytes, const QString& path, QString* error = nullptr);
 
 } // namespace velcrest

@@ -108,30 +108,50 @@ bool isGoverningPanel(PanelType panel, int widthLimit)
     return widthLimit == kWideWidthLimit ? isHdPanel(panel) : !isHdPanel(panel);
 }
 
-int fittingPrefixLength(const QString& text, const QFont& font, int widthLimit)
+namespace {
+
+struct FittingPrefix {
+    int length = 0;
+    int width = 0; // horizontalAdvance() of the prefix
+};
+
+FittingPrefix fittingPrefix(const QString& text, const QFontMetrics& metrics, int widthLimit)
 {
-    const QFontMetrics metrics(font);
-    const auto fits = [&](qsizetype n) { return metrics.horizontalAdvance(text.left(n)) < widthLimit; };
     // Prefix widths grow with the length. Doubling first keeps a huge paste from being
-    // measured whole; then search for the last prefix that fits.
-    qsizetype good = 0;
+    // measured whole; then search for the last prefix that fits. The width of the best
+    // prefix so far is kept: shaping the text again costs as much as measuring it.
+    FittingPrefix good; // the empty prefix, 0 wide
     qsizetype bad = 0;
     for (qsizetype probe = qMin<qsizetype>(64, text.size());; probe = qMin(probe * 2, text.size())) {
-        if (!fits(probe)) {
+        const int width = metrics.horizontalAdvance(text.left(probe));
+        if (width >= widthLimit) {
             bad = probe;
             break;
         }
-        good = probe;
+        good = {int(probe), width};
         if (probe == text.size())
-            return int(probe);
+            return good;
     }
-    while (bad - good > 1) {
-        const qsizetype mid = good + (bad - good) / 2;
-        (fits(mid) ? good : bad) = mid;
+    while (bad - good.length > 1) {
+        const qsizetype mid = good.length + (bad - good.length) / 2;
+        const int width = metrics.horizontalAdvance(text.left(mid));
+        if (width < widthLimit)
+            good = {int(mid), width};
+        else
+            bad = mid;
     }
-    if (good > 0 && text.at(good - 1).isHighSurrogate())
-        --good;
-    return int(good);
+    if (good.length > 0 && text.at(good.length - 1).isHighSurrogate()) {
+        --good.length;
+        good.width = metrics.horizontalAdvance(text.left(good.length));
+    }
+    return good;
+}
+
+} // namespace
+
+int fittingPrefixLength(const QString& text, const QFont& font, int widthLimit)
+{
+    return fittingPrefix(text, QFontMetrics(font), widthLimit).length;
 }
 
 FittedText fitEditorText(const QString& text, const TextStyle& style, int sizeCode, int widthLimit)
@@ -156,21 +176,28 @@ FittedText fitEditorText(const QString& text, const TextStyle& style, int sizeCo
 
 namespace {
 
-// Loading a glyph outline runs the font's hinting program, which would make the
-// outline style several times slower than the others; the editor asks for the same
-// few glyphs on every keystroke.
-QPainterPath glyphPath(const QRawFont& raw, const QFont& font, quint32 glyph)
+// Loading a glyph outline runs the font's hinting program, which would make the outline
+// style several times slower than the others; the editor asks for the same few glyphs on
+// every keystroke. The outlines of one glyph run come from one font, perhaps a fallback
+// font, so the run's raw font is part of the key; building the key once per run rather
+// than per glyph matters, as a font's key is formatted text.
+QHash<quint32, QPainterPath>& glyphOutlines(const QRawFont& raw, const QFont& font)
 {
-    static thread_local QHash<QString, QPainterPath> cache;
-    // The glyph may come from a fallback font, so the raw font is part of the key.
+    static thread_local QHash<QString, QHash<quint32, QPainterPath>> cache;
     const QString key = raw.familyName() + u'|' + raw.styleName() + u'|' + QString::number(raw.pixelSize())
-                        + u'|' + font.key() + u'#' + QString::number(glyph);
-    const auto found = cache.constFind(key);
-    if (found != cache.constEnd())
+                        + u'|' + font.key();
+    QHash<quint32, QPainterPath>& outlines = cache[key];
+    if (outlines.size() > 4096)
+        outlines.clear();
+    return outlines;
+}
+
+QPainterPath glyphPath(QHash<quint32, QPainterPath>& outlines, const QRawFont& raw, quint32 glyph)
+{
+    const auto found = outlines.constFind(glyph);
+    if (found != outlines.constEnd())
         return *found;
-    if (cache.size() > 4096)
-        cache.clear();
-    return *cache.insert(key, raw.pathForGlyph(glyph));
+    return *outlines.insert(glyph, raw.pathForGlyph(glyph));
 }
 
 // The outline of the text with each glyph where drawText would put it. Glyph outlines
@@ -188,10 +215,16 @@ QPainterPath textOutline(const QString& text, const QFont& font, const QPointF& 
     const QPointF origin = baseline - QPointF(0, line.ascent());
     for (const QGlyphRun& run : layout.glyphRuns()) {
         const QRawFont raw = run.rawFont();
+        QHash<quint32, QPainterPath>& outlines = glyphOutlines(raw, font);
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
+        // Room for all outlines at once: growing glyph by glyph copies the path dozens of times.
+        int elements = path.elementCount();
+        for (quint32 glyph : glyphs)
+            elements += glyphPath(outlines, raw, glyph).elementCount();
+        path.reserve(elements);
         for (int i = 0; i < glyphs.size(); ++i)
-            path.addPath(glyphPath(raw, font, glyphs.at(i)).translated(origin + positions.at(i)));
+            path.addPath(glyphPath(outlines, raw, glyphs.at(i)).translated(origin + positions.at(i)));
     }
     if (font.underline()) {
         const QFontMetricsF metrics(font);
@@ -208,19 +241,38 @@ int systemBitmapWidth(int textWidth, int unitWidth)
     return (textWidth / unitWidth) * unitWidth + unitWidth;
 }
 
-int systemTextTop(PanelType panel, int bitmapHeight, int textHeight)
+namespace {
+
+bool centresByTruncating(PanelType panel)
 {
     switch (panel) {
     case PanelType::GB1:
     case PanelType::LD1:
     case PanelType::FP0:
     case PanelType::HD1:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int systemTextTop(PanelType panel, int bitmapHeight, int textHeight)
+{
+    if (centresByTruncating(panel))
         return (bitmapHeight - textHeight) / 2;
-    default: {
-        const int half = (std::abs(bitmapHeight - textHeight) + 1) / 2;
-        return bitmapHeight >= textHeight ? half : -half;
-    }
-    }
+    const int half = (std::abs(bitmapHeight - textHeight) + 1) / 2;
+    return bitmapHeight >= textHeight ? half : -half;
+}
+
+bool sameSystemTextBitmap(PanelType a, PanelType b, int sizeCode)
+{
+    const PanelBitmapGeometry ga = systemTextGeometry(a);
+    const PanelBitmapGeometry gb = systemTextGeometry(b);
+    return pointsToPixels(systemFontPoints(a, sizeCode)) == pointsToPixels(systemFontPoints(b, sizeCode))
+           && ga.unitWidth == gb.unitWidth && ga.height == gb.height
+           && centresByTruncating(a) == centresByTruncating(b);
 }
 
 SystemTextBitmap PainBmp(const QString& text, const TextStyle& style, int sizeCode, PanelType panel,
@@ -231,8 +283,9 @@ SystemTextBitmap PainBmp(const QString& text, const TextStyle& style, int sizeCo
     const PanelBitmapGeometry geometry = systemTextGeometry(panel);
 
     SystemTextBitmap result;
-    result.drawnText = text.left(fittingPrefixLength(text, font, widthLimit));
-    result.textWidth = metrics.horizontalAdvance(result.drawnText);
+    const FittingPrefix fit = fittingPrefix(text, metrics, widthLimit);
+    result.drawnText = text.left(fit.length);
+    result.textWidth = fit.width;
     result.textHeight = metrics.height();
     result.top = systemTextTop(panel, geometry.height, result.textHeight);
 
@@ -246,6 +299,10 @@ SystemTextBitmap PainBmp(const QString& text, const TextStyle& style, int sizeCo
             const QPainterPath path = textOutline(result.drawnText, font, baseline);
             painter.setPen(QPen(QColor::fromRgb(kLitColour), 1));
             painter.setBrush(Qt::NoBrush);
+            // With a clip rectangle of its own the raster engine's one-pixel stroker stores
+            // each pixel instead of blending it as a span. For an opaque pen both give the
+            // same pixels; the outline style's stroking takes markedly less time.
+            painter.setClipRect(canvas.rect());
             painter.drawPath(path);
         } else {
             painter.setFont(font);

@@ -70,6 +70,9 @@ int systemBitmapWidth(int textWidth, int unitWidth);
 // Top of the text. GB1, LD1, FP0 and HD1 centre with a truncating division; the others
 // round half the difference up and go negative when the text is taller than the panel.
 int systemTextTop(PanelType panel, int bitmapHeight, int textHeight);
+// True when PainBmp draws the two panel types alike for every text and style (same font
+// size, bitmap geometry and placement), so that a pass can draw such a bitmap once.
+bool sameSystemTextBitmap(PanelType a, PanelType b, int sizeCode);
 
 struct SystemTextBitmap {
     QImage image;      // Indexed8, see LedBitmap.h

@@ -18,6 +18,8 @@ struct TwoLineGeometry {
     int gap;       // blank columns between cells
     int line1Top;
     int line2Top;
+
+    friend bool operator==(const TwoLineGeometry&, const TwoLineGeometry&) = default;
 };
 TwoLineGeometry twoLineGeometry(PanelType panel);
 

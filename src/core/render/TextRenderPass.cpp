@@ -3,7 +3,21 @@
 #include "render/LedBitmap.h"
 #include "render/PainText2Bmp.h"
 
+#include <array>
+
 namespace velcrest {
+
+namespace {
+
+// Several panel types share a font size and a geometry; their bitmaps are drawn once.
+bool drawnAlike(const TextRenderRequest& request, PanelType a, PanelType b)
+{
+    if (request.twoLine)
+        return twoLineGeometry(a) == twoLineGeometry(b);
+    return sameSystemTextBitmap(a, b, request.sizeCode);
+}
+
+} // namespace
 
 QImage renderTextBitmap(const TextRenderRequest& request, PanelType panel)
 {
@@ -34,11 +48,24 @@ RenderPassResult renderBitmapSet(const TextRenderRequest& request, TextPreviewSi
         fitted.text = fit.text;
     }
 
-    for (PanelType panel : kRenderOrder) {
-        const QImage image = renderTextBitmap(fitted, panel);
+    std::array<QImage, kPanelTypeCount> images;
+    std::array<QByteArray, kPanelTypeCount> files;
+    for (size_t i = 0; i < kRenderOrder.size(); ++i) {
+        const PanelType panel = kRenderOrder[i];
         const QString path = bitmapSetPath(request.basePath, panel);
+        size_t alike = 0;
+        while (alike < i && !drawnAlike(fitted, kRenderOrder[alike], panel))
+            ++alike;
         QString error;
-        if (!writeLedBitmap(image, path, &error)) {
+        bool ok = true;
+        if (alike < i) {
+            images[i] = images[alike];
+            files[i] = files[alike];
+        } else {
+            images[i] = renderTextBitmap(fitted, panel);
+            ok = encodeLedBitmap(images[i], &files[i], &error);
+        }
+        if (!ok || !writeBitmapFile(files[i], path, &error)) {
             result.status = RenderStatus::WriteFailed;
             result.failedPath = path;
             result.error = error;
@@ -46,7 +73,7 @@ RenderPassResult renderBitmapSet(const TextRenderRequest& request, TextPreviewSi
         }
         ++result.written;
         if (panel == PanelType::LD0 && sink)
-            sink->textBitmapReady({path, image, request.twoLine, request.preview});
+            sink->textBitmapReady({path, images[i], request.twoLine, request.preview});
     }
     return result;
 }

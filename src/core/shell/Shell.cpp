@@ -40,7 +40,9 @@ bool formCreate(AppState& state)
     state.defaultCrossStyle = tiaoping::read(ini, tiaoping::kStyle);
     tiaoping::write(ini, tiaoping::kFont, 1);
     tiaoping::write(ini, tiaoping::kAministrator, 1);
-    (void)ini.save(); // a read-only settings file just keeps its values
+    // Only a change is written: each write reaches the disk before the window can show.
+    if (ini.isModified())
+        (void)ini.save(); // a read-only settings file just keeps its values
     return font == 0;
 }
 

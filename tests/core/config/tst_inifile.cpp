@@ -111,6 +111,19 @@ private slots:
         QTest::newRow("truncated") << "ini/truncated.ini";
         QTest::newRow("binary") << "ini/binary.ini";
     }
+    // Writing a value a key already holds is no change: nothing needs saving.
+    void onlyRealChangesModify()
+    {
+        IniFile ini = IniFile::fromBytes("[system]\r\nfont=1\r\n");
+        ini.writeInteger("System", "FONT", 1);
+        QVERIFY(!ini.isModified());
+        ini.writeInteger("system", "font", 0);
+        QVERIFY(ini.isModified());
+        IniFile other = IniFile::fromBytes("[system]\r\nfont=1\r\n");
+        other.writeString("system", "Aministrator", "1");
+        QVERIFY(other.isModified());
+    }
+
     void badFilesGiveDefaults()
     {
         QFETCH(QString, fixture);

@@ -268,6 +268,30 @@ private slots:
             QVERIFY(h > H);
     }
 
+    void panelsDrawnAlikeGiveEqualBitmaps()
+    {
+        // A pass draws such panel types once and writes the bitmap for each of them.
+        const QString text = QStringLiteral("Pharmacie de garde jQ");
+        int alikePairs = 0;
+        for (int sizeCode : {kSizeSmall, kSizeMedium, kSizeLarge, kSizeOutline}) {
+            for (PanelType a : kRenderOrder) {
+                for (PanelType b : kRenderOrder) {
+                    if (a == b || !sameSystemTextBitmap(a, b, sizeCode))
+                        continue;
+                    ++alikePairs;
+                    for (TextStyle style : {TextStyle{}, TextStyle{true, true, true}})
+                        QCOMPARE(PainBmp(text, style, sizeCode, a, kNarrowWidthLimit).image,
+                                 PainBmp(text, style, sizeCode, b, kNarrowWidthLimit).image);
+                }
+            }
+        }
+        QVERIFY(alikePairs > 0);
+        QVERIFY(sameSystemTextBitmap(PanelType::GB0, PanelType::CF0, kSizeOutline));
+        QVERIFY(!sameSystemTextBitmap(PanelType::LD0, PanelType::HD4, kSizeOutline)); // same font, taller
+        QVERIFY(!sameSystemTextBitmap(PanelType::LD0, PanelType::LD1, kSizeSmall));   // same geometry, smaller font
+        QVERIFY(!sameSystemTextBitmap(PanelType::LD0, PanelType::FP0, kSizeOutline));
+    }
+
     void outlineLightsOnlyOutlines()
     {
         const QString text = QStringLiteral("HOME");

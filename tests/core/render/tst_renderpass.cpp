@@ -142,6 +142,37 @@ private slots:
         QCOMPARE(sink.calls[0].ld0Image.size(), QSize(96, 16));
     }
 
+    void passWritesWhatEachPanelDrawsAlone_data()
+    {
+        QTest::addColumn<int>("sizeCode");
+        QTest::addColumn<bool>("twoLine");
+        QTest::newRow("small") << kSizeSmall << false;
+        QTest::newRow("medium") << kSizeMedium << false;
+        QTest::newRow("large") << kSizeLarge << false;
+        QTest::newRow("outline") << kSizeOutline << false;
+        QTest::newRow("two lines") << kSizeSmall << true;
+    }
+    void passWritesWhatEachPanelDrawsAlone()
+    {
+        // The pass draws panel types that share a font size and a geometry once.
+        QFETCH(int, sizeCode);
+        QFETCH(bool, twoLine);
+        test::TempProgramFolder folder;
+        TextRenderRequest request;
+        request.text = twoLine ? QStringLiteral("Garde\nNuit") : QStringLiteral("Pharmacie de garde");
+        request.twoLine = twoLine;
+        request.sizeCode = sizeCode;
+        request.basePath = folder.file(QStringLiteral("Texte.0_0.bmp"));
+        QCOMPARE(renderBitmapSet(request).status, RenderStatus::Ok);
+        for (PanelType panel : kRenderOrder) {
+            QBuffer alone;
+            alone.open(QIODevice::WriteOnly);
+            QVERIFY(writeLedBitmap(renderTextBitmap(request, panel), &alone));
+            QCOMPARE(folder.read(QStringLiteral("Texte.0_0_") + panelTypeName(panel) + QStringLiteral(".bmp")),
+                     alone.data());
+        }
+    }
+
     void passReportsWhatTheEditorMustTake()
     {
         test::TempProgramFolder folder;

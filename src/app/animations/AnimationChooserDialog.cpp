@@ -1,0 +1,252 @@
+#include "animations/AnimationChooserDialog.h"
+
+#include "preview/AnimationList.h"
+#include "program/ItemModel.h"
+#include "state/AppState.h"
+#include "widgets/GifView.h"
+#include "widgets/RadioGroup.h"
+#include "shell/MainWindow.h"
+#include "shell/Prompts.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+
+namespace velcrest {
+
+namespace {
+
+// The visible text of a main-window control, whatever kind it is.
+QString textOf(const QWidget* w)
+{
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
+    if (const auto* g = qobject_cast<const QGroupBox*>(w))
+        return g->title();
+    return {};
+}
+
+// Keys typed into the list change nothing.
+class SwallowKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        return e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease;
+    }
+};
+
+QSlider* positionBar(QWidget* parent, const char* name)
+{
+    auto* s = new QSlider(Qt::Horizontal, parent);
+    s->setObjectName(QLatin1String(name));
+    s->setRange(1, 5);
+    s->setPageStep(1);
+    s->setTickPosition(QSlider::TicksBelow);
+    return s;
+}
+
+QLabel* optionPanel(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setFont(QFont(QStringLiteral("Comic Sans MS"), 7));
+    l->setFrameShape(QFrame::Panel);
+    return l;
+}
+
+} // namespace
+
+AnimationChooserDialog::AnimationChooserDialog(AppState& state, Prompts& prompts, QWidget* mainWindow)
+    : QDialog(mainWindow), m_state(state), m_prompts(prompts), m_main(mainWindow)
+{
+    setObjectName(QStringLiteral("frmAnimationFlash"));
+    setWindowTitle(QStringLiteral("Animation"));
+    setModal(true);
+    m_header = QStringLiteral("Choose up to 15 animations");
+    m_limitMessage = QStringLiteral("15 animations at most");
+
+    pnlHeader = new QLabel(m_header, this);
+    pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
+    pnlHeader->setAlignment(Qt::AlignCenter);
+    pnlHeader->setFrameShape(QFrame::Panel);
+    lstAnimation = new QListWidget(this);
+    lstAnimation->setObjectName(QStringLiteral("lstAnimation"));
+    lstAnimation->setFixedWidth(200);
+    lstAnimation->installEventFilter(new SwallowKeys(lstAnimation));
+    // The selected entry on blue.
+    QPalette pal = lstAnimation->palette();
+    pal.setColor(QPalette::Highlight, QColor(0, 0, 0xFF));
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    lstAnimation->setPalette(pal);
+    imgPreview = new GifView(this);
+    imgPreview->setObjectName(QStringLiteral("imgPreview"));
+    pnlSpeed = optionPanel(this, "pnlSpeed", QStringLiteral("Speed"));
+    tbSpeed = positionBar(this, "tbSpeed");
+    pnlStop = optionPanel(this, "pnlStop", QStringLiteral("Pause"));
+    tbStop = positionBar(this, "tbStop");
+    Pstatic = optionPanel(this, "Pstatic", QStringLiteral("     Static"));
+    rg1 = new RadioGroup(this);
+    rg1->setObjectName(QStringLiteral("rg1"));
+    rg1->setItems({QStringLiteral("YES"), QStringLiteral("NO")});
+    rg1->setItemIndex(1);
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+
+    auto* options = new QVBoxLayout;
+    options->addWidget(imgPreview, 0, Qt::AlignHCenter);
+    for (QWidget* w : {static_cast<QWidget*>(pnlSpeed), static_cast<QWidget*>(tbSpeed),
+                       static_cast<QWidget*>(pnlStop), static_cast<QWidget*>(tbStop),
+                       static_cast<QWidget*>(Pstatic), static_cast<QWidget*>(rg1)})
+        options->addWidget(w);
+    options->addStretch();
+    options->addWidget(btnOK);
+    auto* body = new QHBoxLayout;
+    body->addWidget(lstAnimation);
+    body->addLayout(options);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pnlHeader);
+    layout->addLayout(body);
+
+    connect(lstAnimation, &QListWidget::currentRowChanged, this, &AnimationChooserDialog::showEntry);
+    connect(lstAnimation, &QListWidget::itemChanged, this, &AnimationChooserDialog::itemChanged);
+    connect(tbSpeed, &QSlider::valueChanged, this, [this](int position) {
+        m_chooser.setSpeedPosition(currentEntry(), position);
+        showEntry(currentEntry());
+    });
+    connect(tbStop, &QSlider::valueChanged, this, [this](int position) {
+        m_chooser.setPausePosition(currentEntry(), position);
+        showEntry(currentEntry());
+    });
+    connect(rg1, &RadioGroup::itemIndexChanged, this, [this](int index) {
+        m_chooser.setStatic(currentEntry(), index == 0);
+        showEntry(currentEntry());
+    });
+    connect(btnOK, &QPushButton::clicked, this, &AnimationChooserDialog::okClick);
+}
+
+int AnimationChooserDialog::currentEntry() const
+{
+    return lstAnimation->currentRow();
+}
+
+void AnimationChooserDialog::takeCaptions()
+{
+    if (!m_main)
+        return;
+    const auto take = [this](const char* name, auto apply) {
+        if (const QWidget* w = m_main->findChild<QWidget*>(QLatin1String(name))) {
+            const QString text = textOf(w);
+            if (!text.isEmpty())
+                apply(text);
+        }
+    };
+    take("pnl8", [this](const QString& t) { pnlSpeed->setText(t); });
+    take("pnl9", [this](const QString& t) { pnlStop->setText(t); });
+    take("Pstatic", [this](const QString& t) { Pstatic->setText(t); });
+    take("lbl5", [this](const QString& t) { btnOK->setText(t); });
+    take("lbl8", [this](const QString& t) { m_header = t; });
+    take("lbl9", [this](const QString& t) { m_limitMessage = t; });
+    if (const auto* yesNo = m_main->findChild<RadioGroup*>(QStringLiteral("rg1")))
+        for (int i = 0; i < std::min(yesNo->count(), rg1->count()); ++i)
+            rg1->setItemText(i, yesNo->itemText(i));
+}
+
+void AnimationChooserDialog::load()
+{
+    m_loading = true;
+    takeCaptions();
+    m_chooser.open(m_state, m_state.programSelector);
+    pnlHeader->setText(m_chooser.withLimit(m_header));
+    {
+        const QSignalBlocker block(lstAnimation);
+        lstAnimation->clear();
+        for (int i = 0; i < m_chooser.size(); ++i) {
+            auto* item = new QListWidgetItem(m_chooser.entry(i).caption, lstAnimation);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(m_chooser.entry(i).checked ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    refreshColours();
+    m_loading = false;
+    if (m_chooser.size() > 0) {
+        lstAnimation->setCurrentRow(0);
+        showEntry(0);
+    }
+}
+
+int AnimationChooserDialog::exec()
+{
+    load();
+    adjustSize();
+    if (m_main)
+        move(m_main->geometry().center() - rect().center());
+    return QDialog::exec();
+}
+
+void AnimationChooserDialog::showEntry(int row)
+{
+    if (row < 0 || row >= m_chooser.size())
+        return;
+    const TheAnimationData& d = m_chooser.entry(row).data;
+    {
+        const QSignalBlocker b1(tbSpeed), b2(tbStop), b3(rg1);
+        tbSpeed->setValue(animation::Speedchange(0, d.inspeed));
+        tbStop->setValue(animation::Speedchange(1, d.stoptime));
+        rg1->setItemIndex(d.Check_BB ? 0 : 1);
+    }
+    tbSpeed->setEnabled(!d.Check_BB);
+    // A missing preview keeps the previous picture.
+    imgPreview->PlayGif(animation::gifPath(m_state, d.Check_BB, row + 1), d.inspeed);
+}
+
+bool AnimationChooserDialog::isGreyed(int row) const
+{
+    return row >= 0 && row < m_chooser.size() && !m_chooser.entry(row).checked && m_chooser.atLimit();
+}
+
+void AnimationChooserDialog::refreshColours()
+{
+    const QSignalBlocker block(lstAnimation);
+    for (int i = 0; i < lstAnimation->count(); ++i)
+        lstAnimation->item(i)->setForeground(isGreyed(i) ? QColor(0x80, 0x80, 0x80) : QColor(Qt::black));
+}
+
+void AnimationChooserDialog::itemChanged(QListWidgetItem* item)
+{
+    if (m_loading)
+        return;
+    const int row = lstAnimation->row(item);
+    const bool on = item->checkState() == Qt::Checked;
+    if (m_chooser.setChecked(row, on) == AnimationChooser::CheckResult::Refused) {
+        {
+            const QSignalBlocker block(lstAnimation);
+            item->setCheckState(Qt::Unchecked);
+        }
+        m_prompts.inform(this, windowTitle(), m_chooser.withLimit(m_limitMessage));
+    } else {
+        lstAnimation->setCurrentRow(row);
+    }
+    refreshColours();
+}
+
+void AnimationChooserDialog::okClick()
+{
+    const int added = m_chooser.apply(m_state);
+    if (auto* main = qobject_cast<MainWindow*>(m_main); main && main->OKButton)
+        main->OKButton->setEnabled(false);
+    emit applied(added);
+    accept();
+}
+
+} // namespace velcrest

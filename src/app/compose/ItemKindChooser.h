@@ -1,0 +1,59 @@
+#pragma once
+
+#include "program/ItemRecords.h"
+
+#include <QDate>
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace velcrest {
+
+class AppState;
+class PreviewClock;
+
+// The item type chooser: creates the pending item of a kind in the program the
+// selector names. The editor's kind buttons drive it without showing it.
+// Form `TfiletypeForm` (object name `filetypeForm`).
+class ItemKindChooser : public QDialog {
+    Q_OBJECT
+public:
+    ItemKindChooser(AppState& state, const PreviewClock& time, QWidget* parent = nullptr);
+
+    // An item of `kind` and, for animations, the animation's position: what a
+    // kind button does. False when nothing was created.
+    bool createItem(TLedProgram kind, int animationIndex = -1);
+    // The kind list's entry of a kind, and back (the list has its own order).
+    static int entryOf(TLedProgram kind);
+    static TLedProgram kindAt(int entry);
+
+    void ComboBox1Change();
+    bool Button1Click();
+
+    QStringList animationNames() const;
+    void setAnimationNames(const QStringList& names);
+
+    QLabel* Label1; // "Choisir info"
+    QComboBox* ComboBox1;
+    QLabel* Label2; // "Choisir animation"
+    QComboBox* ComboBox2;
+    QLabel* Label3;
+    QLineEdit* Edit1;
+    QPushButton* Button1;
+
+signals:
+    // An item was created: its slot and kind.
+    void itemCreated(int slot, velcrest::TLedProgram kind);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    AppState& m_state;
+    const PreviewClock& m_time;
+};
+
+} // namespace velcrest

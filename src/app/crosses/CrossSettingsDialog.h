@@ -1,0 +1,93 @@
+#pragma once
+
+#include "link/PortSettings.h"
+#include "link/SignLink.h"
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+class QWidget;
+
+namespace velcrest {
+
+class AppState;
+class Prompts;
+class SerialDevices;
+class RadioGroup;
+class PictureViewer;
+namespace link {
+class SignLink;
+class ProgressReporter;
+} // namespace link
+
+// The port and a few settings of a cross: outline, temperature correction,
+// hardware style and rotation, each sent as one frame.
+// Form `Tsetform` (object name `setform`).
+class CrossSettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Each send shows its outcome in `progress`, the program's progress window.
+    CrossSettingsDialog(AppState& state, link::SignLink& link, link::ProgressReporter& progress, Prompts& prompts,
+                        const SerialDevices& devices, PictureViewer& viewer, QWidget* parent = nullptr);
+
+    void FormShow();
+    void rzbtbtn1Click();
+    void edtCodeChange();
+    void Button1Click(); // OK: port, outline
+    void Button2Click(); // temperature correction
+    void btn1Click();    // hardware style
+    void Button3Click(); // rotation
+    // Shows the rotation picture; Button3 follows whether it was closed with OK.
+    void showRotationPicture(int choice);
+    // Selects the port choice of a port number (the detection uses it).
+    void selectPort(int portNumber);
+
+    QLabel* lbl1;
+    QCheckBox* CheckBox1; // manual port
+    RadioGroup* rdcom;    // Com1 … Com6
+    QLabel* lblPortPath;
+    QComboBox* cbbPortPath; // any serial device, ours
+    RadioGroup* rg1;        // BB1 / BB2
+    QSpinBox* SpinEdit1;
+    QPushButton* Button2; // ℃
+    QComboBox* cbb1;      // enrolled crosses
+    QPushButton* Button1; // OK
+    QToolButton* rzbtbtn1;
+    RadioGroup* rgStyle; // DM13 / 595
+    QPushButton* btn1;
+    QWidget* Panel1;
+    QLineEdit* edtCode;
+    RadioGroup* rgCustomAngle;
+    QLabel* Image1;
+    QLabel* Image2;
+    QLabel* Image3;
+    QPushButton* Button3;
+    QLabel* lblRotateAsk; // hidden: the question before a rotation
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void setRotationVisible(bool visible);
+    void storeSettings(bool withHardStyle);
+    void send(const std::function<link::LinkStatus()>& exchange);
+    QString chosenCross() const;
+
+    AppState& m_state;
+    link::SignLink& m_link;
+    link::ProgressReporter& m_progress;
+    Prompts& m_prompts;
+    const SerialDevices& m_devices;
+    PictureViewer& m_viewer;
+    link::PortSettings m_settings;
+    bool m_showing = false;
+};
+
+} // namespace velcrest

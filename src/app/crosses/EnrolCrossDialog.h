@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace velcrest {
+
+class AppState;
+class Prompts;
+namespace link::enrolment {
+class Enrolment;
+}
+
+// Enrols a cross by its serial number: the cross must answer a clock frame.
+// Form `TRER` (object name `RER`).
+class EnrolCrossDialog : public QDialog {
+    Q_OBJECT
+public:
+    EnrolCrossDialog(AppState& state, link::enrolment::Enrolment& enrolment, Prompts& prompts,
+                     QWidget* parent = nullptr);
+
+    // The restart request: the program starts itself again after it ended.
+    bool restar = false;
+
+    void FormShow();
+    void Button13Click();
+
+    QLabel* Label1;
+    QLineEdit* edit1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    QProgressBar* ProgressBar1;
+    QPushButton* Button13; // OK
+    QPushButton* Button1;  // close
+
+signals:
+    // The cross did not answer: the enrolment failure help is wanted.
+    void enrolmentFailed();
+    // The program must end; it starts again because restar is set.
+    void restartRequested();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void fieldsChanged();
+    void clearFields();
+    void restart();
+    AppState& m_state;
+    link::enrolment::Enrolment& m_enrolment;
+    Prompts& m_prompts;
+    bool m_reshown = false;
+};
+
+} // namespace velcrest

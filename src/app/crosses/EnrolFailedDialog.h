@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QWidget;
+
+namespace velcrest {
+
+// Help after a failed enrolment, in the language of the program.
+// Form `TRegisterFail` (object name `RegisterFail`).
+class EnrolFailedDialog : public QDialog {
+    Q_OBJECT
+public:
+    // supportLink: where the texts send people (an address or a web page).
+    explicit EnrolFailedDialog(const QString& supportLink, QWidget* parent = nullptr);
+
+    // Shows the panel of the language (FRANCAIS, ENGLISH, NEDERLANDS, ITALIANO).
+    void showLanguage(const QString& language);
+    // The panel shown, or nullptr when the language has none.
+    QWidget* visiblePanel() const;
+
+    QWidget* pnlFrench;
+    QWidget* pnlEnglish;
+    QWidget* pnlDutch;
+    QWidget* pnlItalian;
+};
+
+} // namespace velcrest

@@ -1,0 +1,45 @@
+#include "crosses/HelpPanels.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace velcrest::helppanels {
+
+QString supportHref(const QString& supportLink) {
+    const QString s = supportLink.trimmed();
+    if (s.contains(u'@') && !s.contains(QStringLiteral("://")))
+        return QStringLiteral("mailto:") + s;
+    return s;
+}
+
+QWidget* makePanel(QWidget* parent, const char* name, const QStringList& lines, const QString& supportLink) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QLatin1String(name));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QStringList html;
+    for (const QString& line : lines) {
+        QString h = line.toHtmlEscaped();
+        if (line.trimmed().endsWith(u':') && !supportLink.trimmed().isEmpty())
+            h += QStringLiteral("<a href=\"%1\">%2</a>")
+                     .arg(supportHref(supportLink).toHtmlEscaped(), supportLink.trimmed().toHtmlEscaped());
+        html << h;
+    }
+    auto* text = new QLabel(html.join(QStringLiteral("<br>")), panel);
+    text->setTextFormat(Qt::RichText);
+    text->setWordWrap(true);
+    text->setOpenExternalLinks(true);
+    layout->addWidget(text);
+    return panel;
+}
+
+int languageIndex(const QString& language) {
+    static const char* const kLanguages[] = {"FRANCAIS", "ENGLISH", "NEDERLANDS", "ITALIANO"};
+    for (int i = 0; i < 4; ++i)
+        if (language == QLatin1String(kLanguages[i]))
+            return i;
+    return -1;
+}
+
+} // namespace velcrest::helppanels

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "link/PortSettings.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace velcrest {
+
+class AppState;
+class SerialDevices;
+
+// The port query: finds the transmitter's port before an exchange.
+// Form `TForm1` (object name `Form1`).
+class PortQueryDialog : public QDialog {
+    Q_OBJECT
+public:
+    PortQueryDialog(AppState& state, const SerialDevices& devices, QWidget* parent = nullptr);
+
+    // "查询": the automatic port detection.
+    link::portdetection::Result query();
+    // "串口查询": the transmitter adapters with their names.
+    void listPorts();
+
+    QPlainTextEdit* Memo1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;  // hidden
+    QLabel* lblPortPrefix; // hidden: the words before each adapter name
+
+signals:
+    // A transmitter was found on Com`portNumber`: the port settings follow it.
+    void portDetected(int portNumber);
+
+private:
+    AppState& m_state;
+    const SerialDevices& m_devices;
+};
+
+} // namespace velcrest

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace velcrest {
+
+class AppState;
+
+// The enrolled crosses, from which enrolment files are deleted.
+// Form `Tfrmdel` (object name `frmdel`).
+class RemoveEnrolmentDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit RemoveEnrolmentDialog(AppState& state, QWidget* parent = nullptr);
+
+    // Lists Regedit/*.ini and writes the style of the list into tiaoping.ini.
+    void fill();
+    // "Del": the selected crosses' enrolment files go.
+    void Button1Click();
+
+    QListWidget* lv1;
+    QPushButton* Button1;
+    QLabel* img1;
+
+signals:
+    // The hidden double-click: every cross forgets its program.
+    void deleteAllRequested();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    AppState& m_state;
+};
+
+} // namespace velcrest

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "link/TargetChoice.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+namespace velcrest {
+
+class AppState;
+class RadioGroup;
+
+// Chooses the crosses a send goes to and whether they play in step under a master.
+// Form `TFRegeditShow` (object name `FRegeditShow`).
+class TargetCrossesDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TargetCrossesDialog(AppState& state, QWidget* parent = nullptr);
+
+    // Modal; fills the target list and the family flags. False when the user
+    // closed the window without OK (the cancel flag is then set).
+    bool chooseTargets();
+    // The crosses of the history record for a re-send from the history window.
+    void setHistorySerials(const QStringList& serials) { m_historySerials = serials; }
+    // The data of the master designation at send time.
+    QString masterDesignation() const { return m_choice.masterDesignation(); }
+    const link::TargetChoice& choice() const { return m_choice; }
+
+    void FormShow();
+    void Button1Click();
+
+    QLabel* Label1;
+    QListWidget* CheckListBox1;
+    QGroupBox* GroupBox1; // Synchronization
+    QLabel* Label2;
+    QLineEdit* Edit1;        // the master
+    QLabel* Label3;          // hidden: the words after the master
+    RadioGroup* RadioGroup1; // yes / no
+    QPushButton* Button1;    // OK
+    QPushButton* Button2;    // cancel
+
+    void done(int r) override;
+
+private:
+    void fillList();
+    void showSynchronisation();
+    void itemChanged(QListWidgetItem* item);
+
+    AppState& m_state;
+    link::TargetChoice m_choice;
+    QStringList m_historySerials;
+    bool m_openedWithoutOk = false;
+    bool m_filling = false;
+};
+
+} // namespace velcrest

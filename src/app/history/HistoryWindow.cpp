@@ -1,0 +1,185 @@
+#include "history/HistoryWindow.h"
+
+#include "shell/Prompts.h"
+
+#include "history/HistoryStore.h"
+#include "program/ItemModel.h"
+#include "state/AppState.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velcrest {
+
+HistoryWindow::HistoryWindow(AppState& state, HistoryStore& store, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), m_state(state), m_store(store), m_prompts(prompts)
+{
+    setObjectName(QStringLiteral("frmHistory"));
+    setWindowTitle(QStringLiteral("History"));
+    resize(640, 420);
+    auto* layout = new QVBoxLayout(this);
+    auto* buttons = new QHBoxLayout;
+    btnRestore = new QToolButton(this);
+    btnRestore->setObjectName(QStringLiteral("btnRestore"));
+    btnRestore->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    btnRestore->setIconSize(QSize(32, 32));
+    btnRestore->setToolTip(QStringLiteral("Restore and send again"));
+    btnDeleteAll = new QToolButton(this);
+    btnDeleteAll->setObjectName(QStringLiteral("btnDeleteAll"));
+    btnDeleteAll->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    btnDeleteAll->setIconSize(QSize(32, 32));
+    btnDeleteAll->setToolTip(QStringLiteral("Delete the whole history"));
+    Delete = new QPushButton(QStringLiteral("Delete"), this);
+    Delete->setObjectName(QStringLiteral("Delete"));
+    Delete->setVisible(false);
+    buttons->addWidget(btnRestore);
+    buttons->addWidget(btnDeleteAll);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    DBGrid1 = new QTableWidget(0, 3, this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->verticalHeader()->setVisible(false);
+    DBGrid1->setColumnWidth(0, 160);
+    DBGrid1->setColumnWidth(1, 280);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(DBGrid1, 1);
+
+    connect(btnRestore, &QToolButton::clicked, this, &HistoryWindow::RestoreAndSend);
+    connect(btnDeleteAll, &QToolButton::clicked, this, &HistoryWindow::DeleteAll);
+    connect(Delete, &QPushButton::clicked, this, &HistoryWindow::DeleteOne);
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &HistoryWindow::RestoreAndSend);
+}
+
+void HistoryWindow::showEvent(QShowEvent* e)
+{
+    FormShow();
+    QDialog::showEvent(e);
+}
+
+void HistoryWindow::FormShow()
+{
+    openFlog = false;
+    if (!m_store.isOpen())
+        m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.HistoryUnavailable.arg(m_store.errorString()));
+    refresh();
+}
+
+void HistoryWindow::refresh()
+{
+    const Messages& m = m_state.messages;
+    DBGrid1->setHorizontalHeaderLabels({m.HISTORYTIME, m.HISTORYNAME, m.HISTORYRESULT});
+    const QList<HistoryStore::Row> rows = m_store.list();
+    DBGrid1->setRowCount(int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const HistoryStore::Row& r = rows[i];
+        auto* time = new QTableWidgetItem(r.time);
+        time->setData(Qt::UserRole, r.bianhao);
+        time->setData(Qt::UserRole + 1, r.kind);
+        DBGrid1->setItem(i, 0, time);
+        DBGrid1->setItem(i, 1, new QTableWidgetItem(r.name));
+        QString result = r.result;
+        if (result == u"OK")
+            result = m.HistoryOk;
+        auto* outcome = new QTableWidgetItem(result);
+        if (!r.result.isEmpty())
+            outcome->setForeground(r.result == u"OK" ? QColor(0, 128, 0) : QColor(255, 0, 0));
+        DBGrid1->setItem(i, 2, outcome);
+    }
+    if (!rows.isEmpty())
+        DBGrid1->selectRow(0);
+}
+
+int HistoryWindow::currentBianhao() const
+{
+    const int row = DBGrid1->currentRow();
+    const QTableWidgetItem* item = row >= 0 ? DBGrid1->item(row, 0) : nullptr;
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+void HistoryWindow::report(const RestoreResult& r)
+{
+    if (!r.missingProgram.isEmpty())
+        m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.HistoryMissingProgram.arg(r.missingProgram));
+}
+
+bool HistoryWindow::restore(int bianhao)
+{
+    m_last = GetdateFromAccess(m_store, bianhao, m_state, QDate::currentDate());
+    openFlog = m_last.restored;
+    if (m_last.restored)
+        emit restored(m_last.kind);
+    return m_last.restored;
+}
+
+void HistoryWindow::RestoreAndSend()
+{
+    const int bianhao = currentBianhao();
+    if (bianhao == 0 || !restore(bianhao))
+        return;
+    report(m_last);
+    m_state.historyResend = true;
+    close();
+    if (m_last.kind != HistoryStore::SpecialPeriods)
+        emit sendRequested(m_last.kind);
+}
+
+void HistoryWindow::DeleteAll()
+{
+    if (DBGrid1->rowCount() == 0 || !m_prompts.confirm(this, m_state.messages.SystemMSG, m_state.messages.HistoryDeleteAll))
+        return;
+    if (!m_store.deleteAll(m_state.folder.file(QStringLiteral("temp"))))
+        m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.HistoryUnavailable.arg(m_store.errorString()));
+    refresh();
+}
+
+void HistoryWindow::DeleteOne()
+{
+    const int bianhao = currentBianhao();
+    if (bianhao != 0)
+        m_store.deleteOne(bianhao);
+    refresh();
+}
+
+void HistoryWindow::CurrentProgram()
+{
+    const int normal = m_store.latest(HistoryStore::NormalProgram);
+    const int standby = m_store.latest(HistoryStore::StandbyProgram);
+    if (normal != 0 && restore(normal))
+        report(m_last);
+    if (standby != 0 && restore(standby))
+        report(m_last);
+    close();
+}
+
+void HistoryWindow::CurrentNormalProgram()
+{
+    const int normal = m_store.latest(HistoryStore::NormalProgram);
+    if (normal != 0) {
+        program::clearProgram(m_state, 1);
+        if (restore(normal))
+            report(m_last);
+    }
+    close();
+}
+
+void HistoryWindow::CurrentSpecialProgram()
+{
+    const int standby = m_store.latest(HistoryStore::StandbyProgram);
+    if (standby != 0) {
+        program::clearProgram(m_state, 0);
+        if (restore(standby))
+            report(m_last);
+    }
+    close();
+}
+
+} // namespace velcrest

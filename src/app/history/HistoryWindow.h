@@ -1,0 +1,65 @@
+#pragma once
+
+#include "history/HistoryRestore.h"
+
+#include <QDialog>
+
+class QPushButton;
+class QTableWidget;
+class QToolButton;
+
+namespace velcrest {
+
+class AppState;
+class Prompts;
+class HistoryStore;
+
+// The list of every send, newest first; an entry can be restored and sent
+// again, one entry or the whole history deleted.
+// Form `TfrmHistory` (object name `frmHistory`).
+class HistoryWindow : public QDialog {
+    Q_OBJECT
+public:
+    HistoryWindow(AppState& state, HistoryStore& store, Prompts& prompts, QWidget* parent = nullptr);
+
+    void FormShow();
+    // Restores the current row and starts the send of its kind.
+    void RestoreAndSend();
+    // Asks first: the history and its saved programs cannot come back.
+    void DeleteAll();
+    void DeleteOne();
+    // Driven by other processes: the latest normal and standby programs.
+    void CurrentProgram();
+    void CurrentNormalProgram();
+    void CurrentSpecialProgram();
+
+
+    const RestoreResult& openHistory() const { return m_last; }
+    bool openFlog = false;
+
+    QTableWidget* DBGrid1;
+    QToolButton* btnRestore;
+    QToolButton* btnDeleteAll;
+    QPushButton* Delete;
+
+signals:
+    // A restored entry is in the state: the windows show it (kinds of HistoryStore).
+    void restored(int kind);
+    // Restore and send: the send of the restored kind is wanted.
+    void sendRequested(int kind);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void refresh();
+    int currentBianhao() const;
+    bool restore(int bianhao);
+    void report(const RestoreResult& r);
+    AppState& m_state;
+    HistoryStore& m_store;
+    Prompts& m_prompts;
+    RestoreResult m_last;
+};
+
+} // namespace velcrest

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace velcrest {
+
+// The notice raised when the opening hours' Non-Stop box changes: what a
+// ticked item does with Non-Stop on (panel 1) or off (panel 2). "OK" means
+// do not show it again (accepted); "NO" keeps it (rejected).
+// Form `TfrmNonStopMsg` (object name `frmNonStopMsg`).
+class NonStopNotice : public QDialog {
+    Q_OBJECT
+public:
+    explicit NonStopNotice(QWidget* parent = nullptr);
+
+    // Panel 1 after Non-Stop was checked, panel 2 after it was cleared.
+    void setNonStop(bool checked);
+
+    QLabel* lblWarning;
+    QFrame* Panel1;
+    QLabel* Label1;
+    QCheckBox* CheckBox1;
+    QFrame* Panel2;
+    QLabel* Label2;
+    QCheckBox* CheckBox2;
+    QLabel* lblNoShow;
+    QPushButton* btnOK;
+    QPushButton* btnNO;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+};
+
+} // namespace velcrest

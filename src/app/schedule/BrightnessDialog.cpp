@@ -1,0 +1,159 @@
+#include "schedule/BrightnessDialog.h"
+
+#include "config/Tiaoping.h"
+#include "state/AppState.h"
+#include "widgets/BrightnessIcons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace velcrest {
+
+namespace {
+
+const char* const kButtonNames[4] = {"btn7", "btn8", "btn9", "btn10"};
+const char* const kButtonTexts[4] = {"Automatique", "Faible", "Normale", "Forte"};
+
+// The notice in its four languages; an empty line between the first two
+// lines and the others.
+const char* const kNotices[4] = {
+    "Si votre croix est trop lumineuse et qu’elle est gênante pour votre voisinage.\n"
+    "Nous pouvons effectuer un calibrage de la luminosité.\n\n"
+    "Vous conserverez les 4 options ci-dessus.\n\n"
+    "Cette opération est totalement gratuite et ne prendra que 5 minutes.\n\n"
+    "Pour un calibrage de la luminosité de votre croix contacter Lumora.",
+    "If your cross is too bright and annoying for your neighborhood.\n"
+    "We can calibrate the brightness.\n\n"
+    "You will retain the 4 options above.\n\n"
+    "This operation is totally free and will only take 5 minutes.\n\n"
+    "For a calibration of the brightness of your cross contact Lumora.",
+    "Se la tua croce è troppo luminosa e fastidiosa per il tuo vicinato.\n"
+    "Possiamo calibrare la luminosità.\n\n"
+    "Manterrai le 4 opzioni sopra.\n\n"
+    "Questa operazione è completamente gratuita e richiede solo 5 minuti.\n\n"
+    "Per una calibrazione della luminosità del tuo contatto incrociato Lumora.",
+    "Als je kruis te helder en vervelend is voor je buurt.\n"
+    "We kunnen de helderheid kalibreren.\n\n"
+    "U behoudt de 4 bovenstaande opties.\n\n"
+    "Deze bewerking is volledig gratis en duurt slechts 5 minuten.\n\n"
+    "Voor een kalibratie van de helderheid van uw cross-contact Lumora.",
+};
+
+} // namespace
+
+BrightnessDialog::BrightnessDialog(AppState& state, QWidget* parent) : QDialog(parent), m_state(state)
+{
+    setObjectName(QStringLiteral("frmNewBright"));
+    setWindowTitle(QStringLiteral("Luminosité"));
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QPushButton(QString::fromLatin1(kButtonTexts[i]), this);
+        b->setObjectName(QString::fromLatin1(kButtonNames[i]));
+        b->setIconSize(QSize(48, 48));
+        b->setMinimumHeight(64);
+        btn[size_t(i)] = b;
+        row->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, i] { choose(i); });
+    }
+    layout->addLayout(row);
+
+    PageControl1 = new QStackedWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    for (int i = 0; i < 4; ++i) {
+        auto* page = new QWidget(PageControl1);
+        page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
+        auto* l = new QVBoxLayout(page);
+        auto* text = new QLabel(QString::fromUtf8(kNotices[i]), page);
+        text->setObjectName(QStringLiteral("lblNotice%1").arg(i + 1));
+        text->setWordWrap(true);
+        auto* link = new QLabel(page);
+        link->setObjectName(QStringLiteral("lblLink%1").arg(i + 1));
+        link->setOpenExternalLinks(true);
+        link->setTextFormat(Qt::RichText);
+        l->addWidget(text);
+        l->addWidget(link);
+        lblNotice[size_t(i)] = text;
+        lblLink[size_t(i)] = link;
+        PageControl1->addWidget(page);
+    }
+    layout->addWidget(PageControl1);
+
+    auto* buttons = new QHBoxLayout;
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    layout->addLayout(buttons);
+    connect(Button1, &QPushButton::clicked, this, &BrightnessDialog::Button1Click);
+    choose(0);
+}
+
+int BrightnessDialog::program() const
+{
+    return m_state.programSelector == 1 ? 1 : 0;
+}
+
+void BrightnessDialog::choose(int code)
+{
+    m_code = std::clamp(code, 0, 3);
+    for (int i = 0; i < 4; ++i) {
+        const bool on = i == m_code;
+        btn[size_t(i)]->setIcon(brightnessIcon(i, on));
+        btn[size_t(i)]->setProperty("highlighted", on);
+    }
+}
+
+void BrightnessDialog::FormShow()
+{
+    const IniFile ini(m_state.folder.tiaopingIni());
+    PageControl1->setCurrentIndex(brightness::noticePage(tiaoping::read(ini, tiaoping::kLanguage)));
+    choose(brightness::read(ini, program()).code());
+    m_confirmed = false;
+    const QString link = tiaoping::read(ini, tiaoping::kSupportLink);
+    for (QLabel* l : lblLink) {
+        l->setText(link.isEmpty() ? QString()
+                                  : QStringLiteral("<a href=\"%1\">%1</a>").arg(link.toHtmlEscaped()));
+        l->setVisible(!link.isEmpty());
+    }
+}
+
+void BrightnessDialog::showEvent(QShowEvent* e)
+{
+    FormShow();
+    QDialog::showEvent(e);
+}
+
+void BrightnessDialog::Button1Click()
+{
+    IniFile ini(m_state.folder.tiaopingIni());
+    brightness::store(ini, program(), m_code);
+    ini.save();
+    const BrightnessSetting stored = brightness::read(IniFile(m_state.folder.tiaopingIni()), program());
+    m_state.sendDatabase.Brightness = QString::fromLatin1(brightness::payload(stored.code(), program()));
+    m_confirmed = true;
+    const bool brightnessOnly = m_state.sendKind == 2;
+    accept();
+    if (brightnessOnly)
+        emit sendRequested();
+    m_state.sendKind = 0;
+}
+
+void BrightnessDialog::done(int r)
+{
+    const BrightnessSetting stored = brightness::read(IniFile(m_state.folder.tiaopingIni()), program());
+    m_state.history.brightLevel = stored.level;
+    m_state.history.brightMode = stored.mode;
+    if (!m_confirmed) {
+        m_state.cancelFlag = true;
+        m_state.sendKind = 0;
+    }
+    QDialog::done(r);
+}
+
+} // namespace velcrest

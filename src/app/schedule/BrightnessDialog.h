@@ -1,0 +1,55 @@
+#pragma once
+
+#include "settings/Brightness.h"
+
+#include <QDialog>
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace velcrest {
+
+class AppState;
+
+// The brightness of the selected program: automatic or one of three manual
+// levels, as four picture buttons; below them the calibration notice.
+// Form `TfrmNewBright` (object name `frmNewBright`).
+class BrightnessDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit BrightnessDialog(AppState& state, QWidget* parent = nullptr);
+
+    void FormShow();
+    // Highlights a button and selects its setting (0 automatic … 3 strong).
+    void choose(int code);
+    void Button1Click();
+
+    int chosenCode() const { return m_code; }
+    bool confirmed() const { return m_confirmed; }
+
+
+    std::array<QPushButton*, 4> btn{}; // btn7, btn8, btn9, btn10
+    QPushButton* Button1;
+    QStackedWidget* PageControl1;
+    std::array<QLabel*, 4> lblNotice{}; // lblNotice1 … 4: French, English, Italian, Dutch
+    std::array<QLabel*, 4> lblLink{};
+
+    void done(int r) override;
+
+signals:
+    // OK of a brightness-only send: the send itself is wanted.
+    void sendRequested();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    int program() const;
+    AppState& m_state;
+    int m_code = 0;
+    bool m_confirmed = false;
+};
+
+} // namespace velcrest

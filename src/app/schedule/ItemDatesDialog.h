@@ -1,0 +1,95 @@
+#pragma once
+
+#include "settings/DateWindow.h"
+
+#include <QDialog>
+#include <array>
+
+class QCalendarWidget;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace velcrest {
+
+class AppState;
+class PreviewClock;
+class PickList;
+class RadioGroup;
+
+// The date window of one program item: first and last day, daily or
+// continuous (NON-STOP) time range.
+// Form `TFDTsel` (object name `FDTsel`).
+class ItemDatesDialog : public QDialog {
+    Q_OBJECT
+public:
+    ItemDatesDialog(AppState& state, const PreviewClock& time, QWidget* parent = nullptr);
+
+    // The item slot the dialog edits (the program list's selected row).
+    void setItem(int slot) { m_slot = slot; }
+    int item() const { return m_slot; }
+
+    void FormShow();
+    void SetTime(const QString& value);
+    void Button1Click();
+
+    const DateWindowEditor& editor() const { return m_editor; }
+
+
+    QCalendarWidget* cal1;
+    QCalendarWidget* cal2;
+    QLineEdit* edt1;
+    QLineEdit* edt2;
+    std::array<QLineEdit*, 4> Edit{}; // Edit1 … Edit4
+    RadioGroup* rg1;
+    QCheckBox* CheckBox1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    PickList* pickList;
+
+signals:
+    // After "OK": the captions of this slot changed in the programs.
+    void captionsChanged(int slot);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void refresh();
+    void typed(int field);
+    AppState& m_state;
+    const PreviewClock& m_time;
+    DateWindowEditor m_editor;
+    int m_slot = 0;
+    int m_focusField = 1;
+};
+
+// The program lists' "Date" and "Cancle" entries: open the date-window
+// dialog for a row, or remove the row's window. Disabled on an empty list.
+class DateWindowMenu : public QObject {
+    Q_OBJECT
+public:
+    DateWindowMenu(AppState& state, QWidget* owner);
+
+    // Enables the entries for a list of `rows` rows and shows the menu.
+    void popup(const QPoint& globalPos, int rows, int slot);
+    // "Cancle": the slot's window goes, and its captions lose their prefix.
+    void cancel(int slot);
+
+    class QMenu* PopupMenu1;
+    class QAction* Date1;
+    class QAction* Cancle1;
+
+signals:
+    // "Date": the slot's date-window dialog is wanted.
+    void dialogRequested(int slot);
+    void captionsChanged(int slot);
+
+private:
+    AppState& m_state;
+    int m_slot = 0;
+};
+
+} // namespace velcrest

@@ -1,0 +1,349 @@
+#include "schedule/OpeningHoursDialog.h"
+
+#include "shell/Prompts.h"
+
+#include "settings/TimeText.h"
+#include "state/AppState.h"
+#include "widgets/PickList.h"
+#include "notices/NonStopNotice.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velcrest {
+
+namespace {
+
+QLineEdit* timeField(QWidget* parent, const QString& name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setMaxLength(2);
+    e->setAlignment(Qt::AlignCenter);
+    e->setFixedWidth(30);
+    return e;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+bool isNavigationKey(int key)
+{
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape || key == Qt::Key_Return ||
+           key == Qt::Key_Enter;
+}
+
+const char* const kDays[7] = {"Lundi", "Mardi", "Wercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche"};
+
+} // namespace
+
+OpeningHoursDialog::OpeningHoursDialog(AppState& state, Prompts& prompts, NonStopNotice& nonStopNotice,
+                                       QWidget* parent)
+    : QDialog(parent), m_state(state), m_prompts(prompts), m_nonStopNotice(nonStopNotice)
+{
+    setObjectName(QStringLiteral("timeForm"));
+    setWindowTitle(QStringLiteral("Heures d'ouverture"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(2);
+    grid->addWidget(label(this, QStringLiteral("lblPeriod1"), QStringLiteral("MATIN")), 0, 1, 1, 7, Qt::AlignCenter);
+    grid->addWidget(label(this, QStringLiteral("lblPeriod2"), QStringLiteral("APRÈS-MIDI")), 0, 9, 1, 7,
+                    Qt::AlignCenter);
+    for (int p = 0; p < 2; ++p) {
+        const int col = 1 + p * 8;
+        grid->addWidget(label(this, QStringLiteral("lblOpen%1").arg(p + 1), QStringLiteral("OUVERTURE")), 1, col, 1, 3,
+                        Qt::AlignCenter);
+        grid->addWidget(label(this, QStringLiteral("lblClose%1").arg(p + 1), QStringLiteral("FERMETURE")), 1, col + 4,
+                        1, 3, Qt::AlignCenter);
+    }
+    for (int day = 1; day <= OpeningHours::kDays; ++day) {
+        const int row = day + 1;
+        lblDay[size_t(day - 1)] =
+            label(this, QStringLiteral("lblDay%1").arg(day), QString::fromLatin1(kDays[day - 1]));
+        grid->addWidget(lblDay[size_t(day - 1)], row, 0);
+        for (int p = 1; p <= 2; ++p) {
+            for (int v = 0; v < 4; ++v) {
+                const int n = OpeningHours::fieldNumber(day, p, v);
+                QLineEdit* e = timeField(this, QStringLiteral("Edit%1").arg(n));
+                e->installEventFilter(this);
+                Edit[size_t(n - 1)] = e;
+                const int col = 1 + (p - 1) * 8 + v * 2;
+                grid->addWidget(e, row, col);
+                if (v < 3) {
+                    auto* sep = new QLabel(v == 1 ? QStringLiteral("-") : QStringLiteral(":"), this);
+                    grid->addWidget(sep, row, col + 1, Qt::AlignCenter);
+                }
+            }
+        }
+        auto* box = new QCheckBox(this);
+        box->setObjectName(QStringLiteral("CheckBox%1").arg(day));
+        box->setVisible(false);
+        CheckBox[size_t(day - 1)] = box;
+    }
+    grid->setColumnMinimumWidth(8, 16);
+    layout->addLayout(grid);
+
+    grpNonStop = new QGroupBox(QStringLiteral("Non-Stop"), this);
+    grpNonStop->setObjectName(QStringLiteral("grpNonStop"));
+    auto* nsLayout = new QHBoxLayout(grpNonStop);
+    chk_Main_Non_Stop = new QCheckBox(QStringLiteral("Non-Stop"), grpNonStop);
+    chk_Main_Non_Stop->setObjectName(QStringLiteral("chk_Main_Non_Stop"));
+    nsLayout->addWidget(chk_Main_Non_Stop);
+    layout->addWidget(grpNonStop);
+
+    auto* off = new QHBoxLayout;
+    chk1 = new QCheckBox(QStringLiteral("JE SOUHAITE QUE MA CROIX S'ETEIGNE A"), this);
+    chk1->setObjectName(QStringLiteral("chk1"));
+    edt1 = timeField(this, QStringLiteral("edt1"));
+    edt2 = timeField(this, QStringLiteral("edt2"));
+    rzdt1 = timeField(this, QStringLiteral("rzdt1"));
+    rzdt2 = timeField(this, QStringLiteral("rzdt2"));
+    for (QLineEdit* e : {edt1, edt2, rzdt1, rzdt2})
+        e->installEventFilter(this);
+    btnAsk = new QPushButton(QStringLiteral("?"), this);
+    btnAsk->setObjectName(QStringLiteral("btnAsk"));
+    btnAsk->setToolTip(QStringLiteral("JOUR DE FERMETURE ?"));
+    btnAsk->setFixedWidth(28);
+    off->addWidget(chk1);
+    off->addWidget(edt1);
+    off->addWidget(new QLabel(QStringLiteral(":"), this));
+    off->addWidget(edt2);
+    off->addWidget(label(this, QStringLiteral("lblSwitchOn"), QStringLiteral("ET SE RALLUME A")));
+    off->addWidget(rzdt1);
+    off->addWidget(new QLabel(QStringLiteral(":"), this));
+    off->addWidget(rzdt2);
+    off->addWidget(btnAsk);
+    off->addStretch();
+    layout->addLayout(off);
+
+    lblErrLength = label(this, QStringLiteral("lblErrLength"),
+                         QStringLiteral("Ces heures d'ouverture ne peuvent pas être lues : le texte n'a pas la bonne "
+                                        "longueur. Rien n'a été modifié."));
+    lblErrField = label(this, QStringLiteral("lblErrField"),
+                        QStringLiteral("Ces heures d'ouverture ne peuvent pas être lues : une heure ou une minute "
+                                       "n'est pas valable. Rien n'a été modifié."));
+    lblErrLength->setVisible(false);
+    lblErrField->setVisible(false);
+
+    auto* buttons = new QHBoxLayout;
+    btnQuit = new QPushButton(QStringLiteral("Quit"), this);
+    btnQuit->setObjectName(QStringLiteral("btnQuit"));
+    btnQuit->setVisible(false);
+    Button9 = new QPushButton(QStringLiteral("Valider"), this);
+    Button9->setObjectName(QStringLiteral("Button9"));
+    Button9->setDefault(true);
+    buttons->addStretch();
+    buttons->addWidget(btnQuit);
+    buttons->addWidget(Button9);
+    layout->addLayout(buttons);
+
+    pickList = new PickList(this);
+
+    connect(chk_Main_Non_Stop, &QCheckBox::toggled, this, &OpeningHoursDialog::nonStopChanged);
+    connect(chk1, &QCheckBox::toggled, this, [this](bool on) {
+        m_hours.switchOff = on;
+        refresh();
+    });
+    connect(btnAsk, &QPushButton::clicked, this, [this] { message(m_state.messages.AskTimeClose); });
+    connect(Button9, &QPushButton::clicked, this, &OpeningHoursDialog::Button9Click);
+    connect(btnQuit, &QPushButton::clicked, this, &QDialog::close);
+    refresh();
+}
+
+OpeningHoursDialog::~OpeningHoursDialog() = default;
+
+void OpeningHoursDialog::message(const QString& text)
+{
+    m_prompts.inform(this, QString(), text);
+}
+
+void OpeningHoursDialog::refresh()
+{
+    for (int n = 1; n <= OpeningHours::kFields; ++n) {
+        Edit[size_t(n - 1)]->setText(m_hours.field(n));
+        Edit[size_t(n - 1)]->setEnabled(!m_hours.nonStop(OpeningHours::dayOf(n)));
+    }
+    for (int day = 1; day <= OpeningHours::kDays; ++day) {
+        const QSignalBlocker block(CheckBox[size_t(day - 1)]);
+        CheckBox[size_t(day - 1)]->setChecked(m_hours.nonStop(day));
+    }
+    {
+        const QSignalBlocker block(chk1);
+        chk1->setChecked(m_hours.switchOff);
+    }
+    edt1->setText(m_hours.offHour);
+    edt2->setText(m_hours.offMinute);
+    rzdt1->setText(m_hours.onHour);
+    rzdt2->setText(m_hours.onMinute);
+    for (QLineEdit* e : {edt1, edt2, rzdt1, rzdt2})
+        e->setEnabled(m_hours.switchOff);
+}
+
+void OpeningHoursDialog::FormShow()
+{
+    m_hours.load(IniFile(m_state.folder.tiaopingIni()));
+    {
+        const QSignalBlocker block(chk_Main_Non_Stop);
+        chk_Main_Non_Stop->setChecked(m_hours.applyMainNonStop(chk_Main_Non_Stop->isChecked()));
+    }
+    refresh();
+    m_state.timeSection = m_hours.timeSection();
+    m_confirmed = false;
+    m_loaded = true;
+}
+
+void OpeningHoursDialog::showEvent(QShowEvent* e)
+{
+    FormShow();
+    QDialog::showEvent(e);
+}
+
+bool OpeningHoursDialog::Writeini(const QString& section)
+{
+    switch (m_hours.applyTimeSection(section)) {
+    case OpeningHours::SectionError::None:
+        break;
+    case OpeningHours::SectionError::WrongLength:
+        message(lblErrLength->text());
+        return false;
+    default:
+        message(lblErrField->text());
+        return false;
+    }
+    refresh();
+    IniFile ini(m_state.folder.tiaopingIni());
+    m_hours.save(ini);
+    ini.save();
+    return true;
+}
+
+void OpeningHoursDialog::nonStopChanged(bool checked)
+{
+    m_hours.setAllNonStop(checked);
+    refresh();
+    if (!m_state.nonStopNotice || !m_loaded || !isVisible())
+        return;
+    m_nonStopNotice.setNonStop(checked);
+    if (m_nonStopNotice.exec() == QDialog::Accepted)
+        m_state.nonStopNotice = false;
+}
+
+int OpeningHoursDialog::fieldIndex(const QObject* o) const
+{
+    for (int i = 0; i < OpeningHours::kFields; ++i)
+        if (Edit[size_t(i)] == o)
+            return i + 1;
+    return 0;
+}
+
+void OpeningHoursDialog::openPickList(QLineEdit* field)
+{
+    const int n = fieldIndex(field);
+    if (n) {
+        m_focusField = n;
+        field->setFocus();
+        const bool hour = OpeningHours::isHourField(n);
+        pickList->popup(field, hour ? PickList::hours(false) : PickList::minutes(false), [this, hour](int row) {
+            SetTime(timetext::pad2(hour ? row : row * 5));
+        });
+        return;
+    }
+    const bool hour = field == edt1 || field == rzdt1;
+    pickList->popup(field, hour ? PickList::hours(false) : PickList::minutes(false), [this, field](int row) {
+        if (field == edt1)
+            m_hours.chooseOffHour(row);
+        else if (field == edt2)
+            m_hours.chooseOffMinute(row * 5);
+        else if (field == rzdt1)
+            m_hours.chooseOnHour(row);
+        else
+            m_hours.chooseOnMinute(row * 5);
+        refresh();
+    });
+}
+
+void OpeningHoursDialog::SetTime(const QString& value)
+{
+    m_hours.setTime(m_focusField, value);
+    refresh();
+}
+
+bool OpeningHoursDialog::eventFilter(QObject* watched, QEvent* e)
+{
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (!field)
+        return QDialog::eventFilter(watched, e);
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && field->isEnabled()) {
+            openPickList(field);
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        if (PickList::opensList(static_cast<QKeyEvent*>(e)) && field->isEnabled()) {
+            openPickList(field);
+            return true;
+        }
+        // Values come from the lists only; typing would bypass the rules.
+        return !isNavigationKey(static_cast<QKeyEvent*>(e)->key());
+    case QEvent::KeyRelease:
+        if (const int n = fieldIndex(field); n && field->text().size() == 2) {
+            // Along the day: first period, then second; the day ends there.
+            const int v = OpeningHours::valueOf(n), p = OpeningHours::periodOf(n), day = OpeningHours::dayOf(n);
+            if (p == 1 || v < 3) {
+                const int next = v < 3 ? n + 1 : OpeningHours::fieldNumber(day, 2, 0);
+                Edit[size_t(next - 1)]->setFocus();
+            }
+        }
+        return true;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void OpeningHoursDialog::Button9Click()
+{
+    SendDatabase& db = m_state.sendDatabase;
+    db.Timeness = m_hours.timeness();
+    db.TimeStop = m_hours.timeStop();
+    db.TimeStart = m_hours.timeStart();
+    IniFile ini(m_state.folder.tiaopingIni());
+    m_hours.save(ini);
+    ini.save();
+    m_state.timeSection = m_hours.timeSection();
+    m_confirmed = true;
+    const bool hoursOnly = m_state.sendKind == 3;
+    accept();
+    if (hoursOnly)
+        emit sendRequested();
+    m_state.sendKind = 0;
+}
+
+void OpeningHoursDialog::done(int r)
+{
+    pickList->hide();
+    m_state.history.lastOpeningHours = m_state.timeSection;
+    if (!m_confirmed) {
+        m_state.cancelFlag = true;
+        m_state.sendKind = 0;
+    }
+    QDialog::done(r);
+}
+
+} // namespace velcrest

@@ -1,0 +1,220 @@
+#include "schedule/SpecialPeriodsDialog.h"
+
+#include "preview/PreviewClock.h"
+#include "shell/Prompts.h"
+
+#include "state/AppState.h"
+#include "widgets/PickList.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace velcrest {
+
+SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, const PreviewClock& time,
+                                           QWidget* parent)
+    : QDialog(parent), m_state(state), m_prompts(prompts), m_time(time)
+{
+    setObjectName(QStringLiteral("newTime"));
+    setWindowTitle(QStringLiteral("Périodes spéciales"));
+    auto* layout = new QVBoxLayout(this);
+    lblRule = new QLabel(
+        QStringLiteral("NON STOP : HEURE DE DEBUT PREMIER JOUR : HH:MM HEURE DE FIN DERNIER JOUR "), this);
+    lblRule->setObjectName(QStringLiteral("lblRule"));
+    lblRule->setWordWrap(true);
+    layout->addWidget(lblRule);
+
+    auto* grid = new QGridLayout;
+    for (int i = 1; i <= SpecialPeriods::kPoints; ++i) {
+        const int r = (i + 1) / 2;
+        const bool start = SpecialPeriods::isStartPoint(i);
+        const int col = start ? 0 : 6;
+        auto* caption = new QLabel(start ? QStringLiteral("DATE DEBUT:") : QStringLiteral("DATE FIN:"), this);
+        caption->setObjectName(QString::fromLatin1(start ? "lblStart%1" : "lblEnd%1").arg(r));
+        auto* picker = new QDateEdit(this);
+        picker->setObjectName(QStringLiteral("DateTimePicker%1").arg(i));
+        picker->setDisplayFormat(SpecialPeriods::kDateFormat);
+        picker->setCalendarPopup(true);
+        DateTimePicker[size_t(i - 1)] = picker;
+        grid->addWidget(caption, r - 1, col);
+        grid->addWidget(picker, r - 1, col + 1);
+        for (int k = 0; k < 2; ++k) {
+            const int n = 2 * i - 1 + k;
+            auto* e = new QLineEdit(this);
+            e->setObjectName(QStringLiteral("Edit%1").arg(n));
+            e->setReadOnly(true);
+            e->setAlignment(Qt::AlignCenter);
+            e->setFixedWidth(30);
+            e->installEventFilter(this);
+            Edit[size_t(n - 1)] = e;
+            grid->addWidget(e, r - 1, col + 2 + 2 * k);
+        }
+        grid->addWidget(new QLabel(QStringLiteral(":"), this), r - 1, col + 3);
+        // The ordering pass runs once a date is chosen (calendar closed, or
+        // the typing finished), never on the half-typed dates in between.
+        auto chosen = [this, i] { DateTimePickerCloseUp(i); };
+        connect(picker, &QDateEdit::editingFinished, this, chosen);
+        connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, chosen, Qt::QueuedConnection);
+        connect(picker->calendarWidget(), &QCalendarWidget::activated, this, chosen, Qt::QueuedConnection);
+    }
+    for (int r = 1; r <= SpecialPeriods::kPeriods; ++r) {
+        auto* box = new QCheckBox(QStringLiteral("PAS DE PÉRIODE"), this);
+        box->setObjectName(QStringLiteral("chk%1").arg(r));
+        chk[size_t(r - 1)] = box;
+        grid->addWidget(box, r - 1, 12);
+        connect(box, &QCheckBox::toggled, this, [this, r](bool on) {
+            m_periods.setPeriodOff(r, on);
+            refresh();
+        });
+    }
+    layout->addLayout(grid);
+    lblHint = new QLabel(QStringLiteral("APRES VOTRE CHOIX D'OPTION INDIQUER LES HEURES:"), this);
+    lblHint->setObjectName(QStringLiteral("lblHint"));
+    layout->addWidget(lblHint);
+    lblBadSection = new QLabel(
+        QStringLiteral("Ces périodes spéciales ne peuvent pas être lues : le texte est incomplet ou une valeur "
+                       "n'est pas valable. Rien n'a été modifié."),
+        this);
+    lblBadSection->setObjectName(QStringLiteral("lblBadSection"));
+    lblBadSection->setVisible(false);
+    auto* buttons = new QHBoxLayout;
+    Button1 = new QPushButton(QStringLiteral("VALIDER"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    layout->addLayout(buttons);
+    pickList = new PickList(this);
+    connect(Button1, &QPushButton::clicked, this, &SpecialPeriodsDialog::Button1Click);
+}
+
+void SpecialPeriodsDialog::message(const QString& text)
+{
+    m_prompts.inform(this, QString(), text);
+}
+
+void SpecialPeriodsDialog::refresh()
+{
+    for (int i = 1; i <= SpecialPeriods::kPoints; ++i) {
+        const QSignalBlocker block(DateTimePicker[size_t(i - 1)]);
+        DateTimePicker[size_t(i - 1)]->setDate(m_periods.point(i).date);
+        DateTimePicker[size_t(i - 1)]->setEnabled(!m_periods.periodOff((i + 1) / 2));
+    }
+    for (int n = 1; n <= SpecialPeriods::kFields; ++n) {
+        Edit[size_t(n - 1)]->setText(m_periods.field(n));
+        Edit[size_t(n - 1)]->setEnabled(!m_periods.periodOff((SpecialPeriods::pointOf(n) + 1) / 2));
+    }
+    for (int r = 1; r <= SpecialPeriods::kPeriods; ++r) {
+        const QSignalBlocker block(chk[size_t(r - 1)]);
+        chk[size_t(r - 1)]->setChecked(m_periods.periodOff(r));
+    }
+}
+
+void SpecialPeriodsDialog::FormShow()
+{
+    const auto status = m_periods.load(IniFile(m_state.folder.tiaopingIni()), m_time.localNow().date());
+    refresh();
+    m_state.timeSection = m_periods.timeSection();
+    m_confirmed = false;
+    if (status == SpecialPeriods::Status::BadDate)
+        message(SpecialPeriods::kDateFormat);
+}
+
+void SpecialPeriodsDialog::showEvent(QShowEvent* e)
+{
+    FormShow();
+    QDialog::showEvent(e);
+}
+
+bool SpecialPeriodsDialog::Writeini(const QString& section)
+{
+    switch (m_periods.applyTimeSection(section)) {
+    case SpecialPeriods::Status::Ok:
+        break;
+    case SpecialPeriods::Status::NotSpecialPeriods:
+        return false;
+    case SpecialPeriods::Status::BadDate:
+        message(QStringLiteral("time:") + section + u'\n' + SpecialPeriods::kDateFormat);
+        return false;
+    default:
+        message(lblBadSection->text());
+        return false;
+    }
+    refresh();
+    IniFile ini(m_state.folder.tiaopingIni());
+    m_periods.save(ini);
+    ini.save();
+    return true;
+}
+
+bool SpecialPeriodsDialog::eventFilter(QObject* watched, QEvent* e)
+{
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    const int n = field ? int(std::find(Edit.begin(), Edit.end(), field) - Edit.begin()) + 1 : 0;
+    if (n < 1 || n > SpecialPeriods::kFields)
+        return QDialog::eventFilter(watched, e);
+    const bool byMouse =
+        e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
+    const bool byKey = e->type() == QEvent::KeyPress && PickList::opensList(static_cast<QKeyEvent*>(e));
+    if ((byMouse || byKey) && field->isEnabled()) {
+        const bool hour = n % 2 == 1;
+        const QStringList items = hour ? PickList::hours(true) : PickList::minutes(true);
+        pickList->popup(field, items, [this, n, items](int row) {
+            m_periods.setField(n, items.value(row));
+            refresh();
+        });
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress) {
+        // Values come from the lists only; Tab, Enter and Escape still work.
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        return key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape && key != Qt::Key_Return &&
+               key != Qt::Key_Enter;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void SpecialPeriodsDialog::DateTimePickerCloseUp(int point)
+{
+    const QDate d = DateTimePicker[size_t(point - 1)]->date();
+    if (d == m_periods.point(point).date)
+        return;
+    m_periods.setDate(point, d);
+    refresh();
+}
+
+void SpecialPeriodsDialog::Button1Click()
+{
+    m_state.sendDatabase.Timeness = m_periods.timeness();
+    IniFile ini(m_state.folder.tiaopingIni());
+    m_periods.save(ini);
+    ini.save();
+    m_state.timeSection = m_periods.timeSection();
+    m_confirmed = true;
+    m_state.sendKind = 0;
+    accept();
+}
+
+void SpecialPeriodsDialog::done(int r)
+{
+    pickList->hide();
+    m_state.history.lastSpecialPeriods = m_state.timeSection;
+    if (!m_confirmed) {
+        m_state.cancelFlag = true;
+        m_state.sendKind = 0;
+    }
+    QDialog::done(r);
+}
+
+} // namespace velcrest

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "settings/DateWindow.h"
+#include "settings/SpecialPeriods.h"
+
+#include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace velcrest {
+
+class AppState;
+class PreviewClock;
+class Prompts;
+class PickList;
+
+// The standby program's three special periods, sent in place of the weekly
+// opening hours.
+// Form `TnewTime` (object name `newTime`).
+class SpecialPeriodsDialog : public QDialog {
+    Q_OBJECT
+public:
+    SpecialPeriodsDialog(AppState& state, Prompts& prompts, const PreviewClock& time, QWidget* parent = nullptr);
+
+    // Loads the INI keys (past dates show today), rebuilds the time-section
+    // string and marks the window not yet confirmed.
+    void FormShow();
+    // Restores the periods from a time-section string holding "-" and stores
+    // them; anything else changes nothing.
+    bool Writeini(const QString& section);
+    void Button1Click();
+    // A date chosen in picker 1 … 6.
+    void DateTimePickerCloseUp(int point);
+
+    const SpecialPeriods& periods() const { return m_periods; }
+    bool confirmed() const { return m_confirmed; }
+
+
+    std::array<QDateEdit*, SpecialPeriods::kPoints> DateTimePicker{}; // DateTimePicker1 … 6
+    std::array<QLineEdit*, SpecialPeriods::kFields> Edit{};           // Edit1 … Edit12
+    std::array<QCheckBox*, SpecialPeriods::kPeriods> chk{};           // chk1 … chk3
+    QLabel* lblRule;
+    QLabel* lblHint;
+    QLabel* lblBadSection;
+    QPushButton* Button1;
+    PickList* pickList;
+
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void refresh();
+    void message(const QString& text);
+    AppState& m_state;
+    Prompts& m_prompts;
+    const PreviewClock& m_time;
+    SpecialPeriods m_periods;
+    bool m_confirmed = false;
+};
+
+} // namespace velcrest

@@ -1,0 +1,233 @@
+#include "sending/SendController.h"
+
+#include "config/IniFile.h"
+#include "config/Tiaoping.h"
+#include "link/SerialInfo.h"
+#include "program/ProgramTable.h"
+#include "settings/MasterSlave.h"
+#include "state/AppState.h"
+#include "sending/SendProgressDialog.h"
+#include "schedule/BrightnessDialog.h"
+#include "schedule/SpecialPeriodsDialog.h"
+#include "schedule/OpeningHoursDialog.h"
+#include "crosses/TargetCrossesDialog.h"
+#include "shell/MainWindow.h"
+#include "shell/Prompts.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+
+namespace velcrest {
+
+namespace {
+// Tells the user when the history could not be written; the send goes on.
+class HistoryObserver : public link::SendObserver {
+public:
+    HistoryObserver(Prompts& prompts, QWidget* owner, const QString& title)
+        : m_prompts(prompts), m_owner(owner), m_title(title) {}
+    void stepFinished(const link::StepOutcome& o) override {
+        if (o.step == link::SendStep::History && !o.ok())
+            m_prompts.warn(m_owner, m_title, o.detail);
+    }
+
+private:
+    Prompts& m_prompts;
+    QWidget* m_owner;
+    QString m_title;
+};
+} // namespace
+
+SendController::SendController(AppState& state, link::SignLink& link, HistoryStore& history, Prompts& prompts,
+                               Windows windows, QObject* parent)
+    : QObject(parent), m_state(state), m_link(link), m_prompts(prompts), m_windows(windows),
+      m_sequence(std::make_unique<link::SendSequence>(link, state)), m_history(history) {
+    m_sequence->setRecorder(&m_history);
+}
+
+SendController::~SendController() = default;
+
+void SendController::tell(const QString& text) {
+    m_prompts.warn(&m_windows.main, m_state.messages.SystemMSG, text);
+}
+
+SendHistory::Names SendController::historyNames() const {
+    SendHistory::Names n;
+    n.clock = m_windows.main.TimeMenu->text().remove(u'&');
+    n.brightness = m_windows.brightness.windowTitle();
+    n.hours = m_windows.openingHours.windowTitle();
+    return n;
+}
+
+bool SendController::chooseTargets() {
+    if (!m_windows.targets.chooseTargets())
+        return false;
+    const QString master = m_windows.targets.masterDesignation();
+    m_masterSerial = master == u"00000-0000" ? QString() : master;
+    return true;
+}
+
+void SendController::sendNormal() {
+    sendButton(0);
+}
+
+void SendController::sendStandby() {
+    sendButton(1);
+}
+
+void SendController::TimeMenuClick() {
+    m_state.sendKind = 1;
+    sendNormal();
+}
+
+void SendController::BrightMenuClick() {
+    if (m_busy)
+        return;
+    m_state.sendKind = 2;
+    m_windows.brightness.exec();
+}
+
+void SendController::HourMenuClick() {
+    if (m_busy)
+        return;
+    m_state.sendKind = 3;
+    m_windows.openingHours.exec();
+}
+
+void SendController::resend(int historyKind, const QStringList& serials) {
+    m_windows.targets.setHistorySerials(serials);
+    switch (historyKind) {
+    case HistoryStore::Clock:
+        TimeMenuClick();
+        break;
+    case HistoryStore::Brightness:
+        BrightMenuClick();
+        break;
+    case HistoryStore::OpeningHours:
+        HourMenuClick();
+        break;
+    case HistoryStore::NormalProgram:
+        sendNormal();
+        break;
+    case HistoryStore::StandbyProgram:
+        sendStandby();
+        break;
+    default:
+        break;
+    }
+}
+
+void SendController::sendButton(int selector) {
+    // One send at a time: the waits serve events, so a second click could come in.
+    if (m_busy)
+        return;
+    m_busy = true;
+    m_state.programSelector = selector;
+    m_state.history.flags = {};
+    m_state.history.Style = selector == 0 ? 4 : 5;
+    if (m_state.enrolledFlag == 0) {
+        tell(m_state.messages.Registerfirst);
+        m_state.sendKind = 0;
+        m_busy = false;
+        return;
+    }
+    emit sendStarting();
+    const QStringList enrolled = masterslave::enrolledCrosses(m_state.folder);
+    m_state.cancelFlag = false;
+    m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
+    m_link.detectPort();
+
+    bool go = true;
+    if (enrolled.size() == 1) {
+        m_state.sendDatabase.clearTargets();
+        m_state.sendDatabase.add(enrolled.first());
+        m_masterSerial.clear();
+        if (enrolled.first().startsWith(QStringLiteral("FP")))
+            m_state.crossFamily = 0;
+        if (m_state.historyResend)
+            chooseTargets();
+    } else if (m_state.historyResend || !m_state.targetChosen || m_state.sendDatabase.Count == 0) {
+        go = chooseTargets() && !m_state.cancelFlag;
+        if (go)
+            m_state.targetChosen = true;
+    }
+    if (go && m_state.sendDatabase.Count == 0) {
+        tell(m_state.messages.Registerfirst);
+        go = false;
+    }
+    if (!go) {
+        m_state.progressClosePermission = true;
+        m_state.sendKind = 0;
+        m_busy = false;
+        return;
+    }
+    FormShowSerial();
+    m_busy = false;
+    emit sendFinished(selector);
+}
+
+void SendController::allowClose(bool enableOk) {
+    m_state.progressClosePermission = true;
+    m_state.sendKind = 0;
+    if (enableOk)
+        m_windows.progress.setOkEnabled(true);
+}
+
+void SendController::runSend(bool okEnabled) {
+    SendProgressDialog& progress = m_windows.progress;
+    progress.showProgress();
+    progress.setStatusText(SendProgressDialog::kWaiting, link::ProgressReporter::kSuccessColour);
+    progress.setHelpPanelVisible(false);
+    progress.setProgress(0);
+    progress.setOkEnabled(okEnabled);
+    m_history.setNames(historyNames());
+    HistoryObserver observer(m_prompts, &m_windows.main, m_state.messages.SystemMSG);
+    m_sequence->setObserver(&observer);
+    m_sequence->setMaster(m_masterSerial);
+    m_summary = m_sequence->SendRecord();
+    m_sequence->setObserver(nullptr);
+}
+
+void SendController::FormShowSerial() {
+    switch (m_state.sendKind) {
+    case 0: {
+        const bool standby = m_state.programSelector == 1;
+        QDialog& hoursWindow = standby ? static_cast<QDialog&>(m_windows.specialPeriods)
+                                       : static_cast<QDialog&>(m_windows.openingHours);
+        m_windows.brightness.exec();
+        if (!m_state.cancelFlag)
+            hoursWindow.exec();
+        if (m_state.cancelFlag) {
+            allowClose(false);
+            return;
+        }
+        QWidget* owner = &m_windows.main;
+        if (m_prompts.confirm(owner, m_state.messages.SystemMSG, m_state.messages.Savehint)) {
+            const QString folder = m_state.folder.file(
+                programtable::programFolder(m_state.programSelector, m_state.crossFamily));
+            QDir().mkpath(folder);
+            const QString path = m_prompts.saveFile(owner, folder, QStringLiteral("*.db"));
+            if (!path.isEmpty()) {
+                const programtable::Result r = SaveNewDATA(m_state, path);
+                if (!r.ok())
+                    tell(QStringLiteral("%1\n%2").arg(path, r.detail));
+            }
+        }
+        if (m_prompts.confirm(owner, m_state.messages.SystemMSG, m_state.messages.Sendhint))
+            runSend(false);
+        break;
+    }
+    case 1:
+    case 3:
+        runSend(false);
+        break;
+    case 2:
+        runSend(true);
+        break;
+    default:
+        break;
+    }
+    allowClose(true);
+}
+
+} // namespace velcrest

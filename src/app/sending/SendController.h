@@ -1,0 +1,86 @@
+#pragma once
+
+#include "history/HistoryStore.h"
+#include "history/SendHistory.h"
+#include "link/SendSequence.h"
+#include "link/SignLink.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace velcrest {
+
+class AppState;
+class BrightnessDialog;
+class MainWindow;
+class OpeningHoursDialog;
+class Prompts;
+class SendProgressDialog;
+class SpecialPeriodsDialog;
+class TargetCrossesDialog;
+
+// The send buttons and menu entries: target choice, the settings windows,
+// the save and send questions, then the send itself with the progress window.
+class SendController : public QObject {
+    Q_OBJECT
+public:
+    struct Windows {
+        MainWindow& main; // owns the questions; its clock entry names clock sends in the history
+        SendProgressDialog& progress;
+        TargetCrossesDialog& targets;
+        BrightnessDialog& brightness;
+        OpeningHoursDialog& openingHours;
+        SpecialPeriodsDialog& specialPeriods;
+    };
+    SendController(AppState& state, link::SignLink& link, HistoryStore& history, Prompts& prompts, Windows windows,
+                   QObject* parent = nullptr);
+    ~SendController() override;
+
+    // The main window's send buttons: button6 (normal program) and cxButton5
+    // (standby program). The send kind in force decides what goes out.
+    void sendNormal();
+    void sendStandby();
+    // Menu entries: "SET TIME" sends the clock; the brightness and the
+    // opening-hours entries open their windows, whose OK starts the send.
+    void TimeMenuClick();
+    void BrightMenuClick();
+    void HourMenuClick();
+    // A re-send from the history: the target choice offers the entry's crosses.
+    void resend(int historyKind, const QStringList& serials);
+
+    // The step between target choice and the send.
+    void FormShowSerial();
+
+    bool busy() const { return m_busy; }
+    link::SendSequence& sequence() { return *m_sequence; }
+    const link::SendSummary& lastSummary() const { return m_summary; }
+    // The master of a synchronised send; empty: no synchronisation.
+    const QString& masterSerial() const { return m_masterSerial; }
+
+signals:
+    // A send is about to talk to the crosses: the previews stop.
+    void sendStarting();
+    // A send button's flow ended; `selector` is the program it sent.
+    void sendFinished(int selector);
+
+private:
+    void sendButton(int selector);
+    void runSend(bool okEnabled);
+    void allowClose(bool enableOk);
+    bool chooseTargets();
+    void tell(const QString& text);
+    SendHistory::Names historyNames() const;
+
+    AppState& m_state;
+    link::SignLink& m_link;
+    Prompts& m_prompts;
+    Windows m_windows;
+    std::unique_ptr<link::SendSequence> m_sequence;
+    SendHistory m_history;
+    link::SendSummary m_summary;
+    QString m_masterSerial;
+    bool m_busy = false;
+};
+
+} // namespace velcrest

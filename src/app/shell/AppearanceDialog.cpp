@@ -1,0 +1,89 @@
+#include "shell/AppearanceDialog.h"
+
+#include "config/Tiaoping.h"
+#include "state/AppState.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+
+namespace velcrest {
+
+namespace {
+const QString kDark = QStringLiteral(" dark");
+
+QPalette darkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(45, 47, 50));
+    p.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    p.setColor(QPalette::Base, QColor(30, 31, 34));
+    p.setColor(QPalette::AlternateBase, QColor(45, 47, 50));
+    p.setColor(QPalette::Text, QColor(230, 230, 230));
+    p.setColor(QPalette::Button, QColor(55, 57, 60));
+    p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    p.setColor(QPalette::Highlight, QColor(46, 139, 87));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, QColor(30, 31, 34));
+    p.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
+    return p;
+}
+} // namespace
+
+AppearanceDialog::AppearanceDialog(AppState& state, QWidget* parent) : QDialog(parent), m_state(state)
+{
+    setObjectName(QStringLiteral("sknForm"));
+    setWindowTitle(QStringLiteral("Apparence"));
+    auto* layout = new QVBoxLayout(this);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems(skins());
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    layout->addWidget(ComboBox1);
+    layout->addWidget(Button1);
+    connect(Button1, &QPushButton::clicked, this, &AppearanceDialog::Button1Click);
+}
+
+QStringList AppearanceDialog::skins()
+{
+    QStringList out;
+    for (const QString& style : QStyleFactory::keys())
+        out << style << style + kDark;
+    return out;
+}
+
+void AppearanceDialog::applySkin(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    const bool dark = name.endsWith(kDark);
+    const QString style = dark ? name.left(name.size() - kDark.size()) : name;
+    if (!QStyleFactory::keys().contains(style, Qt::CaseInsensitive))
+        return;
+    QApplication::setStyle(style);
+    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+}
+
+void AppearanceDialog::setSkin(const QString& name)
+{
+    const int i = ComboBox1->findText(name);
+    if (i >= 0)
+        ComboBox1->setCurrentIndex(i);
+}
+
+void AppearanceDialog::Button1Click()
+{
+    const QString skin = ComboBox1->currentText();
+    applySkin(skin);
+    IniFile ini(m_state.folder.tiaopingIni());
+    tiaoping::write(ini, tiaoping::kSkin, skin);
+    ini.save();
+    accept();
+}
+
+} // namespace velcrest

@@ -1,0 +1,66 @@
+#include "shell/LanguageDialog.h"
+
+#include "i18n/Languages.h"
+#include "state/AppState.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velcrest {
+
+LanguageDialog::LanguageDialog(AppState& state, QWidget* parent) : QDialog(parent), m_state(state)
+{
+    setObjectName(QStringLiteral("languageForm"));
+    setWindowTitle(QStringLiteral("Language"));
+    auto* layout = new QVBoxLayout(this);
+    // Not editable: only the listed languages can be chosen.
+    languagecombobox = new QComboBox(this);
+    languagecombobox->setObjectName(QStringLiteral("languagecombobox"));
+    languagecombobox->setMinimumWidth(220);
+    layout->addWidget(languagecombobox);
+    auto* row = new QHBoxLayout;
+    ExportButton = new QToolButton(this);
+    ExportButton->setObjectName(QStringLiteral("ExportButton"));
+    ExportButton->setText(QStringLiteral("…"));
+    ExportButton->setToolTip(QStringLiteral("Export the texts as a template (example.ini)  Ctrl+0"));
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    row->addWidget(ExportButton);
+    row->addStretch();
+    row->addWidget(Button1);
+    layout->addLayout(row);
+    connect(Button1, &QPushButton::clicked, this, &LanguageDialog::Button1Click);
+    connect(ExportButton, &QToolButton::clicked, this, &LanguageDialog::exportTemplateRequested);
+    connect(languagecombobox, &QComboBox::currentTextChanged, this,
+            [this](const QString& t) { Button1->setEnabled(!t.isEmpty()); });
+}
+
+void LanguageDialog::FormShow()
+{
+    languagecombobox->clear();
+    languagecombobox->addItems(languageList(m_state.folder));
+    const int i = languagecombobox->findText(QStringLiteral("FRANCAIS"));
+    languagecombobox->setCurrentIndex(i);
+    Button1->setEnabled(!languagecombobox->currentText().isEmpty());
+}
+
+void LanguageDialog::showEvent(QShowEvent* e)
+{
+    FormShow();
+    QDialog::showEvent(e);
+}
+
+void LanguageDialog::Button1Click()
+{
+    const QString name = languagecombobox->currentText();
+    if (name.isEmpty())
+        return;
+    emit languageChosen(name);
+    accept();
+}
+
+} // namespace velcrest

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+namespace velcrest {
+
+// Shows one picture, scaled to fit, with OK and Cancel.
+// Form `TfrmImageViewer` (object name `frmImageViewer`).
+class PictureViewer : public QDialog {
+    Q_OBJECT
+public:
+    explicit PictureViewer(QWidget* parent = nullptr);
+    // False when the file is not a picture; the window then stays closed.
+    bool showPicture(const QString& path);
+    bool loadPicture(const QString& path);
+
+    QLabel* Image1;
+};
+
+} // namespace velcrest

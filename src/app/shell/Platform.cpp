@@ -1,0 +1,22 @@
+#include "shell/Platform.h"
+
+#include "link/PortSettings.h"
+
+namespace velcrest {
+
+QStringList SystemSerialDevices::transmitterPorts() const
+{
+    return link::portdetection::transmitterPorts();
+}
+
+QStringList SystemSerialDevices::transmitterDescriptions() const
+{
+    return link::portdetection::transmitterDescriptions();
+}
+
+QStringList SystemSerialDevices::all() const
+{
+    return link::portdetection::serialDevices();
+}
+
+} // namespace velcrest

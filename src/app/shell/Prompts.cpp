@@ -1,0 +1,35 @@
+#include "shell/Prompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace velcrest {
+
+void WidgetPrompts::inform(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox::information(parent, title, text);
+}
+
+void WidgetPrompts::warn(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox::warning(parent, title, text);
+}
+
+bool WidgetPrompts::confirm(QWidget* parent, const QString& title, const QString& question, bool defaultYes)
+{
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString WidgetPrompts::openFile(QWidget* parent, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
+}
+
+QString WidgetPrompts::saveFile(QWidget* parent, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, QString(), folder, filter);
+}
+
+} // namespace velcrest

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace velcrest {
+
+// Everything a window asks or tells the user in a small standard box: the
+// program shows message boxes and file dialogs, tests answer from a script.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    virtual void inform(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void warn(QWidget* parent, const QString& title, const QString& text) = 0;
+    // Yes or no; `defaultYes` is what Enter answers.
+    virtual bool confirm(QWidget* parent, const QString& title, const QString& question, bool defaultYes = false) = 0;
+    // A file chosen in `folder` with `filter` (e.g. "*.db"); empty when cancelled.
+    virtual QString openFile(QWidget* parent, const QString& folder, const QString& filter) = 0;
+    virtual QString saveFile(QWidget* parent, const QString& folder, const QString& filter) = 0;
+};
+
+// Qt's message boxes and file dialogs.
+class WidgetPrompts : public Prompts {
+public:
+    void inform(QWidget* parent, const QString& title, const QString& text) override;
+    void warn(QWidget* parent, const QString& title, const QString& text) override;
+    bool confirm(QWidget* parent, const QString& title, const QString& question, bool defaultYes) override;
+    QString openFile(QWidget* parent, const QString& folder, const QString& filter) override;
+    QString saveFile(QWidget* parent, const QString& folder, const QString& filter) override;
+};
+
+} // namespace velcrest

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+namespace velcrest {
+
+// The splash window: a pharmacy cross lighting up line by line, looped.
+// Form `TfrmStart` (object name `frmStart`).
+class SplashScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit SplashScreen(const QString& caption, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString m_caption;
+    int m_frame = 0;
+};
+
+} // namespace velcrest

@@ -1,0 +1,746 @@
+#include "shell/VelcrestApplication.h"
+
+#include "animations/AnimationChooserDialog.h"
+#include "animations/AnimationNamesDialog.h"
+#include "compose/ItemEditor.h"
+#include "compose/ItemKindChooser.h"
+#include "compose/ProgramKindQuestion.h"
+#include "compose/ProgramLists.h"
+#include "config/IniFile.h"
+#include "config/Tiaoping.h"
+#include "crosses/CrossSettingsDialog.h"
+#include "crosses/EnrolCrossDialog.h"
+#include "crosses/EnrolFailedDialog.h"
+#include "crosses/MasterCrossDialog.h"
+#include "crosses/PortErrorDialog.h"
+#include "crosses/PortQueryDialog.h"
+#include "crosses/RemoveEnrolmentDialog.h"
+#include "crosses/TargetCrossesDialog.h"
+#include "history/HistoryWindow.h"
+#include "i18n/FormTranslator.h"
+#include "i18n/Languages.h"
+#include "i18n/QtTranslations.h"
+#include "link/Enrolment.h"
+#include "link/FrameCodec.h"
+#include "notices/CheckMarkNotice.h"
+#include "notices/NonStopNotice.h"
+#include "preview/AnimationList.h"
+#include "preview/PreviewClock.h"
+#include "preview/PreviewController.h"
+#include "schedule/BrightnessDialog.h"
+#include "schedule/ItemDatesDialog.h"
+#include "schedule/OpeningHoursDialog.h"
+#include "schedule/SpecialPeriodsDialog.h"
+#include "sending/SendController.h"
+#include "sending/SendProgressDialog.h"
+#include "settings/MasterSlave.h"
+#include "settings/OpeningHours.h"
+#include "shell/AboutDialog.h"
+#include "shell/AppearanceDialog.h"
+#include "shell/LanguageDialog.h"
+#include "shell/Launcher.h"
+#include "shell/MainWindow.h"
+#include "shell/PictureViewer.h"
+#include "shell/Prompts.h"
+#include "upgrade/UpgradeDialog.h"
+#include "upgrade/UploadTrafficWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace velcrest {
+
+namespace {
+
+// The order in which windows are translated and written to the template.
+const char* const kTranslationOrder[] = {
+    "tpform",       "setform",       "filetypeForm", "nameForm",     "sknForm",     "formerror",
+    "timeForm",     "languageForm",  "FDTsel",       "frmNewBright", "RER",         "FRegeditShow",
+    "frmHistory",   "frmAskOpen",    "newTime",      "frmPortErr",   "RegisterFail", "frmMessage",
+    "frmNonStopMsg", "frmdel",       "marlow",       "FormSetMain",  "frmUpgrade",  "frmDataMonitorWnd",
+    "frmImageViewer",
+};
+
+const QString kCorrupted = QStringLiteral("Registration information has been corrupted, please try again! ");
+
+// The port error window, made when a port first fails to open.
+class PortErrors : public link::LinkReporter {
+public:
+    explicit PortErrors(VelcrestApplication& app) : m_app(app) {}
+    void portOpenFailed(const QString& device, const QString& reason) override
+    {
+        m_app.portError().portOpenFailed(device, reason);
+    }
+
+private:
+    VelcrestApplication& m_app;
+};
+
+// The progress window, made when a send first reports.
+class Progress : public link::ProgressReporter {
+public:
+    explicit Progress(VelcrestApplication& app) : m_app(app) {}
+    void setStatusText(const QString& text, const QColor& colour) override
+    {
+        m_app.progress().setStatusText(text, colour);
+    }
+    void setHelpPanelVisible(bool visible) override { m_app.progress().setHelpPanelVisible(visible); }
+    void setProgress(int percent) override { m_app.progress().setProgress(percent); }
+    void showProgress() override { m_app.progress().showProgress(); }
+    void setOkEnabled(bool enabled) override { m_app.progress().setOkEnabled(enabled); }
+
+private:
+    VelcrestApplication& m_app;
+};
+
+// The master/slave window's frames go over the send link, their outcome shown
+// in the progress window like any other send.
+class LinkMasterSlaveSender : public MasterSlaveSender {
+public:
+    LinkMasterSlaveSender(link::SignLink& link, AppState& state, VelcrestApplication& app)
+        : m_link(link), m_state(state), m_app(app)
+    {
+    }
+
+    void ensurePort() override
+    {
+        m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
+        m_link.detectPort();
+    }
+
+    void begin() override
+    {
+        m_state.progressClosePermission = false;
+        SendProgressDialog& p = m_app.progress();
+        p.showProgress();
+        p.setStatusText(SendProgressDialog::kWaiting, link::ProgressReporter::kSuccessColour);
+        p.setHelpPanelVisible(false);
+        p.setProgress(0);
+        p.setOkEnabled(false);
+    }
+
+    QString sendMasterFrame(const QString& cross, const QByteArray& payload) override
+    {
+        // Each cross's result is what the window shows after its own frame.
+        SendProgressDialog& p = m_app.progress();
+        p.setStatusText(SendProgressDialog::kWaiting, link::ProgressReporter::kSuccessColour);
+        const link::LinkStatus status = m_link.sendFramedAA(
+            link::addressedPayload(cross, std::uint8_t(payload.at(0)), payload.mid(1), false), true);
+        const QString shown = p.Label1->text();
+        if (!shown.isEmpty() && shown != SendProgressDialog::kWaiting)
+            return shown;
+        switch (status) {
+        case link::LinkStatus::Ok:
+            return m_state.messages.SendingOk;
+        case link::LinkStatus::NoPort:
+            return m_state.messages.portopenError;
+        default:
+            return m_state.messages.AnswerError;
+        }
+    }
+
+    void end() override
+    {
+        m_state.progressClosePermission = true;
+        m_app.progress().setOkEnabled(true);
+    }
+
+private:
+    link::SignLink& m_link;
+    AppState& m_state;
+    VelcrestApplication& m_app;
+};
+
+// A left press on the main window's animation button opens the chooser
+// instead of reaching the button.
+class AnimationButtonFilter : public QObject {
+public:
+    AnimationButtonFilter(VelcrestApplication& app) : QObject(&app), m_app(app) {}
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->objectName() != u"btn1" || w->window() != &m_app.mainWindow() || !w->isEnabled())
+            return false;
+        m_app.animationChooser().exec();
+        return true;
+    }
+
+private:
+    VelcrestApplication& m_app;
+};
+
+QString storedLanguage(const ProgramFolder& folder)
+{
+    return tiaoping::read(IniFile(folder.tiaopingIni()), tiaoping::kLanguage);
+}
+
+void bringUp(QWidget& w)
+{
+    w.show();
+    w.raise();
+    w.activateWindow();
+}
+
+} // namespace
+
+VelcrestApplication::VelcrestApplication(const ProgramFolder& folder, const Platform& platform, QObject* parent)
+    : QObject(parent), m_state(folder), m_platform(platform), m_link(platform.transport, platform.clock, m_state)
+{
+    m_portErrors = std::make_unique<PortErrors>(*this);
+    m_progressReporter = std::make_unique<Progress>(*this);
+    m_link.setLinkReporter(m_portErrors.get());
+    m_link.setProgressReporter(m_progressReporter.get());
+    m_link.setPortDetector([this] { return portQuery().query().portName; });
+    m_enrolment = std::make_unique<link::enrolment::Enrolment>(
+        m_state, m_link, [&time = m_platform.time] { return time.localNow(); }, [this] { portQuery().query(); });
+    m_masterSender = std::make_unique<LinkMasterSlaveSender>(m_link, m_state, *this);
+}
+
+VelcrestApplication::~VelcrestApplication()
+{
+    // The windows and the send controller go before the services they hold references to.
+    delete m_animationFilter;
+    delete m_sends;
+    m_main.reset();
+}
+
+template <class W, class Make>
+W& VelcrestApplication::window(W*& slot, Make make)
+{
+    if (!slot) {
+        slot = make();
+        adopt(slot);
+    }
+    return *slot;
+}
+
+void VelcrestApplication::adopt(QWidget* w)
+{
+    m_windows << w;
+    if (m_language)
+        translate(w);
+}
+
+void VelcrestApplication::translate(QWidget* w)
+{
+    FormTranslator(*m_language).translateForm(w);
+}
+
+void VelcrestApplication::create()
+{
+    m_main = std::make_unique<MainWindow>(m_state, m_platform.prompts, m_platform.time);
+    m_windows << m_main.get() << m_main->itemKindChooser;
+    if (shell::formCreate(m_state)) {
+        // aa.ttf of the program folder, for this process only.
+        const QString font = m_state.folder.file(QStringLiteral("aa.ttf"));
+        if (QFileInfo::exists(font))
+            QFontDatabase::addApplicationFont(font);
+    }
+    // Enrolment may talk before any send has read the port setting.
+    m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
+    wireMainWindow();
+}
+
+void VelcrestApplication::start()
+{
+    create();
+    FormShow();
+}
+
+void VelcrestApplication::wireMainWindow()
+{
+    MainWindow& main = *m_main;
+    ProgramLists* lists = main.programLists;
+    ItemEditor* editor = main.itemEditor;
+
+    connect(main.Language1, &QAction::triggered, this, [this] { languageDialog().exec(); });
+    connect(main.ExportTemplate, &QAction::triggered, this, &VelcrestApplication::exportTemplate);
+    connect(main.MARLOW1, &QAction::triggered, this, [this] { about().exec(); });
+    connect(&main, &MainWindow::faqRequested, this, &VelcrestApplication::openFaq);
+    connect(&main, &MainWindow::guideRequested, this, [this] {
+        const int choice = programKindQuestion().ask();
+        if (choice >= 0) {
+            m_state.programSelector = choice;
+            emit m_main->editProgramRequested(choice, true);
+        }
+    });
+    connect(main.History1, &QAction::triggered, this, &VelcrestApplication::showHistory);
+    connect(main.RegAdd1, &QAction::triggered, this, [this] { enrolCross().exec(); });
+    connect(main.RegDel, &QAction::triggered, this, [this] { removeEnrolment().exec(); });
+    connect(main.ReglerHeure1, &QAction::triggered, this, [this] { crossSettings().exec(); });
+    connect(main.TimeMenu, &QAction::triggered, this, [this] { sends().TimeMenuClick(); });
+    connect(main.BrightMenu, &QAction::triggered, this, [this] { sends().BrightMenuClick(); });
+    connect(main.HourMenu, &QAction::triggered, this, [this] { sends().HourMenuClick(); });
+    connect(main.UPGRADE1, &QAction::triggered, this, [this] { bringUp(upgrade()); });
+    // The hidden entries work when triggered (e.g. by a shortcut).
+    for (QAction* a : main.hiddenEntries) {
+        if (a->objectName() == u"Apparence1")
+            connect(a, &QAction::triggered, this, [this] { appearance().exec(); });
+        else if (a->objectName() == u"SetAnimation1")
+            connect(a, &QAction::triggered, this, [this] { bringUp(animationNames()); });
+    }
+    if (QAction* entry = main.findChild<QAction*>(QStringLiteral("SetMain1")))
+        connect(entry, &QAction::triggered, this, [this] { masterCross().exec(); });
+
+    m_animationFilter = new AnimationButtonFilter(*this);
+    qApp->installEventFilter(m_animationFilter);
+
+    connect(&main, &MainWindow::editProgramRequested, lists, [lists, editor](int selector, bool create) {
+        // A new program starts with an animation, the edited one with a text.
+        if (create) {
+            lists->newProgram(selector);
+            editor->kindButtonClick(TLedProgram::mbAnimination);
+        } else {
+            lists->openProgram(selector);
+            editor->kindButtonClick(TLedProgram::mbtext);
+        }
+    });
+    connect(lists, &ProgramLists::previewModeChanged, &main, [&main](bool running) {
+        main.Area_B->setVisible(!running);
+        for (QPushButton* b : {main.btn11, main.btn12, main.btn13, main.btn14})
+            b->setVisible(!running);
+        main.N1->menuAction()->setVisible(!running);
+        main.Language1->setVisible(!running);
+    });
+    connect(lists, &ProgramLists::checkNoticeWanted, this, [this] { checkMarkNotice().showIfWanted(m_state); });
+    connect(lists, &ProgramLists::timeSectionRead, this, &VelcrestApplication::showProgramTimeSection);
+    connect(lists->dateMenu, &DateWindowMenu::dialogRequested, this, &VelcrestApplication::openItemDates);
+    connect(lists, &ProgramLists::sendNormalRequested, this, [this] { sends().sendNormal(); });
+    connect(lists, &ProgramLists::sendStandbyRequested, this, [this] { sends().sendStandby(); });
+
+    // Room for the editor and both lists side by side.
+    main.resize(std::max(main.width(), 1000), std::max(main.height(), 700));
+}
+
+void VelcrestApplication::showProgramTimeSection(int selector, const QString& timeSect)
+{
+    // A table without a schedule keeps the hours in force.
+    if (timeSect.trimmed().isEmpty())
+        return;
+    if (selector == 1)
+        specialPeriods().Writeini(timeSect);
+    else
+        openingHours().Writeini(timeSect);
+}
+
+void VelcrestApplication::openItemDates(int slot)
+{
+    ItemDatesDialog& dates = itemDates();
+    dates.setItem(slot);
+    dates.exec();
+    ProgramLists* lists = m_main->programLists;
+    lists->refresh(0, lists->listview2->currentRow());
+    lists->refresh(1, lists->ListView3->currentRow());
+}
+
+HistoryStore& VelcrestApplication::history()
+{
+    if (!m_historyOpened) {
+        m_historyOpened = true;
+        // A missing or damaged database is said when the history window opens, and
+        // by each send that cannot record itself; sends go on.
+        (void)m_history.open(m_state.folder.file(QStringLiteral("history.db")));
+    }
+    return m_history;
+}
+
+SendController& VelcrestApplication::sends()
+{
+    if (!m_sends) {
+        MainWindow& main = *m_main;
+        m_sends = new SendController(m_state, m_link, history(), m_platform.prompts,
+                                     {main, progress(), targetCrosses(), brightness(), openingHours(),
+                                      specialPeriods()},
+                                     this);
+        connect(m_sends, &SendController::sendStarting, this, [&main] {
+            main.preview->stopItemPreview();
+            main.preview->stopProgramPreview();
+        });
+        connect(m_sends, &SendController::sendFinished, this,
+                [&main](int selector) { main.programLists->sendFinished(selector); });
+    }
+    return *m_sends;
+}
+
+AboutDialog& VelcrestApplication::about()
+{
+    return window(m_about, [this] {
+        auto* w = new AboutDialog(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kSupportLink),
+                                  m_main.get());
+        w->setProductName(m_main->lbl4->text());
+        return w;
+    });
+}
+
+AnimationChooserDialog& VelcrestApplication::animationChooser()
+{
+    return window(m_animationChooser, [this] {
+        auto* w = new AnimationChooserDialog(m_state, m_platform.prompts, m_main.get());
+        connect(w, &AnimationChooserDialog::applied, this, [this](int added) {
+            m_main->programLists->itemsReplaced(m_state.programSelector == 1 ? 1 : 0, added);
+        });
+        return w;
+    });
+}
+
+AnimationNamesDialog& VelcrestApplication::animationNames()
+{
+    return window(m_animationNames, [this] { return new AnimationNamesDialog(m_state, m_main.get()); });
+}
+
+AppearanceDialog& VelcrestApplication::appearance()
+{
+    return window(m_appearance, [this] {
+        auto* w = new AppearanceDialog(m_state, m_main.get());
+        w->setSkin(shell::formShowSettings(m_state).skin);
+        return w;
+    });
+}
+
+BrightnessDialog& VelcrestApplication::brightness()
+{
+    return window(m_brightness, [this] {
+        auto* w = new BrightnessDialog(m_state, m_main.get());
+        connect(w, &BrightnessDialog::sendRequested, this, [this] { sends().sendNormal(); });
+        return w;
+    });
+}
+
+CheckMarkNotice& VelcrestApplication::checkMarkNotice()
+{
+    return window(m_checkMarkNotice, [this] { return new CheckMarkNotice(m_main.get()); });
+}
+
+CrossSettingsDialog& VelcrestApplication::crossSettings()
+{
+    return window(m_crossSettings, [this] {
+        return new CrossSettingsDialog(m_state, m_link, *m_progressReporter, m_platform.prompts, m_platform.devices,
+                                       pictureViewer(), m_main.get());
+    });
+}
+
+EnrolCrossDialog& VelcrestApplication::enrolCross()
+{
+    return window(m_enrolCross, [this] {
+        auto* w = new EnrolCrossDialog(m_state, *m_enrolment, m_platform.prompts, m_main.get());
+        connect(w, &EnrolCrossDialog::enrolmentFailed, this, [this] {
+            enrolFailed().showLanguage(storedLanguage(m_state.folder));
+            enrolFailed().exec();
+        });
+        connect(w, &EnrolCrossDialog::restartRequested, this, [this] {
+            m_exit.restart = true;
+            QTimer::singleShot(0, m_main.get(), &QWidget::close);
+        });
+        return w;
+    });
+}
+
+EnrolFailedDialog& VelcrestApplication::enrolFailed()
+{
+    return window(m_enrolFailed, [this] {
+        return new EnrolFailedDialog(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kSupportLink),
+                                     m_main.get());
+    });
+}
+
+HistoryWindow& VelcrestApplication::historyWindow()
+{
+    return window(m_historyWindow, [this] {
+        auto* w = new HistoryWindow(m_state, history(), m_platform.prompts, m_main.get());
+        connect(w, &HistoryWindow::restored, this, [this](int kind) {
+            if (kind == HistoryStore::NormalProgram)
+                m_main->programLists->afterLoad(0);
+            else if (kind == HistoryStore::StandbyProgram)
+                m_main->programLists->afterLoad(1);
+        });
+        connect(w, &HistoryWindow::sendRequested, this, [this, w](int kind) {
+            // A re-send offers the crosses the entry went to.
+            QStringList serials;
+            for (const HistoryStore::Target& t : w->openHistory().targets)
+                serials << t.serial;
+            sends().resend(kind, serials);
+        });
+        return w;
+    });
+}
+
+ItemDatesDialog& VelcrestApplication::itemDates()
+{
+    return window(m_itemDates, [this] { return new ItemDatesDialog(m_state, m_platform.time, m_main.get()); });
+}
+
+LanguageDialog& VelcrestApplication::languageDialog()
+{
+    return window(m_languageDialog, [this] {
+        auto* w = new LanguageDialog(m_state, m_main.get());
+        connect(w, &LanguageDialog::languageChosen, this, &VelcrestApplication::changeLanguage);
+        connect(w, &LanguageDialog::exportTemplateRequested, this, &VelcrestApplication::exportTemplate);
+        return w;
+    });
+}
+
+MasterCrossDialog& VelcrestApplication::masterCross()
+{
+    return window(m_masterCross, [this] { return new MasterCrossDialog(m_state, *m_masterSender, m_main.get()); });
+}
+
+NonStopNotice& VelcrestApplication::nonStopNotice()
+{
+    return window(m_nonStopNotice, [this] { return new NonStopNotice(m_main.get()); });
+}
+
+OpeningHoursDialog& VelcrestApplication::openingHours()
+{
+    return window(m_openingHours, [this] {
+        auto* w = new OpeningHoursDialog(m_state, m_platform.prompts, nonStopNotice(), m_main.get());
+        connect(w, &OpeningHoursDialog::sendRequested, this, [this] { sends().sendNormal(); });
+        return w;
+    });
+}
+
+PictureViewer& VelcrestApplication::pictureViewer()
+{
+    return window(m_pictureViewer, [this] { return new PictureViewer(m_main.get()); });
+}
+
+PortErrorDialog& VelcrestApplication::portError()
+{
+    return window(m_portError, [this] {
+        auto* w = new PortErrorDialog(m_state.folder, m_main.get());
+        connect(w, &PortErrorDialog::faqRequested, this, &VelcrestApplication::openFaq);
+        return w;
+    });
+}
+
+PortQueryDialog& VelcrestApplication::portQuery()
+{
+    return window(m_portQuery, [this] {
+        auto* w = new PortQueryDialog(m_state, m_platform.devices, m_main.get());
+        connect(w, &PortQueryDialog::portDetected, this, [this](int n) { crossSettings().selectPort(n); });
+        return w;
+    });
+}
+
+ProgramKindQuestion& VelcrestApplication::programKindQuestion()
+{
+    return window(m_programKindQuestion, [this] { return new ProgramKindQuestion(m_main.get()); });
+}
+
+RemoveEnrolmentDialog& VelcrestApplication::removeEnrolment()
+{
+    return window(m_removeEnrolment, [this] {
+        auto* w = new RemoveEnrolmentDialog(m_state, m_main.get());
+        // Every cross hears the broadcast serial.
+        connect(w, &RemoveEnrolmentDialog::deleteAllRequested, this, [this] {
+            (void)m_link.sendFramed(
+                link::addressedPayload(QStringLiteral("FFFFFFFFFF"), link::cmd::kDeleteAll, {}, false), true);
+        });
+        return w;
+    });
+}
+
+SendProgressDialog& VelcrestApplication::progress()
+{
+    return window(m_progress, [this] { return new SendProgressDialog(m_state, m_main.get()); });
+}
+
+SpecialPeriodsDialog& VelcrestApplication::specialPeriods()
+{
+    return window(m_specialPeriods, [this] {
+        return new SpecialPeriodsDialog(m_state, m_platform.prompts, m_platform.time, m_main.get());
+    });
+}
+
+TargetCrossesDialog& VelcrestApplication::targetCrosses()
+{
+    return window(m_targetCrosses, [this] { return new TargetCrossesDialog(m_state, m_main.get()); });
+}
+
+UpgradeDialog& VelcrestApplication::upgrade()
+{
+    return window(m_upgrade, [this] {
+        auto* w = new UpgradeDialog(m_state, m_link, m_platform.clock, m_platform.prompts, uploadTraffic(),
+                                    *m_progressReporter, m_main.get());
+        connect(w, &UpgradeDialog::handOverCleared, this, [this] {
+            m_exit.upgrade = false;
+            m_exit.upgradeParam.clear();
+        });
+        connect(w, &UpgradeDialog::handOverRequested, this, [this, w](const QString& param) {
+            m_exit.upgrade = true;
+            m_exit.upgradeParam = param;
+            uploadTraffic().close();
+            w->close();
+            m_main->close();
+        });
+        return w;
+    });
+}
+
+UploadTrafficWindow& VelcrestApplication::uploadTraffic()
+{
+    return window(m_uploadTraffic, [this] { return new UploadTrafficWindow(m_main.get()); });
+}
+
+QList<QWidget*> VelcrestApplication::allWindows()
+{
+    about(), animationChooser(), animationNames(), appearance(), brightness(), checkMarkNotice(), crossSettings();
+    enrolCross(), enrolFailed(), historyWindow(), itemDates(), languageDialog(), masterCross(), nonStopNotice();
+    openingHours(), pictureViewer(), portError(), portQuery(), programKindQuestion(), removeEnrolment(), progress();
+    specialPeriods(), targetCrosses(), upgrade(), uploadTraffic();
+    QList<QWidget*> ordered;
+    for (const char* name : kTranslationOrder)
+        for (QWidget* w : m_windows)
+            if (w->objectName() == QLatin1String(name))
+                ordered << w;
+    // Windows outside the walk (the port query reads its one text when it asks) come last.
+    for (QWidget* w : m_windows)
+        if (!ordered.contains(w))
+            ordered << w;
+    return ordered;
+}
+
+void VelcrestApplication::translateAll(const QString& language)
+{
+    m_language = std::make_unique<IniFile>(loadLanguage(m_state.folder, language));
+    installQtTranslations(languageExtras(language).locale);
+    // Windows made before the choice follow it too (calendars' month and day names).
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->setLocale(QLocale());
+    m_main->setWindowTitle(m_main->captionBase);
+    for (QWidget* w : m_windows)
+        translate(w);
+    m_state.messages.load(*m_language);
+    // The main window's caption is the product label followed by its own.
+    m_main->captionBase = m_main->windowTitle();
+    m_main->setWindowTitle(m_main->lbl4->text() + u' ' + m_main->captionBase);
+    if (m_about)
+        m_about->setProductName(m_main->lbl4->text());
+    m_main->applyLanguageExtras(languageExtras(language));
+}
+
+void VelcrestApplication::changeLanguage(const QString& language)
+{
+    m_state.language = language;
+    translateAll(language);
+    IniFile ini(m_state.folder.tiaopingIni());
+    tiaoping::write(ini, tiaoping::kLanguage, language);
+    if (!ini.save())
+        m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG, m_state.messages.SettingsWriteError.arg(ini.path()));
+    animation::GetAnimationList(m_state, m_state.crossFamily, m_state.fpCross);
+}
+
+bool VelcrestApplication::exportTemplate()
+{
+    return FormTranslator::exportTemplate(allWindows(), m_state.messages,
+                                          m_state.folder.file(QStringLiteral("example.ini")));
+}
+
+void VelcrestApplication::FormShow()
+{
+    const shell::ShowSettings s = shell::formShowSettings(m_state);
+    shell::writeEmptyPicture(m_state.folder);
+    AppearanceDialog::applySkin(s.skin);
+    m_main->lbl4->setText(s.caption);
+    m_state.animationNames = s.animationEntries;
+    QApplication::setApplicationDisplayName(s.caption);
+    translateAll(m_state.language);
+    if (!s.animationTableError.isEmpty())
+        m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG,
+                                m_state.messages.AnimationTableError.arg(s.animationTableError));
+    const shell::EnrolmentCheck enrolment = shell::checkEnrolment(m_state);
+    if (enrolment == shell::EnrolmentCheck::Corrupted) {
+        const QString text = m_language->readString(QStringLiteral("NewMessage"), QStringLiteral("RegisterCorrupted"));
+        m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG, text.isEmpty() ? kCorrupted : text);
+    } else if (enrolment == shell::EnrolmentCheck::NothingEnrolled) {
+        showEnrolmentAtStart();
+    }
+    // The opening hours are loaded once at start, as their window's first showing would.
+    OpeningHours hours;
+    hours.load(IniFile(m_state.folder.tiaopingIni()));
+    hours.applyMainNonStop(false);
+    m_state.timeSection = hours.timeSection();
+    for (QPushButton* b : {m_main->btn11, m_main->btn12, m_main->btn13})
+        b->setEnabled(b->isEnabled() && m_state.enrolledFlag != 0);
+}
+
+void VelcrestApplication::showEnrolmentAtStart()
+{
+    EnrolCrossDialog& w = enrolCross();
+    w.setWindowFlag(Qt::WindowStaysOnTopHint);
+    w.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        w.move(screen->availableGeometry().center() - w.rect().center());
+    bringUp(w);
+}
+
+bool VelcrestApplication::openFaq()
+{
+    const QString doc = shell::faqDocument(m_state.folder, storedLanguage(m_state.folder));
+    if (doc.isEmpty() || !QFileInfo::exists(doc))
+        return false;
+    return m_platform.launcher.openDocument(doc);
+}
+
+void VelcrestApplication::dispatch(const QString& message)
+{
+    runHistoryCommand(shell::parseCopyData(message));
+}
+
+void VelcrestApplication::showHistory()
+{
+    bringUp(historyWindow());
+}
+
+void VelcrestApplication::runHistoryCommand(const shell::CopyDataCommand& c)
+{
+    switch (c.kind) {
+    case shell::CopyDataCommand::ProgramShow:
+        if (!historyWindow().isVisible())
+            showHistory();
+        historyWindow().CurrentProgram();
+        break;
+    case shell::CopyDataCommand::CurrentShow:
+        showHistory();
+        if (c.number == 0)
+            historyWindow().CurrentNormalProgram();
+        else if (c.number == 1)
+            historyWindow().CurrentSpecialProgram();
+        break;
+    case shell::CopyDataCommand::HistoryShow:
+        showHistory();
+        break;
+    case shell::CopyDataCommand::Ignored:
+        break;
+    }
+}
+
+void VelcrestApplication::raise()
+{
+    QWidget* target = QApplication::activeModalWidget();
+    if (!target)
+        target = m_main.get();
+    target->showNormal();
+    target->raise();
+    target->activateWindow();
+}
+
+void VelcrestApplication::finish(const QString& executable)
+{
+    shell::deleteGeneratedBitmaps(m_state.folder);
+    shell::runExitRequests(m_exit, executable, m_state.folder, m_platform.launcher);
+}
+
+} // namespace velcrest

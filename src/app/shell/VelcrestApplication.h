@@ -1,0 +1,178 @@
+#pragma once
+
+#include "history/HistoryStore.h"
+#include "link/SignLink.h"
+#include "shell/Platform.h"
+#include "shell/Shell.h"
+#include "state/AppState.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+namespace velcrest {
+
+class AboutDialog;
+class AnimationChooserDialog;
+class AnimationNamesDialog;
+class AppearanceDialog;
+class BrightnessDialog;
+class CheckMarkNotice;
+class CrossSettingsDialog;
+class EnrolCrossDialog;
+class EnrolFailedDialog;
+class HistoryWindow;
+class IniFile;
+class ItemDatesDialog;
+class LanguageDialog;
+class MainWindow;
+class MasterCrossDialog;
+class MasterSlaveSender;
+class NonStopNotice;
+class OpeningHoursDialog;
+class PictureViewer;
+class PortErrorDialog;
+class PortQueryDialog;
+class ProgramKindQuestion;
+class RemoveEnrolmentDialog;
+class SendController;
+class SendProgressDialog;
+class SpecialPeriodsDialog;
+class TargetCrossesDialog;
+class UpgradeDialog;
+class UploadTrafficWindow;
+namespace link::enrolment {
+class Enrolment;
+}
+
+// The program: the core services it owns (the shared state, the one link to
+// the crosses with its reporters, the one history connection) and every window,
+// joined here and nowhere else. main() and the tests build it the same way;
+// only the platform differs. The main window exists from the start; every
+// other window is made the first time it is needed.
+class VelcrestApplication : public QObject {
+    Q_OBJECT
+public:
+    VelcrestApplication(const ProgramFolder& folder, const Platform& platform, QObject* parent = nullptr);
+    ~VelcrestApplication() override;
+
+    // The main window's creation steps (settings, fonts, history connection).
+    void create();
+    // Its show steps (language, enrolment check, opening hours); then it is shown.
+    void FormShow();
+    // create() and FormShow() without a splash in between: what a test starts with.
+    void start();
+
+    AppState& state() { return m_state; }
+    link::SignLink& link() { return m_link; }
+    // The one history connection, opened when first needed.
+    HistoryStore& history();
+    MainWindow& mainWindow() { return *m_main; }
+    SendController& sends();
+
+    AboutDialog& about();
+    AnimationChooserDialog& animationChooser();
+    AnimationNamesDialog& animationNames();
+    AppearanceDialog& appearance();
+    BrightnessDialog& brightness();
+    CheckMarkNotice& checkMarkNotice();
+    CrossSettingsDialog& crossSettings();
+    EnrolCrossDialog& enrolCross();
+    EnrolFailedDialog& enrolFailed();
+    HistoryWindow& historyWindow();
+    ItemDatesDialog& itemDates();
+    LanguageDialog& languageDialog();
+    MasterCrossDialog& masterCross();
+    NonStopNotice& nonStopNotice();
+    OpeningHoursDialog& openingHours();
+    PictureViewer& pictureViewer();
+    PortErrorDialog& portError();
+    PortQueryDialog& portQuery();
+    ProgramKindQuestion& programKindQuestion();
+    RemoveEnrolmentDialog& removeEnrolment();
+    SendProgressDialog& progress();
+    SpecialPeriodsDialog& specialPeriods();
+    TargetCrossesDialog& targetCrosses();
+    UpgradeDialog& upgrade();
+    UploadTrafficWindow& uploadTraffic();
+
+    // Every window, each made if it was not yet, in the translation order.
+    QList<QWidget*> allWindows();
+
+    // The language window's OK: translate, store, and the extras.
+    void changeLanguage(const QString& language);
+    // Ctrl+0: the texts of every window into example.ini.
+    bool exportTemplate();
+    // The FAQ document of the stored language, opened by the desktop.
+    bool openFaq();
+    // A copy-data command from another process.
+    void dispatch(const QString& message);
+    void showHistory();
+    // Brings the main window (or its active dialog) to the front.
+    void raise();
+    // The enrolment window at start, when nothing is enrolled: on top, centred.
+    void showEnrolmentAtStart();
+
+    const shell::ExitRequests& exitRequests() const { return m_exit; }
+    // After the main window closed: generated bitmaps go, then the restart
+    // and updater hand-off.
+    void finish(const QString& executable);
+
+private:
+    template <class W, class Make>
+    W& window(W*& slot, Make make);
+    void adopt(QWidget* w);
+    void translate(QWidget* w);
+    void translateAll(const QString& language);
+    void wireMainWindow();
+    void runHistoryCommand(const shell::CopyDataCommand& command);
+    void showProgramTimeSection(int selector, const QString& timeSect);
+    void openItemDates(int slot);
+
+    AppState m_state;
+    Platform m_platform;
+    link::SignLink m_link;
+    HistoryStore m_history;
+    bool m_historyOpened = false;
+    shell::ExitRequests m_exit;
+    std::unique_ptr<IniFile> m_language; // the texts new windows are translated with
+    std::unique_ptr<link::LinkReporter> m_portErrors;
+    std::unique_ptr<link::ProgressReporter> m_progressReporter;
+    std::unique_ptr<link::enrolment::Enrolment> m_enrolment;
+    std::unique_ptr<MasterSlaveSender> m_masterSender;
+    std::unique_ptr<MainWindow> m_main;
+    QList<QWidget*> m_windows; // made so far, the main window first
+    SendController* m_sends = nullptr;
+    QObject* m_animationFilter = nullptr;
+
+    AboutDialog* m_about = nullptr;
+    AnimationChooserDialog* m_animationChooser = nullptr;
+    AnimationNamesDialog* m_animationNames = nullptr;
+    AppearanceDialog* m_appearance = nullptr;
+    BrightnessDialog* m_brightness = nullptr;
+    CheckMarkNotice* m_checkMarkNotice = nullptr;
+    CrossSettingsDialog* m_crossSettings = nullptr;
+    EnrolCrossDialog* m_enrolCross = nullptr;
+    EnrolFailedDialog* m_enrolFailed = nullptr;
+    HistoryWindow* m_historyWindow = nullptr;
+    ItemDatesDialog* m_itemDates = nullptr;
+    LanguageDialog* m_languageDialog = nullptr;
+    MasterCrossDialog* m_masterCross = nullptr;
+    NonStopNotice* m_nonStopNotice = nullptr;
+    OpeningHoursDialog* m_openingHours = nullptr;
+    PictureViewer* m_pictureViewer = nullptr;
+    PortErrorDialog* m_portError = nullptr;
+    PortQueryDialog* m_portQuery = nullptr;
+    ProgramKindQuestion* m_programKindQuestion = nullptr;
+    RemoveEnrolmentDialog* m_removeEnrolment = nullptr;
+    SendProgressDialog* m_progress = nullptr;
+    SpecialPeriodsDialog* m_specialPeriods = nullptr;
+    TargetCrossesDialog* m_targetCrosses = nullptr;
+    UpgradeDialog* m_upgrade = nullptr;
+    UploadTrafficWindow* m_uploadTraffic = nullptr;
+};
+
+} // namespace velcrest

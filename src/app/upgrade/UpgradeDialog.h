@@ -1,0 +1,82 @@
+#pragma once
+
+#include "link/Reporters.h"
+#include "upgrade/DeviceUpgrade.h"
+
+#include <QDialog>
+#include <memory>
+
+class QGroupBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+namespace velcrest {
+
+class AppState;
+class Prompts;
+class UploadTrafficWindow;
+namespace link {
+class Clock;
+class SignLink;
+class Transport;
+} // namespace link
+
+// The device upgrade: reads the crosses' versions, opens a package, shows
+// which crosses can take it and uploads it.
+// Form `TfrmUpgrade` (object name `frmUpgrade`).
+class UpgradeDialog : public QDialog, private upgrade::UploadObserver {
+    Q_OBJECT
+public:
+    UpgradeDialog(AppState& state, link::SignLink& link, link::Clock& clock, Prompts& prompts,
+                  UploadTrafficWindow& monitor, link::ProgressReporter& progress, QWidget* parent = nullptr);
+    ~UpgradeDialog() override;
+
+
+    void FormShow();
+    void btn1Click(); // check the versions
+    void btn2Click(); // choose and unpack a package
+    void btn3Click(); // upload
+
+
+    QGroupBox* Step1;
+    QPushButton* btn1;
+    QTableWidget* lv1;
+    QGroupBox* Step2;
+    QPushButton* btn2;
+    QLineEdit* Edit1;
+    QPushButton* btn3;
+    QProgressBar* pb1;
+
+signals:
+    // The package wants the updater: the hand-off is recorded and the program ends.
+    void handOverRequested(const QString& param);
+    // Showing forgets an earlier hand-off.
+    void handOverCleared();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    class Progress;
+    void crossStarting(const QString& serial) override;
+    void firmwareFrame(int frameBytes) override;
+    void animationFrame(int frameBytes) override;
+    upgrade::DeviceUpgrade& upgrader();
+    void fillList();
+    void setBusy(bool busy);
+
+    AppState& m_state;
+    link::SignLink& m_link;
+    link::Clock& m_clock;
+    Prompts& m_prompts;
+    UploadTrafficWindow& m_monitor;
+    link::ProgressReporter& m_outside;
+    std::unique_ptr<Progress> m_progress;
+    std::unique_ptr<upgrade::DeviceUpgrade> m_upgrade;
+    bool m_busy = false;
+    bool m_checked = false;
+};
+
+} // namespace velcrest

@@ -1,0 +1,64 @@
+#include "upgrade/UploadTrafficWindow.h"
+
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace velcrest {
+
+UploadTrafficWindow::UploadTrafficWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmDataMonitorWnd"));
+    setWindowTitle(QStringLiteral("Data"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    RichEdit1 = new QPlainTextEdit(this);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(RichEdit1);
+    resize(542, 73);
+}
+
+void UploadTrafficWindow::placeUnder(QWidget* window) {
+    if (!window)
+        return;
+    const QRect frame = window->frameGeometry();
+    resize(window->width(), height());
+    move(frame.left(), frame.bottom() + 1 + 5);
+}
+
+void UploadTrafficWindow::crossStarting(const QString&) {
+    if (isVisible())
+        return;
+    placeUnder(parentWidget() && parentWidget()->isWindow() ? parentWidget() : nullptr);
+    show();
+}
+
+void UploadTrafficWindow::showLast() {
+    if (m_log.lines().isEmpty())
+        RichEdit1->clear();
+    else
+        RichEdit1->appendPlainText(m_log.lines().constLast());
+    RichEdit1->verticalScrollBar()->setValue(RichEdit1->verticalScrollBar()->maximum());
+}
+
+void UploadTrafficWindow::firmwareFrame(int frameBytes) {
+    if (m_log.firmwareFrame(frameBytes)) {
+        ++overCount;
+        // Not modal: the upload goes on underneath.
+        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), overText, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+    showLast();
+}
+
+void UploadTrafficWindow::animationFrame(int) {
+    m_log.animationFrame();
+    showLast();
+}
+
+} // namespace velcrest

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "upgrade/DeviceUpgrade.h"
+#include "upgrade/TrafficLog.h"
+
+#include <QDialog>
+
+class QPlainTextEdit;
+
+namespace velcrest {
+
+// Shows that upgrade blocks are going out: one line of random numbers per
+// block frame, never the frame's bytes.
+// Form `TfrmDataMonitorWnd` (object name `frmDataMonitorWnd`).
+class UploadTrafficWindow : public QDialog, public upgrade::UploadObserver {
+    Q_OBJECT
+public:
+    explicit UploadTrafficWindow(QWidget* parent = nullptr);
+
+    void crossStarting(const QString& serial) override;
+    void firmwareFrame(int frameBytes) override;
+    void animationFrame(int frameBytes) override;
+
+    // Below the window, with its left edge and width.
+    void placeUnder(QWidget* window);
+
+    const upgrade::TrafficLog& log() const { return m_log; }
+    QString overText = QStringLiteral("OVER ");
+    int overCount = 0;
+
+    QPlainTextEdit* RichEdit1;
+
+private:
+    void showLast();
+    upgrade::TrafficLog m_log;
+};
+
+} // namespace velcrest

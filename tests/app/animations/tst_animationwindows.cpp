@@ -1,0 +1,290 @@
+// The animation chooser, its preview and the "Set animation" window, reached
+// through the program as it is built for the user.
+#include "AppRig.h"
+#include "compose/ItemEditor.h"
+#include "compose/ProgramLists.h"
+#include "config/IniFile.h"
+#include "widgets/GifView.h"
+#include "widgets/RadioGroup.h"
+#include "animations/AnimationChooserDialog.h"
+#include "animations/AnimationNamesDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QTimer>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMovie>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QtTest>
+
+using namespace velcrest;
+using velcrest::test::AppRig;
+
+namespace {
+
+// Copies the demo previews of the data folder into the program folder.
+void copyPreviews(const test::TempProgramFolder& dir)
+{
+    const QString data = qEnvironmentVariable("VELCREST_DATA");
+    QDirIterator it(data + "/video", QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        dir.write(file.mid(data.size() + 1), f.readAll());
+    }
+}
+
+// The program in French with `count` animations in its library, the demo
+// previews among them.
+struct Library {
+    AppRig r{"[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=FRANCAIS\n", {"LD010-0006"}};
+    AppState* state = nullptr;
+    test::TempProgramFolder& dir = r.dir;
+    explicit Library(int count)
+    {
+        copyPreviews(dir);
+        r.start();
+        state = &r.state();
+        state->crossFamily = 2;
+        state->enabledAnimations.clear();
+        state->animationNames.clear();
+        const int demo[] = {1, 2, 3, 14};
+        for (int i = 0; i < count; ++i) {
+            state->enabledAnimations.push_back(std::uint8_t(i < 4 ? demo[i] : 20 + i));
+            state->animationNames << QString("Animation %1").arg(i + 1);
+        }
+    }
+    AnimationChooserDialog& chooser() { return r.app->animationChooser(); }
+};
+
+void check(AnimationChooserDialog& w, int row, bool on)
+{
+    w.lstAnimation->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+} // namespace
+
+class TestAnimationWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void limitRefusedWithMessage_data();
+    void limitRefusedWithMessage();
+    void settingsOkAndReopen();
+    void previewPlaysAndKeepsPicture();
+    void nameFormRoundTrip();
+    void formsWiring();
+    void screenshotUnderX();
+};
+
+void TestAnimationWindows::limitRefusedWithMessage_data()
+{
+    QTest::addColumn<int>("selector");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("normal") << 0 << 15 << "Choisissez jusqu'à 15 animations"
+                            << "Vous pouvez choisir 15 animations au plus.";
+    QTest::newRow("standby") << 1 << 2 << "Choisissez jusqu'à 2 animations"
+                             << "Vous pouvez choisir 2 animations au plus.";
+}
+
+void TestAnimationWindows::limitRefusedWithMessage()
+{
+    QFETCH(int, selector);
+    QFETCH(int, limit);
+    QFETCH(QString, header);
+    QFETCH(QString, message);
+    Library lib(20);
+    lib.state->programSelector = selector;
+    AnimationChooserDialog& w = lib.chooser();
+    const QStringList& shown = lib.r.prompts.told;
+    w.load();
+    QCOMPARE(w.pnlHeader->text(), header);
+    QCOMPARE(w.pnlSpeed->text(), QString("Vitesse"));
+    QCOMPARE(w.rg1->itemText(0), QString("OUI"));
+    QCOMPARE(w.lstAnimation->count(), 20);
+    for (int i = 0; i < limit; ++i)
+        check(w, i, true);
+    QVERIFY(shown.isEmpty());
+    QCOMPARE(w.currentEntry(), limit - 1);
+    QVERIFY(w.isGreyed(limit) && !w.isGreyed(0));
+    QCOMPARE(w.lstAnimation->item(limit)->foreground().color(), QColor(0x80, 0x80, 0x80));
+    check(w, limit, true);
+    QCOMPARE(shown, QStringList{message});
+    QCOMPARE(w.lstAnimation->item(limit)->checkState(), Qt::Unchecked);
+    QCOMPARE(w.chooser().checkedCount(), limit);
+}
+
+void TestAnimationWindows::settingsOkAndReopen()
+{
+    Library lib(4);
+    lib.state->programSelector = 0;
+    AnimationChooserDialog& w = lib.chooser();
+    QSignalSpy applied(&w, &AnimationChooserDialog::applied);
+    w.load();
+    QCOMPARE(w.currentEntry(), 0);
+    QCOMPARE(w.tbSpeed->value(), 3);
+    QCOMPARE(w.tbStop->value(), 3);
+    check(w, 1, true);
+    QCOMPARE(w.currentEntry(), 1);
+    w.tbSpeed->setValue(5);
+    w.tbStop->setValue(1);
+    check(w, 3, true);
+    w.rg1->findChildren<QRadioButton*>().at(0)->click(); // static YES
+    QVERIFY(!w.tbSpeed->isEnabled());
+    QCOMPARE(w.imgPreview->file(), lib.dir.file("video/Ani_Static/14.gif"));
+    w.btnOK->click();
+    QCOMPARE(applied.size(), 1);
+    QCOMPARE(applied.first().first().toInt(), 2);
+    const ProgramSlots& p = lib.state->programs[0];
+    QCOMPARE(p.count, 2);
+    QCOMPARE(p.items[0].caption, QString("1:Animation 2"));
+    QCOMPARE(int(p.items[0].inspeed), 1);
+    QCOMPARE(int(p.items[0].stoptime), 1);
+    QVERIFY(p.items[1].Check_BB);
+
+    // Opened again, the chooser shows the program's animations.
+    AnimationChooserDialog& again = lib.chooser();
+    again.load();
+    QCOMPARE(again.lstAnimation->item(1)->checkState(), Qt::Checked);
+    QCOMPARE(again.lstAnimation->item(0)->checkState(), Qt::Unchecked);
+    again.lstAnimation->setCurrentRow(1);
+    QCOMPARE(again.tbSpeed->value(), 5);
+    QCOMPARE(again.tbStop->value(), 1);
+    QVERIFY(again.tbSpeed->isEnabled());
+    QCOMPARE(again.imgPreview->gif()->speed(), 305);
+    again.lstAnimation->setCurrentRow(3);
+    QCOMPARE(again.rg1->itemIndex(), 0);
+    QVERIFY(!again.tbSpeed->isEnabled());
+}
+
+void TestAnimationWindows::previewPlaysAndKeepsPicture()
+{
+    Library lib(4);
+    GifView view;
+    QCOMPARE(view.size(), QSize(192, 192));
+    QVERIFY(view.hasScaledContents());
+    const QString heart = lib.dir.file("video/1.gif");
+    QVERIFY(view.PlayGif(heart, 7));
+    QCOMPARE(view.gif()->speed(), 70);
+    QCOMPARE(view.gif()->state(), QMovie::Running);
+    QVERIFY(view.gif()->frameCount() > 1);
+    QVERIFY(!view.PlayGif(lib.dir.file("video/99.gif"), 1));
+    lib.dir.write("video/broken.gif", "GIF89a garbage");
+    QVERIFY(!view.PlayGif(lib.dir.file("video/broken.gif"), 1));
+    QCOMPARE(view.file(), heart);
+    QCOMPARE(view.movie(), view.gif());
+    QVERIFY(view.PlayGif(lib.dir.file("video/SAnimination/English/14.gif"), 4));
+    QCOMPARE(view.gif()->speed(), 100); // code without a speed of its own
+}
+
+void TestAnimationWindows::nameFormRoundTrip()
+{
+    AppRig r("[system]\r\ncheck=1\r\nPortPath=vcross\r\n[Language]\r\nLanguage=ENGLISH\r\n"
+             "[name]\r\nn27=Vingt-sept\r\nn28=Vingt-huit\r\nn29=Vingt-neuf\r\n",
+             {"LD010-0006"});
+    r.start();
+    AppState& state = r.state();
+    test::TempProgramFolder& dir = r.dir;
+    // The entry stays hidden; it works when triggered (e.g. by a shortcut).
+    QAction* entry = nullptr;
+    for (QAction* a : r.main().hiddenEntries)
+        if (a->objectName() == u"SetAnimation1")
+            entry = a;
+    QVERIFY(entry && !entry->isVisible());
+    entry->trigger();
+    AnimationNamesDialog& w = r.app->animationNames();
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.isModal());
+    QSignalSpy saved(&w, &AnimationNamesDialog::namesSaved);
+    QCOMPARE(w.Edit[26]->objectName(), QString("Edit27"));
+    QCOMPARE(w.Edit[26]->text(), QString("Vingt-sept"));
+    QCOMPARE(w.Edit[28]->text(), QString("Vingt-neuf"));
+    QCOMPARE(w.Edit[0]->text(), QString("Animation 1"));
+    w.Edit[27]->setText("Croix verte");
+    w.Button1->click();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(saved.size(), 1);
+    const IniFile ini(dir.file("tiaoping.ini"));
+    QCOMPARE(ini.readString("name", "n28"), QString("Croix verte"));
+    QCOMPARE(ini.readString("name", "n29"), QString("Vingt-neuf"));
+    QCOMPARE(state.animationNames.size(), 29);
+    QCOMPARE(state.animationNames[27], QString("Croix verte"));
+}
+
+void TestAnimationWindows::formsWiring()
+{
+    Library lib(0);
+    MainWindow& main = lib.r.main();
+    AppState& state = *lib.state;
+
+    // A left press on the editor's animation button opens the chooser modally
+    // and never reaches the button.
+    auto* btn1 = main.itemEditor->findChild<QPushButton*>("btn1");
+    QVERIFY(btn1);
+    main.itemEditor->enableKindButtons(true);
+    QSignalSpy clicked(btn1, &QPushButton::clicked);
+    bool wasModal = false;
+    QTimer::singleShot(0, &main, [&] {
+        wasModal = QApplication::activeModalWidget() == &lib.chooser();
+        lib.chooser().reject();
+    });
+    QTest::mouseClick(btn1, Qt::LeftButton);
+    QVERIFY(wasModal);
+    QCOMPARE(lib.chooser().parentWidget(), &main);
+    QCOMPARE(clicked.size(), 0);
+
+    // The chooser's OK shows the new animations in the program list, the last one opened.
+    state.programSelector = 0;
+    state.enabledAnimations = {1, 2};
+    state.animationNames = QStringList{"Coeur", "Croix"};
+    QTimer::singleShot(0, &main, [&] {
+        check(lib.chooser(), 0, true);
+        check(lib.chooser(), 1, true);
+        lib.chooser().btnOK->click();
+    });
+    QTest::mouseClick(btn1, Qt::LeftButton);
+    QListWidget* list = main.programLists->listview2;
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(1)->text(), QString("2:Croix"));
+    QCOMPARE(list->currentRow(), 1);
+    QVERIFY(list->isEnabled());
+}
+
+// Run under Xvfb with VELCREST_SHOT=file.png: the chooser in a real window,
+// its preview playing, photographed from the screen.
+void TestAnimationWindows::screenshotUnderX()
+{
+    const QString shot = qEnvironmentVariable("VELCREST_SHOT");
+    if (shot.isEmpty() || QGuiApplication::platformName() != u"xcb")
+        QSKIP("only for a screenshot on X");
+    Library lib(4);
+    lib.state->animationNames = QStringList{"Coeur", "Croix", "Pouls", "Ouvert"};
+    lib.state->programSelector = 0;
+    AnimationChooserDialog& w = lib.chooser();
+    w.load();
+    check(w, 0, true);
+    check(w, 2, true);
+    check(w, 1, true);
+    w.tbSpeed->setValue(5);
+    w.adjustSize();
+    w.move(0, 0);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const int first = w.imgPreview->gif()->currentFrameNumber();
+    QVERIFY(QTest::qWaitFor([&] { return w.imgPreview->gif()->currentFrameNumber() != first; }));
+    QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, w.width() + 20, w.height() + 20).save(shot));
+}
+
+QTEST_MAIN(TestAnimationWindows)
+#include "tst_animationwindows.moc"

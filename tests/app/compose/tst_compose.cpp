@@ -1,0 +1,562 @@
+// Composing in the main window: the program lists, the item editor and the
+// item type chooser, used through the program as it is built for the user.
+#include "AppRig.h"
+#include "compose/ItemEditor.h"
+#include "compose/ItemKindChooser.h"
+#include "compose/ProgramLists.h"
+#include "crosses/RemoveEnrolmentDialog.h"
+#include "notices/CheckMarkNotice.h"
+#include "preview/PreviewController.h"
+#include "program/ItemModel.h"
+#include "schedule/ItemDatesDialog.h"
+#include "widgets/RadioGroup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+using namespace velcrest;
+using velcrest::test::AppRig;
+using velcrest::test::ModalDriver;
+
+namespace {
+
+AppRig::Setup composerSetup()
+{
+    AppRig::Setup s;
+    s.tiaoping = "[system]\ncheck=1\nPortPath=vcross\nAniTotal=15\nSpeAniTotal=2\n[Language]\nLanguage=ENGLISH\n"
+                 "[Animination]\ntotal=50\nAnimation1=1\nAnimation2=1\nAnimation3=1\n";
+    return s;
+}
+
+// The program with one enrolled HD cross on a fresh program folder, the
+// questions answered by the test (no, unless told otherwise).
+struct Composer {
+    AppRig r{composerSetup()};
+    AppState* state = nullptr;
+    MainWindow* tp = nullptr;
+    ItemKindChooser* chooser = nullptr;
+    ItemEditor* ed = nullptr;
+    ProgramLists* lists = nullptr;
+    test::FakePrompts& prompts = r.prompts;
+    QStringList& questions = r.prompts.asked;
+    test::TempProgramFolder& dir = r.dir;
+
+    Composer()
+    {
+        r.time.setLocalStart(QDateTime(QDate(2026, 3, 15), QTime(12, 0)));
+        r.start();
+        state = &r.state();
+        state->crossFamily = 2;
+        tp = &r.main();
+        chooser = tp->itemKindChooser;
+        ed = tp->itemEditor;
+        lists = tp->programLists;
+        state->messages.DeleteALL = QStringLiteral("Delete all?");
+        state->messages.AskSavetext = QStringLiteral("Save?");
+        ed->enableKindButtons(true, true);
+    }
+
+    ProgramSlots& program(int selector) { return state->programs[size_t(selector)]; }
+
+    // Items committed through the kind buttons and OK.
+    void add(int selector, TLedProgram kind, int n)
+    {
+        state->programSelector = selector;
+        for (int i = 0; i < n; ++i) {
+            ed->kindButtons[size_t(kind)]->click();
+            ed->OK->click();
+        }
+    }
+    QStringList captions(int selector)
+    {
+        QStringList out;
+        for (int i = 0; i < lists->list(selector)->count(); ++i)
+            out << lists->list(selector)->item(i)->text();
+        return out;
+    }
+    void clickRow(int selector, int row)
+    {
+        QListWidget* l = lists->list(selector);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+    }
+};
+
+void clickYes(RadioGroup* g)
+{
+    g->findChildren<QRadioButton*>().at(0)->click();
+}
+
+} // namespace
+
+class TestCompose : public QObject {
+    Q_OBJECT
+private slots:
+    void deleteRenumbersAndMovesSlots()
+    {
+        Composer c;
+        c.add(0, TLedProgram::mbtext, 5);
+        for (int s = 0; s < 5; ++s) {
+            c.state->dateWindows.flag[size_t(s)] = std::uint8_t(s + 1);
+            c.state->dateWindows.dates[size_t(s)] = QString::number(s);
+        }
+        const TheAnimationData slot4 = c.program(0).items[4];
+        c.lists->listview2->setCurrentRow(2);
+        c.lists->Button3->click();
+        QCOMPARE(c.captions(0), (QStringList{"1:Texte.0", "2:Texte.1", "3:Texte.3", "4:Texte.4"}));
+        QCOMPARE(c.program(0).items[2].caption, QString("3:Texte.3"));
+        QCOMPARE(int(c.state->dateWindows.flag[2]), 4);
+        QCOMPARE(int(c.state->dateWindows.flag[3]), 5);
+        QCOMPARE(c.state->dateWindows.dates[3], QString("4"));
+        QCOMPARE(c.program(0).items[4].dirstr, slot4.dirstr);
+        QCOMPARE(c.lists->listview2->currentRow(), 2);
+    }
+
+    void moveUpExchangesLabels()
+    {
+        Composer c;
+        c.add(0, TLedProgram::mbtext, 13);
+        c.lists->listview2->setCurrentRow(11);
+        c.lists->BitBtn1->click();
+        QCOMPARE(c.captions(0).mid(10, 2), (QStringList{"11:Texte.11", "12:Texte.10"}));
+        QCOMPARE(c.lists->listview2->currentRow(), 10);
+        c.lists->BitBtn2->click();
+        QCOMPARE(c.captions(0).mid(10, 2), (QStringList{"11:Texte.10", "12:Texte.11"}));
+    }
+
+    void ctrlClickCopiesTheTimeWindow()
+    {
+        Composer c;
+        c.add(0, TLedProgram::mbtext, 13);
+        c.state->dateWindows.flag[12] = 1;
+        c.state->dateWindows.dates[12] = QStringLiteral("2026-03-15");
+        c.program(0).items[12].caption = QStringLiteral("15/3 To 2/4  13:Texte.12");
+        c.lists->refresh(0, 12);
+        QTest::keyPress(c.lists->listview2, Qt::Key_Control, Qt::ControlModifier);
+        QListWidget* l = c.lists->listview2;
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, l->visualItemRect(l->item(6)).center());
+        QCOMPARE(l->item(6)->text(), QString("15/3 To 2/4  7:Texte.6"));
+        QCOMPARE(c.program(0).items[6].caption, QString("15/3 To 2/4  7:Texte.6"));
+        QCOMPARE(int(c.state->dateWindows.flag[6]), 1);
+        QCOMPARE(c.state->dateWindows.dates[6], QString("2026-03-15"));
+        QCOMPARE(l->currentRow(), 6);
+        QTest::keyRelease(l, Qt::Key_Control);
+        QCOMPARE(c.lists->Ctrlindex, -1);
+    }
+
+    void cancelInTheListMenuRemovesTheWindow()
+    {
+        Composer c;
+        c.add(0, TLedProgram::mbtext, 2);
+        c.state->dateWindows.flag[1] = 1;
+        c.program(0).items[1].caption = QStringLiteral("15/3 To 2/4  2:Texte.1");
+        c.lists->refresh(0, 1);
+        c.lists->dateMenu->cancel(1);
+        QCOMPARE(c.lists->listview2->item(1)->text(), QString("2:Texte.1"));
+        QCOMPARE(int(c.state->dateWindows.flag[1]), 0);
+    }
+
+    void clickingTheListDropsThePendingItem()
+    {
+        Composer c;
+        c.add(0, TLedProgram::mbtime, 2);
+        c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
+        QVERIFY(c.ed->OK->isEnabled());
+        QVERIFY(c.program(0).pending);
+        c.clickRow(0, 0);
+        QVERIFY(!c.ed->OK->isEnabled());
+        QVERIFY(!c.program(0).pending);
+        QCOMPARE(c.state->currentItem, 0);
+        QCOMPARE(c.ed->currentKind(), TLedProgram::mbtime);
+    }
+
+    void checkNotice_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("shownAfterTwo");
+        QTest::newRow("OK: not again") << true << 1;
+        QTest::newRow("NO: again") << false << 2;
+    }
+    void checkNotice()
+    {
+        QFETCH(bool, ok);
+        Composer c;
+        c.add(0, TLedProgram::mbtime, 1);
+        int shown = 0;
+        auto answerNotice = [&] {
+            QTimer::singleShot(0, [&] {
+                if (auto* m = qobject_cast<CheckMarkNotice*>(QApplication::activeModalWidget())) {
+                    ++shown;
+                    (ok ? m->btnOK : m->btnNO)->click();
+                }
+            });
+        };
+        answerNotice();
+        c.lists->listview2->item(0)->setCheckState(Qt::Unchecked);
+        QVERIFY(!c.program(0).items[0].enabled);
+        answerNotice();
+        c.lists->listview2->item(0)->setCheckState(Qt::Checked);
+        QCoreApplication::processEvents();
+        QTEST(shown, "shownAfterTwo");
+        QVERIFY(c.program(0).items[0].enabled);
+        QCOMPARE(c.state->itemCheckNotice, !ok);
+    }
+
+    void standbyItemsStayChecked()
+    {
+        Composer c;
+        c.add(1, TLedProgram::mbtime, 1);
+        c.lists->ListView3->item(0)->setCheckState(Qt::Unchecked);
+        QCOMPARE(c.lists->ListView3->item(0)->checkState(), Qt::Checked);
+        QVERIFY(c.program(1).items[0].enabled);
+    }
+
+    void newProgram_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<int>("left");
+        QTest::newRow("FP cross: cleared without asking") << "FP010-0001" << false << QStringList{"Save?"} << 0;
+        QTest::newRow("same family, No: kept") << "LD010-0006" << false << QStringList{"Save?", "Delete all?"} << 2;
+    }
+    void newProgram()
+    {
+        QFETCH(QString, serial);
+        QFETCH(bool, yes);
+        Composer c;
+        c.add(0, TLedProgram::mbtime, 2);
+        c.state->enrolledSerials[0] = serial;
+        c.prompts.otherwise = yes;
+        ModalDriver driver; // "Guide": a new normal program
+        c.tp->btn13->click();
+        QTEST(c.questions, "asked");
+        QTEST(c.program(0).count, "left");
+        QTEST(c.lists->listview2->count(), "left");
+        QVERIFY(c.ed->kindButtons[0]->isEnabled());
+        QVERIFY(!c.ed->kindButtons[5]->isEnabled());
+    }
+
+    void commitLimits_data()
+    {
+        QTest::addColumn<int>("selector");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("45th normal") << 0 << 44;
+        QTest::newRow("7th standby") << 1 << 6;
+    }
+    void commitLimits()
+    {
+        QFETCH(int, selector);
+        QFETCH(int, limit);
+        Composer c;
+        c.add(selector, TLedProgram::mbtime, limit);
+        QCOMPARE(c.program(selector).count, limit);
+        c.ed->kindButtons[size_t(TLedProgram::mbtime)]->click();
+        c.ed->OK->click();
+        QCOMPARE(c.program(selector).count, limit);
+        QCOMPARE(c.lists->list(selector)->count(), limit);
+        // The standby item was created and stays pending; the normal one never was.
+        QCOMPARE(c.program(selector).pending, selector == 1);
+        QVERIFY(c.ed->OK->isEnabled());
+    }
+
+    void effectEntry16OfATimeStores18()
+    {
+        Composer c;
+        c.state->programSelector = 0;
+        c.ed->kindButtons[size_t(TLedProgram::mbtime)]->click();
+        QCOMPARE(c.ed->lst2->count(), 18);
+        QTest::mouseClick(c.ed->lst2->viewport(), Qt::LeftButton, {},
+                          c.ed->lst2->visualItemRect(c.ed->lst2->item(16)).center());
+        QCOMPARE(int(c.program(0).items[0].inmodeint), 18);
+        QCOMPARE(int(c.program(0).items[0].outmodeint), 18);
+        QVERIFY(c.ed->inTb->isEnabled());
+    }
+
+    void staticOnALargeDate()
+    {
+        Composer c;
+        c.state->programSelector = 0;
+        c.ed->kindButtons[size_t(TLedProgram::mbdate)]->click();
+        c.ed->Button9->click();
+        QCOMPARE(int(c.program(0).items[0].showlab_1), 64);
+        clickYes(c.ed->rg1);
+        const TheAnimationData& d = c.program(0).items[0];
+        QVERIFY(c.ed->chk1->isChecked());
+        QVERIFY(d.Check_BB);
+        QCOMPARE(int(d.inmodeint), 1);
+        QCOMPARE(int(d.showlab_1), 48);
+        QCOMPARE(d.fontsize, 12);
+        QVERIFY(!c.ed->inTb->isEnabled());
+        QVERIFY(c.ed->stoptb->isEnabled());
+    }
+
+    void ninthCharacterContinuesInLineTwo()
+    {
+        Composer c;
+        c.state->programSelector = 0;
+        c.ed->kindButtons[size_t(TLedProgram::mbtext2)]->click();
+        QTest::keyClicks(c.ed->edt5, "ABCDEFGHI");
+        QCOMPARE(c.ed->edt5->text(), QString("ABCDEFGH"));
+        QCOMPARE(c.ed->edt6->text(), QString("I"));
+        QCOMPARE(c.program(0).items[0].datastring, QString("ABCDEFGH\r\nI"));
+        QTest::keyClicks(c.ed->edt6, "-x.");
+        QCOMPARE(c.ed->edt6->text(), QString("Ix"));
+        QVERIFY(QFile::exists(item::bitmapSetFile(c.program(0).items[0].dirstr, "LD0")));
+    }
+
+    void boldTwiceRendersTwiceAndEndsPlain()
+    {
+        Composer c;
+        c.state->programSelector = 0;
+        c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
+        c.ed->Memo2->selectAll();
+        QTest::keyClicks(c.ed->Memo2, "Hello");
+        QCOMPARE(c.program(0).items[0].datastring, QString("Hello"));
+        const int before = c.ed->renderPasses();
+        c.ed->Button4->click();
+        QCOMPARE(c.program(0).items[0].fontbold & 0x0F, 1);
+        c.ed->Button4->click();
+        QCOMPARE(c.ed->renderPasses(), before + 2);
+        QCOMPARE(c.program(0).items[0].fontbold & 0x0F, 0);
+        QVERIFY(!c.ed->Memo2->font().bold());
+        QVERIFY(!c.ed->styleFlag(0));
+    }
+
+    void inverserOnStandbyTouchesOnlyItsHighBits()
+    {
+        Composer c;
+        c.add(0, TLedProgram::mbtime, 1);
+        c.program(0).items[0].fontbold = 0;
+        c.state->programSelector = 1;
+        c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
+        c.program(1).items[0].fontbold = 1;
+        c.ed->showItem();
+        clickYes(c.ed->cxrdgrp1);
+        QCOMPARE(c.program(1).items[0].fontbold, 0x11);
+        QCOMPARE(c.program(0).items[0].fontbold, 0);
+        QVERIFY(c.state->invertedDisplay);
+    }
+
+    void animationLimit()
+    {
+        Composer c;
+        c.add(0, TLedProgram::mbAnimination, 15);
+        QCOMPARE(c.program(0).count, 15);
+        c.ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
+        QTest::mouseClick(c.ed->lst1->viewport(), Qt::LeftButton, {},
+                          c.ed->lst1->visualItemRect(c.ed->lst1->item(1)).center());
+        QVERIFY(!c.program(0).pending);
+        QCOMPARE(c.program(0).count, 15);
+        QCOMPARE(c.ed->currentKind(), TLedProgram::mbAnimination);
+    }
+
+    void textItemsTakeConsecutiveBitmapNumbers()
+    {
+        Composer c;
+        c.add(0, TLedProgram::mbtext, 2);
+        QCOMPARE(QFileInfo(c.program(0).items[0].dirstr).fileName(), QString("Texte.0_0.bmp"));
+        QCOMPARE(QFileInfo(c.program(0).items[1].dirstr).fileName(), QString("Texte.1_1.bmp"));
+        QVERIFY(QFile::exists(c.program(0).items[1].dirstr));
+    }
+
+    void saveClearOpenGivesTheSameProgram()
+    {
+        Composer c;
+        c.state->programSelector = 0;
+        c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
+        QTest::keyClicks(c.ed->Memo2, "Open 8-20");
+        c.ed->OK->click();
+        c.add(0, TLedProgram::mbAnimination, 1);
+        c.add(0, TLedProgram::mbdate, 1);
+        c.add(0, TLedProgram::mbtime, 1);
+        const QStringList before = c.captions(0);
+        const ProgramSlots saved = c.program(0);
+        const QString path = c.dir.file("Data1/HD/shop.db");
+        c.prompts.files = {path};
+        c.prompts.otherwise = true; // save, then delete all
+        {
+            ModalDriver driver; // "Guide": a new normal program
+            c.tp->btn13->click();
+            QCOMPARE(driver.shown, QStringList{"frmAskOpen"});
+        }
+        QVERIFY(QFile::exists(path));
+        QVERIFY(c.prompts.fileFolders.first().endsWith("Data1/HD"));
+        QCOMPARE(c.lists->listview2->count(), 0);
+        c.prompts.files = {path};
+        c.tp->btn11->click(); // "START": open a stored normal program
+        c.lists->discardPending(0);
+        QCOMPARE(c.captions(0), before);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(c.program(0).items[size_t(i)].nameint, saved.items[size_t(i)].nameint);
+            QCOMPARE(c.program(0).items[size_t(i)].datastring, saved.items[size_t(i)].datastring);
+        }
+    }
+
+    void deleteAll_data()
+    {
+        QTest::addColumn<int>("selector");
+        QTest::addColumn<int>("lastReset");
+        QTest::newRow("normal resets every window") << 0 << 44;
+        QTest::newRow("standby resets slots 0..6") << 1 << 6;
+    }
+    void deleteAll()
+    {
+        QFETCH(int, selector);
+        QFETCH(int, lastReset);
+        Composer c;
+        c.add(selector, TLedProgram::mbtime, 3);
+        c.state->dateWindows.flag.fill(1);
+        c.prompts.otherwise = false;
+        (selector == 0 ? c.lists->BitBtn3 : c.lists->cxButton1)->click();
+        QCOMPARE(c.program(selector).count, 3);
+        c.prompts.otherwise = true;
+        (selector == 0 ? c.lists->BitBtn3 : c.lists->cxButton1)->click();
+        QCOMPARE(c.questions, (QStringList{"Delete all?", "Delete all?"}));
+        QCOMPARE(c.lists->list(selector)->count(), 0);
+        QCOMPARE(c.program(selector).count, 0);
+        QCOMPARE(int(c.state->dateWindows.flag[size_t(lastReset)]), 0);
+        if (lastReset < 44)
+            QCOMPARE(int(c.state->dateWindows.flag[size_t(lastReset + 1)]), 1);
+        QVERIFY(!c.tp->Area_C->isEnabled());
+        // The animation kind is pressed: a pending animation waits for OK.
+        QCOMPARE(c.ed->currentKind(), TLedProgram::mbAnimination);
+        QVERIFY(c.program(selector).pending);
+    }
+
+    void previewStartsAndStops()
+    {
+        Composer c;
+        c.state->messages.StartPreview = QStringLiteral("Preview");
+        c.state->messages.StopPreview = QStringLiteral("Stop preview");
+        c.add(0, TLedProgram::mbtime, 2);
+        c.add(0, TLedProgram::mbdate, 1);
+        c.tp->show();
+        c.lists->button16->click();
+        QCOMPARE(c.lists->button16->text(), QString("Stop preview"));
+        QVERIFY(c.state->previewRunning);
+        QVERIFY(!c.tp->Area_B->isVisible());
+        QVERIFY(!c.lists->Button3->isVisible());
+        QVERIFY(!c.tp->btn11->isVisible());
+        QCOMPARE(c.lists->listview2->currentRow(), 0);
+        // The show moves on by itself from row to row.
+        c.tp->preview->ProView();
+        QCOMPARE(c.lists->listview2->currentRow(), 1);
+        c.lists->button16->click();
+        QCOMPARE(c.lists->button16->text(), QString("Preview"));
+        QVERIFY(!c.state->previewRunning);
+        QVERIFY(c.tp->Area_B->isVisible());
+        QVERIFY(c.lists->Button3->isVisible());
+        QCOMPARE(c.lists->listview2->currentRow(), 0);
+    }
+
+    void sendButtonsNameTheirProgram()
+    {
+        Composer c;
+        c.add(1, TLedProgram::mbtime, 1);
+        QSignalSpy normal(c.lists, &ProgramLists::sendNormalRequested);
+        QSignalSpy standby(c.lists, &ProgramLists::sendStandbyRequested);
+        QVERIFY(c.lists->cxButton5->isEnabled());
+        QVERIFY(!c.lists->button6->isEnabled());
+        c.prompts.answers = {false, true}; // no save, send
+        ModalDriver driver;
+        c.lists->cxButton5->click();
+        QCOMPARE(standby.count(), 1);
+        QCOMPARE(normal.count(), 0);
+        QCOMPARE(c.state->programSelector, 1);
+        // The standby program went out with its special periods.
+        QCOMPARE(driver.shown, QStringList({"frmNewBright", "newTime"}));
+        QCOMPARE(c.r.cross().items.keys(), QList<int>{100});
+    }
+
+    void arrowKeysShowTheItem()
+    {
+        Composer c;
+        c.add(0, TLedProgram::mbtime, 1);
+        c.add(0, TLedProgram::mbdate, 1);
+        c.clickRow(0, 0);
+        QTest::keyClick(c.lists->listview2, Qt::Key_Down);
+        QCOMPARE(c.state->currentItem, 1);
+        QCOMPARE(c.ed->currentKind(), TLedProgram::mbdate);
+    }
+
+    void outlineSizeIsStoredAndDrawnBold()
+    {
+        Composer c;
+        c.state->programSelector = 0;
+        c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
+        QCOMPARE(c.ed->cbb1->count(), 4);
+        QTest::keyClicks(c.ed->Memo2, "Garde");
+        c.ed->cbb1Change(3);
+        const TheAnimationData& d = c.program(0).items[0];
+        QCOMPARE(d.fontsize, 17);
+        QCOMPARE(int(d.showlab_1), 160);
+        QCOMPARE(d.fontbold & 0x0F, 1);
+        QCOMPARE(c.ed->Memo2->font().pointSize(), 16);
+    }
+
+    void chooserWaitsForTheAnimation()
+    {
+        Composer c;
+        c.chooser->ComboBox1->setCurrentIndex(ItemKindChooser::entryOf(TLedProgram::mbAnimination));
+        c.chooser->ComboBox1Change();
+        QVERIFY(!c.chooser->Button1->isEnabled());
+        emit c.chooser->ComboBox2->activated(1);
+        QVERIFY(c.chooser->Button1->isEnabled());
+        c.chooser->ComboBox1->setCurrentIndex(ItemKindChooser::entryOf(TLedProgram::mbdate));
+        c.chooser->ComboBox1Change();
+        QVERIFY(c.chooser->Button1->isEnabled());
+    }
+
+    void unreadableFileKeepsTheProgram()
+    {
+        Composer c;
+        c.add(0, TLedProgram::mbtime, 2);
+        c.state->dateWindows.flag[1] = 1;
+        c.dir.write("Data1/HD/broken.db", "not a table");
+        c.prompts.files = {c.dir.file("Data1/HD/broken.db")};
+        c.tp->btn11->click();
+        c.lists->discardPending(0);
+        QCOMPARE(c.program(0).count, 2);
+        QCOMPARE(c.lists->listview2->count(), 2);
+        QCOMPARE(int(c.state->dateWindows.flag[1]), 1);
+    }
+
+    void enrolledCrossList()
+    {
+        Composer c;
+        c.dir.write("Regedit/FP010-0001.ini", "[system]\ncheck=1\n");
+        ModalDriver driver([](QDialog& d) { d.reject(); });
+        c.tp->RegDel->trigger();
+        QCOMPARE(driver.shown, QStringList{"frmdel"});
+        RemoveEnrolmentDialog* del = &c.r.app->removeEnrolment();
+        del->show();
+        QCOMPARE(del->lv1->count(), 2);
+        QCOMPARE(c.dir.read("tiaoping.ini").contains("style=1"), true);
+        del->lv1->selectAll();
+        del->Button1->click();
+        QCOMPARE(del->lv1->count(), 0);
+        // The hidden double-click: every cross forgets its program.
+        QTest::mouseDClick(static_cast<QWidget*>(del->img1), Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(4, 4));
+        QCOMPARE(c.r.cross().deleteAll, 1);
+        del->reject();
+        QCOMPARE(c.state->enrolledFlag, 0);
+        const QByteArray ini = c.dir.read("tiaoping.ini");
+        QVERIFY(ini.contains("check=0"));
+        QVERIFY(ini.contains("style=0"));
+    }
+};
+
+QTEST_MAIN(TestCompose)
+#include "tst_compose.moc"

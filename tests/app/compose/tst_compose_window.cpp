@@ -1,0 +1,111 @@
+// The whole composing round in the real main window: a normal program of a
+// text, an animation, a date and a time is composed, saved, cleared and opened
+// again. Run by hand under Xvfb with VELCREST_SHOT_DIR set (and QT_QPA_PLATFORM
+// unset) to take screenshots of each stage.
+#include "AppRig.h"
+#include "compose/ItemEditor.h"
+#include "compose/ProgramLists.h"
+#include "compose/ItemKindChooser.h"
+#include "program/ItemModel.h"
+#include "state/AppState.h"
+#include "shell/MainWindow.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace velcrest;
+
+namespace {
+
+void shot(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("VELCREST_SHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    // Let the window settle and the preview play a little before the picture.
+    QTest::qWait(1200);
+    QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                              QStringLiteral("xwd -root -silent | convert xwd:- png:%1/%2.png")
+                                                  .arg(dir, name)});
+}
+
+void clickRow(QListWidget* l, int row)
+{
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+}
+
+} // namespace
+
+class TestComposeWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void composeSaveClearOpen()
+    {
+        test::AppRig r("[system]\ncheck=1\nPortPath=vcross\nCaption=Pharmacie du Centre\n[Language]\nLanguage=ENGLISH\n"
+                       "[Animination]\ntotal=50\nAnimation1=1\nAnimation2=1\nAnimation3=1\n",
+                       {"LD010-0006"});
+        r.start();
+        AppState& state = r.state();
+        MainWindow& tp = r.main();
+        QVERIFY(QTest::qWaitForWindowExposed(&tp));
+        ItemEditor* ed = tp.itemEditor;
+        ProgramLists* lists = tp.programLists;
+        QVERIFY(tp.btn11->isEnabled());
+
+        // A new normal program ("Guide", then the normal one): nothing to save or clear yet.
+        r.prompts.otherwise = true;
+        const QString path = r.dir.file("Data1/HD/garde.db");
+        test::ModalDriver driver;
+        tp.btn13->click();
+        QVERIFY(ed->kindButtons[4]->isEnabled());
+
+        ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
+        QTest::keyClicks(ed->Memo2, "Pharmacie ouverte 9h-19h");
+        ed->OK->click();
+        ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
+        clickRow(ed->lst1, 1);
+        ed->OK->click();
+        ed->kindButtons[size_t(TLedProgram::mbdate)]->click();
+        ed->OK->click();
+        ed->kindButtons[size_t(TLedProgram::mbtime)]->click();
+        ed->OK->click();
+        QCOMPARE(lists->listview2->count(), 4);
+        clickRow(lists->listview2, 0);
+        shot("1-composed");
+        const ProgramSlots composed = state.programs[0];
+
+        // Starting anew saves and clears.
+        r.prompts.files = {path};
+        tp.btn13->click();
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(lists->listview2->count(), 0);
+        shot("2-cleared");
+
+        // Opening brings the same program back.
+        r.prompts.files = {path};
+        tp.btn11->click();
+        QCOMPARE(lists->listview2->count(), 4);
+        clickRow(lists->listview2, 0);
+        for (int i = 0; i < 4; ++i) {
+            const TheAnimationData& a = composed.items[size_t(i)];
+            const TheAnimationData& b = state.programs[0].items[size_t(i)];
+            QCOMPARE(b.caption, a.caption);
+            QCOMPARE(b.nameint, a.nameint);
+            QCOMPARE(b.datastring, a.datastring);
+            QCOMPARE(b.inmodeint, a.inmodeint);
+            QCOMPARE(b.showlab, a.showlab);
+            QCOMPARE(b.fontsize, a.fontsize);
+            QCOMPARE(b.enabled, a.enabled);
+        }
+        QCOMPARE(ed->Memo2->toPlainText(), QString("Pharmacie ouverte 9h-19h"));
+        shot("3-opened");
+        clickRow(lists->listview2, 2);
+        shot("4-date");
+    }
+};
+
+QTEST_MAIN(TestComposeWindow)
+#include "tst_compose_window.moc"

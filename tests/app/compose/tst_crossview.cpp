@@ -1,0 +1,226 @@
+#include "AppRig.h"
+#include "preview/CrossPicture.h"
+#include "preview/PreviewController.h"
+#include "state/AppState.h"
+#include "widgets/CrossView.h"
+#include "shell/MainWindow.h"
+
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace velcrest;
+
+namespace {
+
+QRgb dotColour(const QImage& picture, int column, int row, int xOffset = 0)
+{
+    const QRect r = CrossPicture::dotRect(column, row);
+    return picture.pixel(r.x() + 1 + xOffset, r.y() + 1) & 0xFFFFFF;
+}
+
+QRgb bandColour(const QImage& picture, int column, int row, int xOffset = 0)
+{
+    return dotColour(picture, column, row + 16, xOffset);
+}
+
+TheAnimationData clockItem(int type, int effect, int size)
+{
+    TheAnimationData item;
+    item.nameint = std::uint8_t(type);
+    item.inmodeint = std::uint8_t(effect);
+    item.inspeed = 3;
+    item.stoptime = 5;
+    item.showlab = 0x31;
+    item.showlab_1 = std::uint8_t(size);
+    return item;
+}
+
+} // namespace
+
+class TestCrossView : public QObject {
+    Q_OBJECT
+private slots:
+    void hostedInMainWindow();
+    void clearedCross_data();
+    void clearedCross();
+    void timeItemStandsOnePixelLeft();
+    void invertedStaticText();
+    void timersFollowTheEngine();
+    void nextItemAndProgramPreview();
+};
+
+void TestCrossView::hostedInMainWindow()
+{
+    test::AppRig r;
+    r.start();
+    MainWindow& form = r.main();
+    auto* cross = form.Pnll2->findChild<CrossView*>(QStringLiteral("Image11"));
+    QVERIFY(cross);
+    QCOMPARE(cross->size(), QSize(195, 204));
+    QVERIFY(form.preview);
+    for (const char* name : {"tmrShowText", "tmrtimeDraw", "tmrtemperatureDraw", "tmrPreView"})
+        QVERIFY2(form.preview->findChild<QTimer*>(QLatin1String(name)), name);
+
+    form.preview->startProgramPreview();
+    form.preview->startTime(3, 48, 5, 1);
+    QVERIFY(r.state().previewRunning);
+    QVERIFY(form.preview->tmrtimeDraw->isActive());
+    form.close();
+    QVERIFY(!r.state().previewRunning);
+    for (QTimer* t : form.preview->findChildren<QTimer*>())
+        QVERIFY(!t->isActive());
+}
+
+void TestCrossView::clearedCross_data()
+{
+    QTest::addColumn<bool>("crossOption");
+    QTest::newRow("with the cross pattern") << true;
+    QTest::newRow("plain arms") << false;
+}
+
+void TestCrossView::clearedCross()
+{
+    QFETCH(bool, crossOption);
+    AppState state;
+    CrossView view;
+    PreviewController controller(state, &view);
+    controller.setCrossOption(crossOption);
+    const QImage& p = view.picture();
+    QCOMPARE(p.size(), QSize(195, 204));
+    QCOMPARE(dotColour(p, 0, 0), CrossPicture::kWhite);
+    QCOMPARE(dotColour(p, 47, 47), CrossPicture::kWhite);
+    QCOMPARE(p.pixel(10, 10) & 0xFFFFFF, CrossPicture::kWhite); // between corner dots
+    QCOMPARE(p.pixel(100, 203) & 0xFFFFFF, CrossPicture::kWhite); // below the grid
+    QCOMPARE(p.pixel(194, 100) & 0xFFFFFF, CrossPicture::kWhite); // right of the grid
+    QCOMPARE(p.pixel(192, 100) & 0xFFFFFF, CrossPicture::kBlack); // the band's last gap
+    QCOMPARE(p.pixel(4 * 20, 4 * 20 + 1) & 0xFFFFFF, CrossPicture::kBlack); // between band dots
+    for (int c = 0; c < 48; ++c)
+        for (int r = 0; r < 16; ++r)
+            QCOMPARE(bandColour(p, c, r), CrossPicture::kBlack);
+    int patternDots = 0;
+    for (int i = 16; i < 32; ++i)
+        for (int j : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 32, 40, 47}) {
+            const bool lit = crossOption && CrossPicture::crossPatternLit(i - 16, j % 32);
+            QCOMPARE(dotColour(p, i, j), lit ? CrossPicture::kGreen : CrossPicture::kBlack);
+            patternDots += lit;
+        }
+    QCOMPARE(patternDots > 0, crossOption);
+}
+
+void TestCrossView::timeItemStandsOnePixelLeft()
+{
+    AppState state;
+    CrossView view;
+    ManualPreviewClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 5)));
+    PreviewController controller(state, &view, nullptr, &clock);
+    controller.previewItem(clockItem(239, 1, 48));
+    const PreviewEngine& e = controller.engine();
+    int lit = 0;
+    for (int c = 0; c < 48; ++c)
+        for (int r = 0; r < 16; ++r) {
+            const QRect d = CrossPicture::dotRect(c, r + 16);
+            const QRgb leftEdge = view.picture().pixel(d.x() - 1, d.y()) & 0xFFFFFF;
+            QCOMPARE(leftEdge, e.bandCell(c, r));
+            lit += e.bandLit(c, r);
+        }
+    QVERIFY(lit > 100);
+    QVERIFY(controller.tmrtimeDraw->isActive());
+    QCOMPARE(controller.tmrtimeDraw->interval(), 57);
+}
+
+void TestCrossView::invertedStaticText()
+{
+    QTemporaryDir dir;
+    QImage ld0(48, 16, QImage::Format_RGB32);
+    ld0.fill(Qt::black);
+    ld0.setPixel(10, 5, qRgb(255, 0, 0));
+    QVERIFY(ld0.save(dir.filePath(QStringLiteral("Texte.0_0_LD0.bmp"))));
+
+    AppState state;
+    CrossView view;
+    PreviewController controller(state, &view);
+    TheAnimationData item;
+    item.nameint = 241;
+    item.inmodeint = 1;
+    item.inspeed = 3;
+    item.stoptime = 5;
+    item.fontbold = 0x11; // bold and inverted
+    item.showlab = 1;
+    item.dirstr = dir.filePath(QStringLiteral("Texte.0_0.bmp"));
+    controller.previewItem(item);
+    QVERIFY(state.invertedDisplay);
+    QCOMPARE(bandColour(view.picture(), 10, 5), CrossPicture::kBlack);
+    QCOMPARE(bandColour(view.picture(), 11, 5), CrossPicture::kGreen);
+    QCOMPARE(bandColour(view.picture(), 0, 0), CrossPicture::kGreen);
+}
+
+void TestCrossView::timersFollowTheEngine()
+{
+    AppState state;
+    CrossView view;
+    ManualPreviewClock clock;
+    PreviewController controller(state, &view, nullptr, &clock);
+    controller.previewItem(clockItem(240, 5, 48));
+    QVERIFY(controller.tmrtemperatureDraw->isActive());
+    QCOMPARE(controller.tmrtemperatureDraw->interval(), 30);
+    const QImage before = view.picture();
+    for (int i = 0; i < 8; ++i) // the digits slide down from the top
+        controller.tmrtemperatureDrawTimer();
+    QVERIFY(view.picture() != before);
+
+    controller.previewItem(clockItem(238, 3, 48)); // a moving date scrolls
+    QVERIFY(!controller.tmrtemperatureDraw->isActive());
+    QVERIFY(controller.tmrShowText->isActive());
+    QCOMPARE(controller.tmrShowText->interval(), 57);
+
+    TheAnimationData item = clockItem(239, 3, 48);
+    item.inspeed = 0; // a zero interval never fires
+    controller.previewItem(item);
+    QVERIFY(!controller.tmrtimeDraw->isActive());
+    QVERIFY(!controller.tmrShowText->isActive());
+}
+
+void TestCrossView::nextItemAndProgramPreview()
+{
+    AppState state;
+    CrossView view;
+    ManualPreviewClock clock;
+    PreviewController controller(state, &view, nullptr, &clock);
+    state.programSelector = 0;
+    ProgramSlots& program = state.programs[0];
+    program.items[0] = clockItem(239, 1, 48);
+    program.items[1] = clockItem(240, 1, 48);
+    program.items[1].stoptime = 1;
+    program.count = 2;
+    state.currentItem = 0;
+
+    controller.ProView();
+    QCOMPARE(state.currentItem, 1);
+    QVERIFY(controller.tmrtemperatureDraw->isActive());
+    controller.ProView();
+    QCOMPARE(state.currentItem, 0);
+    QVERIFY(controller.tmrtimeDraw->isActive());
+
+    controller.previewItem(program.items[1]);
+    state.currentItem = 1;
+    controller.startProgramPreview();
+    QVERIFY(controller.tmrPreView->isActive());
+    QCOMPARE(controller.tmrPreView->interval(), 1000);
+    controller.tmrPreViewTimer();
+    QCOMPARE(state.currentItem, 1);
+    controller.tmrPreViewTimer(); // two seconds for pause code 1
+    QCOMPARE(state.currentItem, 0);
+
+    // Once someone listens, the listener takes the step.
+    QSignalSpy wanted(&controller, &PreviewController::nextItemWanted);
+    controller.ProView();
+    QCOMPARE(wanted.count(), 1);
+    QCOMPARE(state.currentItem, 0);
+    controller.stopProgramPreview();
+    QVERIFY(!state.previewRunning);
+    QVERIFY(!controller.tmrPreView->isActive());
+}
+
+QTEST_MAIN(TestCrossView)
+#include "tst_crossview.moc"

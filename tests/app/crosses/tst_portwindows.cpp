@@ -1,0 +1,453 @@
+// Enrolment, target choice, port settings, port query and the help windows,
+// each reached through the program as it is built for the user.
+#include "AppRig.h"
+#include "config/Tiaoping.h"
+#include "crosses/CrossSettingsDialog.h"
+#include "crosses/EnrolCrossDialog.h"
+#include "crosses/EnrolFailedDialog.h"
+#include "crosses/PortErrorDialog.h"
+#include "crosses/PortQueryDialog.h"
+#include "crosses/TargetCrossesDialog.h"
+#include "sending/SendProgressDialog.h"
+#include "shell/PictureViewer.h"
+#include "widgets/RadioGroup.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace velcrest;
+using velcrest::test::AppRig;
+using velcrest::test::ModalDriver;
+
+namespace {
+const QString kLd = QStringLiteral("LD010-0006");
+
+// Nothing enrolled yet: the enrolment window is up at start. The cross LD010-0006 answers.
+AppRig::Setup firstStart()
+{
+    AppRig::Setup s;
+    s.tiaoping = "[system]\ncheck=0\nPortPath=vcross\n[Language]\nLanguage=ENGLISH\n";
+    s.enrolled = {};
+    s.cross.serials = {kLd};
+    return s;
+}
+
+void type(EnrolCrossDialog& w, const QString& a, const QString& b, const QString& c)
+{
+    QTest::keyClicks(w.edit1, a);
+    QTest::keyClicks(w.Edit2, b);
+    QTest::keyClicks(w.Edit3, c);
+}
+
+IniFile settings(const AppRig& r)
+{
+    return IniFile(r.dir.file(QStringLiteral("tiaoping.ini")));
+}
+} // namespace
+
+class TestPortWindows : public QObject {
+    Q_OBJECT
+private slots:
+    // With nothing enrolled the enrolment window comes first, not modal.
+    void enrolmentWindowAtFirstStart()
+    {
+        AppRig r(firstStart());
+        r.start();
+        EnrolCrossDialog& w = r.app->enrolCross();
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.isModal());
+        QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(!r.main().btn11->isEnabled());
+    }
+
+    void enrolmentFieldsFilterAndMoveOn()
+    {
+        AppRig r(firstStart());
+        r.start();
+        EnrolCrossDialog& w = r.app->enrolCross();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.edit1->setFocus();
+        QTest::keyClicks(w.edit1, "ag");
+        QCOMPARE(w.edit1->text(), QString("AG"));
+        QVERIFY(w.Edit2->hasFocus());
+        QTest::keyClicks(w.Edit2, "a0x1s");
+        QCOMPARE(w.Edit2->text(), QString("01S"));
+        QVERIFY(w.Edit3->hasFocus());
+        QVERIFY(!w.Button13->isEnabled());
+        QTest::keyClicks(w.Edit3, "0s 0t6");
+        QCOMPARE(w.Edit3->text(), QString("00T6"));
+        QVERIFY(w.Button13->isEnabled());
+    }
+
+    // The cross answers: enrolled, no other one, the program restarts itself.
+    void enrolledCrossRestarts()
+    {
+        AppRig r(firstStart());
+        r.start();
+        EnrolCrossDialog& w = r.app->enrolCross();
+        type(w, "LD", "010", "0006");
+        w.Button13->click();
+        QCOMPARE(r.prompts.asked, QStringList{r.state().messages.AnotherRester});
+        QCOMPARE(r.prompts.told, QStringList{r.state().messages.RegisterEndRstar});
+        QVERIFY(QFile::exists(r.dir.file("Regedit/LD010-0006.ini")));
+        QVERIFY(r.app->exitRequests().restart);
+        QTRY_VERIFY(!r.main().isVisible());
+    }
+
+    // Another cross: the fields clear, and the window comes back modal for it.
+    void anotherCrossClearsTheFieldsAndIsModal()
+    {
+        AppRig r(firstStart());
+        r.start();
+        EnrolCrossDialog& w = r.app->enrolCross();
+        r.prompts.answers = {true};
+        type(w, "LD", "010", "0006");
+        bool modal = false;
+        QTimer::singleShot(0, &w, [&] {
+            QTimer::singleShot(0, &w, [&] {
+                modal = w.isVisible() && QApplication::activeModalWidget() == &w;
+                QVERIFY(w.edit1->text().isEmpty() && w.Edit3->text().isEmpty());
+                QCOMPARE(w.ProgressBar1->value(), 0);
+                QVERIFY(!w.Button13->isEnabled());
+                w.reject();
+            });
+        });
+        w.Button13->click();
+        QVERIFY(!r.app->exitRequests().restart);
+        QTRY_VERIFY(modal);
+    }
+
+    void silentCrossShowsTheFailureWindow()
+    {
+        AppRig r(firstStart());
+        r.start();
+        EnrolCrossDialog& w = r.app->enrolCross();
+        ModalDriver driver([](QDialog& d) { d.reject(); });
+        type(w, "LD", "010", "0007");
+        w.Button13->click();
+        QCOMPARE(driver.shown, QStringList{"RegisterFail"});
+        QCOMPARE(r.app->enrolFailed().visiblePanel(), r.app->enrolFailed().pnlEnglish);
+        QVERIFY(r.prompts.asked.isEmpty());
+        QCOMPARE(w.ProgressBar1->value(), 0);
+        QVERIFY(w.Button13->isEnabled());
+        QVERIFY(!QFile::exists(r.dir.file("Regedit/LD010-0007.ini")));
+    }
+
+    void placeholderRestartsWithoutCross()
+    {
+        AppRig r(firstStart());
+        r.start();
+        EnrolCrossDialog& w = r.app->enrolCross();
+        type(w, "88", "888", "8888");
+        w.Button13->click();
+        QCOMPARE(r.port->openCount, 0);
+        QVERIFY(r.prompts.asked.isEmpty());
+        QCOMPARE(r.prompts.told, QStringList{r.state().messages.RegisterEndRstar});
+        QVERIFY(r.app->exitRequests().restart);
+        QVERIFY(QFile::exists(r.dir.file("Regedit/88888-8888.ini")));
+    }
+
+    // The menu entry opens the enrolment window for a further cross.
+    void menuOpensTheEnrolmentWindow()
+    {
+        AppRig r;
+        r.start();
+        ModalDriver driver([](QDialog& d) { d.reject(); });
+        r.main().RegAdd1->trigger();
+        QCOMPARE(driver.shown, QStringList{"RER"});
+    }
+
+    void targetWindowSynchronisation()
+    {
+        AppRig r({}, {});
+        r.dir.write("Regedit/LD010-0007.ini", "[system]\r\ncheck=1\r\nusing=0\r\n");
+        r.dir.write("Regedit/LD010-0006.ini", "[system]\r\ncheck=1\r\nusing=0\r\n");
+        r.dir.write("tiaoping.ini", "[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=ENGLISH\n");
+        r.start();
+        TargetCrossesDialog& form = r.app->targetCrosses();
+        bool checked = false;
+        QTimer::singleShot(0, &form, [&] {
+            QCOMPARE(form.CheckListBox1->count(), 2);
+            QCOMPARE(form.CheckListBox1->item(0)->text(), QString("LD010-0006"));
+            QVERIFY(!form.GroupBox1->isEnabled());
+            form.CheckListBox1->item(1)->setCheckState(Qt::Checked);
+            QVERIFY(form.GroupBox1->isEnabled());
+            QCOMPARE(form.RadioGroup1->itemIndex(), 1);
+            QVERIFY(form.Edit1->text().startsWith("LD010-0006 "));
+            form.RadioGroup1->setItemIndex(0);
+            checked = true;
+            form.Button1->click();
+        });
+        QVERIFY(form.chooseTargets());
+        QVERIFY(checked);
+        QCOMPARE(form.masterDesignation(), QString("LD010-0006"));
+        QCOMPARE(r.state().sendDatabase.Count, 2);
+        QVERIFY(!r.state().cancelFlag);
+    }
+
+    void closingTheTargetWindowCancels()
+    {
+        AppRig r;
+        r.start();
+        TargetCrossesDialog& form = r.app->targetCrosses();
+        QTimer::singleShot(0, &form, &QDialog::reject);
+        QVERIFY(!form.chooseTargets());
+        QVERIFY(r.state().cancelFlag);
+        QTimer::singleShot(0, form.Button1, &QPushButton::click);
+        QVERIFY(form.chooseTargets());
+        QCOMPARE(r.state().sendDatabase.Number[0], kLd);
+    }
+
+    // The menu entry opens the port settings; what they store and send.
+    void portSettingsSendAndStore()
+    {
+        AppRig r;
+        r.start();
+        ModalDriver driver([](QDialog& d) { d.reject(); });
+        r.main().ReglerHeure1->trigger();
+        QCOMPARE(driver.shown, QStringList{"setform"});
+
+        CrossSettingsDialog& form = r.app->crossSettings();
+        form.show();
+        QCOMPARE(form.cbb1->currentText(), kLd); // the only one
+        QCOMPARE(form.cbbPortPath->findText("/dev/ttyUSB0") >= 0, true);
+        QVERIFY(form.rgStyle->isHidden() && form.Panel1->isHidden() && form.Button3->isHidden());
+        form.SpinEdit1->setValue(-3);
+        form.rdcom->setItemIndex(2);
+        form.Button2->click();
+        QCOMPARE(r.cross().temperatureCorrection, -3);
+        QVERIFY(r.state().progressClosePermission);
+        QCOMPARE(settings(r).readInteger("system", "regulateTem", 0), -3);
+        QCOMPARE(settings(r).readInteger("system", "commport", 0), 3);
+        QCOMPARE(settings(r).readString("system", "HardSN"), kLd);
+        QCOMPARE(r.state().portNumber, 3);
+
+        form.rg1->setItemIndex(1);
+        form.Button1->click();
+        QCOMPARE(r.cross().outline, 1);
+        QCOMPARE(settings(r).readInteger("system", "Outline", 0), 1);
+    }
+
+    // Each of the four sends shows its outcome in the progress window.
+    void portSettingsSendsShowTheirOutcome_data()
+    {
+        QTest::addColumn<int>("send");
+        QTest::addColumn<bool>("silent");
+        const char* names[] = {"outline", "temperature", "hardware style", "rotation"};
+        for (int send = 0; send < 4; ++send) {
+            QTest::addRow("%s answered", names[send]) << send << false;
+            QTest::addRow("%s silent", names[send]) << send << true;
+        }
+    }
+    void portSettingsSendsShowTheirOutcome()
+    {
+        QFETCH(int, send);
+        QFETCH(bool, silent);
+        AppRig::Setup s;
+        s.tiaoping = "[system]\ncheck=1\nPortPath=vcross\nCustomAngleEnable=1\nHardSN=LD010-0006\n"
+                     "[Language]\nLanguage=ENGLISH\n";
+        s.cross.silent = silent;
+        AppRig r(s);
+        r.start();
+        r.prompts.otherwise = true; // "rotate?" yes
+        CrossSettingsDialog& form = r.app->crossSettings();
+        form.show();
+        switch (send) {
+        case 0:
+            form.Button1->click();
+            break;
+        case 1:
+            form.Button2->click();
+            break;
+        case 2:
+            form.btn1Click();
+            break;
+        default:
+            form.Button3Click();
+            break;
+        }
+        SendProgressDialog& progress = r.app->progress();
+        QVERIFY(progress.isVisible());
+        const AppState& st = r.state();
+        QCOMPARE(progress.Label1->text(), silent ? st.messages.AnswerError : st.messages.SendingOk);
+        QVERIFY(progress.Label1->styleSheet().contains(silent ? "#ff0000" : "#008000"));
+        QCOMPARE(progress.Panel1->isVisible(), silent);
+        QVERIFY(progress.Button1->isEnabled());
+        QVERIFY(st.progressClosePermission);
+    }
+
+    // Over the modal port settings the progress window takes the clicks, so its OK closes it.
+    void progressAboveThePortSettingsCanBeClosed()
+    {
+        AppRig r;
+        r.start();
+        bool progressOnTop = false;
+        ModalDriver driver([&](QDialog& d) {
+            if (d.objectName() == u"setform") {
+                static_cast<CrossSettingsDialog&>(d).Button2->click();
+            } else if (d.objectName() == u"formerror") {
+                progressOnTop = QApplication::activeModalWidget() == &d;
+                QTest::mouseClick(static_cast<SendProgressDialog&>(d).Button1, Qt::LeftButton);
+                // Back in the port settings, the user closes them.
+                r.app->crossSettings().reject();
+            }
+        });
+        r.main().ReglerHeure1->trigger();
+        QCOMPARE(driver.shown, QStringList({"setform", "formerror"}));
+        QVERIFY(progressOnTop);
+        QVERIFY(!r.app->progress().isVisible());
+        QCOMPARE(r.cross().temperatureCorrection, 0);
+    }
+
+    // A port that cannot be opened: the port's own message in red, and the port help window.
+    void portSettingsWithoutPort()
+    {
+        AppRig r;
+        r.port->openResult = link::TransportStatus::NotFound;
+        r.start();
+        CrossSettingsDialog& form = r.app->crossSettings();
+        form.show();
+        form.Button2->click();
+        SendProgressDialog& progress = r.app->progress();
+        QCOMPARE(progress.Label1->text(), r.state().messages.portopenError);
+        QVERIFY(progress.Label1->styleSheet().contains("#ff0000"));
+        QVERIFY(progress.Button1->isEnabled());
+        QVERIFY(r.app->portError().isVisible());
+        QVERIFY(r.app->portError().lblDevice->text().contains("vcross"));
+    }
+
+    void rotationNeedsTheWordAndThePicture()
+    {
+        AppRig r("[system]\r\ncheck=1\r\nPortPath=vcross\r\nCustomAngleEnable=1\r\nCustomAngle=2\r\nHardSN=LD010-0006\r\n"
+                 "[Language]\r\nLanguage=ENGLISH\r\n",
+                 {kLd});
+        QDir().mkpath(r.dir.file("FAQ/Help/Fr"));
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QVERIFY(picture.save(r.dir.file("FAQ/Help/Fr/2.png")));
+        r.start();
+        r.prompts.otherwise = true;
+        CrossSettingsDialog& form = r.app->crossSettings();
+        PictureViewer& viewer = r.app->pictureViewer();
+        form.show();
+        form.rzbtbtn1->click();
+        QVERIFY(!form.rgStyle->isHidden() && !form.Panel1->isHidden());
+        QTest::keyClicks(form.edtCode, "KESTRIM");
+        QVERIFY(form.rgCustomAngle->isHidden());
+        QTimer::singleShot(0, &viewer, &QDialog::accept);
+        QTest::keyClicks(form.edtCode, "V");
+        QVERIFY(!form.rgCustomAngle->isHidden() && form.Panel1->isHidden());
+        QVERIFY(form.edtCode->text().isEmpty());
+        QVERIFY(form.Button3->isEnabled());
+        form.Button3->click();
+        QCOMPARE(r.prompts.asked.size(), 1);
+        QCOMPARE(r.cross().rotation, 3);
+        QCOMPARE(settings(r).readInteger("system", "CustomAngle", 0), 2);
+
+        // A picture closed without OK leaves the rotation unsendable.
+        QTimer::singleShot(0, &viewer, &QDialog::reject);
+        form.showRotationPicture(2);
+        QVERIFY(!form.Button3->isEnabled());
+    }
+
+    void rotationHiddenWithoutPermission()
+    {
+        AppRig r;
+        r.start();
+        CrossSettingsDialog& form = r.app->crossSettings();
+        form.show();
+        form.rzbtbtn1->click();
+        QVERIFY(!form.rgStyle->isHidden());
+        QVERIFY(form.Panel1->isHidden());
+    }
+
+    // Without a port setting, a send first asks the port query for the transmitter.
+    void portQueryTakesTheFirstTransmitter()
+    {
+        AppRig r("[system]\ncheck=1\n[Language]\nLanguage=ENGLISH\n", {kLd});
+        r.devices.transmitters = {"/dev/ttyUSB1", "/dev/ttyUSB0"};
+        r.devices.descriptions = {"FT232R USB UART (/dev/ttyUSB1)"};
+        r.start();
+        ModalDriver driver;
+        r.main().TimeMenu->trigger();
+        QCOMPARE(r.state().detectedPortName, QString("/dev/ttyUSB1"));
+        QCOMPARE(settings(r).readInteger("system", "commport", 0), 2);
+        QCOMPARE(r.cross().clock.size(), 13);
+        PortQueryDialog& query = r.app->portQuery();
+        QCOMPARE(query.Memo1->toPlainText(), QString("/dev/ttyUSB1\n/dev/ttyUSB0"));
+        // The port settings follow the detected port.
+        QCOMPARE(r.app->crossSettings().rdcom->itemIndex(), 1);
+        query.Memo1->clear();
+        query.Button3->click();
+        QVERIFY(query.Memo1->toPlainText().endsWith("FT232R USB UART (/dev/ttyUSB1)"));
+    }
+
+    void helpWindowsFollowTheLanguage()
+    {
+        AppRig r("[system]\ncheck=1\nPortPath=vcross\nSupportLink=help@example.org\n[Language]\nLanguage=NEDERLANDS\n",
+                 {kLd});
+        r.start();
+        EnrolFailedDialog& fail = r.app->enrolFailed();
+        fail.showLanguage("NEDERLANDS");
+        QCOMPARE(fail.visiblePanel(), fail.pnlDutch);
+        QVERIFY(fail.pnlDutch->findChild<QLabel*>()->text().contains("mailto:help@example.org"));
+        fail.showLanguage("Chinese");
+        QCOMPARE(fail.visiblePanel(), fail.pnlEnglish);
+
+        r.dir.write("tiaoping.ini", "[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=ITALIANO\n");
+        QDir().mkpath(r.dir.file("FAQ"));
+        r.dir.write("FAQ/FAQ_it.pdf", "%PDF");
+        PortErrorDialog& portErr = r.app->portError();
+        portErr.portOpenFailed("/dev/velcrest-none", "No such file or directory");
+        QVERIFY(portErr.isVisible());
+        QVERIFY(!portErr.pnlItalian->isHidden() && portErr.pnlFrench->isHidden());
+        QVERIFY(portErr.lblDevice->text().contains("/dev/velcrest-none"));
+        QLabel* text = portErr.pnlItalian->findChild<QLabel*>();
+        QVERIFY(text->text().contains("<a href=\"faq\">qui</a>"));
+        emit text->linkActivated("faq");
+        QCOMPARE(r.launcher.opened, QStringList{r.dir.file("FAQ/FAQ_it.pdf")});
+    }
+
+    // Above a modal window the port error window is modal too, or it could not be clicked.
+    void portErrorAboveAModalWindow()
+    {
+        AppRig r;
+        r.port->openResult = link::TransportStatus::NotFound;
+        r.start();
+        PortErrorDialog& portErr = r.app->portError();
+        bool modalOnTop = false;
+        ModalDriver driver([&](QDialog& d) {
+            if (&d == &portErr) {
+                modalOnTop = QApplication::activeModalWidget() == &portErr;
+                d.accept();
+            } else if (d.objectName() == u"RER") {
+                // The enrolment window's OK talks to the cross, whose port is missing.
+                auto& w = static_cast<EnrolCrossDialog&>(d);
+                type(w, "LD", "010", "0006");
+                w.Button13->click();
+                d.reject();
+            } else {
+                d.reject();
+            }
+        });
+        r.main().RegAdd1->trigger();
+        QCOMPARE(driver.shown.mid(0, 2), QStringList({"RER", "frmPortErr"}));
+        QVERIFY(modalOnTop);
+    }
+};
+
+QTEST_MAIN(TestPortWindows)
+#include "tst_portwindows.moc"

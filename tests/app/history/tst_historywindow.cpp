@@ -1,0 +1,113 @@
+// The history window, opened from the menu of the program as it is built for the user.
+#include "AppRig.h"
+#include "history/HistoryStore.h"
+#include "history/HistoryWindow.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace velcrest;
+using velcrest::test::AppRig;
+using velcrest::test::ModalDriver;
+
+namespace {
+struct Fixture {
+    AppRig r;
+    test::TempProgramFolder& dir = r.dir;
+    HistoryStore* storeP = nullptr;
+    HistoryWindow* window = nullptr;
+    QStringList& asked = r.prompts.asked;
+    QStringList& told = r.prompts.told;
+
+    Fixture()
+    {
+        r.start();
+        storeP = &r.app->history();
+        r.main().History1->trigger();
+        window = &r.app->historyWindow();
+    }
+    HistoryStore& store() { return *storeP; }
+    int record(HistoryStore::Kind kind, const QString& name, const QString& serial = "LD010-0006")
+    {
+        HistoryStore::Entry e;
+        e.kind = kind;
+        e.name = name;
+        e.time = QDateTime(QDate(2026, 12, 13), QTime(8, 0)).addSecs(store().list().size() * 60);
+        e.brightLevel = 2;
+        e.brightMode = 1;
+        e.targets = {{serial, true, false}};
+        return store().record(e, dir.path());
+    }
+};
+} // namespace
+
+class TestHistoryWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void listsNewestFirstWithTheOutcome()
+    {
+        Fixture f;
+        const int a = f.record(HistoryStore::Clock, "SET TIME");
+        const int b = f.record(HistoryStore::Brightness, "Pharmacie de l'Église", "'); DROP TABLE List;--");
+        f.store().recordResult(a, "LD010-0006", true);
+        f.store().recordResult(b, "'); DROP TABLE List;--", false);
+        f.window->FormShow();
+        QTableWidget* grid = f.window->DBGrid1;
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->horizontalHeaderItem(0)->text(), QString("Date and time"));
+        QCOMPARE(grid->horizontalHeaderItem(2)->text(), QString("Result"));
+        QCOMPARE(grid->item(0, 1)->text(), QString::fromUtf8("Pharmacie de l'Église"));
+        QCOMPARE(grid->item(0, 2)->text(), QString("'); DROP TABLE List;--"));
+        QCOMPARE(grid->item(1, 2)->text(), QString("OK"));
+        QVERIFY(f.told.isEmpty());
+        QVERIFY(f.window->isVisible());
+    }
+
+    void restoreAndSendStartsTheKindsSend()
+    {
+        Fixture f;
+        f.record(HistoryStore::Brightness, "Brightness");
+        f.window->FormShow();
+        // The brightness window opens, then the re-send offers the entry's cross.
+        ModalDriver driver;
+        f.window->RestoreAndSend();
+        QCOMPARE(driver.shown, QStringList({"frmNewBright", "FRegeditShow"}));
+        QCOMPARE(f.r.cross().brightnessCommand, 0xDC);
+        QVERIFY(f.r.state().historyResend);
+        QCOMPARE(f.window->openHistory().targets.first().serial, QString("LD010-0006"));
+    }
+
+    void deletingEverythingAsksFirst()
+    {
+        Fixture f;
+        f.record(HistoryStore::Clock, "SET TIME");
+        f.dir.write("temp/1.db", "x");
+        f.window->FormShow();
+        f.window->DeleteAll();
+        QCOMPARE(f.asked.size(), 1);
+        QCOMPARE(f.window->DBGrid1->rowCount(), 1);
+        f.r.prompts.otherwise = true;
+        f.window->DeleteAll();
+        QCOMPARE(f.window->DBGrid1->rowCount(), 0);
+        QVERIFY(!QFile::exists(f.dir.file("temp/1.db")));
+    }
+
+    void brokenDatabaseIsSaidPlainly()
+    {
+        AppRig r("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=FRANCAIS\n", {"LD010-0006"});
+        r.dir.write("history.db", QByteArray(2048, 'x'));
+        r.start();
+        QVERIFY(!r.app->history().isOpen());
+        r.main().History1->trigger();
+        HistoryWindow& window = r.app->historyWindow();
+        const QStringList& told = r.prompts.told;
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().startsWith(QString::fromUtf8("L'historique ne peut pas être ouvert")));
+        window.RestoreAndSend(); // nothing to restore, nothing happens
+    }
+};
+
+QTEST_MAIN(TestHistoryWindow)
+#include "tst_historywindow.moc"

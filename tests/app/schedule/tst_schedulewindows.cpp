@@ -1,0 +1,310 @@
+// The schedule windows (opening hours, special periods, brightness, item
+// dates) and the master/slave window, reached through the program.
+#include "AppRig.h"
+#include "compose/ProgramLists.h"
+#include "settings/DateWindow.h"
+#include "widgets/PickList.h"
+#include "widgets/RadioGroup.h"
+#include "schedule/ItemDatesDialog.h"
+#include "crosses/MasterCrossDialog.h"
+#include "schedule/BrightnessDialog.h"
+#include "notices/NonStopNotice.h"
+#include "schedule/SpecialPeriodsDialog.h"
+#include "schedule/OpeningHoursDialog.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QAction>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QtTest>
+
+using namespace velcrest;
+
+using velcrest::test::AppRig;
+using velcrest::test::ModalDriver;
+
+namespace {
+
+void press(QWidget* w)
+{
+    QTest::mousePress(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+} // namespace
+
+class TestScheduleWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void openingHoursFieldOffersListAndValiderFillsSend()
+    {
+        AppRig r;
+        r.start();
+        AppState& state = r.state();
+        OpeningHoursDialog& form = r.app->openingHours();
+        state.sendKind = 3;
+        form.show();
+        QCOMPARE(form.Edit[0]->text(), QString("09"));
+        // Typing never reaches a field: Delete cannot empty it.
+        form.Edit[0]->setFocus();
+        QTest::keyClick(form.Edit[0], Qt::Key_Delete);
+        QTest::keyClick(form.Edit[0], Qt::Key_Backspace);
+        QTest::keyClicks(form.Edit[0], "7");
+        QCOMPARE(form.Edit[0]->text(), QString("09"));
+
+        press(form.Edit[0]);
+        QVERIFY(form.pickList->isVisible());
+        QCOMPARE(form.pickList->currentRow(), 9); // opens on the field's value
+        QCOMPARE(form.pickList->count(), 24);
+        QCOMPARE(form.pickList->item(23)->text(), QString("23"));
+        form.pickList->choose(8);
+        QVERIFY(!form.pickList->isVisible());
+        for (int n : {1, 3, 29, 31})
+            QCOMPARE(form.Edit[size_t(n - 1)]->text(), QString("08"));
+
+        press(form.Edit[3]); // a minute field
+        QCOMPARE(form.pickList->count(), 12);
+        QCOMPARE(form.pickList->item(11)->text(), QString("55"));
+        form.pickList->choose(6);
+        QCOMPARE(form.Edit[3]->text(), QString("30"));
+
+        // The keyboard opens a list too.
+        for (auto [key, modifier] : {std::pair{Qt::Key_Space, Qt::NoModifier}, std::pair{Qt::Key_F4, Qt::NoModifier},
+                                     std::pair{Qt::Key_Down, Qt::AltModifier}}) {
+            form.Edit[4]->setFocus();
+            QTest::keyClick(form.Edit[4], key, modifier);
+            QVERIFY(form.pickList->isVisible());
+            form.pickList->hide();
+        }
+
+        QTest::mouseClick(form.Button9, Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(state.sendDatabase.Timeness,
+                 QString("0800083008300830") + QString("0900170009001700").repeated(6));
+        QCOMPARE(state.sendDatabase.TimeStop, QString("2400"));
+        QCOMPARE(state.sendDatabase.TimeStart, QString("2400"));
+        QCOMPARE(state.timeSection.size(), 128);
+        QCOMPARE(state.history.lastOpeningHours, state.timeSection);
+        QVERIFY(!state.cancelFlag);
+        // OK of the hours entry sends them at once.
+        QCOMPARE(r.cross().openingHours.size(), 112);
+        QCOMPARE(state.sendKind, std::uint8_t(0));
+        QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "startm1.2"), QString("30"));
+    }
+
+    void openingHoursClosedWithoutValiderCancels()
+    {
+        AppRig r;
+        r.start();
+        AppState& state = r.state();
+        OpeningHoursDialog& form = r.app->openingHours();
+        state.sendKind = 3;
+        form.show();
+        form.close();
+        QVERIFY(state.cancelFlag);
+        QCOMPARE(state.sendKind, std::uint8_t(0));
+        QVERIFY(!r.dir.read("tiaoping.ini").contains("starth"));
+        QCOMPARE(r.port->openCount, 0);
+    }
+
+    void nonStopShowsNoticeOnce()
+    {
+        AppRig r;
+        r.start();
+        AppState& state = r.state();
+        OpeningHoursDialog& form = r.app->openingHours();
+        NonStopNotice& notice = r.app->nonStopNotice();
+        form.show();
+        bool panel1 = false;
+        QTimer::singleShot(0, &notice, [&] {
+            panel1 = notice.Panel1->isVisible() && !notice.Panel2->isVisible();
+            notice.btnOK->click();
+        });
+        form.chk_Main_Non_Stop->setChecked(true);
+        QVERIFY(panel1);
+        QVERIFY(!state.nonStopNotice);
+        QVERIFY(!form.Edit[20]->isEnabled());
+        form.chk_Main_Non_Stop->setChecked(false); // notice off now: no dialog
+        form.chk_Main_Non_Stop->setChecked(true);
+        form.Button9->click();
+        QCOMPARE(state.sendDatabase.Timeness, QString("0000235923590000").repeated(7));
+    }
+
+    void writeiniRefusesUnreadableSection()
+    {
+        AppRig r;
+        r.start();
+        OpeningHoursDialog& form = r.app->openingHours();
+        form.FormShow();
+        QVERIFY(!form.Writeini("0900"));
+        QCOMPARE(r.prompts.told, QStringList({form.lblErrLength->text()}));
+        QVERIFY(!r.dir.read("tiaoping.ini").contains("starth"));
+        QString section = form.hours().timeSection();
+        section.replace(0, 2, "07");
+        section[119] = '1';
+        QVERIFY(form.Writeini(section));
+        QCOMPARE(form.Edit[0]->text(), QString("07"));
+        QVERIFY(form.chk1->isChecked());
+        QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "starth1.1"), QString("07"));
+    }
+
+    void specialPeriodsWindow()
+    {
+        AppRig r;
+        r.time.setLocalStart(QDateTime(QDate(2024, 3, 5), QTime(12, 0)));
+        r.start();
+        AppState& state = r.state();
+        SpecialPeriodsDialog& form = r.app->specialPeriods();
+        form.show();
+        QCOMPARE(form.DateTimePicker[0]->date(), QDate(2024, 3, 5));
+        QCOMPARE(state.timeSection.size(), 87);
+        press(form.Edit[0]);
+        QVERIFY(form.pickList->isVisible());
+        QCOMPARE(form.pickList->item(0)->text(), QString("00"));
+        form.pickList->choose(10);
+        QCOMPARE(form.Edit[2]->text(), QString("10"));
+        form.DateTimePicker[1]->setDate(QDate(2024, 3, 9));
+        QCOMPARE(form.DateTimePicker[2]->date(), QDate(2024, 3, 5)); // not while typing
+        emit form.DateTimePicker[1]->editingFinished();
+        QCOMPARE(form.DateTimePicker[2]->date(), QDate(2024, 3, 9));
+        form.chk[2]->setChecked(true);
+        QVERIFY(!form.Edit[10]->isEnabled());
+        form.Button1->click();
+        QCOMPARE(state.sendDatabase.Timeness.size(), 72);
+        QCOMPARE(state.sendDatabase.Timeness.left(24), QString("202403051000202403091000"));
+        QVERIFY(!state.cancelFlag);
+        QCOMPARE(state.history.lastSpecialPeriods, state.timeSection);
+        QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "SpecialTimeYear2"), QString("09-03-2024"));
+
+        form.show();
+        form.reject();
+        QVERIFY(state.cancelFlag);
+    }
+
+    void brightnessWindow()
+    {
+        AppRig r("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=ITALIANO\n[bright]\nbrightauto=2\nbright=3\n",
+                 {"LD010-0006"});
+        r.start();
+        AppState& state = r.state();
+        state.programSelector = 0;
+        BrightnessDialog& form = r.app->brightness();
+        form.show();
+        QCOMPARE(form.PageControl1->currentIndex(), 2);
+        QCOMPARE(form.chosenCode(), 3);
+        QVERIFY(form.btn[3]->property("highlighted").toBool());
+        form.btn[0]->click();
+        QVERIFY(form.btn[0]->property("highlighted").toBool());
+        form.Button1->click();
+        QCOMPARE(state.sendDatabase.Brightness, QString::fromLatin1("\xDC" "0\xFF\x27"));
+        QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readInteger("bright", "bright", 0), 3);
+        QVERIFY(!state.cancelFlag);
+
+        state.programSelector = 1;
+        form.show();
+        form.btn[2]->click();
+        form.close(); // not confirmed: nothing stored, the send stops
+        QVERIFY(state.cancelFlag);
+        QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readInteger("bright", "Sbrightauto", 0), 0);
+        state.cancelFlag = false;
+        form.show();
+        form.btn[2]->click();
+        form.Button1->click();
+        QCOMPARE(state.sendDatabase.Brightness, QString::fromLatin1("\xDE" "2"));
+        QCOMPARE(state.history.brightLevel, 2);
+        QCOMPARE(state.history.brightMode, 2);
+    }
+
+    void dateWindowDialog()
+    {
+        AppRig r;
+        r.time.setLocalStart(QDateTime(QDate(2024, 4, 20), QTime(9, 0)));
+        r.start();
+        AppState& state = r.state();
+        state.programs[0].count = 12;
+        state.programs[0].items[11].caption = "15/3 To 2/4  12:Bonjour";
+        state.dateWindows.flag[11] = 1;
+        ItemDatesDialog& dlg = r.app->itemDates();
+        QSignalSpy changed(&dlg, &ItemDatesDialog::captionsChanged);
+        dlg.setItem(11);
+        dlg.show();
+        emit dlg.cal1->clicked(QDate(2024, 5, 1));
+        emit dlg.cal2->clicked(QDate(2024, 5, 3));
+        QCOMPARE(dlg.edt2->text(), dateWindowDayText(QDate(2024, 5, 3)));
+        press(dlg.Edit[0]);
+        QCOMPARE(dlg.pickList->count(), 24);
+        dlg.pickList->choose(8);
+        dlg.Edit[2]->setText("19");
+        emit dlg.Edit[2]->editingFinished();
+        dlg.Edit[3]->clear(); // an emptied field keeps its value
+        emit dlg.Edit[3]->editingFinished();
+        QCOMPARE(dlg.Edit[3]->text(), QString("00"));
+        dlg.Button1->click();
+        QCOMPARE(state.programs[0].items[11].caption, QString("1/5 To 3/5  12:Bonjour"));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().toInt(), 11);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(state.dateWindows.date_time[11].data()), 10).toHex(' '),
+                 QByteArray("24 05 01 24 05 03 08 00 19 00"));
+
+        // The program list's pop-up menu opens the dialog on the item.
+        DateWindowMenu& menu = *r.main().programLists->dateMenu;
+        menu.popup(QPoint(0, 0), 0, 0);
+        QVERIFY(!menu.Date1->isEnabled() && !menu.Cancle1->isEnabled());
+        menu.popup(QPoint(0, 0), 12, 11);
+        QVERIFY(menu.Date1->isEnabled());
+        dlg.setItem(0);
+        ModalDriver driver([](QDialog& d) { d.reject(); });
+        menu.Date1->trigger();
+        QCOMPARE(driver.shown, QStringList{"FDTsel"});
+        QCOMPARE(dlg.item(), 11);
+        menu.PopupMenu1->hide();
+        menu.Cancle1->trigger();
+        QCOMPARE(state.programs[0].items[11].caption, QString("12:Bonjour"));
+        QCOMPARE(state.dateWindows.flag[11], std::uint8_t(0));
+    }
+
+    void masterSlaveWindow()
+    {
+        // Two crosses answer; the HD cross is out of reach.
+        AppRig::Setup setup;
+        setup.tiaoping = "[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=ENGLISH\n[mainled]\nisenable=1\n";
+        setup.enrolled = {"LD010-0006", "LD010-0007", "HD110-0001"};
+        setup.cross.serials = {"LD010-0006", "LD010-0007"};
+        AppRig r(setup);
+        r.start();
+        ModalDriver driver([](QDialog& d) { d.reject(); });
+        r.main().findChild<QAction*>("SetMain1")->trigger();
+        QCOMPARE(driver.shown, QStringList{"FormSetMain"});
+        MasterCrossDialog& form = r.app->masterCross();
+        form.show();
+        QCOMPARE(form.radios.size(), 3);
+        QVERIFY(form.radios[0]->isChecked());
+        const int master = int(form.crosses().indexOf("LD010-0007"));
+        form.radios[master]->setChecked(true);
+        form.btn1->click();
+        for (int i = 0; i < 3; ++i) {
+            const QString cross = form.crosses()[i];
+            QCOMPARE(form.results[i]->text(),
+                     cross.startsWith("HD") ? r.state().messages.AnswerError : r.state().messages.SendingOk);
+        }
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(r.cross(i).master.mid(0, 10), QByteArray("LD010-0007"));
+        form.btn2->click();
+        QVERIFY(!form.radios[0]->isEnabled());
+        form.close();
+        form.show();
+        QVERIFY(!form.radios[0]->isEnabled());
+        form.btn3->click();
+        QVERIFY(form.radios[0]->isEnabled());
+        QVERIFY(form.results[0]->text().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestScheduleWindows)
+#include "tst_schedulewindows.moc"

@@ -1,0 +1,228 @@
+// The shell: start, language, menu, FAQ, exit and the single instance, on the
+// program as it is built for the user.
+#include "AppRig.h"
+#include "config/Tiaoping.h"
+#include "crosses/EnrolCrossDialog.h"
+#include "history/HistoryWindow.h"
+#include "i18n/FormTranslator.h"
+#include "shell/LanguageDialog.h"
+#include "shell/SingleInstance.h"
+#include "upgrade/UpgradeDialog.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace velcrest;
+using velcrest::test::AppRig;
+using velcrest::test::ModalDriver;
+
+namespace {
+// The program started on a folder with the shipped languages.
+struct Shell {
+    AppRig r;
+    test::TempProgramFolder& dir = r.dir;
+    test::RecordingLauncher& launcher = r.launcher;
+    explicit Shell(const QByteArray& tiaoping, const QStringList& enrolled = {}) : r(tiaoping, enrolled) { r.start(); }
+    VelcrestApplication& app() { return *r.app; }
+    MainWindow& main() { return r.main(); }
+    AppState& state() { return r.state(); }
+};
+} // namespace
+
+class TestShellWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void startsInStoredLanguageAndSwitches()
+    {
+        Shell shell("[system]\ncheck=1\nCaption=Pharmacie du Centre\n[Language]\nLanguage=ENGLISH\n", {"LD010-0006"});
+        auto& dir = shell.dir;
+        auto& state = shell.state();
+        MainWindow& main = shell.main();
+
+        QCOMPARE(main.lbl4->text(), QString("Pharmacie du Centre"));
+        QCOMPARE(main.windowTitle(), QString("Pharmacie du Centre Pharmacy cross"));
+        QCOMPARE(state.messages.SendingOk, QString("Sent successfully."));
+        QCOMPARE(state.enrolledSerials[0], QString("LD010-0006"));
+        // A window made before the change follows it too.
+        HistoryWindow& history = shell.app().historyWindow();
+
+        // The language window: choose French, OK.
+        ModalDriver driver([](QDialog& d) {
+            auto* box = d.findChild<QComboBox*>("languagecombobox");
+            box->setCurrentIndex(box->findText("FRANCAIS"));
+            test::confirmWindow(d);
+        });
+        main.Language1->trigger();
+        QCOMPARE(driver.shown, QStringList{"languageForm"});
+        QCOMPARE(main.windowTitle(), QString("Pharmacie du Centre Croix de pharmacie"));
+        QCOMPARE(state.messages.SendingOk, QString::fromUtf8("Envoi réussi."));
+        QCOMPARE(tiaoping::read(IniFile(dir.file("tiaoping.ini")), tiaoping::kLanguage), QString("FRANCAIS"));
+        QVERIFY(!main.btnLanguage->icon().isNull());
+        const IniFile french(dir.file("language/FRANCAIS.ini"));
+        QCOMPARE(history.windowTitle(), french.readString("Translations", "frmHistory.Caption"));
+        // A window made after it speaks it from the start.
+        QCOMPARE(shell.app().upgrade().windowTitle(), french.readString("Translations", "frmUpgrade.Caption"));
+
+        // A language without a file keeps every text of the previous one.
+        shell.app().changeLanguage("Chinese");
+        QCOMPARE(state.messages.SendingOk, QString::fromUtf8("Envoi réussi."));
+        QCOMPARE(main.windowTitle(), QString("Pharmacie du Centre Croix de pharmacie"));
+    }
+
+    void menuEntriesInOrderAndHiddenOnesHidden()
+    {
+        Shell shell("[Language]\nLanguage=FRANCAIS\n");
+        MainWindow& main = shell.main();
+        QStringList visible;
+        for (QAction* a : main.N1->actions())
+            if (a->isVisible() && !a->isSeparator())
+                visible << a->objectName();
+        QCOMPARE(visible, QStringList({"regisers", "BrightMenu", "HourMenu", "TimeMenu", "ReglerHeure1", "History1",
+                                       "menu_FAQ", "UPGRADE1", "MARLOW1", "N9"}));
+        for (QAction* a : main.hiddenEntries)
+            QVERIFY2(!a->isVisible(), qPrintable(a->objectName()));
+        QVERIFY(main.menu_FAQ->isEnabled());
+    }
+
+    // A translation whose window or component does not exist would leave its text in English.
+    void everyTranslationReachesAComponent()
+    {
+        Shell shell("[Language]\nLanguage=FRANCAIS\n");
+        QMultiHash<QString, QWidget*> windows;
+        for (QWidget* w : shell.app().allWindows())
+            windows.insert(w->objectName(), w);
+        const IniFile lang(qEnvironmentVariable("VELCREST_DATA") + "/language/ENGLISH.ini");
+        QStringList unreached;
+        for (const QString& key : lang.keys("Translations")) {
+            const QStringList parts = key.split('.');
+            if (parts[0] == "Form1") // the port query reads its one text when it asks
+                continue;
+            const QList<QWidget*> forms = windows.values(parts[0]);
+            QString component = parts.size() > 2 ? parts[1] : QString();
+            if (parts.size() > 2 && parts[1].endsWith("Items"))
+                component.chop(5);
+            const bool found = std::any_of(forms.begin(), forms.end(), [&](QWidget* form) {
+                if (component.isEmpty())
+                    return true;
+                const QList<QObject*> named = form->findChildren<QObject*>(component);
+                return std::any_of(named.begin(), named.end(),
+                                   [form](QObject* o) { return FormTranslator::belongsTo(o, form); });
+            });
+            if (!found)
+                unreached << key;
+        }
+        QVERIFY2(unreached.isEmpty(), qPrintable(unreached.join(", ")));
+    }
+
+    void startButtonsDoNothingWithoutEnrolment()
+    {
+        Shell shell("[system]\ncheck=0\n");
+        auto& state = shell.state();
+        MainWindow& main = shell.main();
+        QSignalSpy spy(&main, &MainWindow::editProgramRequested);
+        main.btn11Click();
+        main.btn12Click();
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(state.programSelector, -1);
+    }
+
+    void faqOpensTheLanguagesDocumentOnly()
+    {
+        Shell shell("[Language]\nLanguage=Chinese\n");
+        auto& dir = shell.dir;
+        auto& launcher = shell.launcher;
+        dir.write("FAQ/FAQ_fr.pdf", "%PDF");
+        shell.main().menu_FAQ->trigger();
+        QVERIFY(launcher.opened.isEmpty());
+        IniFile ini(dir.file("tiaoping.ini"));
+        tiaoping::write(ini, tiaoping::kLanguage, "FRANCAIS");
+        QVERIFY(ini.save());
+        shell.main().btn14->click();
+        QCOMPARE(launcher.opened, QStringList({dir.file("FAQ/FAQ_fr.pdf")}));
+    }
+
+    void languageWindowListsLanguagesAndOkNeedsAChoice()
+    {
+        AppRig r("[Language]\nLanguage=FRANCAIS\n", {"LD010-0006"});
+        r.dir.write("language/ZEVoruviv.ini", "");
+        r.start();
+        LanguageDialog& form = r.app->languageDialog();
+        QSignalSpy chosenSpy(&form, &LanguageDialog::languageChosen);
+        form.FormShow();
+        QCOMPARE(form.languagecombobox->count(), 4);
+        QCOMPARE(form.languagecombobox->currentText(), QString("FRANCAIS"));
+        QVERIFY(!form.languagecombobox->isEditable());
+        form.languagecombobox->setCurrentIndex(-1);
+        QVERIFY(!form.Button1->isEnabled());
+        form.languagecombobox->setCurrentIndex(form.languagecombobox->findText("ITALIANO"));
+        QVERIFY(form.Button1->isEnabled());
+        form.Button1->click();
+        QCOMPARE(chosenSpy.size(), 1);
+        QCOMPARE(chosenSpy.first().first().toString(), QString("ITALIANO"));
+        QCOMPARE(r.state().language, QString("ITALIANO"));
+    }
+
+    void exitDeletesBitmapsAndRunsRequests()
+    {
+        Shell shell("[system]\ncheck=0\n");
+        auto& dir = shell.dir;
+        auto& launcher = shell.launcher;
+        QVERIFY(QFile::exists(dir.file("1.bmp")));
+        dir.write("Texte.0_0.bmp", "x");
+        // Enrolling the placeholder cross asks for a restart.
+        EnrolCrossDialog& enrol = shell.app().enrolCross();
+        QTest::keyClicks(enrol.edit1, "88");
+        QTest::keyClicks(enrol.Edit2, "888");
+        QTest::keyClicks(enrol.Edit3, "8888");
+        enrol.Button13->click();
+        QTRY_VERIFY(!shell.main().isVisible());
+        shell.app().finish("/usr/bin/velcrest");
+        QVERIFY(QDir(dir.path()).entryList({"*.bmp"}, QDir::Files).isEmpty());
+        QCOMPARE(launcher.started.size(), 1);
+        QCOMPARE(launcher.started[0].arguments.first(), QString("Restar"));
+    }
+
+    void copyDataReachesTheHistory()
+    {
+        Shell shell("");
+        shell.app().dispatch("nonsense");
+        QVERIFY(!shell.app().historyWindow().isVisible());
+        shell.app().dispatch("HistoryShow");
+        QVERIFY(shell.app().historyWindow().isVisible());
+        shell.app().historyWindow().close();
+        // The current-periods action restores what it finds and closes the window again.
+        shell.app().dispatch("CurrenShow1");
+        QVERIFY(!shell.app().historyWindow().isVisible());
+    }
+
+    void secondInstanceRaisesTheFirst()
+    {
+        test::TempProgramFolder dir;
+        SingleInstance first(dir.path());
+        QVERIFY(first.becomePrimary());
+        QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+        QSignalSpy messages(&first, &SingleInstance::messageReceived);
+
+        SingleInstance second(dir.path());
+        QVERIFY(!second.becomePrimary());
+        QVERIFY(raised.wait(2000));
+        QVERIFY(second.send("CurrenShow0"));
+        QVERIFY(messages.wait(2000));
+        QCOMPARE(messages.first().first().toString(), QString("CurrenShow0"));
+
+        // Another folder is another instance.
+        test::TempProgramFolder other;
+        SingleInstance third(other.path());
+        QVERIFY(third.becomePrimary());
+    }
+};
+
+QTEST_MAIN(TestShellWindows)
+#include "tst_shellwindows.moc"

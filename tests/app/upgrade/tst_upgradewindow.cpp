@@ -1,0 +1,124 @@
+// The upgrade window and the traffic monitor, opened from the menu of the
+// program as it is built for the user, against the in-process virtual cross.
+#include "AppRig.h"
+#include "ZipBuilder.h"
+#include "sending/SendProgressDialog.h"
+#include "upgrade/UpgradeDialog.h"
+#include "upgrade/UploadTrafficWindow.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace velcrest;
+using velcrest::test::AppRig;
+
+namespace {
+const QString kSerial = QStringLiteral("LD010-0006");
+
+QByteArray firmware() {
+    QByteArray b(1500, 'f');
+    b.replace(4, 4, QByteArray("\x20\x04\x15\x00", 4));
+    return b;
+}
+
+AppRig::Setup setup() {
+    AppRig::Setup s;
+    link::VirtualCross::parseVersion(QStringLiteral("160101"), s.cross.version);
+    return s;
+}
+
+struct Fixture {
+    AppRig r{setup()};
+    test::TempProgramFolder& dir = r.dir;
+    UpgradeDialog* windowP = nullptr;
+    Fixture() {
+        r.start();
+        QVERIFY(r.main().UPGRADE1->isEnabled());
+        r.main().UPGRADE1->trigger();
+        windowP = &r.app->upgrade();
+    }
+    UpgradeDialog& window() { return *windowP; }
+    QString cell(int column) {
+        auto* item = window().lv1->item(0, column);
+        return item ? item->text() : QString();
+    }
+};
+} // namespace
+
+class TestUpgradeWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void checkChooseAndLoad() {
+        Fixture f;
+        QVERIFY(f.window().isVisible());
+        QCOMPARE(f.window().lv1->rowCount(), 1);
+        QCOMPARE(f.cell(0), kSerial);
+        QVERIFY(!f.window().btn2->isEnabled());
+        QVERIFY(!f.window().btn3->isEnabled());
+
+        f.window().btn1->click();
+        QCOMPARE(f.cell(1), QStringLiteral("6.0.00 160101"));
+        QVERIFY(f.window().btn2->isEnabled());
+
+        // A refused package says why and cannot be loaded.
+        f.dir.write(QStringLiteral("bad.cross"), test::ZipBuilder().file(QStringLiteral("/etc/x"), "x").bytes());
+        f.r.prompts.files = {f.dir.file(QStringLiteral("bad.cross"))};
+        f.window().btn2->click();
+        QCOMPARE(f.r.prompts.told.size(), 1);
+        QVERIFY(f.r.prompts.told[0].contains(QStringLiteral("/etc/x")));
+        QVERIFY(f.window().Edit1->text().isEmpty());
+        QVERIFY(!f.window().btn3->isEnabled());
+
+        f.dir.write(QStringLiteral("good.cross"), test::ZipBuilder()
+                                                      .file(QStringLiteral("bin/LD.bin"), firmware())
+                                                      .file(QStringLiteral("Change.ini"), "[System]\r\nWillUpdate=1\r\n")
+                                                      .bytes());
+        f.r.prompts.files = {f.dir.file(QStringLiteral("good.cross"))};
+        f.window().btn2->click();
+        QCOMPARE(f.cell(2), QStringLiteral("6.3.00 200415"));
+        QCOMPARE(f.cell(3), QStringLiteral("YES"));
+        QVERIFY(f.window().btn3->isEnabled());
+
+        f.window().btn3->click();
+        QCOMPARE(f.r.prompts.told.last(), QStringLiteral("TO TURN OFF THE SOFTWARE IN ORDER TO CONTINUE THE UPGRADE."));
+        // The updater takes over once the program has ended.
+        QVERIFY(f.r.app->exitRequests().upgrade);
+        QCOMPARE(f.r.app->exitRequests().upgradeParam, QStringLiteral("good"));
+        QVERIFY(!f.r.main().isVisible());
+        QCOMPARE(f.window().pb1->value(), 100);
+        QCOMPARE(f.r.app->progress().ProgressBar1->value(), 100);
+        QCOMPARE(f.r.cross().firmware.bytes, firmware());
+
+        // The monitor came up under the window and shows two block lines of random values.
+        UploadTrafficWindow& monitor = f.r.app->uploadTraffic();
+        QCOMPARE(monitor.width(), f.window().width());
+        const QStringList lines = monitor.RichEdit1->toPlainText().split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[0].startsWith(QStringLiteral("Send===>>  ")));
+        QVERIFY(!lines[0].contains(QStringLiteral("66 66 66 66 66 66 66 66"))); // not the 'f' bytes
+    }
+
+    void showingAgainForgetsTheHandOver() {
+        Fixture f;
+        f.dir.write(QStringLiteral("good.cross"), test::ZipBuilder()
+                                                      .file(QStringLiteral("bin/LD.bin"), firmware())
+                                                      .file(QStringLiteral("Change.ini"), "[System]\r\nWillUpdate=1\r\n")
+                                                      .bytes());
+        f.window().btn1->click();
+        f.r.prompts.files = {f.dir.file(QStringLiteral("good.cross"))};
+        f.window().btn2->click();
+        f.window().btn3->click();
+        QVERIFY(f.r.app->exitRequests().upgrade);
+        f.window().show();
+        QVERIFY(!f.r.app->exitRequests().upgrade);
+        QVERIFY(f.r.app->exitRequests().upgradeParam.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestUpgradeWindow)
+#include "tst_upgradewindow.moc"
