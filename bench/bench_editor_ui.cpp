@@ -43,8 +43,7 @@ static void BM_KeystrokeSixtyCharacters(benchmark::State& state)
     ed->enableKindButtons(true);
     ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
     ed->cbb1Change(state.range(0) == 12 ? 1 : state.range(0) == 16 ? 2 : state.range(0) == 17 ? 3 : 0);
-    ed->Memo2->setPlainText(QStringLiteral("Pharmacie de garde ce dimanche: ouverte de 9h a 19h sans arr")
-                                .left(59));
+    ed->Memo2->setPlainText(QStringLiteral("Pharmacie de garde ce dimanche: ouverte de 9h a 19h sans arr").left(59));
     ed->Memo2->moveCursor(QTextCursor::End);
     bool typeNext = true;
     const int passes = ed->renderPasses();

@@ -21,7 +21,8 @@ using namespace velcrest::link;
 namespace {
 
 // 1,000 bytes of sign frame with ten F0 bytes in its data.
-QByteArray thousandByteFrame() {
+QByteArray thousandByteFrame()
+{
     QByteArray data(1000 - 2 - 3 - 10 - 1 - 2 - 3, 'x');
     for (int i = 0; i < 10; ++i)
         data[i * 90] = char(0xF0);
@@ -29,11 +30,13 @@ QByteArray thousandByteFrame() {
 }
 
 // 10 bits per byte at 9600 baud (8N1).
-double lineMs(qsizetype bytes) {
+double lineMs(qsizetype bytes)
+{
     return bytes * 10.0 * 1000.0 / 9600.0;
 }
 
-void BM_SignFrameWrite(benchmark::State& state) {
+void BM_SignFrameWrite(benchmark::State& state)
+{
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
         state.SkipWithError("no pseudo-terminal");
@@ -75,7 +78,8 @@ void BM_SignFrameWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_SignFrameWrite)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_StatusFrameBuild(benchmark::State& state) {
+void BM_StatusFrameBuild(benchmark::State& state)
+{
     QByteArray block(1020, '\0');
     for (int i = 0; i < block.size(); ++i)
         block[i] = char(i * 37);
@@ -86,7 +90,8 @@ void BM_StatusFrameBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_StatusFrameBuild);
 
-void BM_ItemFrameBuild(benchmark::State& state) {
+void BM_ItemFrameBuild(benchmark::State& state)
+{
     ItemFrameFields f;
     f.serial = QStringLiteral("LD010-0006");
     f.kind = cmd::kItemBitmapHead;
@@ -97,7 +102,8 @@ void BM_ItemFrameBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ItemFrameBuild);
 
-void BM_Crc16(benchmark::State& state) {
+void BM_Crc16(benchmark::State& state)
+{
     const QByteArray data(64 * 1024, '\xA5');
     for (auto _ : state)
         benchmark::DoNotOptimize(crc16Xmodem(data));
@@ -105,7 +111,8 @@ void BM_Crc16(benchmark::State& state) {
 }
 BENCHMARK(BM_Crc16);
 
-void BM_CrossParse(benchmark::State& state) {
+void BM_CrossParse(benchmark::State& state)
+{
     QByteArray stream = wire::kTransferHeader;
     for (int k = 0; k < 8; ++k) {
         ItemFrameFields f;
@@ -127,7 +134,8 @@ BENCHMARK(BM_CrossParse);
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -47,13 +47,15 @@ public:
     qint64 f0Bytes = 0; // every byte sent is paced: one 5 ms pause each
     int openings = 0;
 
-    TransportStatus open(const QString&) override {
+    TransportStatus open(const QString&) override
+    {
         m_open = true;
         ++openings;
         return TransportStatus::Ok;
     }
     TransportStatus configure() override { return TransportStatus::Ok; }
-    TransportStatus writeByte(std::uint8_t b) override {
+    TransportStatus writeByte(std::uint8_t b) override
+    {
         m_txFree = qMax(m_txFree, m_clock.us) + kByteUs;
         ++txBytes;
         f0Bytes += b == wire::kPaced;
@@ -65,14 +67,16 @@ public:
         }
         return TransportStatus::Ok;
     }
-    qint64 bytesAvailable() override {
+    qint64 bytesAvailable() override
+    {
         qint64 n = 0;
         for (const auto& p : m_rx)
             if (p.first <= m_clock.us)
                 ++n;
         return m_open ? n : 0;
     }
-    TransportStatus read(qint64 maxBytes, QByteArray& out) override {
+    TransportStatus read(qint64 maxBytes, QByteArray& out) override
+    {
         out.clear();
         while (!m_rx.empty() && out.size() < maxBytes && m_rx.front().first <= m_clock.us) {
             out.append(m_rx.front().second);
@@ -81,7 +85,8 @@ public:
         }
         return TransportStatus::Ok;
     }
-    TransportStatus purge(Purge which) override {
+    TransportStatus purge(Purge which) override
+    {
         if (which != Purge::Transmit)
             m_rx.clear();
         return TransportStatus::Ok;
@@ -97,7 +102,8 @@ private:
     std::deque<std::pair<double, char>> m_rx;
 };
 
-QImage pattern(int width) {
+QImage pattern(int width)
+{
     QImage img = makeLedImage(width, 16);
     for (int x = 0; x < width; ++x)
         img.setPixel(x, (x * 7) % 16, kLitIndex);
@@ -107,7 +113,8 @@ QImage pattern(int width) {
 // 30 one-panel texts of two panel widths, 4 texts of ten panel widths
 // (F6 and F7), 6 animations, a date, a time and a temperature: 44 items.
 // False when a bitmap could not be written.
-bool composeProgram(AppState& app, const QString& dir) {
+bool composeProgram(AppState& app, const QString& dir)
+{
     ProgramSlots& p = app.programs[0];
     int slot = 0;
     bool written = true;
@@ -116,8 +123,7 @@ bool composeProgram(AppState& app, const QString& dir) {
         d.nameint = std::uint8_t(kTypeText);
         d.dirstr = QStringLiteral("%1/Texte.%2.bmp").arg(dir).arg(slot);
         d.inmodeint = std::uint8_t(slot % 6);
-        written =
-            writeLedBitmap(pattern(width), item::bitmapSetFile(d.dirstr, QStringLiteral("LD0"))) && written;
+        written = writeLedBitmap(pattern(width), item::bitmapSetFile(d.dirstr, QStringLiteral("LD0"))) && written;
         ++slot;
     };
     for (int i = 0; i < 30; ++i)
@@ -132,7 +138,8 @@ bool composeProgram(AppState& app, const QString& dir) {
     return written;
 }
 
-void BM_FullProgramSend(benchmark::State& state) {
+void BM_FullProgramSend(benchmark::State& state)
+{
     QTemporaryDir dir;
     double floorMs = 0, sentMs = 0;
     for (auto _ : state) {

@@ -24,8 +24,7 @@ static void BM_MainWindowShown(benchmark::State& state)
     QFile::setPermissions(dir.path() + "/tiaoping.ini", QFile::ReadOwner | QFile::WriteOwner);
     SystemPlatform system;
     for (auto _ : state) {
-        VelcrestApplication velcrest(ProgramFolder(dir.path()),
-                                     system.platform());
+        VelcrestApplication velcrest(ProgramFolder(dir.path()), system.platform());
         velcrest.start();
         velcrest.mainWindow().show();
         QApplication::processEvents();

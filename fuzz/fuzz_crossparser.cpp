@@ -5,7 +5,8 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     using velcrest::link::VirtualCross;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     VirtualCross::Options o;

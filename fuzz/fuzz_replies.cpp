@@ -23,21 +23,22 @@ private:
 class ReplayPort : public Transport {
 public:
     explicit ReplayPort(QByteArray reply) : m_reply(std::move(reply)) {}
-    TransportStatus open(const QString&) override {
+    TransportStatus open(const QString&) override
+    {
         m_open = true;
         return TransportStatus::Ok;
     }
     TransportStatus configure() override { return TransportStatus::Ok; }
-    TransportStatus writeByte(std::uint8_t) override {
-        return m_open ? TransportStatus::Ok : TransportStatus::Closed;
-    }
-    qint64 bytesAvailable() override {
+    TransportStatus writeByte(std::uint8_t) override { return m_open ? TransportStatus::Ok : TransportStatus::Closed; }
+    qint64 bytesAvailable() override
+    {
         if (!m_open)
             return 0;
         m_shown = qMin(m_reply.size(), m_shown + 7);
         return m_shown - m_taken;
     }
-    TransportStatus read(qint64 maxBytes, QByteArray& out) override {
+    TransportStatus read(qint64 maxBytes, QByteArray& out) override
+    {
         out = m_reply.mid(m_taken, qMin(maxBytes, m_shown - m_taken));
         m_taken += out.size();
         return TransportStatus::Ok;
@@ -56,7 +57,8 @@ private:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     (void)expectedAckByte(bytes);
     (void)ackMatches(bytes, 0xAA);

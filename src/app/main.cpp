@@ -41,10 +41,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(VELCREST_VERSION));
 
     const QStringList all = QApplication::arguments();
-    const ProgramFolder folder =
-        ProgramFolder::resolve(all, QApplication::applicationDirPath(),
-                               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                                   QStringLiteral("/velcrest"));
+    const ProgramFolder folder = ProgramFolder::resolve(
+        all, QApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/velcrest"));
     QStringList args = ProgramFolder::withoutFolderArgument(all.mid(1));
     if (args.contains(QStringLiteral("--help"))) {
         usage();

@@ -18,7 +18,8 @@ constexpr quint32 kMaxUpload = 8u * 1024 * 1024;
 constexpr int kFirmwareBlock = 1020;
 constexpr int kAnimationBlock = 1006;
 
-QString sha256(const QByteArray& b) {
+QString sha256(const QByteArray& b)
+{
     return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex());
 }
 // The longest status frame that can arrive (a firmware block, every byte escaped).
@@ -35,7 +36,8 @@ struct CommandFormat {
 
 // What each sign command carries: the cross reads frames by these lengths, so
 // data bytes that look like FF 27 or FF 28 are taken as data.
-std::optional<CommandFormat> commandFormat(std::uint8_t command) {
+std::optional<CommandFormat> commandFormat(std::uint8_t command)
+{
     switch (command) {
     case cmd::kMaster:
         return CommandFormat{10, true, Reply::Ack};
@@ -69,15 +71,18 @@ std::optional<CommandFormat> commandFormat(std::uint8_t command) {
     }
 }
 
-bool isBitmapKind(std::uint8_t kind) {
+bool isBitmapKind(std::uint8_t kind)
+{
     return kind == cmd::kItemBitmap || kind == cmd::kItemBitmapHead || kind == cmd::kItemBitmapTail;
 }
 
-std::uint8_t u8(const QByteArray& b, qsizetype i) {
+std::uint8_t u8(const QByteArray& b, qsizetype i)
+{
     return static_cast<std::uint8_t>(b.at(i));
 }
 
-quint32 be(const QByteArray& b, qsizetype at, int n) {
+quint32 be(const QByteArray& b, qsizetype at, int n)
+{
     quint32 v = 0;
     for (int i = 0; i < n; ++i)
         v = (v << 8) | u8(b, at + i);
@@ -85,11 +90,13 @@ quint32 be(const QByteArray& b, qsizetype at, int n) {
 }
 
 // A prefix of pattern that the buffer may still complete.
-bool couldBecome(const QByteArray& buffer, const QByteArray& pattern) {
+bool couldBecome(const QByteArray& buffer, const QByteArray& pattern)
+{
     return buffer.size() < pattern.size() && pattern.startsWith(buffer);
 }
 
-bool store(VirtualCross::Upload& u, quint32 offset, const QByteArray& data) {
+bool store(VirtualCross::Upload& u, quint32 offset, const QByteArray& data)
+{
     if (offset > kMaxUpload || quint64(offset) + quint64(data.size()) > kMaxUpload)
         return false;
     if (u.bytes.size() < qsizetype(offset + data.size()))
@@ -99,7 +106,8 @@ bool store(VirtualCross::Upload& u, quint32 offset, const QByteArray& data) {
     return true;
 }
 
-QString clockText(const QByteArray& c) {
+QString clockText(const QByteArray& c)
+{
     if (c.size() != 13)
         return {};
     // seconds in BCD, "YYY" (year minus its first digit), MM, DD, weekday, hh, mm
@@ -112,7 +120,8 @@ QString clockText(const QByteArray& c) {
 
 } // namespace
 
-VirtualCross::VirtualCross(Options options) : m_options(std::move(options)) {
+VirtualCross::VirtualCross(Options options) : m_options(std::move(options))
+{
     if (m_options.serials.isEmpty())
         m_options.serials.append(QStringLiteral("LD010-0006"));
     for (const QString& s : m_options.serials) {
@@ -124,7 +133,8 @@ VirtualCross::VirtualCross(Options options) : m_options(std::move(options)) {
     }
 }
 
-bool VirtualCross::parseVersion(const QString& text, std::array<std::uint8_t, 4>& out) {
+bool VirtualCross::parseVersion(const QString& text, std::array<std::uint8_t, 4>& out)
+{
     const QStringList parts = text.split(u'.');
     if (parts.size() > 2 || parts[0].size() != 6)
         return false;
@@ -146,7 +156,8 @@ bool VirtualCross::parseVersion(const QString& text, std::array<std::uint8_t, 4>
     return true;
 }
 
-VirtualCross::Cross* VirtualCross::crossFor(const QByteArray& serial) {
+VirtualCross::Cross* VirtualCross::crossFor(const QByteArray& serial)
+{
     for (Cross& c : m_crosses) {
         if (serialBytes(c.serial) == serial)
             return &c;
@@ -154,11 +165,13 @@ VirtualCross::Cross* VirtualCross::crossFor(const QByteArray& serial) {
     return nullptr;
 }
 
-bool VirtualCross::acceptFrame() {
+bool VirtualCross::acceptFrame()
+{
     return ++m_frames > m_options.failFrames;
 }
 
-QByteArray VirtualCross::shape(QByteArray reply) const {
+QByteArray VirtualCross::shape(QByteArray reply) const
+{
     if (reply.isEmpty() || m_options.silent)
         return {};
     if (m_options.wrongAck) {
@@ -176,7 +189,8 @@ QByteArray VirtualCross::shape(QByteArray reply) const {
     return reply;
 }
 
-QByteArray VirtualCross::feed(const QByteArray& bytes) {
+QByteArray VirtualCross::feed(const QByteArray& bytes)
+{
     m_buffer.append(bytes);
     QByteArray out;
     while (!m_buffer.isEmpty()) {
@@ -193,7 +207,8 @@ QByteArray VirtualCross::feed(const QByteArray& bytes) {
     return out;
 }
 
-VirtualCross::Parsed VirtualCross::parseOne(int& consumed, QByteArray& reply) {
+VirtualCross::Parsed VirtualCross::parseOne(int& consumed, QByteArray& reply)
+{
     const std::uint8_t first = u8(m_buffer, 0);
     if (m_buffer.startsWith(wire::kTransferHeader)) {
         m_itemsInTransfer = false;
@@ -221,7 +236,8 @@ VirtualCross::Parsed VirtualCross::parseOne(int& consumed, QByteArray& reply) {
     return Parsed::Skip;
 }
 
-VirtualCross::Parsed VirtualCross::parseSignFrame(int& consumed, QByteArray& reply) {
+VirtualCross::Parsed VirtualCross::parseSignFrame(int& consumed, QByteArray& reply)
+{
     const int head = 2 + kSerialLength + 1;
     if (m_buffer.size() < head)
         return Parsed::NeedMore;
@@ -272,8 +288,7 @@ VirtualCross::Parsed VirtualCross::parseSignFrame(int& consumed, QByteArray& rep
     if (m_buffer.size() < fixed)
         return Parsed::NeedMore;
     const std::uint8_t kind = u8(m_buffer, fixed - 2);
-    const int dataLength =
-        isBitmapKind(kind) ? itemChunkLength(panelTypeCode(QString::fromLatin1(serial))) : 1;
+    const int dataLength = isBitmapKind(kind) ? itemChunkLength(panelTypeCode(QString::fromLatin1(serial))) : 1;
     const int len = fixed + dataLength + 1 + 2;
     if (m_buffer.size() < len)
         return Parsed::NeedMore;
@@ -320,7 +335,8 @@ VirtualCross::Parsed VirtualCross::parseSignFrame(int& consumed, QByteArray& rep
     return Parsed::Done;
 }
 
-void VirtualCross::handleCommand(Cross& c, std::uint8_t command, const QByteArray& data) {
+void VirtualCross::handleCommand(Cross& c, std::uint8_t command, const QByteArray& data)
+{
     switch (command) {
     case cmd::kMaster:
         c.master = data;
@@ -369,7 +385,8 @@ void VirtualCross::handleCommand(Cross& c, std::uint8_t command, const QByteArra
     }
 }
 
-VirtualCross::Parsed VirtualCross::parseStatusFrame(int& consumed, QByteArray& reply) {
+VirtualCross::Parsed VirtualCross::parseStatusFrame(int& consumed, QByteArray& reply)
+{
     // Escaped content never holds the bytes the escaping replaces: a stray 7E
     // before a sign frame must not hold that frame up. The same test applies
     // whether the closing flag has arrived or not, so that the answer does not
@@ -403,7 +420,8 @@ VirtualCross::Parsed VirtualCross::parseStatusFrame(int& consumed, QByteArray& r
     return Parsed::Done;
 }
 
-QByteArray VirtualCross::handleStatus(Cross& c, std::uint8_t command, const QByteArray& params) {
+QByteArray VirtualCross::handleStatus(Cross& c, std::uint8_t command, const QByteArray& params)
+{
     bool ok = true;
     switch (command) {
     case cmd::kUpgradeStart:
@@ -413,8 +431,7 @@ QByteArray VirtualCross::handleStatus(Cross& c, std::uint8_t command, const QByt
         break;
     case cmd::kFirmwareBlock: {
         // Blocks come in order, each at its index × 1020, none longer.
-        ok = c.upgradeStarted && !c.upgradeEnded && params.size() >= 6 &&
-             int(be(params, 0, 2)) == params.size() - 2;
+        ok = c.upgradeStarted && !c.upgradeEnded && params.size() >= 6 && int(be(params, 0, 2)) == params.size() - 2;
         if (!ok)
             break;
         const quint32 offset = be(params, 2, 4);
@@ -478,7 +495,8 @@ QByteArray VirtualCross::handleStatus(Cross& c, std::uint8_t command, const QByt
     return r;
 }
 
-QImage VirtualCross::itemBitmap(const Cross& cross, int sequence) const {
+QImage VirtualCross::itemBitmap(const Cross& cross, int sequence) const
+{
     const auto it = cross.items.constFind(sequence);
     if (it == cross.items.cend() || !isBitmapKind(std::uint8_t(it->kind)) || it->kind == cmd::kItemBitmapTail)
         return {};
@@ -512,7 +530,8 @@ QImage VirtualCross::itemBitmap(const Cross& cross, int sequence) const {
     return image;
 }
 
-bool VirtualCross::writeBitmaps(const QString& dir, QString* error) const {
+bool VirtualCross::writeBitmaps(const QString& dir, QString* error) const
+{
     if (!QDir().mkpath(dir)) {
         if (error)
             *error = QStringLiteral("cannot create %1").arg(dir);
@@ -535,7 +554,8 @@ bool VirtualCross::writeBitmaps(const QString& dir, QString* error) const {
     return true;
 }
 
-QJsonObject VirtualCross::report() const {
+QJsonObject VirtualCross::report() const
+{
     const auto text = [](const QByteArray& b) { return QString::fromLatin1(b); };
     const auto hex = [](const QByteArray& b) { return QString::fromLatin1(b.toHex(' ').toUpper()); };
     QJsonArray crosses;

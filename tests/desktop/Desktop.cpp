@@ -55,9 +55,9 @@ bool Desktop::start(QString* why)
         return false;
     }
     // Xvfb picks a free display and writes its number on the given descriptor.
-    m_server.start(server, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                            QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp")});
+    m_server.start(server,
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QString number;
     const QDeadlineTimer deadline(15000);
     while (number.isEmpty() && m_server.state() != QProcess::NotRunning && !deadline.hasExpired()) {
@@ -102,8 +102,7 @@ QList<ScreenWindow> Desktop::list(Kind kind) const
             continue;
         const bool popup = a.override_redirect;
         const QString title = popup ? QString() : titleOf(d, children[i]);
-        if ((kind == Kind::Titled && !popup && !title.isEmpty()) || (kind == Kind::Popup && popup) ||
-            kind == Kind::All)
+        if ((kind == Kind::Titled && !popup && !title.isEmpty()) || (kind == Kind::Popup && popup) || kind == Kind::All)
             out.append({children[i], title, QRect(a.x, a.y, a.width, a.height)});
     }
     if (children)
@@ -225,8 +224,8 @@ QRect Desktop::focus() const
 QImage Desktop::grab(const ScreenWindow& w) const
 {
     Display* d = dpy(m_display);
-    XImage* x = XGetImage(d, w.id, 0, 0, unsigned(w.geometry.width()), unsigned(w.geometry.height()), AllPlanes,
-                          ZPixmap);
+    XImage* x =
+        XGetImage(d, w.id, 0, 0, unsigned(w.geometry.width()), unsigned(w.geometry.height()), AllPlanes, ZPixmap);
     if (!x)
         return {};
     QImage image;

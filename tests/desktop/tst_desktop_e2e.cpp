@@ -116,9 +116,9 @@ class TestDesktop : public QObject {
 
     bool startCross(const QString& run)
     {
-        m_cross.start(bin("velcrest-cross"), {"--serial", "LD010-0006", "--link", m_folder + "/cross.tty", "--report",
-                                              m_dir.filePath("report-" + run + ".json"), "--bitmaps",
-                                              m_dir.filePath("bitmaps-" + run)});
+        m_cross.start(bin("velcrest-cross"),
+                      {"--serial", "LD010-0006", "--link", m_folder + "/cross.tty", "--report",
+                       m_dir.filePath("report-" + run + ".json"), "--bitmaps", m_dir.filePath("bitmaps-" + run)});
         return m_cross.waitForStarted(5000) && m_cross.waitForReadyRead(5000);
     }
 
@@ -210,8 +210,7 @@ private slots:
     {
         QString why;
         if (!m_desktop.start(&why))
-            QSKIP(qPrintable("No display server for the desktop test (" + why +
-                             "); scripts/setup installs Xvfb."));
+            QSKIP(qPrintable("No display server for the desktop test (" + why + "); scripts/setup installs Xvfb."));
         if (QStandardPaths::findExecutable("xdotool").isEmpty())
             QSKIP("xdotool is missing (installed by scripts/setup).");
         m_language = qEnvironmentVariable("VELCREST_E2E_LANGUAGE", "FRANCAIS");
@@ -223,7 +222,9 @@ private slots:
         m_folder = m_dir.filePath("pharmacy");
         QVERIFY(copyTree(qEnvironmentVariable("VELCREST_DATA"), m_folder));
         const QString ini = m_folder + "/tiaoping.ini";
-        QCOMPARE(QProcess::execute(bin("velcrest-tool"), {"ini", "set", ini, "system", "PortPath", m_folder + "/cross.tty"}), 0);
+        QCOMPARE(
+            QProcess::execute(bin("velcrest-tool"), {"ini", "set", ini, "system", "PortPath", m_folder + "/cross.tty"}),
+            0);
         QCOMPARE(QProcess::execute(bin("velcrest-tool"), {"ini", "set", ini, "Language", "Language", m_language}), 0);
     }
 

@@ -8,17 +8,20 @@
 using namespace velcrest::link;
 
 namespace {
-QByteArray hex(const char* h) {
+QByteArray hex(const char* h)
+{
     return QByteArray::fromHex(h);
 }
 const QString kSerial = QStringLiteral("LD010-0006");
 const QString kOther = QStringLiteral("LD010-0007");
 
-QByteArray clockFrame(const QString& serial) {
+QByteArray clockFrame(const QString& serial)
+{
     return signFrame(addressedPayload(serial, cmd::kClock, QByteArray("\x07") + "024030370905", false));
 }
 
-ItemFrameFields bitmapChunk(int sequence, std::uint8_t kind, int n, int index, const QByteArray& data) {
+ItemFrameFields bitmapChunk(int sequence, std::uint8_t kind, int n, int index, const QByteArray& data)
+{
     ItemFrameFields f;
     f.serial = kSerial;
     f.sequence = std::uint8_t(sequence);
@@ -31,7 +34,8 @@ ItemFrameFields bitmapChunk(int sequence, std::uint8_t kind, int n, int index, c
 }
 
 // A 96-byte chunk: one panel of 48 x 16, column (chunk index) lit in its first group.
-QByteArray chunkWithColumn(int index) {
+QByteArray chunkWithColumn(int index)
+{
     QByteArray c(96, '\0');
     for (int row = 0; row < 16; ++row)
         c[row] = char(0x80 >> (index % 8));
@@ -40,7 +44,8 @@ QByteArray chunkWithColumn(int index) {
     return c;
 }
 
-VirtualCross::Options options(const QStringList& serials = {kSerial}) {
+VirtualCross::Options options(const QStringList& serials = {kSerial})
+{
     VirtualCross::Options o;
     o.serials = serials;
     o.version = {0x06, 0x03, 0x00, 0x00};
@@ -51,7 +56,8 @@ VirtualCross::Options options(const QStringList& serials = {kSerial}) {
 class TestVirtualCross : public QObject {
     Q_OBJECT
 private slots:
-    void answersItsOwnFramesOnly() {
+    void answersItsOwnFramesOnly()
+    {
         VirtualCross cross(options());
         QCOMPARE(cross.feed(clockFrame(kOther)), QByteArray());
         QCOMPARE(cross.feed(clockFrame(kSerial)), hex("AA"));
@@ -60,11 +66,11 @@ private slots:
                  QStringLiteral("2024-03-03 09:05:07 day 7"));
     }
 
-    void commandReplies_data() {
+    void commandReplies_data()
+    {
         QTest::addColumn<QByteArray>("frame");
         QTest::addColumn<QByteArray>("reply");
-        QTest::newRow("master") << signFrame(addressedPayload(kSerial, cmd::kMaster, "00000-0000", true))
-                                << hex("AA");
+        QTest::newRow("master") << signFrame(addressedPayload(kSerial, cmd::kMaster, "00000-0000", true)) << hex("AA");
         QTest::newRow("hardware style by checksum")
             << signFrame(addressedPayload(kSerial, cmd::kHardwareStyle, hex("02"), true)) << hex("02");
         QTest::newRow("brightness ends in FF 27")
@@ -73,23 +79,22 @@ private slots:
             << signFrame(addressedPayload(kSerial, cmd::kStandbyBrightness, hex("32"), false)) << hex("AA");
         QTest::newRow("stop time") << hex("55FF55") + settingFrame(kSerial, cmd::kStopTime, "2400")
                                    << QByteArray(1, char(dataChecksum("2400")));
-        QTest::newRow("opening hours")
-            << hex("55FF55") + settingFrame(kSerial, cmd::kOpeningHours, QByteArray(112, '9'))
-            << QByteArray(1, char(dataChecksum(QByteArray(112, '9'))));
-        QTest::newRow("bad checksum")
-            << signFrame(addressedPayload(kSerial, cmd::kMaster, "00000-0000", false) + hex("00"))
-            << QByteArray();
+        QTest::newRow("opening hours") << hex("55FF55") +
+                                              settingFrame(kSerial, cmd::kOpeningHours, QByteArray(112, '9'))
+                                       << QByteArray(1, char(dataChecksum(QByteArray(112, '9'))));
+        QTest::newRow("bad checksum") << signFrame(addressedPayload(kSerial, cmd::kMaster, "00000-0000", false) +
+                                                   hex("00"))
+                                      << QByteArray();
         QTest::newRow("delete all, any serial")
-            << signFrame(addressedPayload(QStringLiteral("FFFFFFFFFF"), cmd::kDeleteAll, {}, false))
-            << hex("AA");
+            << signFrame(addressedPayload(QStringLiteral("FFFFFFFFFF"), cmd::kDeleteAll, {}, false)) << hex("AA");
         QTest::newRow("settings, no reply") << crossSettingsFrame(kSerial, hex("01020304")) << QByteArray();
         QTest::newRow("settings and query")
             << crossSettingsFrame(kSerial, hex("01020304")) + settingsQueryFrame(kSerial) << hex("01020304");
         QTest::newRow("garbage first") << hex("00FF7E55FF") + clockFrame(kSerial) << hex("AA");
-        QTest::newRow("unknown command")
-            << signFrame(addressedPayload(kSerial, 0x42, {}, false)) << QByteArray();
+        QTest::newRow("unknown command") << signFrame(addressedPayload(kSerial, 0x42, {}, false)) << QByteArray();
     }
-    void commandReplies() {
+    void commandReplies()
+    {
         QFETCH(QByteArray, frame);
         QFETCH(QByteArray, reply);
         VirtualCross cross(options());
@@ -103,7 +108,8 @@ private slots:
     }
 
     // A 480-pixel text on a 16-row panel: ten chunks, 0..7 as F6 with s, 8..9 as F7 with s+1.
-    void programTransfer() {
+    void programTransfer()
+    {
         VirtualCross cross(options());
         QByteArray expected;
         QByteArray stream = hex("55FF55");
@@ -140,7 +146,8 @@ private slots:
     }
 
     // A wider panel reads longer chunks: the HD cross takes 216 bytes.
-    void chunkLengthFromPanel() {
+    void chunkLengthFromPanel()
+    {
         const QString hd = QStringLiteral("HD310-0001");
         VirtualCross cross(options({kSerial, hd}));
         ItemFrameFields f = bitmapChunk(1, cmd::kItemBitmap, 1, 0, QByteArray(216, '\x27'));
@@ -149,23 +156,21 @@ private slots:
         QCOMPARE(cross.itemBitmap(cross.crosses()[1], 1).size(), QSize(72, 24));
     }
 
-    void statusFrames() {
+    void statusFrames()
+    {
         VirtualCross cross(options());
         const QByteArray v = cross.feed(statusFrame(kSerial, cmd::kVersionQuery, {}));
         QCOMPARE(v.size(), 20);
         QCOMPARE(deviceVersion(v).value_or(-1), 60300.0);
 
-        QCOMPARE(
-            judgeStatusReply(cross.feed(statusFrame(kSerial, cmd::kUpgradeStart, {})), cmd::kUpgradeStart),
-            StatusVerdict::Success);
+        QCOMPARE(judgeStatusReply(cross.feed(statusFrame(kSerial, cmd::kUpgradeStart, {})), cmd::kUpgradeStart),
+                 StatusVerdict::Success);
         const QByteArray block(1020, '\x7E');
         const QByteArray e2 = hex("0400") + hex("00000000") + block; // length 1024, offset 0
-        QCOMPARE(
-            judgeStatusReply(cross.feed(statusFrame(kSerial, cmd::kFirmwareBlock, e2)), cmd::kFirmwareBlock),
-            StatusVerdict::Success);
+        QCOMPARE(judgeStatusReply(cross.feed(statusFrame(kSerial, cmd::kFirmwareBlock, e2)), cmd::kFirmwareBlock),
+                 StatusVerdict::Success);
         const QByteArray tail = hex("0005") + hex("000003FC") + hex("55");
-        QCOMPARE(judgeStatusReply(cross.feed(statusFrame(kSerial, cmd::kFirmwareBlock, tail)),
-                                  cmd::kFirmwareBlock),
+        QCOMPARE(judgeStatusReply(cross.feed(statusFrame(kSerial, cmd::kFirmwareBlock, tail)), cmd::kFirmwareBlock),
                  StatusVerdict::Success);
         cross.feed(statusFrame(kSerial, cmd::kUpgradeEnd, {}));
         const auto& c = cross.crosses()[0];
@@ -176,38 +181,37 @@ private slots:
 
         const QByteArray e7 = hex("0013") + hex("0005") + hex("1312068D") + hex("0001") + hex("0002") +
                               hex("00000001") + hex("00000000") + hex("A5");
-        QCOMPARE(judgeStatusReply(cross.feed(statusFrame(kSerial, cmd::kAnimationBlock, e7)),
-                                  cmd::kAnimationBlock),
+        QCOMPARE(judgeStatusReply(cross.feed(statusFrame(kSerial, cmd::kAnimationBlock, e7)), cmd::kAnimationBlock),
                  StatusVerdict::Success);
         QCOMPARE(c.animations[5].bytes, hex("A5"));
         QCOMPARE(c.animations[5].mirrorId, 2);
 
         // A wrong length, an offset beyond any firmware, a broken CRC.
-        QCOMPARE(judgeStatusReply(cross.feed(statusFrame(kSerial, cmd::kFirmwareBlock,
-                                                         hex("0009") + hex("00000000") + "x")),
-                                  cmd::kFirmwareBlock),
-                 StatusVerdict::Failure);
-        QCOMPARE(judgeStatusReply(cross.feed(statusFrame(kSerial, cmd::kFirmwareBlock,
-                                                         hex("0005") + hex("FFFFFFF0") + "x")),
-                                  cmd::kFirmwareBlock),
-                 StatusVerdict::Failure);
+        QCOMPARE(
+            judgeStatusReply(cross.feed(statusFrame(kSerial, cmd::kFirmwareBlock, hex("0009") + hex("00000000") + "x")),
+                             cmd::kFirmwareBlock),
+            StatusVerdict::Failure);
+        QCOMPARE(
+            judgeStatusReply(cross.feed(statusFrame(kSerial, cmd::kFirmwareBlock, hex("0005") + hex("FFFFFFF0") + "x")),
+                             cmd::kFirmwareBlock),
+            StatusVerdict::Failure);
         // A block off the 1020 grid, and an animation block past its announced size.
         cross.feed(statusFrame(kSerial, cmd::kUpgradeStart, {}));
-        QCOMPARE(judgeStatusReply(cross.feed(statusFrame(kSerial, cmd::kFirmwareBlock,
-                                                         hex("0005") + hex("00000001") + "x")),
-                                  cmd::kFirmwareBlock),
-                 StatusVerdict::Failure);
+        QCOMPARE(
+            judgeStatusReply(cross.feed(statusFrame(kSerial, cmd::kFirmwareBlock, hex("0005") + hex("00000001") + "x")),
+                             cmd::kFirmwareBlock),
+            StatusVerdict::Failure);
         const QByteArray past = hex("0013") + hex("0005") + hex("1312068D") + hex("0001") + hex("0002") +
                                 hex("00000001") + hex("000003EE") + hex("A5");
-        QCOMPARE(judgeStatusReply(cross.feed(statusFrame(kSerial, cmd::kAnimationBlock, past)),
-                                  cmd::kAnimationBlock),
+        QCOMPARE(judgeStatusReply(cross.feed(statusFrame(kSerial, cmd::kAnimationBlock, past)), cmd::kAnimationBlock),
                  StatusVerdict::Failure);
         QByteArray broken = statusFrame(kSerial, cmd::kVersionQuery, {});
         broken[3] = char(broken[3] ^ 1);
         QCOMPARE(cross.feed(broken), QByteArray());
     }
 
-    void faults_data() {
+    void faults_data()
+    {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QByteArray>("first");
         QTest::addColumn<QByteArray>("second");
@@ -217,7 +221,8 @@ private slots:
         QTest::newRow("noise") << "noise" << hex("0013AA") << hex("0013AA");
         QTest::newRow("flood") << "flood" << QByteArray(16, char(0xAA)) << QByteArray(16, char(0xAA));
     }
-    void faults() {
+    void faults()
+    {
         QFETCH(QString, fault);
         QFETCH(QByteArray, first);
         QFETCH(QByteArray, second);
@@ -232,7 +237,8 @@ private slots:
         QCOMPARE(cross.feed(clockFrame(kSerial)), second);
     }
 
-    void versionOption_data() {
+    void versionOption_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes"); // empty: refused
         QTest::newRow("date and build") << "190901.7" << hex("19090107");
@@ -241,7 +247,8 @@ private slots:
         QTest::newRow("letters") << "20x415" << QByteArray();
         QTest::newRow("build too big") << "200415.300" << QByteArray();
     }
-    void versionOption() {
+    void versionOption()
+    {
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
         std::array<std::uint8_t, 4> v{};

@@ -19,8 +19,8 @@ namespace velcrest::test {
 // The serial devices a test machine pretends to have.
 class FakeSerialDevices : public SerialDevices {
 public:
-    QStringList transmitters;  // transmitter adapters found by the detection
-    QStringList descriptions;  // their names
+    QStringList transmitters; // transmitter adapters found by the detection
+    QStringList descriptions; // their names
     QStringList devices{QStringLiteral("/dev/ttyUSB0")};
     QStringList transmitterPorts() const override { return transmitters; }
     QStringList transmitterDescriptions() const override { return descriptions; }

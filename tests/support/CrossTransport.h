@@ -16,7 +16,8 @@ namespace velcrest::test {
 class CrossTransport : public link::Transport {
 public:
     CrossTransport(const link::Clock& clock, link::VirtualCross::Options options)
-        : m_clock(clock), cross(std::move(options)) {}
+        : m_clock(clock), cross(std::move(options))
+    {}
 
     struct Byte {
         qint64 time;
@@ -29,7 +30,8 @@ public:
     std::function<bool(std::uint8_t)> filter;
 
     link::TransportStatus openResult = link::TransportStatus::Ok; // what opening answers
-    link::TransportStatus open(const QString&) override {
+    link::TransportStatus open(const QString&) override
+    {
         if (openResult != link::TransportStatus::Ok)
             return openResult;
         m_open = true;
@@ -37,7 +39,8 @@ public:
         return link::TransportStatus::Ok;
     }
     link::TransportStatus configure() override { return link::TransportStatus::Ok; }
-    link::TransportStatus writeByte(std::uint8_t byte) override {
+    link::TransportStatus writeByte(std::uint8_t byte) override
+    {
         if (!m_open)
             return link::TransportStatus::Closed;
         written.append({m_clock.now(), byte});
@@ -46,12 +49,14 @@ public:
         return link::TransportStatus::Ok;
     }
     qint64 bytesAvailable() override { return m_open ? m_rx.size() : 0; }
-    link::TransportStatus read(qint64 maxBytes, QByteArray& out) override {
+    link::TransportStatus read(qint64 maxBytes, QByteArray& out) override
+    {
         out = m_rx.left(maxBytes);
         m_rx.remove(0, out.size());
         return m_open ? link::TransportStatus::Ok : link::TransportStatus::Closed;
     }
-    link::TransportStatus purge(Purge which) override {
+    link::TransportStatus purge(Purge which) override
+    {
         if (which != Purge::Transmit)
             m_rx.clear();
         return link::TransportStatus::Ok;

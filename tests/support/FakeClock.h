@@ -10,7 +10,8 @@ namespace velcrest::test {
 class FakeClock : public link::Clock {
 public:
     qint64 now() const override { return m_now; }
-    void wait(int ms) override {
+    void wait(int ms) override
+    {
         m_now += qMax(1, ms);
         ++m_waits;
         if (onWait)

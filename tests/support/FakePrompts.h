@@ -10,11 +10,11 @@ namespace velcrest::test {
 // Answers the program's questions from a script and keeps what it was told.
 class FakePrompts : public Prompts {
 public:
-    QStringList told;     // every message, in order
-    QStringList asked;    // every yes/no question, in order
-    QList<bool> answers;  // the next answers; once used up, `otherwise`
+    QStringList told;    // every message, in order
+    QStringList asked;   // every yes/no question, in order
+    QList<bool> answers; // the next answers; once used up, `otherwise`
     bool otherwise = false;
-    QStringList files;    // the next chosen files; once used up, a cancelled dialog
+    QStringList files;       // the next chosen files; once used up, a cancelled dialog
     QStringList fileFolders; // the folder each file dialog opened in
 
     void inform(QWidget*, const QString&, const QString& text) override { told << text; }

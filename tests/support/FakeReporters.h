@@ -16,7 +16,8 @@ public:
     int progress = -1;
     int statusCount = 0;
 
-    void setStatusText(const QString& t, const QColor& c) override {
+    void setStatusText(const QString& t, const QColor& c) override
+    {
         text = t;
         colour = c;
         ++statusCount;

@@ -4,14 +4,16 @@ namespace velcrest::test {
 
 using link::TransportStatus;
 
-QByteArray FakeTransport::writtenBytes() const {
+QByteArray FakeTransport::writtenBytes() const
+{
     QByteArray out;
     for (const Byte& b : written)
         out.append(char(b.value));
     return out;
 }
 
-TransportStatus FakeTransport::open(const QString& device) {
+TransportStatus FakeTransport::open(const QString& device)
+{
     openedDevices.append(device);
     if (openResult != TransportStatus::Ok) {
         m_error = QStringLiteral("cannot open %1").arg(device);
@@ -22,11 +24,13 @@ TransportStatus FakeTransport::open(const QString& device) {
     return TransportStatus::Ok;
 }
 
-TransportStatus FakeTransport::configure() {
+TransportStatus FakeTransport::configure()
+{
     return m_open ? configureResult : TransportStatus::Closed;
 }
 
-TransportStatus FakeTransport::writeByte(std::uint8_t byte) {
+TransportStatus FakeTransport::writeByte(std::uint8_t byte)
+{
     if (!isOpen())
         return TransportStatus::Closed;
     if (vanishAfterWrites >= 0 && written.size() >= vanishAfterWrites) {
@@ -39,7 +43,8 @@ TransportStatus FakeTransport::writeByte(std::uint8_t byte) {
     return TransportStatus::Ok;
 }
 
-void FakeTransport::deliver() {
+void FakeTransport::deliver()
+{
     if (m_wroteSinceReply && m_pendingAt < 0 && !m_script.empty()) {
         const Reply r = m_script.front();
         m_script.pop_front();
@@ -54,14 +59,16 @@ void FakeTransport::deliver() {
     }
 }
 
-qint64 FakeTransport::bytesAvailable() {
+qint64 FakeTransport::bytesAvailable()
+{
     if (!isOpen())
         return 0;
     deliver();
     return m_rx.size();
 }
 
-TransportStatus FakeTransport::read(qint64 maxBytes, QByteArray& out) {
+TransportStatus FakeTransport::read(qint64 maxBytes, QByteArray& out)
+{
     out.clear();
     if (!isOpen())
         return TransportStatus::Closed;
@@ -71,7 +78,8 @@ TransportStatus FakeTransport::read(qint64 maxBytes, QByteArray& out) {
     return TransportStatus::Ok;
 }
 
-TransportStatus FakeTransport::purge(Purge which) {
+TransportStatus FakeTransport::purge(Purge which)
+{
     ++purgeCount;
     if (!isOpen())
         return TransportStatus::Closed;
@@ -80,7 +88,8 @@ TransportStatus FakeTransport::purge(Purge which) {
     return TransportStatus::Ok;
 }
 
-void FakeTransport::close() {
+void FakeTransport::close()
+{
     if (m_open)
         ++closeCount;
     m_open = false;

@@ -13,7 +13,8 @@ namespace velcrest::test {
 
 // A text bitmap with a recognisable pattern: a diagonal and a frame of lit
 // pixels, so that bit order, group order and chunk order all show.
-inline QImage patternBitmap(int width, int height) {
+inline QImage patternBitmap(int width, int height)
+{
     QImage img = makeLedImage(width, height);
     for (int x = 0; x < width; ++x) {
         img.setPixel(x, x % height, kLitIndex);
@@ -26,14 +27,15 @@ inline QImage patternBitmap(int width, int height) {
 }
 
 // Writes the bitmap set member of a text item for one code, returns the item's dirstr.
-inline QString writeItemBitmap(const QString& folder, const QString& base, const QString& code,
-                               const QImage& image) {
+inline QString writeItemBitmap(const QString& folder, const QString& base, const QString& code, const QImage& image)
+{
     const QString dirstr = folder + u'/' + base + QStringLiteral(".bmp");
     writeLedBitmap(image, item::bitmapSetFile(dirstr, code));
     return dirstr;
 }
 
-inline TheAnimationData textItem(int type, const QString& dirstr, std::uint8_t inmode = 3) {
+inline TheAnimationData textItem(int type, const QString& dirstr, std::uint8_t inmode = 3)
+{
     TheAnimationData d;
     d.nameint = std::uint8_t(type);
     d.dirstr = dirstr;
@@ -45,7 +47,8 @@ inline TheAnimationData textItem(int type, const QString& dirstr, std::uint8_t i
     return d;
 }
 
-inline TheAnimationData plainItem(int type) {
+inline TheAnimationData plainItem(int type)
+{
     TheAnimationData d;
     d.nameint = std::uint8_t(type);
     d.inmodeint = 1;
@@ -57,7 +60,8 @@ inline TheAnimationData plainItem(int type) {
 }
 
 // The buffers a send needs, as the settings windows fill them.
-inline void fillSendBuffer(AppState& state, const QStringList& targets) {
+inline void fillSendBuffer(AppState& state, const QStringList& targets)
+{
     state.sendDatabase.clearTargets();
     for (const QString& s : targets)
         state.sendDatabase.add(s);
@@ -65,8 +69,7 @@ inline void fillSendBuffer(AppState& state, const QStringList& targets) {
     state.sendDatabase.Timeness = hours.timeness();
     state.sendDatabase.TimeStop = hours.timeStop();
     state.sendDatabase.TimeStart = hours.timeStart();
-    state.sendDatabase.Brightness =
-        QString::fromLatin1(brightness::payload(2, state.programSelector == 1 ? 1 : 0));
+    state.sendDatabase.Brightness = QString::fromLatin1(brightness::payload(2, state.programSelector == 1 ? 1 : 0));
     state.messages.SendingOk = QStringLiteral("ok");
     state.messages.AnswerError = QStringLiteral("error");
     state.messages.ProgramName = QStringLiteral("Normal program");

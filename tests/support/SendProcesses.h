@@ -16,13 +16,15 @@
 namespace velcrest::test {
 inline const QString kLd = QStringLiteral("LD010-0006");
 
-inline QString bin(const QString& tool) {
+inline QString bin(const QString& tool)
+{
     return qEnvironmentVariable("VELCREST_BIN") + u'/' + tool;
 }
 
 class CrossProcess {
 public:
-    explicit CrossProcess(QStringList args) {
+    explicit CrossProcess(QStringList args)
+    {
         m_report = m_dir.filePath(QStringLiteral("report.json"));
         bitmaps = m_dir.filePath(QStringLiteral("bitmaps"));
         QDir().mkpath(bitmaps);
@@ -32,7 +34,8 @@ public:
             device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
     }
     ~CrossProcess() { stop(); }
-    QJsonObject stop() {
+    QJsonObject stop()
+    {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.terminate();
             m_process.waitForFinished(5000);
@@ -40,15 +43,16 @@ public:
         return live();
     }
     // The report as the cross last wrote it (empty before its first write).
-    QJsonObject live() const {
+    QJsonObject live() const
+    {
         QFile f(m_report);
         if (!f.open(QIODevice::ReadOnly))
             return {};
         return QJsonDocument::fromJson(f.readAll()).object()[u"crosses"_qs].toArray()[0].toObject();
     }
-    QImage bitmap(int sequence) const {
-        return QImage(
-            QStringLiteral("%1/%2-item%3.png").arg(bitmaps, kLd).arg(sequence, 3, 10, QLatin1Char('0')));
+    QImage bitmap(int sequence) const
+    {
+        return QImage(QStringLiteral("%1/%2-item%3.png").arg(bitmaps, kLd).arg(sequence, 3, 10, QLatin1Char('0')));
     }
     QString device;
     QString bitmaps;
@@ -65,7 +69,8 @@ struct Run {
     QString errors;
 };
 
-inline Run send(const QString& folder, QStringList args, const QString& device = {}) {
+inline Run send(const QString& folder, QStringList args, const QString& device = {})
+{
     QStringList all{QStringLiteral("--program-folder"), folder};
     if (!device.isEmpty())
         all << QStringLiteral("--port") << device;
@@ -80,7 +85,8 @@ inline Run send(const QString& folder, QStringList args, const QString& device =
     return r;
 }
 
-inline bool sameLitPixels(const QImage& sent, const QImage& got) {
+inline bool sameLitPixels(const QImage& sent, const QImage& got)
+{
     if (sent.size() != got.size())
         return false;
     for (int y = 0; y < sent.height(); ++y)
@@ -90,7 +96,8 @@ inline bool sameLitPixels(const QImage& sent, const QImage& got) {
     return true;
 }
 
-inline QJsonObject reported(const QJsonObject& cross, int sequence) {
+inline QJsonObject reported(const QJsonObject& cross, int sequence)
+{
     for (const QJsonValue v : cross[u"items"_qs].toArray())
         if (v[u"sequence"_qs].toInt() == sequence)
             return v.toObject();
@@ -102,7 +109,8 @@ inline QJsonObject reported(const QJsonObject& cross, int sequence) {
 struct Folder {
     test::TempProgramFolder dir;
     test::TempProgramFolder author; // where the program was composed
-    explicit Folder(const QString& language = QStringLiteral("ENGLISH")) {
+    explicit Folder(const QString& language = QStringLiteral("ENGLISH"))
+    {
         dir.write(QStringLiteral("Regedit/") + kLd + QStringLiteral(".ini"), "[system]\ncheck=1\nusing=0\n");
         QByteArray ini = "[Language]\nLanguage=" + language.toLatin1() + "\n[Animination]\ntotal=50\n";
         for (int i = 1; i <= 20; ++i)
@@ -112,7 +120,8 @@ struct Folder {
                   "[Message]\nSendingOk=Sent OK\nAnswerError=No answer\n");
     }
     // Saves the program into a table of the program folder.
-    QString table(int selector, const QList<TheAnimationData>& items, const QString& name) {
+    QString table(int selector, const QList<TheAnimationData>& items, const QString& name)
+    {
         AppState s(author.folder());
         s.programSelector = selector;
         ProgramSlots& p = s.programs[size_t(selector)];

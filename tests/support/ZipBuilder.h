@@ -13,17 +13,20 @@ namespace velcrest::test {
 class ZipBuilder {
 public:
     // A file entry; mode is its Unix mode (0120777 makes a symbolic link).
-    ZipBuilder& file(const QString& name, const QByteArray& data, unsigned mode = 0100644) {
+    ZipBuilder& file(const QString& name, const QByteArray& data, unsigned mode = 0100644)
+    {
         m_entries.append({name, data, mode, false});
         return *this;
     }
-    ZipBuilder& dir(const QString& name) {
+    ZipBuilder& dir(const QString& name)
+    {
         m_entries.append({name, {}, 040755, true});
         return *this;
     }
 
     // The archive's bytes; empty on failure.
-    QByteArray bytes() const {
+    QByteArray bytes() const
+    {
         zip_error_t error;
         zip_error_init(&error);
         zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -63,7 +66,8 @@ public:
         zip_source_free(out);
         return result;
     }
-    bool write(const QString& path) const {
+    bool write(const QString& path) const
+    {
         QFile f(path);
         return f.open(QIODevice::WriteOnly) && f.write(bytes()) >= 0;
     }

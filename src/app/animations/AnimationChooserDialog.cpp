@@ -105,9 +105,8 @@ AnimationChooserDialog::AnimationChooserDialog(AppState& state, Prompts& prompts
 
     auto* options = new QVBoxLayout;
     options->addWidget(imgPreview, 0, Qt::AlignHCenter);
-    for (QWidget* w : {static_cast<QWidget*>(pnlSpeed), static_cast<QWidget*>(tbSpeed),
-                       static_cast<QWidget*>(pnlStop), static_cast<QWidget*>(tbStop),
-                       static_cast<QWidget*>(Pstatic), static_cast<QWidget*>(rg1)})
+    for (QWidget* w : {static_cast<QWidget*>(pnlSpeed), static_cast<QWidget*>(tbSpeed), static_cast<QWidget*>(pnlStop),
+                       static_cast<QWidget*>(tbStop), static_cast<QWidget*>(Pstatic), static_cast<QWidget*>(rg1)})
         options->addWidget(w);
     options->addStretch();
     options->addWidget(btnOK);

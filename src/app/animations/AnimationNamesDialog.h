@@ -21,7 +21,7 @@ public:
     void load();
 
     std::array<QLineEdit*, 29> Edit{}; // Edit1 … Edit29
-    QPushButton* Button1;               // OK
+    QPushButton* Button1;              // OK
 
 signals:
     // The names were saved and are now the animation names.

@@ -45,7 +45,8 @@ void colourText(QPushButton* b, const QColor& c)
     b->setPalette(p);
 }
 
-template <typename T> T* named(T* w, const char* name)
+template <typename T>
+T* named(T* w, const char* name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
@@ -130,8 +131,8 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChoo
     auto* sr = new QHBoxLayout(m_styleRow);
     sr->setContentsMargins(0, 0, 0, 0);
     cbb1 = named(new QComboBox(m_styleRow), "cbb1");
-    cbb1->addItems({QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large"),
-                    QStringLiteral("Outline")});
+    cbb1->addItems(
+        {QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large"), QStringLiteral("Outline")});
     cbb1->installEventFilter(this);
     sr->addWidget(cbb1, 1);
     Button4 = named(new QPushButton(QStringLiteral("B"), m_styleRow), "Button4");
@@ -232,8 +233,8 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChoo
     pnl8 = named(new QLabel(QStringLiteral("Speed"), this), "pnl8");
     pnl9 = named(new QLabel(QStringLiteral("Pause"), this), "pnl9");
     // Never shown: they carry the animation chooser's header and limit texts through the translation.
-    for (const auto& [name, text] : {std::pair{"lbl8", "Choose up to 15 animations"},
-                                     std::pair{"lbl9", "15 animations at most"}})
+    for (const auto& [name, text] :
+         {std::pair{"lbl8", "Choose up to 15 animations"}, std::pair{"lbl9", "15 animations at most"}})
         named(new QLabel(QLatin1String(text), this), name)->setVisible(false);
     inTb = trackBar(this, "inTb", 3);
     stoptb = trackBar(this, "stoptb", 5);
@@ -296,8 +297,8 @@ TheAnimationData* ItemEditor::current()
 
 void ItemEditor::greyCaptions()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{pnl8, pnl9, pnl10, Pstatic, CrossOp, pnlInverSer, rg1, rg2,
-                                                       cxrdgrp1}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{pnl8, pnl9, pnl10, Pstatic, CrossOp, pnlInverSer, rg1, rg2, cxrdgrp1}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Disabled, QPalette::WindowText, kGrey);
         p.setColor(QPalette::Disabled, QPalette::Text, kGrey);
@@ -368,8 +369,8 @@ void ItemEditor::ItemsVisable(TLedProgram kind, bool enabled)
     Memo2->setVisible(text);
     m_twoLineBox->setVisible(two);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{Pstatic, CrossOp, pnlInverSer, pnl10, lst2, pnl8, inTb, pnl9,
-                                                       stoptb})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Pstatic, CrossOp, pnlInverSer, pnl10, lst2, pnl8, inTb, pnl9, stoptb})
         w->setEnabled(enabled);
 }
 
@@ -530,8 +531,8 @@ void ItemEditor::showItem()
         break;
     case TLedProgram::mbtext2: {
         Memo2->setPlainText(d->datastring);
-        const editing::TwoLines lines = editing::splitTwoLines(d->datastring.trimmed().isEmpty() ? QString()
-                                                                                                 : d->datastring);
+        const editing::TwoLines lines =
+            editing::splitTwoLines(d->datastring.trimmed().isEmpty() ? QString() : d->datastring);
         edt5->setText(lines.line1);
         edt6->setText(lines.line2);
         setChecked(CheckBox1, rg2, editing::hasCrossOption(*d));
@@ -558,8 +559,7 @@ void ItemEditor::showItem()
         stoptb->setValue(p);
 
     // The Static box last: it overrides the bars.
-    const bool bigClock =
-        (kind == TLedProgram::mbtime || kind == TLedProgram::mbtemp) && editing::isLargeClock(*d);
+    const bool bigClock = (kind == TLedProgram::mbtime || kind == TLedProgram::mbtemp) && editing::isLargeClock(*d);
     if (d->Check_BB || d->inmodeint == 1) {
         setChecked(chk1, rg1, d->Check_BB && Pstatic->isVisibleTo(this));
         if (!bigClock) {

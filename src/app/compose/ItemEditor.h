@@ -92,9 +92,9 @@ public:
     QListWidget* lst2;
     QComboBox* ComboBox1;
     QComboBox* ComboBox2;
-    QLabel* pnl8;  // "Speed"
+    QLabel* pnl8; // "Speed"
     QSlider* inTb;
-    QLabel* pnl9;  // "Pause"
+    QLabel* pnl9; // "Pause"
     QSlider* stoptb;
     QPushButton* OK;
 

@@ -58,20 +58,21 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
     v->setContentsMargins(0, 0, 0, 0);
 
     auto build = [this, v](int selector) {
-        auto* box = new QGroupBox(selector == 0 ? QStringLiteral("Normal program") : QStringLiteral("Standby program"),
-                                  this);
+        auto* box =
+            new QGroupBox(selector == 0 ? QStringLiteral("Normal program") : QStringLiteral("Standby program"), this);
         box->setObjectName(selector == 0 ? QStringLiteral("normalBox") : QStringLiteral("standbyBox"));
         auto* g = new QGridLayout(box);
         g->setSpacing(4);
         QListWidget* l = programList(box, selector == 0 ? "listview2" : "ListView3");
         g->addWidget(l, 0, 0, 1, 4);
-        const char* const names[2][6] = {{"Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button16", "button6"},
-                                         {"cxButton4", "cxButton3", "cxButton2", "cxButton1", "cxButton6", "cxButton5"}};
-        const QString captions[] = {QStringLiteral("Delete"),  QString::fromUtf8("\u25B2"),
+        const char* const names[2][6] = {
+            {"Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button16", "button6"},
+            {"cxButton4", "cxButton3", "cxButton2", "cxButton1", "cxButton6", "cxButton5"}};
+        const QString captions[] = {QStringLiteral("Delete"),    QString::fromUtf8("\u25B2"),
                                     QString::fromUtf8("\u25BC"), QStringLiteral("Delete all"),
                                     QStringLiteral("Preview"),   QStringLiteral("SEND")};
-        const QString hints[] = {QStringLiteral("Delete the item"), QStringLiteral("Move up"),
-                                 QStringLiteral("Move down"),       QStringLiteral("Delete all items"),
+        const QString hints[] = {QStringLiteral("Delete the item"),     QStringLiteral("Move up"),
+                                 QStringLiteral("Move down"),           QStringLiteral("Delete all items"),
                                  QStringLiteral("Preview the program"), QStringLiteral("Send the program")};
         std::array<QPushButton*, 6> b{};
         for (int i = 0; i < 6; ++i)
@@ -109,7 +110,8 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
         QListWidget* l = list(sel);
         l->installEventFilter(this);
         l->viewport()->installEventFilter(this);
-        connect(l, &QListWidget::itemClicked, this, [this, sel, l](QListWidgetItem* it) { listClick(sel, l->row(it)); });
+        connect(l, &QListWidget::itemClicked, this,
+                [this, sel, l](QListWidgetItem* it) { listClick(sel, l->row(it)); });
         connect(l, &QListWidget::itemChanged, this, [this, sel](QListWidgetItem* it) { checkChanged(sel, it); });
         connect(l, &QListWidget::customContextMenuRequested, this, [this, sel, l](const QPoint& pos) {
             const int row = l->indexAt(pos).row() >= 0 ? l->indexAt(pos).row() : l->currentRow();
@@ -358,12 +360,12 @@ void ProgramLists::previewClick(int selector)
             listClick(selector, 1);
         listClick(selector, 0);
         pressed->setText(m_state.messages.StopPreview.isEmpty() ? QStringLiteral("Stop")
-                                                                  : m_state.messages.StopPreview);
+                                                                : m_state.messages.StopPreview);
         m_preview.startProgramPreview();
     } else {
         listClick(selector, 0);
         pressed->setText(m_state.messages.StartPreview.isEmpty() ? QStringLiteral("Preview")
-                                                                   : m_state.messages.StartPreview);
+                                                                 : m_state.messages.StartPreview);
         m_preview.stopProgramPreview();
     }
 }
@@ -400,8 +402,7 @@ void ProgramLists::newProgram(int selector)
     ProgramSlots& p = program::slotsOf(m_state, selector);
     if (p.count > 0) {
         if (m_prompts.confirm(this, m_state.messages.SystemMSG, m_state.messages.AskSavetext)) {
-            const QString folder =
-                m_state.folder.file(programtable::programFolder(selector, p.items[0].GBHDarray));
+            const QString folder = m_state.folder.file(programtable::programFolder(selector, p.items[0].GBHDarray));
             QDir().mkpath(folder);
             QString path = m_prompts.saveFile(this, folder, QStringLiteral("*.db"));
             if (!path.isEmpty() && !path.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
@@ -471,8 +472,8 @@ bool ProgramLists::eventFilter(QObject* watched, QEvent* e)
         QListWidget* l = list(sel);
         if (watched == l && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) {
             auto* ke = static_cast<QKeyEvent*>(e);
-            if (sel == 0 && e->type() == QEvent::KeyPress && (ke->modifiers() & Qt::ControlModifier ||
-                                                              ke->key() == Qt::Key_Control)) {
+            if (sel == 0 && e->type() == QEvent::KeyPress &&
+                (ke->modifiers() & Qt::ControlModifier || ke->key() == Qt::Key_Control)) {
                 if (!Ctrlpress)
                     Ctrlindex = l->currentRow();
                 Ctrlpress = true;

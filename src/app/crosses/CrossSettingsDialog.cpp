@@ -26,7 +26,9 @@ namespace velcrest {
 namespace ps = link::portsettings;
 
 namespace {
-template <typename W> W* named(W* w, const char* name) {
+template <typename W>
+W* named(W* w, const char* name)
+{
     w->setObjectName(QLatin1String(name));
     return w;
 }
@@ -36,7 +38,8 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
                                          Prompts& prompts, const SerialDevices& devices, PictureViewer& viewer,
                                          QWidget* parent)
     : QDialog(parent), m_state(state), m_link(link), m_progress(progress), m_prompts(prompts), m_devices(devices),
-      m_viewer(viewer) {
+      m_viewer(viewer)
+{
     setObjectName(QStringLiteral("setform"));
     setWindowTitle(QStringLiteral("Port"));
     auto* layout = new QVBoxLayout(this);
@@ -130,8 +133,7 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
     rotation->addWidget(Image3, 1, 2);
     rotation->addWidget(Button3, 1, 3);
     layout->addLayout(rotation);
-    lblRotateAsk =
-        named(new QLabel(QStringLiteral("Are you sure you want to rotate?"), this), "lblRotateAsk");
+    lblRotateAsk = named(new QLabel(QStringLiteral("Are you sure you want to rotate?"), this), "lblRotateAsk");
     lblRotateAsk->hide();
 
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { m_link.setManualPort(on); });
@@ -149,18 +151,21 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
     m_settings = link::PortSettings::read(IniFile(m_state.folder.tiaopingIni()));
 }
 
-void CrossSettingsDialog::showEvent(QShowEvent* e) {
+void CrossSettingsDialog::showEvent(QShowEvent* e)
+{
     FormShow();
     QDialog::showEvent(e);
     m_showing = true;
 }
 
-void CrossSettingsDialog::setRotationVisible(bool visible) {
+void CrossSettingsDialog::setRotationVisible(bool visible)
+{
     for (QWidget* w : std::initializer_list<QWidget*>{rgCustomAngle, Image1, Image2, Image3, Button3})
         w->setVisible(visible);
 }
 
-void CrossSettingsDialog::FormShow() {
+void CrossSettingsDialog::FormShow()
+{
     m_showing = false;
     m_settings = link::PortSettings::read(IniFile(m_state.folder.tiaopingIni()));
     rgStyle->hide();
@@ -193,17 +198,18 @@ void CrossSettingsDialog::FormShow() {
     QLabel* images[] = {Image1, Image2, Image3};
     for (int i = 0; i < 3; ++i) {
         QPixmap p(ps::rotationPicture(m_state.folder, i));
-        images[i]->setPixmap(p.isNull() ? QPixmap()
-                                        : p.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        images[i]->setPixmap(p.isNull() ? QPixmap() : p.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
 }
 
-void CrossSettingsDialog::selectPort(int portNumber) {
+void CrossSettingsDialog::selectPort(int portNumber)
+{
     if (portNumber >= 1 && portNumber <= ps::kPortCount)
         rdcom->setItemIndex(portNumber - 1);
 }
 
-void CrossSettingsDialog::rzbtbtn1Click() {
+void CrossSettingsDialog::rzbtbtn1Click()
+{
     const bool show = rgStyle->isHidden();
     rgStyle->setVisible(show);
     btn1->setVisible(show);
@@ -212,7 +218,8 @@ void CrossSettingsDialog::rzbtbtn1Click() {
         Panel1->setVisible(show);
 }
 
-void CrossSettingsDialog::edtCodeChange() {
+void CrossSettingsDialog::edtCodeChange()
+{
     const QString word = tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kRotationWord);
     if (!ps::accessWordMatches(edtCode->text(), word))
         return;
@@ -222,16 +229,19 @@ void CrossSettingsDialog::edtCodeChange() {
     showRotationPicture(rgCustomAngle->itemIndex());
 }
 
-void CrossSettingsDialog::showRotationPicture(int choice) {
+void CrossSettingsDialog::showRotationPicture(int choice)
+{
     const bool ok = m_viewer.showPicture(ps::rotationPicture(m_state.folder, choice));
     Button3->setEnabled(ok);
 }
 
-QString CrossSettingsDialog::chosenCross() const {
+QString CrossSettingsDialog::chosenCross() const
+{
     return cbb1->currentText().trimmed();
 }
 
-void CrossSettingsDialog::storeSettings(bool withHardStyle) {
+void CrossSettingsDialog::storeSettings(bool withHardStyle)
+{
     m_state.portNumber = rdcom->itemIndex() + 1;
     m_settings.commport = m_state.portNumber;
     m_settings.outline = rg1->itemIndex();
@@ -252,14 +262,16 @@ void CrossSettingsDialog::storeSettings(bool withHardStyle) {
     });
 }
 
-void CrossSettingsDialog::storeOrSay(const std::function<void(IniFile&)>& change) {
+void CrossSettingsDialog::storeOrSay(const std::function<void(IniFile&)>& change)
+{
     // A settings file that cannot be written keeps the values for this run only.
     if (!ps::store(m_state.folder.tiaopingIni(), change))
         m_prompts.warn(this, m_state.messages.SystemMSG,
                        m_state.messages.SettingsWriteError.arg(m_state.folder.tiaopingIni()));
 }
 
-void CrossSettingsDialog::send(const std::function<link::LinkStatus()>& exchange) {
+void CrossSettingsDialog::send(const std::function<link::LinkStatus()>& exchange)
+{
     m_state.progressClosePermission = false;
     m_progress.showProgress();
     m_progress.setStatusText(m_state.messages.Sending, link::ProgressReporter::kSuccessColour);
@@ -274,7 +286,8 @@ void CrossSettingsDialog::send(const std::function<link::LinkStatus()>& exchange
     m_progress.setOkEnabled(true);
 }
 
-void CrossSettingsDialog::Button1Click() {
+void CrossSettingsDialog::Button1Click()
+{
     storeSettings(false);
     accept();
     const QString cross = chosenCross();
@@ -284,7 +297,8 @@ void CrossSettingsDialog::Button1Click() {
     send([&] { return m_link.sendFramedAA(ps::outlinePayload(cross, outline), true); });
 }
 
-void CrossSettingsDialog::Button2Click() {
+void CrossSettingsDialog::Button2Click()
+{
     storeSettings(true);
     const QString cross = chosenCross();
     if (cross.isEmpty())
@@ -293,7 +307,8 @@ void CrossSettingsDialog::Button2Click() {
     send([&] { return m_link.sendFramedAA(ps::temperaturePayload(cross, correction), true); });
 }
 
-void CrossSettingsDialog::btn1Click() {
+void CrossSettingsDialog::btn1Click()
+{
     m_settings.hardStyle = rgStyle->itemIndex();
     m_settings.hardSN = chosenCross();
     storeOrSay([&](IniFile& ini) {
@@ -307,7 +322,8 @@ void CrossSettingsDialog::btn1Click() {
     send([&] { return m_link.sendFramed(ps::hardwareStylePayload(cross, style), true); });
 }
 
-void CrossSettingsDialog::Button3Click() {
+void CrossSettingsDialog::Button3Click()
+{
     if (!m_prompts.confirm(this, windowTitle(), lblRotateAsk->text()))
         return;
     m_settings.customAngle = rgCustomAngle->itemIndex();

@@ -26,7 +26,8 @@ namespace {
 class SerialFieldValidator : public QValidator {
 public:
     SerialFieldValidator(Field field, QObject* parent) : QValidator(parent), m_field(field) {}
-    State validate(QString& input, int&) const override {
+    State validate(QString& input, int&) const override
+    {
         const QString kept = link::enrolment::filterText(m_field, input);
         if (kept.size() != input.size())
             return Invalid;
@@ -38,7 +39,8 @@ private:
     Field m_field;
 };
 
-QLineEdit* serialField(Field field, const char* name, QWidget* parent) {
+QLineEdit* serialField(Field field, const char* name, QWidget* parent)
+{
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setMaxLength(link::enrolment::fieldLength(field));
@@ -56,7 +58,8 @@ QLineEdit* serialField(Field field, const char* name, QWidget* parent) {
 
 EnrolCrossDialog::EnrolCrossDialog(AppState& state, link::enrolment::Enrolment& enrolment, Prompts& prompts,
                                    QWidget* parent)
-    : QDialog(parent), m_state(state), m_enrolment(enrolment), m_prompts(prompts) {
+    : QDialog(parent), m_state(state), m_enrolment(enrolment), m_prompts(prompts)
+{
     setObjectName(QStringLiteral("RER"));
     setWindowTitle(QStringLiteral("Register"));
     auto* layout = new QVBoxLayout(this);
@@ -108,39 +111,44 @@ EnrolCrossDialog::EnrolCrossDialog(AppState& state, link::enrolment::Enrolment& 
     });
     connect(Button13, &QPushButton::clicked, this, &EnrolCrossDialog::Button13Click);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
-
 }
 
-void EnrolCrossDialog::showEvent(QShowEvent* e) {
+void EnrolCrossDialog::showEvent(QShowEvent* e)
+{
     FormShow();
     QDialog::showEvent(e);
 }
 
-void EnrolCrossDialog::FormShow() {
+void EnrolCrossDialog::FormShow()
+{
     if (!m_state.messages.Registerinfo.isEmpty())
         Label1->setText(m_state.messages.Registerinfo);
     edit1->setFocus();
 }
 
-void EnrolCrossDialog::fieldsChanged() {
+void EnrolCrossDialog::fieldsChanged()
+{
     Button13->setEnabled(link::enrolment::fieldsComplete(edit1->text(), Edit2->text(), Edit3->text()));
 }
 
-void EnrolCrossDialog::clearFields() {
+void EnrolCrossDialog::clearFields()
+{
     for (QLineEdit* e : {edit1, Edit2, Edit3})
         e->clear();
     ProgressBar1->setValue(0);
     edit1->setFocus();
 }
 
-void EnrolCrossDialog::restart() {
+void EnrolCrossDialog::restart()
+{
     m_prompts.inform(this, m_state.messages.SystemMSG, m_state.messages.RegisterEndRstar);
     restar = true;
     accept();
     emit restartRequested();
 }
 
-void EnrolCrossDialog::Button13Click() {
+void EnrolCrossDialog::Button13Click()
+{
     Button13->setEnabled(false);
     const QString serial = link::enrolment::serialFrom(edit1->text(), Edit2->text(), Edit3->text());
     using link::enrolment::Outcome;
@@ -163,9 +171,10 @@ void EnrolCrossDialog::Button13Click() {
         restart();
         return;
     case Outcome::WriteFailed:
-        m_prompts.warn(this, m_state.messages.SystemMSG, loadLanguage(m_state.folder, m_state.language)
-                   .readString(QStringLiteral("NewMessage"), QStringLiteral("RegisterWriteError"),
-                               m_state.folder.regeditDir()));
+        m_prompts.warn(this, m_state.messages.SystemMSG,
+                       loadLanguage(m_state.folder, m_state.language)
+                           .readString(QStringLiteral("NewMessage"), QStringLiteral("RegisterWriteError"),
+                                       m_state.folder.regeditDir()));
         break;
     case Outcome::NoAnswer:
     case Outcome::Invalid:

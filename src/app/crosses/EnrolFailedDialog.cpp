@@ -7,16 +7,16 @@
 
 namespace velcrest {
 
-EnrolFailedDialog::EnrolFailedDialog(const QString& supportLink, QWidget* parent) : QDialog(parent) {
+EnrolFailedDialog::EnrolFailedDialog(const QString& supportLink, QWidget* parent) : QDialog(parent)
+{
     setObjectName(QStringLiteral("RegisterFail"));
     setWindowTitle(QStringLiteral("ECHEC ENREGISTREMENT"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     pnlFrench = helppanels::makePanel(
         this, "pnlFrench",
-        {QStringLiteral(
-             "Vérifier avoir bien tapé le numéro de la croix (qui se situe sur le CD), les deux premières "
-             "lettres "),
+        {QStringLiteral("Vérifier avoir bien tapé le numéro de la croix (qui se situe sur le CD), les deux premières "
+                        "lettres "),
          QStringLiteral("doivent être en MAJUSCULE"),
          QStringLiteral("Vérifier que la croix est sous tension (allumée) "),
          QStringLiteral("Déplacer l'antenne en direction de la croix et réessayer"), QString(),
@@ -24,9 +24,8 @@ EnrolFailedDialog::EnrolFailedDialog(const QString& supportLink, QWidget* parent
         supportLink);
     pnlEnglish = helppanels::makePanel(
         this, "pnlEnglish",
-        {QStringLiteral(
-             "Check well have typed the number of the cross (which is on the CD), the first two letters "
-             "must be "),
+        {QStringLiteral("Check well have typed the number of the cross (which is on the CD), the first two letters "
+                        "must be "),
          QStringLiteral("in UPPERCASE"), QStringLiteral("Check that the cross is energized (on)"),
          QStringLiteral("Move the antenna in the direction of the cross and try again"),
          QStringLiteral("If the problem persists, the transmitter may be defective, we write: ")},
@@ -37,14 +36,12 @@ EnrolFailedDialog::EnrolFailedDialog(const QString& supportLink, QWidget* parent
          QStringLiteral("EERSTE LETTERS IN HOOFDLETTERS."),
          QStringLiteral("Controleer of het kruis wordt geactiveerd (aan)"),
          QStringLiteral("Zet de antenne in de richting van het kruis en probeer het opnieuw"),
-         QStringLiteral(
-             "Als het probleem zich blijft voordoen, de zender mogelijk defect is, schrijven we: ")},
+         QStringLiteral("Als het probleem zich blijft voordoen, de zender mogelijk defect is, schrijven we: ")},
         supportLink);
     pnlItalian = helppanels::makePanel(
         this, "pnlItalian",
-        {QStringLiteral(
-             "Al nostro servizio clienti ; verificare di aver digitato correttamente il numero della "
-             "croce( situato sul CD), "),
+        {QStringLiteral("Al nostro servizio clienti ; verificare di aver digitato correttamente il numero della "
+                        "croce( situato sul CD), "),
          QStringLiteral("le due prime lettere devono essere MAIUSCOLE; se appare il messaggio : ")},
         supportLink);
     for (QWidget* p : {pnlFrench, pnlEnglish, pnlDutch, pnlItalian}) {
@@ -56,7 +53,8 @@ EnrolFailedDialog::EnrolFailedDialog(const QString& supportLink, QWidget* parent
     layout->addWidget(buttons);
 }
 
-void EnrolFailedDialog::showLanguage(const QString& language) {
+void EnrolFailedDialog::showLanguage(const QString& language)
+{
     // A language without a panel gets the English one rather than an empty window.
     int index = helppanels::languageIndex(language);
     if (index < 0)
@@ -66,7 +64,8 @@ void EnrolFailedDialog::showLanguage(const QString& language) {
         panels[i]->setVisible(i == index);
 }
 
-QWidget* EnrolFailedDialog::visiblePanel() const {
+QWidget* EnrolFailedDialog::visiblePanel() const
+{
     for (QWidget* p : {pnlFrench, pnlEnglish, pnlDutch, pnlItalian})
         if (!p->isHidden())
             return p;

@@ -6,14 +6,16 @@
 
 namespace velcrest::helppanels {
 
-QString supportHref(const QString& supportLink) {
+QString supportHref(const QString& supportLink)
+{
     const QString s = supportLink.trimmed();
     if (s.contains(u'@') && !s.contains(QStringLiteral("://")))
         return QStringLiteral("mailto:") + s;
     return s;
 }
 
-QWidget* makePanel(QWidget* parent, const char* name, const QStringList& lines, const QString& supportLink) {
+QWidget* makePanel(QWidget* parent, const char* name, const QStringList& lines, const QString& supportLink)
+{
     auto* panel = new QWidget(parent);
     panel->setObjectName(QLatin1String(name));
     auto* layout = new QVBoxLayout(panel);
@@ -34,7 +36,8 @@ QWidget* makePanel(QWidget* parent, const char* name, const QStringList& lines, 
     return panel;
 }
 
-int languageIndex(const QString& language) {
+int languageIndex(const QString& language)
+{
     static const char* const kLanguages[] = {"FRANCAIS", "ENGLISH", "NEDERLANDS", "ITALIANO"};
     for (int i = 0; i < 4; ++i)
         if (language == QLatin1String(kLanguages[i]))

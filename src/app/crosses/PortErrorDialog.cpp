@@ -13,8 +13,9 @@
 namespace velcrest {
 
 namespace {
-QWidget* panel(QWidget* parent, const char* name, const QString& line1, const QString& line2,
-               const QString& word, PortErrorDialog* owner) {
+QWidget* panel(QWidget* parent, const char* name, const QString& line1, const QString& line2, const QString& word,
+               PortErrorDialog* owner)
+{
     auto* p = new QWidget(parent);
     p->setObjectName(QLatin1String(name));
     auto* layout = new QVBoxLayout(p);
@@ -32,7 +33,8 @@ QWidget* panel(QWidget* parent, const char* name, const QString& line1, const QS
 }
 } // namespace
 
-PortErrorDialog::PortErrorDialog(const ProgramFolder& folder, QWidget* parent) : QDialog(parent), m_folder(folder) {
+PortErrorDialog::PortErrorDialog(const ProgramFolder& folder, QWidget* parent) : QDialog(parent), m_folder(folder)
+{
     setObjectName(QStringLiteral("frmPortErr"));
     setWindowTitle(QStringLiteral("Port"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -40,27 +42,20 @@ PortErrorDialog::PortErrorDialog(const ProgramFolder& folder, QWidget* parent) :
     setMinimumWidth(420);
     auto* layout = new QVBoxLayout(this);
     auto* const faq = this;
-    pnlFrench =
-        panel(this, "pnlFrench",
-              QStringLiteral("Le pilote (ou driver) de l'émetteur n'a pas été installé correctement. "),
-              QStringLiteral("Cliquez ici pour ouvrir la procédure d'installation du pilote"),
-              QStringLiteral("ici"), faq);
-    pnlEnglish =
-        panel(this, "pnlEnglish",
-              QStringLiteral("The pilot (or driver) of the transmitter has not been installed correctly. "),
-              QStringLiteral("Click here to open the procedure for installing the driver."),
-              QStringLiteral("here"), faq);
-    pnlDutch =
-        panel(this, "pnlDutch",
-              QStringLiteral("De piloot (of bestuurder) van de zender is niet correct geïnstalleerd. "),
-              QStringLiteral("Klik hier om de driver installatie procedure te openen"),
-              QStringLiteral("hier"), faq);
-    pnlItalian =
-        panel(this, "pnlItalian",
-              QStringLiteral(
-                  "Il pilota o driver dell'emettitore di segnale non è stato installato correttamente. "),
-              QStringLiteral("Cliccate qui per aprire la procedura di installazione del driver"),
-              QStringLiteral("qui"), faq);
+    pnlFrench = panel(
+        this, "pnlFrench", QStringLiteral("Le pilote (ou driver) de l'émetteur n'a pas été installé correctement. "),
+        QStringLiteral("Cliquez ici pour ouvrir la procédure d'installation du pilote"), QStringLiteral("ici"), faq);
+    pnlEnglish = panel(this, "pnlEnglish",
+                       QStringLiteral("The pilot (or driver) of the transmitter has not been installed correctly. "),
+                       QStringLiteral("Click here to open the procedure for installing the driver."),
+                       QStringLiteral("here"), faq);
+    pnlDutch = panel(
+        this, "pnlDutch", QStringLiteral("De piloot (of bestuurder) van de zender is niet correct geïnstalleerd. "),
+        QStringLiteral("Klik hier om de driver installatie procedure te openen"), QStringLiteral("hier"), faq);
+    pnlItalian = panel(
+        this, "pnlItalian",
+        QStringLiteral("Il pilota o driver dell'emettitore di segnale non è stato installato correttamente. "),
+        QStringLiteral("Cliccate qui per aprire la procedura di installazione del driver"), QStringLiteral("qui"), faq);
     for (QWidget* p : {pnlFrench, pnlEnglish, pnlDutch, pnlItalian}) {
         layout->addWidget(p);
         p->hide();
@@ -75,12 +70,14 @@ PortErrorDialog::PortErrorDialog(const ProgramFolder& folder, QWidget* parent) :
     layout->addWidget(buttons);
 }
 
-void PortErrorDialog::showEvent(QShowEvent* e) {
+void PortErrorDialog::showEvent(QShowEvent* e)
+{
     FormShow();
     QDialog::showEvent(e);
 }
 
-void PortErrorDialog::FormShow() {
+void PortErrorDialog::FormShow()
+{
     // A language without a panel gets the English one rather than an empty window.
     int index = helppanels::languageIndex(tiaoping::read(IniFile(m_folder.tiaopingIni()), tiaoping::kLanguage));
     if (index < 0)
@@ -93,7 +90,8 @@ void PortErrorDialog::FormShow() {
     resize(width(), heightForWidth(width()) > 0 ? heightForWidth(width()) : sizeHint().height());
 }
 
-void PortErrorDialog::portOpenFailed(const QString& device, const QString& reason) {
+void PortErrorDialog::portOpenFailed(const QString& device, const QString& reason)
+{
     const QString tried = device.isEmpty() ? QStringLiteral("—") : device;
     lblDevice->setText(reason.isEmpty() ? tried : tried + QStringLiteral(": ") + reason);
     // Under a modal window (enrolment, port settings) a plain window could not

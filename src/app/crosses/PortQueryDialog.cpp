@@ -13,7 +13,8 @@
 namespace velcrest {
 
 PortQueryDialog::PortQueryDialog(AppState& state, const SerialDevices& devices, QWidget* parent)
-    : QDialog(parent), m_state(state), m_devices(devices) {
+    : QDialog(parent), m_state(state), m_devices(devices)
+{
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Port"));
     auto* layout = new QVBoxLayout(this);
@@ -40,7 +41,8 @@ PortQueryDialog::PortQueryDialog(AppState& state, const SerialDevices& devices, 
     connect(Button3, &QPushButton::clicked, this, &PortQueryDialog::listPorts);
 }
 
-link::portdetection::Result PortQueryDialog::query() {
+link::portdetection::Result PortQueryDialog::query()
+{
     Memo1->clear();
     QStringList found;
     const link::portdetection::Result r = link::portdetection::run(m_state, [&] {
@@ -55,12 +57,13 @@ link::portdetection::Result PortQueryDialog::query() {
     return r;
 }
 
-void PortQueryDialog::listPorts() {
+void PortQueryDialog::listPorts()
+{
     // This window is outside the translation walk: its one text is read when it is needed.
-    const QString prefix = loadLanguage(m_state.folder, m_state.language)
-                               .readString(kTranslations,
-                                           translationKey::caption(objectName(), lblPortPrefix->objectName()),
-                                           lblPortPrefix->text());
+    const QString prefix =
+        loadLanguage(m_state.folder, m_state.language)
+            .readString(kTranslations, translationKey::caption(objectName(), lblPortPrefix->objectName()),
+                        lblPortPrefix->text());
     for (const QString& name : m_devices.transmitterDescriptions())
         Memo1->appendPlainText(prefix + name);
 }

@@ -18,7 +18,8 @@
 namespace velcrest {
 
 TargetCrossesDialog::TargetCrossesDialog(AppState& state, Prompts& prompts, QWidget* parent)
-    : QDialog(parent), m_state(state), m_prompts(prompts) {
+    : QDialog(parent), m_state(state), m_prompts(prompts)
+{
     setObjectName(QStringLiteral("FRegeditShow"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
@@ -34,9 +35,8 @@ TargetCrossesDialog::TargetCrossesDialog(AppState& state, Prompts& prompts, QWid
     GroupBox1 = new QGroupBox(QStringLiteral("Synchronization"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* g = new QVBoxLayout(GroupBox1);
-    Label2 = new QLabel(
-        QStringLiteral("YOU HAVE CHOSEN MORE THAN ONE CROSS ,WOULD YOU WANT TO SYNCHRONIZE THEM?  "),
-        GroupBox1);
+    Label2 = new QLabel(QStringLiteral("YOU HAVE CHOSEN MORE THAN ONE CROSS ,WOULD YOU WANT TO SYNCHRONIZE THEM?  "),
+                        GroupBox1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(true);
     g->addWidget(Label2);
@@ -65,7 +65,8 @@ TargetCrossesDialog::TargetCrossesDialog(AppState& state, Prompts& prompts, QWid
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TargetCrossesDialog::FormShow() {
+void TargetCrossesDialog::FormShow()
+{
     if (m_state.historyResend) {
         m_choice.showHistory(m_state.folder, m_historySerials);
         m_state.sendDatabase.clearTargets();
@@ -76,7 +77,8 @@ void TargetCrossesDialog::FormShow() {
     m_openedWithoutOk = true;
 }
 
-void TargetCrossesDialog::fillList() {
+void TargetCrossesDialog::fillList()
+{
     m_filling = true;
     CheckListBox1->clear();
     for (int i = 0; i < m_choice.count(); ++i) {
@@ -89,14 +91,16 @@ void TargetCrossesDialog::fillList() {
     showSynchronisation();
 }
 
-void TargetCrossesDialog::itemChanged(QListWidgetItem* item) {
+void TargetCrossesDialog::itemChanged(QListWidgetItem* item)
+{
     if (m_filling)
         return;
     m_choice.setTicked(CheckListBox1->row(item), item->checkState() == Qt::Checked);
     fillList();
 }
 
-void TargetCrossesDialog::showSynchronisation() {
+void TargetCrossesDialog::showSynchronisation()
+{
     RadioGroup1->setItemIndex(m_choice.synchronise() ? 0 : 1);
     RadioGroup1->setEnabled(m_choice.choiceEnabled());
     GroupBox1->setEnabled(m_choice.groupEnabled());
@@ -104,24 +108,28 @@ void TargetCrossesDialog::showSynchronisation() {
     Edit1->setVisible(m_choice.synchronise());
 }
 
-void TargetCrossesDialog::Button1Click() {
+void TargetCrossesDialog::Button1Click()
+{
     m_choice.setSynchronise(RadioGroup1->itemIndex() == 0);
     if (!m_choice.accept(m_state))
-        m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.SettingsWriteError.arg(m_state.folder.regeditDir()));
+        m_prompts.warn(this, m_state.messages.SystemMSG,
+                       m_state.messages.SettingsWriteError.arg(m_state.folder.regeditDir()));
     // The chosen crosses' family decides which animations the editor offers.
     animation::GetAnimationList(m_state, m_state.crossFamily, m_state.fpCross);
     m_openedWithoutOk = false;
     accept();
 }
 
-void TargetCrossesDialog::done(int r) {
+void TargetCrossesDialog::done(int r)
+{
     if (r != QDialog::Accepted && m_openedWithoutOk)
         m_state.cancelFlag = true;
     m_openedWithoutOk = false;
     QDialog::done(r);
 }
 
-bool TargetCrossesDialog::chooseTargets() {
+bool TargetCrossesDialog::chooseTargets()
+{
     FormShow();
     return exec() == QDialog::Accepted;
 }

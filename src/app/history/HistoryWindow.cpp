@@ -69,7 +69,8 @@ void HistoryWindow::FormShow()
 {
     openFlog = false;
     if (!m_store.isOpen())
-        m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.HistoryUnavailable.arg(m_store.errorString()));
+        m_prompts.warn(this, m_state.messages.SystemMSG,
+                       m_state.messages.HistoryUnavailable.arg(m_store.errorString()));
     refresh();
 }
 
@@ -134,10 +135,12 @@ void HistoryWindow::RestoreAndSend()
 
 void HistoryWindow::DeleteAll()
 {
-    if (DBGrid1->rowCount() == 0 || !m_prompts.confirm(this, m_state.messages.SystemMSG, m_state.messages.HistoryDeleteAll))
+    if (DBGrid1->rowCount() == 0 ||
+        !m_prompts.confirm(this, m_state.messages.SystemMSG, m_state.messages.HistoryDeleteAll))
         return;
     if (!m_store.deleteAll(m_state.folder.file(QStringLiteral("temp"))))
-        m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.HistoryUnavailable.arg(m_store.errorString()));
+        m_prompts.warn(this, m_state.messages.SystemMSG,
+                       m_state.messages.HistoryUnavailable.arg(m_store.errorString()));
     refresh();
 }
 
@@ -145,7 +148,8 @@ void HistoryWindow::DeleteOne()
 {
     const int bianhao = currentBianhao();
     if (bianhao != 0 && !m_store.deleteOne(bianhao))
-        m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.HistoryUnavailable.arg(m_store.errorString()));
+        m_prompts.warn(this, m_state.messages.SystemMSG,
+                       m_state.messages.HistoryUnavailable.arg(m_store.errorString()));
     refresh();
 }
 

@@ -33,7 +33,6 @@ public:
     void CurrentNormalProgram();
     void CurrentSpecialProgram();
 
-
     const RestoreResult& openHistory() const { return m_last; }
     bool openFlog = false;
 

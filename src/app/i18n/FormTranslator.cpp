@@ -197,9 +197,8 @@ bool FormTranslator::exportTemplate(const QList<QWidget*>& forms, const Messages
             }
         }
     }
-    static const char* const kExported[] = {"nofile",       "Sending",      "NoAnswer",
-                                            "AnswerError",  "SetError",     "SendingOk",
-                                            "portSetError", "portopenError", "strlenError"};
+    static const char* const kExported[] = {"nofile",    "Sending",      "NoAnswer",      "AnswerError", "SetError",
+                                            "SendingOk", "portSetError", "portopenError", "strlenError"};
     for (const char* key : kExported)
         out.writeString(QStringLiteral("Message"), QLatin1String(key), messages.byKey(QLatin1String(key)));
     return out.save();

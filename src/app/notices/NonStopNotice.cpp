@@ -38,11 +38,10 @@ NonStopNotice::NonStopNotice(QWidget* parent) : QDialog(parent)
                    QStringLiteral("NON-STOP COCHÉ : la croix est en heures d'ouverture toute la journée, "
                                   "chaque jour de la semaine."),
                    CheckBox1, QStringLiteral("= Entertainment runs during opening hours. "), true);
-    Panel2 = panel(this, "Panel2", Label2,
-                   QStringLiteral("NON-STOP DÉCOCHÉ : la croix suit les heures d'ouverture de chaque jour."),
-                   CheckBox2,
-                   QStringLiteral("=The animation takes place outside opening hours (standby program). This fun"),
-                   false);
+    Panel2 =
+        panel(this, "Panel2", Label2,
+              QStringLiteral("NON-STOP DÉCOCHÉ : la croix suit les heures d'ouverture de chaque jour."), CheckBox2,
+              QStringLiteral("=The animation takes place outside opening hours (standby program). This fun"), false);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2->setObjectName(QStringLiteral("Label2"));
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));

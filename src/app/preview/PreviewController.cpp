@@ -88,9 +88,18 @@ void PreviewController::tick(PreviewTimer t)
     m_engine.tick(t);
 }
 
-void PreviewController::tmrShowTextTimer() { tick(PreviewTimer::ShowText); }
-void PreviewController::tmrtimeDrawTimer() { tick(PreviewTimer::TimeDraw); }
-void PreviewController::tmrtemperatureDrawTimer() { tick(PreviewTimer::TemperatureDraw); }
+void PreviewController::tmrShowTextTimer()
+{
+    tick(PreviewTimer::ShowText);
+}
+void PreviewController::tmrtimeDrawTimer()
+{
+    tick(PreviewTimer::TimeDraw);
+}
+void PreviewController::tmrtemperatureDrawTimer()
+{
+    tick(PreviewTimer::TemperatureDraw);
+}
 
 void PreviewController::tmrPreViewTimer()
 {

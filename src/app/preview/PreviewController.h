@@ -20,8 +20,7 @@ class PreviewController : public QObject {
     Q_OBJECT
 public:
     // Without a clock the system clock is used.
-    PreviewController(AppState& state, CrossView* view, QObject* parent = nullptr,
-                      const PreviewClock* clock = nullptr);
+    PreviewController(AppState& state, CrossView* view, QObject* parent = nullptr, const PreviewClock* clock = nullptr);
     ~PreviewController() override;
 
     PreviewEngine& engine() { return m_engine; }

@@ -120,8 +120,7 @@ void BrightnessDialog::FormShow()
     m_confirmed = false;
     const QString link = tiaoping::read(ini, tiaoping::kSupportLink);
     for (QLabel* l : lblLink) {
-        l->setText(link.isEmpty() ? QString()
-                                  : QStringLiteral("<a href=\"%1\">%1</a>").arg(link.toHtmlEscaped()));
+        l->setText(link.isEmpty() ? QString() : QStringLiteral("<a href=\"%1\">%1</a>").arg(link.toHtmlEscaped()));
         l->setVisible(!link.isEmpty());
     }
 }

@@ -30,7 +30,6 @@ public:
     int chosenCode() const { return m_code; }
     bool confirmed() const { return m_confirmed; }
 
-
     std::array<QPushButton*, 4> btn{}; // btn7, btn8, btn9, btn10
     QPushButton* Button1;
     QStackedWidget* PageControl1;

@@ -97,7 +97,8 @@ ItemDatesDialog::ItemDatesDialog(AppState& state, const PreviewClock& time, QWid
 
     rg1 = new RadioGroup(this);
     rg1->setObjectName(QStringLiteral("rg1"));
-    rg1->setItems({QStringLiteral("Chaque jour aux mêmes heures"), QStringLiteral("NON-STOP du premier au dernier jour")});
+    rg1->setItems(
+        {QStringLiteral("Chaque jour aux mêmes heures"), QStringLiteral("NON-STOP du premier au dernier jour")});
     CheckBox1 = new QCheckBox(QStringLiteral("NON-STOP"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setVisible(false);

@@ -36,7 +36,6 @@ public:
 
     const DateWindowEditor& editor() const { return m_editor; }
 
-
     QCalendarWidget* cal1;
     QCalendarWidget* cal2;
     QLineEdit* edt1;

@@ -50,8 +50,7 @@ const char* const kDays[7] = {"Lundi", "Mardi", "Wercredi", "Jeudi", "Vendredi",
 
 } // namespace
 
-OpeningHoursDialog::OpeningHoursDialog(AppState& state, Prompts& prompts, NonStopNotice& nonStopNotice,
-                                       QWidget* parent)
+OpeningHoursDialog::OpeningHoursDialog(AppState& state, Prompts& prompts, NonStopNotice& nonStopNotice, QWidget* parent)
     : QDialog(parent), m_state(state), m_prompts(prompts), m_nonStopNotice(nonStopNotice)
 {
     setObjectName(QStringLiteral("timeForm"));
@@ -72,8 +71,7 @@ OpeningHoursDialog::OpeningHoursDialog(AppState& state, Prompts& prompts, NonSto
     }
     for (int day = 1; day <= OpeningHours::kDays; ++day) {
         const int row = day + 1;
-        lblDay[size_t(day - 1)] =
-            label(this, QStringLiteral("lblDay%1").arg(day), QString::fromLatin1(kDays[day - 1]));
+        lblDay[size_t(day - 1)] = label(this, QStringLiteral("lblDay%1").arg(day), QString::fromLatin1(kDays[day - 1]));
         grid->addWidget(lblDay[size_t(day - 1)], row, 0);
         for (int p = 1; p <= 2; ++p) {
             for (int v = 0; v < 4; ++v) {
@@ -257,9 +255,8 @@ void OpeningHoursDialog::openPickList(QLineEdit* field)
         m_focusField = n;
         field->setFocus();
         const bool hour = OpeningHours::isHourField(n);
-        pickList->popup(field, hour ? PickList::hours(false) : PickList::minutes(false), [this, hour](int row) {
-            SetTime(timetext::pad2(hour ? row : row * 5));
-        });
+        pickList->popup(field, hour ? PickList::hours(false) : PickList::minutes(false),
+                        [this, hour](int row) { SetTime(timetext::pad2(hour ? row : row * 5)); });
         return;
     }
     const bool hour = field == edt1 || field == rzdt1;

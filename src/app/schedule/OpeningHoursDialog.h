@@ -43,8 +43,7 @@ public:
     const OpeningHours& hours() const { return m_hours; }
     bool confirmed() const { return m_confirmed; }
 
-
-    std::array<QLineEdit*, OpeningHours::kFields> Edit{}; // Edit1 … Edit56 at 0 … 55
+    std::array<QLineEdit*, OpeningHours::kFields> Edit{};   // Edit1 … Edit56 at 0 … 55
     std::array<QCheckBox*, OpeningHours::kDays> CheckBox{}; // CheckBox1 … CheckBox7, never visible
     std::array<QLabel*, OpeningHours::kDays> lblDay{};
     QGroupBox* grpNonStop;

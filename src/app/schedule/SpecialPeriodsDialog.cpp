@@ -22,15 +22,14 @@
 
 namespace velcrest {
 
-SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, const PreviewClock& time,
-                                           QWidget* parent)
+SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, const PreviewClock& time, QWidget* parent)
     : QDialog(parent), m_state(state), m_prompts(prompts), m_time(time)
 {
     setObjectName(QStringLiteral("newTime"));
     setWindowTitle(QStringLiteral("Périodes spéciales"));
     auto* layout = new QVBoxLayout(this);
-    lblRule = new QLabel(
-        QStringLiteral("NON STOP : HEURE DE DEBUT PREMIER JOUR : HH:MM HEURE DE FIN DERNIER JOUR "), this);
+    lblRule =
+        new QLabel(QStringLiteral("NON STOP : HEURE DE DEBUT PREMIER JOUR : HH:MM HEURE DE FIN DERNIER JOUR "), this);
     lblRule->setObjectName(QStringLiteral("lblRule"));
     lblRule->setWordWrap(true);
     layout->addWidget(lblRule);

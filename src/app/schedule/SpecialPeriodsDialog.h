@@ -40,7 +40,6 @@ public:
     const SpecialPeriods& periods() const { return m_periods; }
     bool confirmed() const { return m_confirmed; }
 
-
     std::array<QDateEdit*, SpecialPeriods::kPoints> DateTimePicker{}; // DateTimePicker1 … 6
     std::array<QLineEdit*, SpecialPeriods::kFields> Edit{};           // Edit1 … Edit12
     std::array<QCheckBox*, SpecialPeriods::kPeriods> chk{};           // chk1 … chk3

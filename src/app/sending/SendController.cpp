@@ -25,8 +25,10 @@ namespace {
 class HistoryObserver : public link::SendObserver {
 public:
     HistoryObserver(Prompts& prompts, QWidget* owner, const QString& title)
-        : m_prompts(prompts), m_owner(owner), m_title(title) {}
-    void stepFinished(const link::StepOutcome& o) override {
+        : m_prompts(prompts), m_owner(owner), m_title(title)
+    {}
+    void stepFinished(const link::StepOutcome& o) override
+    {
         if (o.step == link::SendStep::History && !o.ok())
             m_prompts.warn(m_owner, m_title, o.detail);
     }
@@ -41,17 +43,20 @@ private:
 SendController::SendController(AppState& state, link::SignLink& link, HistoryStore& history, Prompts& prompts,
                                Windows windows, QObject* parent)
     : QObject(parent), m_state(state), m_link(link), m_prompts(prompts), m_windows(windows),
-      m_sequence(std::make_unique<link::SendSequence>(link, state)), m_history(history) {
+      m_sequence(std::make_unique<link::SendSequence>(link, state)), m_history(history)
+{
     m_sequence->setRecorder(&m_history);
 }
 
 SendController::~SendController() = default;
 
-void SendController::tell(const QString& text) {
+void SendController::tell(const QString& text)
+{
     m_prompts.warn(&m_windows.main, m_state.messages.SystemMSG, text);
 }
 
-SendHistory::Names SendController::historyNames() const {
+SendHistory::Names SendController::historyNames() const
+{
     SendHistory::Names n;
     n.clock = m_windows.main.TimeMenu->text().remove(u'&');
     n.brightness = m_windows.brightness.windowTitle();
@@ -59,7 +64,8 @@ SendHistory::Names SendController::historyNames() const {
     return n;
 }
 
-bool SendController::chooseTargets() {
+bool SendController::chooseTargets()
+{
     if (!m_windows.targets.chooseTargets())
         return false;
     const QString master = m_windows.targets.masterDesignation();
@@ -67,34 +73,40 @@ bool SendController::chooseTargets() {
     return true;
 }
 
-void SendController::sendNormal() {
+void SendController::sendNormal()
+{
     sendButton(0);
 }
 
-void SendController::sendStandby() {
+void SendController::sendStandby()
+{
     sendButton(1);
 }
 
-void SendController::TimeMenuClick() {
+void SendController::TimeMenuClick()
+{
     m_state.sendKind = 1;
     sendNormal();
 }
 
-void SendController::BrightMenuClick() {
+void SendController::BrightMenuClick()
+{
     if (m_busy)
         return;
     m_state.sendKind = 2;
     m_windows.brightness.exec();
 }
 
-void SendController::HourMenuClick() {
+void SendController::HourMenuClick()
+{
     if (m_busy)
         return;
     m_state.sendKind = 3;
     m_windows.openingHours.exec();
 }
 
-void SendController::resend(int historyKind, const QStringList& serials) {
+void SendController::resend(int historyKind, const QStringList& serials)
+{
     m_windows.targets.setHistorySerials(serials);
     switch (historyKind) {
     case HistoryStore::Clock:
@@ -117,7 +129,8 @@ void SendController::resend(int historyKind, const QStringList& serials) {
     }
 }
 
-void SendController::sendButton(int selector) {
+void SendController::sendButton(int selector)
+{
     // One send at a time: the waits serve events, so a second click could come in.
     if (m_busy)
         return;
@@ -166,14 +179,16 @@ void SendController::sendButton(int selector) {
     emit sendFinished(selector);
 }
 
-void SendController::allowClose(bool enableOk) {
+void SendController::allowClose(bool enableOk)
+{
     m_state.progressClosePermission = true;
     m_state.sendKind = 0;
     if (enableOk)
         m_windows.progress.setOkEnabled(true);
 }
 
-void SendController::runSend(bool okEnabled) {
+void SendController::runSend(bool okEnabled)
+{
     SendProgressDialog& progress = m_windows.progress;
     progress.showProgress();
     progress.setStatusText(SendProgressDialog::kWaiting, link::ProgressReporter::kSuccessColour);
@@ -188,12 +203,13 @@ void SendController::runSend(bool okEnabled) {
     m_sequence->setObserver(nullptr);
 }
 
-void SendController::FormShowSerial() {
+void SendController::FormShowSerial()
+{
     switch (m_state.sendKind) {
     case 0: {
         const bool standby = m_state.programSelector == 1;
-        QDialog& hoursWindow = standby ? static_cast<QDialog&>(m_windows.specialPeriods)
-                                       : static_cast<QDialog&>(m_windows.openingHours);
+        QDialog& hoursWindow =
+            standby ? static_cast<QDialog&>(m_windows.specialPeriods) : static_cast<QDialog&>(m_windows.openingHours);
         m_windows.brightness.exec();
         if (!m_state.cancelFlag)
             hoursWindow.exec();
@@ -203,8 +219,8 @@ void SendController::FormShowSerial() {
         }
         QWidget* owner = &m_windows.main;
         if (m_prompts.confirm(owner, m_state.messages.SystemMSG, m_state.messages.Savehint)) {
-            const QString folder = m_state.folder.file(
-                programtable::programFolder(m_state.programSelector, m_state.crossFamily));
+            const QString folder =
+                m_state.folder.file(programtable::programFolder(m_state.programSelector, m_state.crossFamily));
             QDir().mkpath(folder);
             const QString path = m_prompts.saveFile(owner, folder, QStringLiteral("*.db"));
             if (!path.isEmpty()) {

@@ -17,26 +17,25 @@ namespace velcrest {
 namespace {
 // The help texts, line by line, in the order of the panels.
 const char* const kHelp[4][4] = {
-    {"Vérifier que la croix est sous tension (allumée) ",
-     "Déplacer l'antenne en direction de la croix et réessayer", "",
-     "Si le problème persiste, l'émetteur peut être défectueux, nous écrire: "},
-    {"Check that the cross is energized (on)", "Move the antenna in the direction of the cross and try again",
-     "", "If the problem persists, the transmitter may be defective, we write: "},
+    {"Vérifier que la croix est sous tension (allumée) ", "Déplacer l'antenne en direction de la croix et réessayer",
+     "", "Si le problème persiste, l'émetteur peut être défectueux, nous écrire: "},
+    {"Check that the cross is energized (on)", "Move the antenna in the direction of the cross and try again", "",
+     "If the problem persists, the transmitter may be defective, we write: "},
     {"Controleer of het kruis wordt geactiveerd (aan)",
      "Zet de antenne in de richting van het kruis en probeer het opnieuw", "",
      "Als het probleem zich blijft voordoen, de zender mogelijk defect is, schrijven we: "},
-    {"Verificare che la croce sia collegata( accesa) ",
-     "Spostare l'antenna in direzione della croce e riprovare-",
+    {"Verificare che la croce sia collegata( accesa) ", "Spostare l'antenna in direzione della croce e riprovare-",
      "Se il problema persiste l'emettitore di segnale può essere difettoso, scrivere : ", nullptr},
 };
 const char* const kPanelLanguage[4] = {"FRANCAIS", "ENGLISH", "NEDERLANDS", "ITALIANO"};
 } // namespace
 
-SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDialog(parent), m_state(state) {
+SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDialog(parent), m_state(state)
+{
     setObjectName(QStringLiteral("formerror"));
     setWindowTitle(QStringLiteral("Information"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -90,7 +89,8 @@ SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDial
     connect(Button1, &QPushButton::clicked, this, &SendProgressDialog::Button1Click);
 }
 
-void SendProgressDialog::FormShow() {
+void SendProgressDialog::FormShow()
+{
     Button1->setEnabled(m_state.progressClosePermission);
     Panel1->hide();
     const IniFile ini(m_state.folder.tiaopingIni());
@@ -104,22 +104,24 @@ void SendProgressDialog::FormShow() {
     }
     const QString link = tiaoping::read(ini, tiaoping::kSupportLink);
     for (QLabel* l : lblSupport) {
-        l->setText(link.isEmpty() ? QString()
-                                  : QStringLiteral("<a href=\"%1\">%1</a>").arg(link.toHtmlEscaped()));
+        l->setText(link.isEmpty() ? QString() : QStringLiteral("<a href=\"%1\">%1</a>").arg(link.toHtmlEscaped()));
         l->setVisible(!link.isEmpty());
     }
 }
 
-void SendProgressDialog::showEvent(QShowEvent* e) {
+void SendProgressDialog::showEvent(QShowEvent* e)
+{
     FormShow();
     QDialog::showEvent(e);
 }
 
-void SendProgressDialog::Button1Click() {
+void SendProgressDialog::Button1Click()
+{
     close();
 }
 
-void SendProgressDialog::closeEvent(QCloseEvent* e) {
+void SendProgressDialog::closeEvent(QCloseEvent* e)
+{
     if (!m_state.progressClosePermission) {
         e->ignore();
         return;
@@ -127,7 +129,8 @@ void SendProgressDialog::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e); // through done(), which takes the permission back
 }
 
-void SendProgressDialog::done(int r) {
+void SendProgressDialog::done(int r)
+{
     // Escape and accept/reject go the same way as the close box.
     if (!m_state.progressClosePermission)
         return;
@@ -135,20 +138,24 @@ void SendProgressDialog::done(int r) {
     QDialog::done(r);
 }
 
-void SendProgressDialog::setStatusText(const QString& text, const QColor& colour) {
+void SendProgressDialog::setStatusText(const QString& text, const QColor& colour)
+{
     Label1->setText(text);
     Label1->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
 }
 
-void SendProgressDialog::setHelpPanelVisible(bool visible) {
+void SendProgressDialog::setHelpPanelVisible(bool visible)
+{
     Panel1->setVisible(visible);
 }
 
-void SendProgressDialog::setProgress(int percent) {
+void SendProgressDialog::setProgress(int percent)
+{
     ProgressBar1->setValue(qBound(0, percent, 100));
 }
 
-void SendProgressDialog::showProgress() {
+void SendProgressDialog::showProgress()
+{
     // Over a modal window (the port settings) the progress window must be modal
     // too, or its OK could not be clicked until that window closed.
     QWidget* modal = QApplication::activeModalWidget();
@@ -161,7 +168,8 @@ void SendProgressDialog::showProgress() {
     raise();
 }
 
-void SendProgressDialog::setOkEnabled(bool enabled) {
+void SendProgressDialog::setOkEnabled(bool enabled)
+{
     Button1->setEnabled(enabled);
 }
 

@@ -35,22 +35,22 @@ public:
     // The language's flag, OK font size and yes/no captions.
     void applyLanguageExtras(const LanguageExtras& extras);
 
-    QLabel* lbl4;  // product label: the caption from tiaoping.ini
-    QWidget* Pnll2; // the simulated cross
-    QWidget* Image11;  // a CrossView
+    QLabel* lbl4;               // product label: the caption from tiaoping.ini
+    QWidget* Pnll2;             // the simulated cross
+    QWidget* Image11;           // a CrossView
     PreviewController* preview; // the preview timers and starters
-    QGroupBox* Area_B; // item editor
-    QGroupBox* Area_C; // program lists
+    QGroupBox* Area_B;          // item editor
+    QGroupBox* Area_C;          // program lists
     QPushButton* btn11;
     QPushButton* btn12;
     QPushButton* btn13;
     QPushButton* btn14;
-    QToolButton* btnLanguage; // carries the flag; hidden
-    QPushButton* OKButton = nullptr; // the editor's OK, once it exists
+    QToolButton* btnLanguage;                   // carries the flag; hidden
+    QPushButton* OKButton = nullptr;            // the editor's OK, once it exists
     ItemKindChooser* itemKindChooser = nullptr; // a hidden dialog the kind buttons drive
-    ItemEditor* itemEditor = nullptr;     // in Area_B
-    ProgramLists* programLists = nullptr; // in Area_C
-    QString captionBase;             // the window's own caption, without the product
+    ItemEditor* itemEditor = nullptr;           // in Area_B
+    ProgramLists* programLists = nullptr;       // in Area_C
+    QString captionBase;                        // the window's own caption, without the product
 
     // Menu bar: visible entries.
     QMenu* N1;

@@ -65,10 +65,10 @@ namespace {
 
 // The order in which windows are translated and written to the template.
 const char* const kTranslationOrder[] = {
-    "tpform",       "setform",       "filetypeForm", "nameForm",     "sknForm",     "formerror",
-    "timeForm",     "languageForm",  "FDTsel",       "frmNewBright", "RER",         "FRegeditShow",
-    "frmHistory",   "frmAskOpen",    "newTime",      "frmPortErr",   "RegisterFail", "frmMessage",
-    "frmNonStopMsg", "frmdel",       "marlow",       "FormSetMain",  "frmUpgrade",  "frmDataMonitorWnd",
+    "tpform",         "setform",      "filetypeForm", "nameForm",     "sknForm",      "formerror",
+    "timeForm",       "languageForm", "FDTsel",       "frmNewBright", "RER",          "FRegeditShow",
+    "frmHistory",     "frmAskOpen",   "newTime",      "frmPortErr",   "RegisterFail", "frmMessage",
+    "frmNonStopMsg",  "frmdel",       "marlow",       "FormSetMain",  "frmUpgrade",   "frmDataMonitorWnd",
     "frmImageViewer",
 };
 
@@ -110,8 +110,7 @@ class LinkMasterSlaveSender : public MasterSlaveSender {
 public:
     LinkMasterSlaveSender(link::SignLink& link, AppState& state, VelcrestApplication& app)
         : m_link(link), m_state(state), m_app(app)
-    {
-    }
+    {}
 
     void ensurePort() override
     {
@@ -361,10 +360,9 @@ SendController& VelcrestApplication::sends()
 {
     if (!m_sends) {
         MainWindow& main = *m_main;
-        m_sends = new SendController(m_state, m_link, history(), m_platform.prompts,
-                                     {main, progress(), targetCrosses(), brightness(), openingHours(),
-                                      specialPeriods()},
-                                     this);
+        m_sends = new SendController(
+            m_state, m_link, history(), m_platform.prompts,
+            {main, progress(), targetCrosses(), brightness(), openingHours(), specialPeriods()}, this);
         connect(m_sends, &SendController::sendStarting, this, [&main] {
             main.preview->stopItemPreview();
             main.preview->stopProgramPreview();
@@ -566,7 +564,8 @@ SpecialPeriodsDialog& VelcrestApplication::specialPeriods()
 
 TargetCrossesDialog& VelcrestApplication::targetCrosses()
 {
-    return window(m_targetCrosses, [this] { return new TargetCrossesDialog(m_state, m_platform.prompts, m_main.get()); });
+    return window(m_targetCrosses,
+                  [this] { return new TargetCrossesDialog(m_state, m_platform.prompts, m_main.get()); });
 }
 
 UpgradeDialog& VelcrestApplication::upgrade()
@@ -638,7 +637,8 @@ void VelcrestApplication::changeLanguage(const QString& language)
     IniFile ini(m_state.folder.tiaopingIni());
     tiaoping::write(ini, tiaoping::kLanguage, language);
     if (!ini.save())
-        m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG, m_state.messages.SettingsWriteError.arg(ini.path()));
+        m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG,
+                                m_state.messages.SettingsWriteError.arg(ini.path()));
     animation::GetAnimationList(m_state, m_state.crossFamily, m_state.fpCross);
 }
 

@@ -26,13 +26,13 @@ namespace velcrest {
 class UpgradeDialog::Progress : public link::ProgressReporter {
 public:
     explicit Progress(UpgradeDialog& w) : m_w(w) {}
-    void setStatusText(const QString& text, const QColor& colour) override {
+    void setStatusText(const QString& text, const QColor& colour) override
+    {
         m_w.m_outside.setStatusText(text, colour);
     }
-    void setHelpPanelVisible(bool visible) override {
-        m_w.m_outside.setHelpPanelVisible(visible);
-    }
-    void setProgress(int percent) override {
+    void setHelpPanelVisible(bool visible) override { m_w.m_outside.setHelpPanelVisible(visible); }
+    void setProgress(int percent) override
+    {
         m_w.pb1->setValue(percent);
         m_w.m_outside.setProgress(percent);
     }
@@ -44,7 +44,8 @@ private:
 UpgradeDialog::UpgradeDialog(AppState& state, link::SignLink& link, link::Clock& clock, Prompts& prompts,
                              UploadTrafficWindow& monitor, link::ProgressReporter& progress, QWidget* parent)
     : QDialog(parent), m_state(state), m_link(link), m_clock(clock), m_prompts(prompts), m_monitor(monitor),
-      m_outside(progress), m_progress(std::make_unique<Progress>(*this)) {
+      m_outside(progress), m_progress(std::make_unique<Progress>(*this))
+{
     setObjectName(QStringLiteral("frmUpgrade"));
     setWindowTitle(QStringLiteral("UpGrade"));
     auto* layout = new QVBoxLayout(this);
@@ -92,14 +93,16 @@ UpgradeDialog::UpgradeDialog(AppState& state, link::SignLink& link, link::Clock&
     connect(btn1, &QPushButton::clicked, this, &UpgradeDialog::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &UpgradeDialog::btn2Click);
     connect(btn3, &QPushButton::clicked, this, &UpgradeDialog::btn3Click);
-    connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& t) { btn3->setEnabled(!t.isEmpty() && !m_busy); });
+    connect(Edit1, &QLineEdit::textChanged, this,
+            [this](const QString& t) { btn3->setEnabled(!t.isEmpty() && !m_busy); });
     btn2->setEnabled(false);
     btn3->setEnabled(false);
 }
 
 UpgradeDialog::~UpgradeDialog() = default;
 
-upgrade::DeviceUpgrade& UpgradeDialog::upgrader() {
+upgrade::DeviceUpgrade& UpgradeDialog::upgrader()
+{
     // The port setting may have changed since the last exchange.
     m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
     if (!m_upgrade) {
@@ -114,12 +117,14 @@ upgrade::DeviceUpgrade& UpgradeDialog::upgrader() {
     return *m_upgrade;
 }
 
-void UpgradeDialog::showEvent(QShowEvent* e) {
+void UpgradeDialog::showEvent(QShowEvent* e)
+{
     QDialog::showEvent(e);
     FormShow();
 }
 
-void UpgradeDialog::FormShow() {
+void UpgradeDialog::FormShow()
+{
     if (m_busy)
         return;
     emit handOverCleared();
@@ -132,7 +137,8 @@ void UpgradeDialog::FormShow() {
     fillList();
 }
 
-void UpgradeDialog::fillList() {
+void UpgradeDialog::fillList()
+{
     const auto& rows = upgrader().rows();
     lv1->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
@@ -143,14 +149,16 @@ void UpgradeDialog::fillList() {
     }
 }
 
-void UpgradeDialog::setBusy(bool busy) {
+void UpgradeDialog::setBusy(bool busy)
+{
     m_busy = busy;
     btn1->setEnabled(!busy);
     btn2->setEnabled(!busy && m_checked);
     btn3->setEnabled(!busy && !Edit1->text().isEmpty());
 }
 
-void UpgradeDialog::btn1Click() {
+void UpgradeDialog::btn1Click()
+{
     if (m_busy)
         return;
     setBusy(true);
@@ -159,7 +167,8 @@ void UpgradeDialog::btn1Click() {
     setBusy(false);
 }
 
-void UpgradeDialog::btn2Click() {
+void UpgradeDialog::btn2Click()
+{
     if (m_busy)
         return;
     const QString path = m_prompts.openFile(this, m_state.folder.path(), QStringLiteral("*.cross"));
@@ -176,7 +185,8 @@ void UpgradeDialog::btn2Click() {
         m_prompts.warn(this, windowTitle(), refusal);
 }
 
-void UpgradeDialog::btn3Click() {
+void UpgradeDialog::btn3Click()
+{
     if (m_busy || Edit1->text().isEmpty())
         return;
     setBusy(true);
@@ -187,7 +197,8 @@ void UpgradeDialog::btn3Click() {
         emit handOverRequested(result.updaterParam);
 }
 
-void UpgradeDialog::crossStarting(const QString& serial) {
+void UpgradeDialog::crossStarting(const QString& serial)
+{
     if (!m_monitor.isVisible()) {
         m_monitor.placeUnder(this);
         m_monitor.show();
@@ -196,11 +207,13 @@ void UpgradeDialog::crossStarting(const QString& serial) {
     m_monitor.crossStarting(serial);
 }
 
-void UpgradeDialog::firmwareFrame(int frameBytes) {
+void UpgradeDialog::firmwareFrame(int frameBytes)
+{
     m_monitor.firmwareFrame(frameBytes);
 }
 
-void UpgradeDialog::animationFrame(int frameBytes) {
+void UpgradeDialog::animationFrame(int frameBytes)
+{
     m_monitor.animationFrame(frameBytes);
 }
 

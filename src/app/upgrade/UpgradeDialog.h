@@ -33,12 +33,10 @@ public:
                   UploadTrafficWindow& monitor, link::ProgressReporter& progress, QWidget* parent = nullptr);
     ~UpgradeDialog() override;
 
-
     void FormShow();
     void btn1Click(); // check the versions
     void btn2Click(); // choose and unpack a package
     void btn3Click(); // upload
-
 
     QGroupBox* Step1;
     QPushButton* btn1;

@@ -7,7 +7,8 @@
 
 namespace velcrest {
 
-UploadTrafficWindow::UploadTrafficWindow(QWidget* parent) : QDialog(parent) {
+UploadTrafficWindow::UploadTrafficWindow(QWidget* parent) : QDialog(parent)
+{
     setObjectName(QStringLiteral("frmDataMonitorWnd"));
     setWindowTitle(QStringLiteral("Data"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -22,7 +23,8 @@ UploadTrafficWindow::UploadTrafficWindow(QWidget* parent) : QDialog(parent) {
     resize(542, 73);
 }
 
-void UploadTrafficWindow::placeUnder(QWidget* window) {
+void UploadTrafficWindow::placeUnder(QWidget* window)
+{
     if (!window)
         return;
     const QRect frame = window->frameGeometry();
@@ -30,14 +32,16 @@ void UploadTrafficWindow::placeUnder(QWidget* window) {
     move(frame.left(), frame.bottom() + 1 + 5);
 }
 
-void UploadTrafficWindow::crossStarting(const QString&) {
+void UploadTrafficWindow::crossStarting(const QString&)
+{
     if (isVisible())
         return;
     placeUnder(parentWidget() && parentWidget()->isWindow() ? parentWidget() : nullptr);
     show();
 }
 
-void UploadTrafficWindow::showLast() {
+void UploadTrafficWindow::showLast()
+{
     if (m_log.lines().isEmpty())
         RichEdit1->clear();
     else
@@ -45,7 +49,8 @@ void UploadTrafficWindow::showLast() {
     RichEdit1->verticalScrollBar()->setValue(RichEdit1->verticalScrollBar()->maximum());
 }
 
-void UploadTrafficWindow::firmwareFrame(int frameBytes) {
+void UploadTrafficWindow::firmwareFrame(int frameBytes)
+{
     if (m_log.firmwareFrame(frameBytes)) {
         ++overCount;
         // Not modal: the upload goes on underneath.
@@ -56,7 +61,8 @@ void UploadTrafficWindow::firmwareFrame(int frameBytes) {
     showLast();
 }
 
-void UploadTrafficWindow::animationFrame(int) {
+void UploadTrafficWindow::animationFrame(int)
+{
     m_log.animationFrame();
     showLast();
 }

@@ -99,8 +99,7 @@ void IniFile::parse(const QByteArray& input)
         }
     // Pure ASCII counts as Windows-1252 so that later accents stay readable by
     // existing installations.
-    m_encoding = (m_bom || (!ascii && codec::isValidUtf8(bytes))) ? TextEncoding::Utf8
-                                                                  : TextEncoding::Windows1252;
+    m_encoding = (m_bom || (!ascii && codec::isValidUtf8(bytes))) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
     const int firstNl = bytes.indexOf('\n');
     m_newline = (firstNl > 0 && bytes[firstNl - 1] == '\r') || firstNl < 0 ? "\r\n" : "\n";
 

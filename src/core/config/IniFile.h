@@ -66,8 +66,8 @@ private:
         QByteArray raw; // original bytes with terminator; empty once changed
         QString text;   // without terminator
         Kind kind = Kind::Other;
-        QString name;   // section or key name
-        QString value;  // key lines only
+        QString name;  // section or key name
+        QString value; // key lines only
     };
 
     void parse(const QByteArray& bytes);

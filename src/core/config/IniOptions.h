@@ -30,8 +30,8 @@ public:
     int FtimeNormalCloseth = 18;
     int FtimeNormalClosetm = 0;
     bool FtimeNormalCheck = false;
-    std::array<QString, kYears + 1> FtimeSpecialTimeYear;  // 1..6
-    std::array<QString, kSpecials + 1> FtimeSpecialTime;   // 1..12
+    std::array<QString, kYears + 1> FtimeSpecialTimeYear; // 1..6
+    std::array<QString, kSpecials + 1> FtimeSpecialTime;  // 1..12
     int Fbrightbrightauto = 2;
     int Fbrightbright = 2;
     int FbrightSbrightauto = 2;

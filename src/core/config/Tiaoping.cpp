@@ -4,8 +4,7 @@ namespace velcrest::tiaoping {
 
 QString animationName(const IniFile& ini, int n)
 {
-    return ini.readString(QStringLiteral("name"), QStringLiteral("n%1").arg(n),
-                          QStringLiteral("Animation %1").arg(n));
+    return ini.readString(QStringLiteral("name"), QStringLiteral("n%1").arg(n), QStringLiteral("Animation %1").arg(n));
 }
 
 void setAnimationName(IniFile& ini, int n, const QString& name)

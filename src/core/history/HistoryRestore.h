@@ -13,14 +13,14 @@ class AppState;
 // hours or special periods into tiaoping.ini, and for program sends the saved
 // program into the program it was sent from.
 struct RestoreResult {
-    bool restored = false;   // false: no such entry (nothing changed)
+    bool restored = false; // false: no such entry (nothing changed)
     int kind = -1;
     QList<HistoryStore::Target> targets;
     QDateTime syncTime;
     // What could not be put back; the rest was restored.
     bool settingsUnwritable = false;
     bool periodRejected = false;
-    QString missingProgram;  // the snapshot table that could not be opened
+    QString missingProgram; // the snapshot table that could not be opened
 };
 
 [[nodiscard]] RestoreResult GetdateFromAccess(const HistoryStore& store, int bianhao, AppState& state,

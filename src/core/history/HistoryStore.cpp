@@ -20,7 +20,8 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS NormalTimePeriod (ID INTEGER, time1 TEXT)",
     "CREATE TABLE IF NOT EXISTS SpecialTimePeriod (Key INTEGER PRIMARY KEY AUTOINCREMENT, ID INTEGER, time1 TEXT)",
     "CREATE TABLE IF NOT EXISTS Program (Key INTEGER PRIMARY KEY AUTOINCREMENT, ID INTEGER, Path TEXT)",
-    "CREATE TABLE IF NOT EXISTS Sn (Key INTEGER PRIMARY KEY AUTOINCREMENT, ID INTEGER, Sn TEXT, SnSelect INTEGER, Master INTEGER)",
+    "CREATE TABLE IF NOT EXISTS Sn (Key INTEGER PRIMARY KEY AUTOINCREMENT, ID INTEGER, Sn TEXT, SnSelect INTEGER, "
+    "Master INTEGER)",
     "CREATE TABLE IF NOT EXISTS SYNtime (Key INTEGER PRIMARY KEY AUTOINCREMENT, ID INTEGER, Datatimes TEXT)",
     "CREATE TABLE IF NOT EXISTS SendResult (ID INTEGER, Sn TEXT, Ok INTEGER)",
 };
@@ -47,8 +48,9 @@ HistoryStore::~HistoryStore()
 
 bool HistoryStore::open(const QString& path)
 {
-    QSqlDatabase db = QSqlDatabase::contains(m_connection) ? QSqlDatabase::database(m_connection, false)
-                                                            : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    QSqlDatabase db = QSqlDatabase::contains(m_connection)
+                          ? QSqlDatabase::database(m_connection, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     if (db.isOpen())
         db.close();
     db.setDatabaseName(path);
@@ -153,7 +155,8 @@ int HistoryStore::record(const Entry& e, const QString& programFolder)
     case StandbyProgram:
         ok = (e.kind == NormalProgram
                   ? exec(QStringLiteral("INSERT INTO NormalTimePeriod (ID, time1) VALUES (?, ?)"), {id, e.timePeriod})
-                  : exec(QStringLiteral("INSERT INTO SpecialTimePeriod (ID, time1) VALUES (?, ?)"), {id, e.timePeriod})) &&
+                  : exec(QStringLiteral("INSERT INTO SpecialTimePeriod (ID, time1) VALUES (?, ?)"),
+                         {id, e.timePeriod})) &&
              insertBright() && insertTargets() && insertTime() &&
              exec(QStringLiteral("INSERT INTO Program (ID, Path) VALUES (?, ?)"),
                   {id, e.programPath.isEmpty() ? snapshotPath(programFolder, id) : e.programPath});
@@ -180,7 +183,8 @@ int HistoryStore::record(const Entry& e, const QString& programFolder)
 
 bool HistoryStore::recordResult(int bianhao, const QString& serial, bool ok)
 {
-    return exec(QStringLiteral("INSERT INTO SendResult (ID, Sn, Ok) VALUES (?, ?, ?)"), {bianhao, serial, boolValue(ok)});
+    return exec(QStringLiteral("INSERT INTO SendResult (ID, Sn, Ok) VALUES (?, ?, ?)"),
+                {bianhao, serial, boolValue(ok)});
 }
 
 QList<HistoryStore::Row> HistoryStore::list() const
@@ -292,11 +296,11 @@ bool HistoryStore::deleteOne(int bianhao)
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.transaction())
         return false;
-    for (const char* sql : {"DELETE FROM List WHERE Bianhao = ?", "DELETE FROM Bright WHERE ID = ?",
-                            "DELETE FROM Bright2 WHERE ID = ?", "DELETE FROM NormalTimePeriod WHERE ID = ?",
-                            "DELETE FROM SpecialTimePeriod WHERE ID = ?", "DELETE FROM Sn WHERE ID = ?",
-                            "DELETE FROM SYNtime WHERE ID = ?", "DELETE FROM Program WHERE ID = ?",
-                            "DELETE FROM SendResult WHERE ID = ?"})
+    for (const char* sql :
+         {"DELETE FROM List WHERE Bianhao = ?", "DELETE FROM Bright WHERE ID = ?", "DELETE FROM Bright2 WHERE ID = ?",
+          "DELETE FROM NormalTimePeriod WHERE ID = ?", "DELETE FROM SpecialTimePeriod WHERE ID = ?",
+          "DELETE FROM Sn WHERE ID = ?", "DELETE FROM SYNtime WHERE ID = ?", "DELETE FROM Program WHERE ID = ?",
+          "DELETE FROM SendResult WHERE ID = ?"})
         if (!exec(QLatin1String(sql), {bianhao})) {
             db.rollback();
             return false;

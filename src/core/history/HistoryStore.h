@@ -13,7 +13,14 @@ namespace velcrest {
 class HistoryStore {
 public:
     // Entry kinds as stored in List.ID.
-    enum Kind { Clock = 0, Brightness = 1, OpeningHours = 2, SpecialPeriods = 3, NormalProgram = 4, StandbyProgram = 5 };
+    enum Kind {
+        Clock = 0,
+        Brightness = 1,
+        OpeningHours = 2,
+        SpecialPeriods = 3,
+        NormalProgram = 4,
+        StandbyProgram = 5
+    };
 
     struct Target {
         QString serial;
@@ -28,7 +35,7 @@ public:
         QDateTime time;
         int brightLevel = 0;
         int brightMode = 0;
-        QString timePeriod;  // opening hours (kinds 2, 4) or special periods (kind 5)
+        QString timePeriod; // opening hours (kinds 2, 4) or special periods (kind 5)
         QList<Target> targets;
         QString programPath; // kinds 4, 5: the snapshot table
     };

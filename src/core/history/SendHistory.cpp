@@ -8,10 +8,10 @@
 
 namespace velcrest {
 
-SendHistory::SendHistory(HistoryStore& store)
-    : m_store(store), m_now([] { return QDateTime::currentDateTime(); }) {}
+SendHistory::SendHistory(HistoryStore& store) : m_store(store), m_now([] { return QDateTime::currentDateTime(); }) {}
 
-bool SendHistory::recordSend(AppState& state, const QString& master, QString* error) {
+bool SendHistory::recordSend(AppState& state, const QString& master, QString* error)
+{
     m_id = 0;
     const bool standby = state.programSelector == 1;
     HistoryStore::Entry e;
@@ -68,7 +68,8 @@ bool SendHistory::recordSend(AppState& state, const QString& master, QString* er
     return true;
 }
 
-void SendHistory::recordOutcome(const QString& serial, bool ok) {
+void SendHistory::recordOutcome(const QString& serial, bool ok)
+{
     // The send is over: an outcome the store cannot keep only leaves the
     // entry's result column empty.
     if (m_id != 0)

@@ -36,8 +36,8 @@ LanguageExtras languageExtras(const QString& name)
         const char* locale;
     };
     static const Row kRows[] = {
-        {"FRANCAIS", 0, true, 8, "fr"},  {"ENGLISH", 1, true, 8, "en"}, {"SPANISH", 2, false, 8, "es"},
-        {"ITALIANO", 3, true, 7, "it"},  {"GERMAN", 4, false, 8, "de"}, {"DUTCH", 5, false, 8, "nl"},
+        {"FRANCAIS", 0, true, 8, "fr"},   {"ENGLISH", 1, true, 8, "en"}, {"SPANISH", 2, false, 8, "es"},
+        {"ITALIANO", 3, true, 7, "it"},   {"GERMAN", 4, false, 8, "de"}, {"DUTCH", 5, false, 8, "nl"},
         {"NEDERLANDS", 5, true, 8, "nl"},
     };
     for (const Row& r : kRows)

@@ -18,7 +18,7 @@ IniFile loadLanguage(const ProgramFolder& folder, const QString& name);
 
 // What a language changes on the main window besides its texts.
 struct LanguageExtras {
-    int flagIndex = -1;   // -1: unchanged
+    int flagIndex = -1;    // -1: unchanged
     bool useYesNo = false; // yes/no captions from YES_NO
     int okFontSize = 8;
     // Locale of Qt's own texts (Yes/No, Cancel, file dialogs); empty: Qt's English.

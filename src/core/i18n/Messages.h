@@ -10,10 +10,10 @@ namespace velcrest {
 // language file). Empty until a language is loaded.
 struct Messages {
     // [Message]
-    QString nofile, Sending, NoAnswer, AnswerError, SetError, SendingOk, portSetError, portopenError,
-        strlenError, settimeok, ReadFAQ, DeleteALL, SystemMSG, Typetext, checkserial, selectAfun, Title_a,
-        Title_b, Title_c, Title_d, Savehint, Sendhint, RegisterEndRstar, YES_NO, Registerfirst, Registerinfo,
-        StartPreview, StopPreview, AnotherRester;
+    QString nofile, Sending, NoAnswer, AnswerError, SetError, SendingOk, portSetError, portopenError, strlenError,
+        settimeok, ReadFAQ, DeleteALL, SystemMSG, Typetext, checkserial, selectAfun, Title_a, Title_b, Title_c, Title_d,
+        Savehint, Sendhint, RegisterEndRstar, YES_NO, Registerfirst, Registerinfo, StartPreview, StopPreview,
+        AnotherRester;
     // [NewMessage]
     QString ProgramName, ProgramCName, AskSavetext, HISTORYTIME, HISTORYNAME, AskTimeClose;
     // [NewMessage], our own: the history's outcome column and its failures.

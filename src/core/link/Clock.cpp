@@ -7,7 +7,8 @@
 namespace velcrest::link {
 
 namespace {
-const QElapsedTimer& startTimer() {
+const QElapsedTimer& startTimer()
+{
     static const QElapsedTimer t = [] {
         QElapsedTimer e;
         e.start();
@@ -17,11 +18,13 @@ const QElapsedTimer& startTimer() {
 }
 } // namespace
 
-qint64 SystemClock::now() const {
+qint64 SystemClock::now() const
+{
     return startTimer().elapsed();
 }
 
-void SystemClock::wait(int ms) {
+void SystemClock::wait(int ms)
+{
     const qint64 end = now() + qMax(0, ms);
     QEventLoop loop;
     QTimer timer;

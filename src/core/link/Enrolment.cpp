@@ -17,15 +17,18 @@ namespace {
 constexpr int kProgressSteps = 11;
 constexpr int kProgressStepMs = 50;
 
-bool isAsciiDigit(QChar c) {
+bool isAsciiDigit(QChar c)
+{
     return c >= u'0' && c <= u'9';
 }
-bool isAsciiLetter(QChar c) {
+bool isAsciiLetter(QChar c)
+{
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 } // namespace
 
-int fieldLength(Field field) {
+int fieldLength(Field field)
+{
     switch (field) {
     case Field::Model:
         return 2;
@@ -37,7 +40,8 @@ int fieldLength(Field field) {
     return 0;
 }
 
-QChar acceptChar(Field field, QChar typed) {
+QChar acceptChar(Field field, QChar typed)
+{
     const QChar up = typed.toUpper();
     switch (field) {
     case Field::Model:
@@ -51,7 +55,8 @@ QChar acceptChar(Field field, QChar typed) {
     return {};
 }
 
-QString filterText(Field field, const QString& text) {
+QString filterText(Field field, const QString& text)
+{
     QString out;
     for (QChar c : text) {
         const QChar kept = acceptChar(field, c);
@@ -63,28 +68,34 @@ QString filterText(Field field, const QString& text) {
     return out;
 }
 
-bool fieldsComplete(const QString& model, const QString& series, const QString& number) {
+bool fieldsComplete(const QString& model, const QString& series, const QString& number)
+{
     return model.size() == fieldLength(Field::Model) && series.size() == fieldLength(Field::Series) &&
            number.size() == fieldLength(Field::Number);
 }
 
-QString serialFrom(const QString& model, const QString& series, const QString& number) {
+QString serialFrom(const QString& model, const QString& series, const QString& number)
+{
     return model + series + u'-' + number;
 }
 
-bool isSerial(const QString& serial) {
+bool isSerial(const QString& serial)
+{
     static const QRegularExpression shape(QStringLiteral("^[A-Z0-9]{2}[0-9S]{3}-[0-9T]{4}$"));
     return shape.match(serial).hasMatch();
 }
 
-QByteArray clockFramePayload(const QString& serial, const QDateTime& moment) {
+QByteArray clockFramePayload(const QString& serial, const QDateTime& moment)
+{
     return addressedPayload(serial, cmd::kClock, clockPayload(moment), false);
 }
 
 Enrolment::Enrolment(AppState& state, SignLink& link, NowFunction now, std::function<void()> detect)
-    : m_state(state), m_link(link), m_now(std::move(now)), m_detect(std::move(detect)) {}
+    : m_state(state), m_link(link), m_now(std::move(now)), m_detect(std::move(detect))
+{}
 
-Outcome Enrolment::enrol(const QString& serial, const std::function<void(int)>& progress) {
+Outcome Enrolment::enrol(const QString& serial, const std::function<void(int)>& progress)
+{
     m_state.frameAcknowledged = false;
     // The serial names a file: only the serial shape may get that far.
     if (!isSerial(serial))
@@ -116,7 +127,8 @@ Outcome Enrolment::enrol(const QString& serial, const std::function<void(int)>& 
     return Outcome::Enrolled;
 }
 
-bool Enrolment::writeFiles(const QString& serial, int style) {
+bool Enrolment::writeFiles(const QString& serial, int style)
+{
     const QString file = m_state.folder.enrolmentFile(serial);
     const bool existed = QFile::exists(file);
     if (!QDir().mkpath(m_state.folder.regeditDir()))
@@ -141,7 +153,8 @@ bool Enrolment::writeFiles(const QString& serial, int style) {
     return true;
 }
 
-Outcome Enrolment::enrolPlaceholder() {
+Outcome Enrolment::enrolPlaceholder()
+{
     if (!QDir().mkpath(m_state.folder.regeditDir()))
         return Outcome::WriteFailed;
     IniFile cross(m_state.folder.enrolmentFile(kPlaceholderSerial));

@@ -13,31 +13,35 @@ constexpr EscapePair kEscapes[] = {
     {0x7D, 0xE1}, {0x7E, 0xE2}, {0x55, 0xE3}, {0xFF, 0xE4}, {0xF0, 0xE5}, {0xA5, 0xE6}, {0xA6, 0xE7},
 };
 
-std::uint8_t at(const QByteArray& b, qsizetype i) {
+std::uint8_t at(const QByteArray& b, qsizetype i)
+{
     return static_cast<std::uint8_t>(b.at(i));
 }
 
 } // namespace
 
-std::uint8_t dataChecksum(const QByteArray& data) {
+std::uint8_t dataChecksum(const QByteArray& data)
+{
     unsigned sum = 0;
     for (char c : data)
         sum += static_cast<std::uint8_t>(c);
     return static_cast<std::uint8_t>(sum & 0xFF);
 }
 
-std::uint16_t crc16Xmodem(const QByteArray& data) {
+std::uint16_t crc16Xmodem(const QByteArray& data)
+{
     std::uint16_t crc = 0;
     for (char c : data) {
         crc ^= static_cast<std::uint16_t>(static_cast<std::uint8_t>(c) << 8);
         for (int i = 0; i < 8; ++i)
-            crc = (crc & 0x8000) ? static_cast<std::uint16_t>((crc << 1) ^ 0x1021)
-                                 : static_cast<std::uint16_t>(crc << 1);
+            crc =
+                (crc & 0x8000) ? static_cast<std::uint16_t>((crc << 1) ^ 0x1021) : static_cast<std::uint16_t>(crc << 1);
     }
     return crc;
 }
 
-QByteArray escapeStatus(const QByteArray& raw) {
+QByteArray escapeStatus(const QByteArray& raw)
+{
     QByteArray out;
     out.reserve(raw.size() + raw.size() / 8 + 2);
     for (char c : raw) {
@@ -57,7 +61,8 @@ QByteArray escapeStatus(const QByteArray& raw) {
     return out;
 }
 
-std::optional<QByteArray> unescapeStatus(const QByteArray& escaped) {
+std::optional<QByteArray> unescapeStatus(const QByteArray& escaped)
+{
     QByteArray out;
     out.reserve(escaped.size());
     for (qsizetype i = 0; i < escaped.size(); ++i) {
@@ -83,19 +88,21 @@ std::optional<QByteArray> unescapeStatus(const QByteArray& escaped) {
     return out;
 }
 
-QByteArray latin1Bytes(const QString& text) {
+QByteArray latin1Bytes(const QString& text)
+{
     QByteArray out(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i)
         out[i] = char(text.at(i).unicode() & 0xFF);
     return out;
 }
 
-QByteArray serialBytes(const QString& serial) {
+QByteArray serialBytes(const QString& serial)
+{
     return latin1Bytes(serial);
 }
 
-QByteArray addressedPayload(const QString& serial, std::uint8_t command, const QByteArray& data,
-                            bool withChecksum) {
+QByteArray addressedPayload(const QString& serial, std::uint8_t command, const QByteArray& data, bool withChecksum)
+{
     QByteArray p = wire::kAddressPrefix + serialBytes(serial);
     p.append(char(command));
     p.append(data);
@@ -104,15 +111,18 @@ QByteArray addressedPayload(const QString& serial, std::uint8_t command, const Q
     return p;
 }
 
-QByteArray signFrame(const QByteArray& payload) {
+QByteArray signFrame(const QByteArray& payload)
+{
     return wire::kTransferHeader + payload + wire::kTransferTrailer;
 }
 
-QByteArray settingFrame(const QString& serial, std::uint8_t command, const QByteArray& data) {
+QByteArray settingFrame(const QString& serial, std::uint8_t command, const QByteArray& data)
+{
     return addressedPayload(serial, command, data, true) + wire::kTransferTrailer;
 }
 
-QByteArray itemFrame(const ItemFrameFields& f) {
+QByteArray itemFrame(const ItemFrameFields& f)
+{
     QByteArray out = wire::kAddressPrefix + serialBytes(f.serial);
     out.append(char(f.sequence));
     QByteArray window = f.dateWindow.left(kItemDateWindowLength);
@@ -134,14 +144,16 @@ QByteArray itemFrame(const ItemFrameFields& f) {
     return out;
 }
 
-std::uint8_t itemSpeedByte(std::uint8_t inspeed, std::uint8_t fontbold, std::uint8_t checkBB) {
+std::uint8_t itemSpeedByte(std::uint8_t inspeed, std::uint8_t fontbold, std::uint8_t checkBB)
+{
     const unsigned bb = unsigned(checkBB) << 7;
     if (fontbold & 0xF0)
         return static_cast<std::uint8_t>((inspeed | 0x40u | bb) & 0xFF);
     return static_cast<std::uint8_t>(((inspeed & 0x0Fu) | bb) & 0xFF);
 }
 
-std::uint8_t mappedEntryEffect(std::uint8_t effect) {
+std::uint8_t mappedEntryEffect(std::uint8_t effect)
+{
     if (effect == 3)
         return 0xFF;
     if (effect == 4)
@@ -149,15 +161,18 @@ std::uint8_t mappedEntryEffect(std::uint8_t effect) {
     return effect;
 }
 
-QByteArray crossSettingsFrame(const QString& serial, const QByteArray& fourParameters) {
+QByteArray crossSettingsFrame(const QString& serial, const QByteArray& fourParameters)
+{
     return signFrame(addressedPayload(serial, cmd::kCrossSettings, fourParameters.left(4), true));
 }
 
-QByteArray settingsQueryFrame(const QString& serial) {
+QByteArray settingsQueryFrame(const QString& serial)
+{
     return signFrame(addressedPayload(serial, cmd::kSettingsQuery, {}, false));
 }
 
-QByteArray statusFrame(const QString& serial, std::uint8_t command, const QByteArray& parameters) {
+QByteArray statusFrame(const QString& serial, std::uint8_t command, const QByteArray& parameters)
+{
     QByteArray body;
     body.append(char(0x01));
     body.append(serialBytes(serial));
@@ -173,7 +188,8 @@ QByteArray statusFrame(const QString& serial, std::uint8_t command, const QByteA
     return frame;
 }
 
-std::uint8_t expectedAckByte(const QByteArray& payload) {
+std::uint8_t expectedAckByte(const QByteArray& payload)
+{
     const qsizetype n = payload.size();
     if (n >= 3) {
         const std::uint8_t third = at(payload, n - 3);
@@ -183,11 +199,13 @@ std::uint8_t expectedAckByte(const QByteArray& payload) {
     return wire::kAck;
 }
 
-bool ackMatches(const QByteArray& read, std::uint8_t expected) {
+bool ackMatches(const QByteArray& read, std::uint8_t expected)
+{
     return !read.isEmpty() && at(read, 0) == expected;
 }
 
-StatusVerdict judgeStatusReply(const QByteArray& reply, std::uint8_t command) {
+StatusVerdict judgeStatusReply(const QByteArray& reply, std::uint8_t command)
+{
     if (reply.size() < wire::kStatusReplyLength || at(reply, 0) != wire::kStatusFlag)
         return StatusVerdict::Failure;
     switch (command) {
@@ -203,9 +221,9 @@ StatusVerdict judgeStatusReply(const QByteArray& reply, std::uint8_t command) {
     }
 }
 
-std::optional<double> deviceVersion(const QByteArray& reply) {
-    if (reply.size() < wire::kVersionReplyLength || at(reply, 0) != wire::kStatusFlag ||
-        at(reply, 15) == 0xFF)
+std::optional<double> deviceVersion(const QByteArray& reply)
+{
+    if (reply.size() < wire::kVersionReplyLength || at(reply, 0) != wire::kStatusFlag || at(reply, 15) == 0xFF)
         return std::nullopt;
     // Built with a fixed '.' and read with the C locale: the value must not
     // depend on the user's decimal separator.

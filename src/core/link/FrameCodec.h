@@ -73,8 +73,7 @@ QByteArray serialBytes(const QString& serial);
 QByteArray latin1Bytes(const QString& text);
 
 // FF 00 | serial | command | data, then the data checksum when withChecksum.
-QByteArray addressedPayload(const QString& serial, std::uint8_t command, const QByteArray& data,
-                            bool withChecksum);
+QByteArray addressedPayload(const QString& serial, std::uint8_t command, const QByteArray& data, bool withChecksum);
 
 // Layout A: 55 FF 55 | payload | FF 28.
 QByteArray signFrame(const QByteArray& payload);

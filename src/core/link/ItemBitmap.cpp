@@ -8,7 +8,8 @@
 
 namespace velcrest::link {
 
-QString pictureCodeFor(const QString& panelCode) {
+QString pictureCodeFor(const QString& panelCode)
+{
     if (panelCode.contains(QStringLiteral("GB2")))
         return QStringLiteral("LD0");
     if (panelCode.contains(QStringLiteral("GB3")))
@@ -16,11 +17,13 @@ QString pictureCodeFor(const QString& panelCode) {
     return panelCode.left(3);
 }
 
-QString itemPicturePath(const QString& dirstr, const QString& panelCode) {
+QString itemPicturePath(const QString& dirstr, const QString& panelCode)
+{
     return item::bitmapSetFile(dirstr, pictureCodeFor(panelCode));
 }
 
-EncodedBitmap encodePixels(const QImage& image) {
+EncodedBitmap encodePixels(const QImage& image)
+{
     EncodedBitmap out;
     const int w = image.width();
     const int h = image.height();
@@ -44,7 +47,8 @@ EncodedBitmap encodePixels(const QImage& image) {
     return out;
 }
 
-BitmapResult encodeItemBitmap(const QImage& image, int chunkLength) {
+BitmapResult encodeItemBitmap(const QImage& image, int chunkLength)
+{
     BitmapResult r;
     r.bitmap = encodePixels(image);
     const int rows = panelRows(chunkLength);
@@ -69,7 +73,8 @@ BitmapResult encodeItemBitmap(const QImage& image, int chunkLength) {
     return r;
 }
 
-BitmapResult loadItemBitmap(const QString& path, int chunkLength) {
+BitmapResult loadItemBitmap(const QString& path, int chunkLength)
+{
     BitmapResult r;
     if (!QFileInfo(path).isFile()) {
         r.error = BitmapError::Missing;

@@ -4,7 +4,8 @@
 
 namespace velcrest::link {
 
-QString portDevice(const PortChoice& choice) {
+QString portDevice(const PortChoice& choice)
+{
     if (!choice.portPath.trimmed().isEmpty())
         return choice.portPath.trimmed();
     QString name;
@@ -25,7 +26,8 @@ QString portDevice(const PortChoice& choice) {
     return name;
 }
 
-QString findTransmitterPort() {
+QString findTransmitterPort()
+{
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
         if (info.hasVendorIdentifier() && info.vendorIdentifier() == kTransmitterVendorId)
             return info.systemLocation();

@@ -12,7 +12,8 @@
 
 namespace velcrest::link {
 
-PortSettings PortSettings::read(const IniFile& ini) {
+PortSettings PortSettings::read(const IniFile& ini)
+{
     PortSettings s;
     s.commport = tiaoping::read(ini, tiaoping::kCommPort);
     s.outline = tiaoping::read(ini, tiaoping::kOutline);
@@ -27,7 +28,8 @@ PortSettings PortSettings::read(const IniFile& ini) {
 
 namespace portsettings {
 
-bool store(const QString& iniPath, const std::function<void(IniFile&)>& writer) {
+bool store(const QString& iniPath, const std::function<void(IniFile&)>& writer)
+{
     if (!IniFile::makeWritable(iniPath))
         return false;
     IniFile ini(iniPath);
@@ -36,34 +38,41 @@ bool store(const QString& iniPath, const std::function<void(IniFile&)>& writer) 
 }
 
 namespace {
-QByteArray repeated(const QString& serial, std::uint8_t command, std::uint8_t value) {
+QByteArray repeated(const QString& serial, std::uint8_t command, std::uint8_t value)
+{
     // The single data byte is its own checksum.
     return addressedPayload(serial, command, QByteArray(1, char(value)), true);
 }
 } // namespace
 
-QByteArray outlinePayload(const QString& serial, int outline) {
+QByteArray outlinePayload(const QString& serial, int outline)
+{
     return repeated(serial, cmd::kOutline, std::uint8_t(outline));
 }
 
-QByteArray temperaturePayload(const QString& serial, int correction) {
+QByteArray temperaturePayload(const QString& serial, int correction)
+{
     const int c = qBound(kMinCorrection, correction, kMaxCorrection);
     return repeated(serial, cmd::kTemperature, static_cast<std::uint8_t>(static_cast<std::int8_t>(c)));
 }
 
-QByteArray hardwareStylePayload(const QString& serial, int styleIndex) {
+QByteArray hardwareStylePayload(const QString& serial, int styleIndex)
+{
     return repeated(serial, cmd::kHardwareStyle, std::uint8_t(styleIndex + 1));
 }
 
-std::uint8_t rotationCode(int choice) {
+std::uint8_t rotationCode(int choice)
+{
     return choice == 2 ? 3 : std::uint8_t(choice);
 }
 
-QByteArray rotationPayload(const QString& serial, int choice) {
+QByteArray rotationPayload(const QString& serial, int choice)
+{
     return repeated(serial, cmd::kRotation, rotationCode(choice));
 }
 
-bool accessWordMatches(const QString& typed, const QString& word) {
+bool accessWordMatches(const QString& typed, const QString& word)
+{
     if (word.isEmpty())
         return false;
     const QByteArray a = typed.toUtf8();
@@ -74,15 +83,18 @@ bool accessWordMatches(const QString& typed, const QString& word) {
     return diff == 0;
 }
 
-QString rotationPicture(const ProgramFolder& folder, int choice) {
+QString rotationPicture(const ProgramFolder& folder, int choice)
+{
     return folder.file(QStringLiteral("FAQ/Help/Fr/%1.png").arg(choice));
 }
 
-QStringList enrolledSerials(const ProgramFolder& folder) {
+QStringList enrolledSerials(const ProgramFolder& folder)
+{
     return link::enrolledSerials(folder);
 }
 
-QString portChoiceDevice(int portNumber) {
+QString portChoiceDevice(int portNumber)
+{
     PortChoice c;
     c.portNumber = portNumber;
     c.manualPort = true;
@@ -93,9 +105,9 @@ QString portChoiceDevice(int portNumber) {
 
 namespace portdetection {
 
-int portNumberFromName(const QString& name) {
-    static const QRegularExpression com(QStringLiteral("^COM([0-9]{1,2})$"),
-                                        QRegularExpression::CaseInsensitiveOption);
+int portNumberFromName(const QString& name)
+{
+    static const QRegularExpression com(QStringLiteral("^COM([0-9]{1,2})$"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression usb(QStringLiteral("^/dev/ttyUSB([0-9]{1,2})$"));
     if (const auto m = com.match(name); m.hasMatch())
         return m.captured(1).toInt();
@@ -104,7 +116,8 @@ int portNumberFromName(const QString& name) {
     return 0;
 }
 
-Result apply(AppState& state, const QStringList& transmitterPorts) {
+Result apply(AppState& state, const QStringList& transmitterPorts)
+{
     Result r;
     if (transmitterPorts.isEmpty())
         return r;
@@ -114,14 +127,14 @@ Result apply(AppState& state, const QStringList& transmitterPorts) {
     state.detectedPortName = r.portName;
     if (r.portNumber > 0) {
         state.portNumber = r.portNumber;
-        r.stored = portsettings::store(state.folder.tiaopingIni(), [&](IniFile& ini) {
-            tiaoping::write(ini, tiaoping::kCommPort, r.portNumber);
-        });
+        r.stored = portsettings::store(state.folder.tiaopingIni(),
+                                       [&](IniFile& ini) { tiaoping::write(ini, tiaoping::kCommPort, r.portNumber); });
     }
     return r;
 }
 
-QStringList transmitterPorts() {
+QStringList transmitterPorts()
+{
     QStringList out;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         if (info.hasVendorIdentifier() && info.vendorIdentifier() == kTransmitterVendorId)
@@ -129,7 +142,8 @@ QStringList transmitterPorts() {
     return out;
 }
 
-QStringList transmitterDescriptions() {
+QStringList transmitterDescriptions()
+{
     QStringList out;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         if (info.hasVendorIdentifier() && info.vendorIdentifier() == kTransmitterVendorId)
@@ -137,14 +151,16 @@ QStringList transmitterDescriptions() {
     return out;
 }
 
-QStringList serialDevices() {
+QStringList serialDevices()
+{
     QStringList out;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         out << info.systemLocation();
     return out;
 }
 
-Result run(AppState& state, const std::function<QStringList()>& lister) {
+Result run(AppState& state, const std::function<QStringList()>& lister)
+{
     const IniFile ini(state.folder.tiaopingIni());
     if (!tiaoping::read(ini, tiaoping::kPortPath).trimmed().isEmpty() || !lister)
         return {};

@@ -15,12 +15,14 @@ constexpr int kNormalFirstSequence = 0;   // the first item gets 1
 constexpr int kStandbyFirstSequence = 99; // the first item gets 100
 constexpr int kChunksPerHead = 8;
 
-QByteArray dataBytes(const QString& text) {
+QByteArray dataBytes(const QString& text)
+{
     return latin1Bytes(text);
 }
 } // namespace
 
-int animationLanguageCode(const QString& language) {
+int animationLanguageCode(const QString& language)
+{
     if (language == u"FRANCAIS")
         return 0;
     if (language == u"ITALIANO")
@@ -32,7 +34,8 @@ int animationLanguageCode(const QString& language) {
     return 1;
 }
 
-int languageVariant(int x, int l) {
+int languageVariant(int x, int l)
+{
     if (l == 0)
         return x;
     if (x == 6)
@@ -46,8 +49,8 @@ int languageVariant(int x, int l) {
     return x;
 }
 
-std::optional<int> animationNumber(int typeCode, bool fpCross, const std::vector<std::uint8_t>& table,
-                                   int languageCode) {
+std::optional<int> animationNumber(int typeCode, bool fpCross, const std::vector<std::uint8_t>& table, int languageCode)
+{
     if (fpCross)
         return typeCode;
     if (typeCode < 1 || size_t(typeCode) > table.size())
@@ -57,12 +60,14 @@ std::optional<int> animationNumber(int typeCode, bool fpCross, const std::vector
 
 ProgramTransfer::ProgramTransfer(SignLink& link, AppState& state) : m_link(link), m_state(state) {}
 
-void ProgramTransfer::progress(int percent) {
+void ProgramTransfer::progress(int percent)
+{
     if (ProgressReporter* p = m_link.progressReporter())
         p->setProgress(percent);
 }
 
-ProgramTransfer::Result ProgramTransfer::fail(LinkStatus status, const QString& detail) {
+ProgramTransfer::Result ProgramTransfer::fail(LinkStatus status, const QString& detail)
+{
     progress(100);
     m_link.disableReplyTimer();
     m_link.endExchange();
@@ -73,7 +78,8 @@ ProgramTransfer::Result ProgramTransfer::fail(LinkStatus status, const QString& 
     return r;
 }
 
-ProgramTransfer::Result ProgramTransfer::run(int mode, const QString& data, const QString& serial) {
+ProgramTransfer::Result ProgramTransfer::run(int mode, const QString& data, const QString& serial)
+{
     const bool standby = m_state.programSelector == 1;
     if ((mode == StopTime || mode == StartTime) && standby)
         return {};
@@ -93,7 +99,8 @@ ProgramTransfer::Result ProgramTransfer::run(int mode, const QString& data, cons
     return r;
 }
 
-ProgramTransfer::Result ProgramTransfer::settingFrame(int mode, const QString& data, const QString& serial) {
+ProgramTransfer::Result ProgramTransfer::settingFrame(int mode, const QString& data, const QString& serial)
+{
     std::uint8_t command = cmd::kStopTime;
     if (mode == Hours)
         command = m_state.programSelector == 1 ? cmd::kSpecialPeriods : cmd::kOpeningHours;
@@ -110,7 +117,8 @@ ProgramTransfer::Result ProgramTransfer::settingFrame(int mode, const QString& d
     return fail(s, QStringLiteral("no acknowledgement after %1 attempts").arg(kAttempts));
 }
 
-LinkStatus ProgramTransfer::sendItemFrame(const QByteArray& frame, std::uint8_t expected) {
+LinkStatus ProgramTransfer::sendItemFrame(const QByteArray& frame, std::uint8_t expected)
+{
     const int step = 100 / m_total;
     AttemptHooks hooks;
     hooks.after = [&](int attempt, LinkStatus s) {
@@ -122,7 +130,8 @@ LinkStatus ProgramTransfer::sendItemFrame(const QByteArray& frame, std::uint8_t 
     return s;
 }
 
-ProgramTransfer::Result ProgramTransfer::items(const QString& serial) {
+ProgramTransfer::Result ProgramTransfer::items(const QString& serial)
+{
     const bool standby = m_state.programSelector == 1;
     ProgramSlots& program = m_state.currentProgram();
     const QString panel = panelTypeCode(serial);
@@ -161,8 +170,7 @@ ProgramTransfer::Result ProgramTransfer::items(const QString& serial) {
             else if (type == kTypeTemperature)
                 f.kind = cmd::kItemTemperature;
             else {
-                const auto number =
-                    animationNumber(type, m_state.fpCross, m_state.enabledAnimations, language);
+                const auto number = animationNumber(type, m_state.fpCross, m_state.enabledAnimations, language);
                 if (!number)
                     return fail(LinkStatus::Protocol,
                                 QStringLiteral("item %1: animation %2 is not in the enabled-animation table")
@@ -174,9 +182,8 @@ ProgramTransfer::Result ProgramTransfer::items(const QString& serial) {
             f.data = QByteArray(1, char(f.kind));
             const LinkStatus s = sendItemFrame(itemFrame(f), dataChecksum(f.data));
             if (s != LinkStatus::Ok)
-                return fail(s, QStringLiteral("item %1: no acknowledgement after %2 attempts")
-                                   .arg(slot + 1)
-                                   .arg(kAttempts));
+                return fail(
+                    s, QStringLiteral("item %1: no acknowledgement after %2 attempts").arg(slot + 1).arg(kAttempts));
             ++r.framesSent;
             continue;
         }

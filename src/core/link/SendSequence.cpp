@@ -10,7 +10,8 @@
 
 namespace velcrest::link {
 
-QString sendStepName(SendStep step) {
+QString sendStepName(SendStep step)
+{
     switch (step) {
     case SendStep::History:
         return QStringLiteral("history");
@@ -34,7 +35,8 @@ QString sendStepName(SendStep step) {
     return {};
 }
 
-bool SendSummary::allOk() const {
+bool SendSummary::allOk() const
+{
     if (refused)
         return false;
     for (const StepOutcome& s : steps)
@@ -43,7 +45,8 @@ bool SendSummary::allOk() const {
     return true;
 }
 
-bool SendSummary::crossOk(const QString& serial) const {
+bool SendSummary::crossOk(const QString& serial) const
+{
     for (const StepOutcome& s : steps)
         if (s.serial == serial && !s.ok())
             return false;
@@ -51,47 +54,54 @@ bool SendSummary::crossOk(const QString& serial) const {
 }
 
 SendSequence::SendSequence(SignLink& link, AppState& state)
-    : m_link(link), m_state(state), m_now([] { return QDateTime::currentDateTime(); }) {}
+    : m_link(link), m_state(state), m_now([] { return QDateTime::currentDateTime(); })
+{}
 
-QByteArray SendSequence::masterPayload(const QString& serial, const QString& master) {
+QByteArray SendSequence::masterPayload(const QString& serial, const QString& master)
+{
     return wire::kAddressPrefix + serialBytes(serial) +
            masterslave::masterFramePayload(master.isEmpty() ? masterslave::kNoMaster : master);
 }
 
-QByteArray SendSequence::clockFramePayload(const QString& serial, const QDateTime& moment) {
+QByteArray SendSequence::clockFramePayload(const QString& serial, const QDateTime& moment)
+{
     return addressedPayload(serial, cmd::kClock, clockPayload(moment), false);
 }
 
-QByteArray SendSequence::brightnessPayload(const QString& serial, const QString& brightness) {
+QByteArray SendSequence::brightnessPayload(const QString& serial, const QString& brightness)
+{
     return wire::kAddressPrefix + serialBytes(serial) + latin1Bytes(brightness);
 }
 
 void SendSequence::note(SendSummary& summary, const QString& serial, SendStep step, LinkStatus status,
-                        const QString& detail) {
+                        const QString& detail)
+{
     StepOutcome o{serial, step, status, detail};
     summary.steps.append(o);
     if (m_observer)
         m_observer->stepFinished(o);
 }
 
-void SendSequence::sendClock(SendSummary& summary, const QString& serial) {
+void SendSequence::sendClock(SendSummary& summary, const QString& serial)
+{
     m_link.detectPort();
     note(summary, serial, SendStep::Clock, m_link.sendFramed(clockFramePayload(serial, m_now()), true));
 }
 
-void SendSequence::sendBrightness(SendSummary& summary, const QString& serial) {
+void SendSequence::sendBrightness(SendSummary& summary, const QString& serial)
+{
     const QString& b = m_state.sendDatabase.Brightness;
     if (b.isEmpty()) {
         // Nothing to tell the cross: the brightness window never filled the buffer.
-        note(summary, serial, SendStep::Brightness, LinkStatus::Protocol,
-             QStringLiteral("no brightness chosen"));
+        note(summary, serial, SendStep::Brightness, LinkStatus::Protocol, QStringLiteral("no brightness chosen"));
         m_link.reportFailure();
         return;
     }
     note(summary, serial, SendStep::Brightness, m_link.sendFramedAA(brightnessPayload(serial, b), true));
 }
 
-void SendSequence::sendTransfer(SendSummary& summary, const QString& serial, int mode, const QString& data) {
+void SendSequence::sendTransfer(SendSummary& summary, const QString& serial, int mode, const QString& data)
+{
     SendStep step = SendStep::Items;
     if (mode == ProgramTransfer::Hours)
         step = SendStep::OpeningHours;
@@ -104,7 +114,8 @@ void SendSequence::sendTransfer(SendSummary& summary, const QString& serial, int
     note(summary, serial, step, r.status, r.detail);
 }
 
-SendSummary SendSequence::SendRecord() {
+SendSummary SendSequence::SendRecord()
+{
     SendSummary summary;
     ProgressReporter* progress = m_link.progressReporter();
     if (progress) {
@@ -134,8 +145,7 @@ SendSummary SendSequence::SendRecord() {
     switch (m_state.sendKind) {
     case 0:
         for (const QString& serial : targets)
-            note(summary, serial, SendStep::Master,
-                 m_link.sendFramedAA(masterPayload(serial, m_master), true));
+            note(summary, serial, SendStep::Master, m_link.sendFramedAA(masterPayload(serial, m_master), true));
         for (const QString& serial : targets) {
             if (progress)
                 progress->setProgress(0);

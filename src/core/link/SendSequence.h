@@ -17,17 +17,7 @@ namespace velcrest::link {
 class SendRecorder;
 
 // The steps of a send, in the order they go out.
-enum class SendStep {
-    History,
-    Master,
-    Clock,
-    Brightness,
-    OpeningHours,
-    StopTime,
-    StartTime,
-    Items,
-    StartDisplay
-};
+enum class SendStep { History, Master, Clock, Brightness, OpeningHours, StopTime, StartTime, Items, StartDisplay };
 // "master", "clock" … for people and the command line.
 QString sendStepName(SendStep step);
 

@@ -22,7 +22,8 @@ const PrefixGroup kPrefixGroups[] = {
     {"AL BL CL DL EL FL GL HL JL KL", "LD"},
 };
 
-QString replacePrefixFamily(QString s) {
+QString replacePrefixFamily(QString s)
+{
     const QString p = s.left(2);
     if (p.size() < 2)
         return s;
@@ -36,12 +37,12 @@ QString replacePrefixFamily(QString s) {
 
 } // namespace
 
-QString panelTypeCode(const QString& serial) {
+QString panelTypeCode(const QString& serial)
+{
     QString s = serial;
     if (s.contains(u'T')) {
         // The first pair found decides; the others are left alone.
-        static const char* const kPairs[][2] = {
-            {"RT", "LD"}, {"FT", "FP"}, {"GT", "LD"}, {"LT", "LD"}, {"HT", "HD"}};
+        static const char* const kPairs[][2] = {{"RT", "LD"}, {"FT", "FP"}, {"GT", "LD"}, {"LT", "LD"}, {"HT", "HD"}};
         for (const auto& pair : kPairs) {
             const QString from = QString::fromLatin1(pair[0]);
             if (s.contains(from)) {
@@ -53,7 +54,8 @@ QString panelTypeCode(const QString& serial) {
     return replacePrefixFamily(s).left(3);
 }
 
-int crossFamily(const QString& serial) {
+int crossFamily(const QString& serial)
+{
     const QString code = replacePrefixFamily(serial).left(3);
     if (code.isEmpty())
         return 3;
@@ -61,13 +63,13 @@ int crossFamily(const QString& serial) {
         return 0;
     if (QStringLiteral("GB0GB1").contains(code))
         return 1;
-    if (QStringLiteral("LD0LD1LD2LD3LD5 HD1HD2HD3HD4 GB2GB3 CF0 888 LT0LT1HT1HT2HT3HT4 RT0RT1GT0GT1")
-            .contains(code))
+    if (QStringLiteral("LD0LD1LD2LD3LD5 HD1HD2HD3HD4 GB2GB3 CF0 888 LT0LT1HT1HT2HT3HT4 RT0RT1GT0GT1").contains(code))
         return 2;
     return 3;
 }
 
-int itemChunkLength(const QString& panelCode) {
+int itemChunkLength(const QString& panelCode)
+{
     if (panelCode.startsWith(QStringLiteral("HD")))
         return 216;
     if (panelCode == QStringLiteral("LD5"))
@@ -75,7 +77,8 @@ int itemChunkLength(const QString& panelCode) {
     return 96;
 }
 
-int panelRows(int chunkLength) {
+int panelRows(int chunkLength)
+{
     switch (chunkLength) {
     case 216:
         return 24;
@@ -89,8 +92,7 @@ int panelRows(int chunkLength) {
 QStringList enrolledSerials(const ProgramFolder& folder)
 {
     QStringList out;
-    const QStringList files =
-        QDir(folder.regeditDir()).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
+    const QStringList files = QDir(folder.regeditDir()).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
     for (const QString& f : files) {
         if (out.size() == 61)
             break;

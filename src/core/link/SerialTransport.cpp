@@ -9,12 +9,14 @@ namespace velcrest::link {
 
 namespace {
 
-bool isPseudoTerminal(const QString& device) {
+bool isPseudoTerminal(const QString& device)
+{
     const QString real = QFileInfo(device).canonicalFilePath();
     return real.startsWith(QStringLiteral("/dev/pts/")) || real == QStringLiteral("/dev/ptmx");
 }
 
-TransportStatus statusOf(QSerialPort::SerialPortError e) {
+TransportStatus statusOf(QSerialPort::SerialPortError e)
+{
     switch (e) {
     case QSerialPort::NoError:
         return TransportStatus::Ok;
@@ -29,19 +31,21 @@ TransportStatus statusOf(QSerialPort::SerialPortError e) {
 
 } // namespace
 
-SerialTransport::SerialTransport(QObject* parent) : QObject(parent) {
+SerialTransport::SerialTransport(QObject* parent) : QObject(parent)
+{
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialTransport::onError);
 }
 
-SerialTransport::~SerialTransport() {
+SerialTransport::~SerialTransport()
+{
     close();
 }
 
-void SerialTransport::onError(QSerialPort::SerialPortError error) {
+void SerialTransport::onError(QSerialPort::SerialPortError error)
+{
     // An unplugged adapter raises these in a storm; note the first and close
     // later, outside the signal.
-    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError &&
-        error != QSerialPort::WriteError)
+    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError && error != QSerialPort::WriteError)
         return;
     if (m_failed || !m_port.isOpen())
         return;
@@ -52,7 +56,8 @@ void SerialTransport::onError(QSerialPort::SerialPortError error) {
         this, [this] { m_port.close(); }, Qt::QueuedConnection);
 }
 
-TransportStatus SerialTransport::open(const QString& device) {
+TransportStatus SerialTransport::open(const QString& device)
+{
     close();
     m_failed = false;
     m_error.clear();
@@ -71,7 +76,8 @@ TransportStatus SerialTransport::open(const QString& device) {
     return TransportStatus::Ok;
 }
 
-TransportStatus SerialTransport::configure() {
+TransportStatus SerialTransport::configure()
+{
     if (!m_port.isOpen())
         return TransportStatus::Closed;
     bool ok = m_port.setBaudRate(QSerialPort::Baud9600);
@@ -94,7 +100,8 @@ TransportStatus SerialTransport::configure() {
     return TransportStatus::Settings;
 }
 
-TransportStatus SerialTransport::writeByte(std::uint8_t byte) {
+TransportStatus SerialTransport::writeByte(std::uint8_t byte)
+{
     if (m_failed || !m_port.isOpen())
         return TransportStatus::Closed;
     const char c = char(byte);
@@ -105,13 +112,15 @@ TransportStatus SerialTransport::writeByte(std::uint8_t byte) {
     return TransportStatus::Ok;
 }
 
-qint64 SerialTransport::bytesAvailable() {
+qint64 SerialTransport::bytesAvailable()
+{
     if (m_failed || !m_port.isOpen())
         return 0;
     return m_port.bytesAvailable();
 }
 
-TransportStatus SerialTransport::read(qint64 maxBytes, QByteArray& out) {
+TransportStatus SerialTransport::read(qint64 maxBytes, QByteArray& out)
+{
     out.clear();
     if (m_failed || !m_port.isOpen())
         return TransportStatus::Closed;
@@ -119,7 +128,8 @@ TransportStatus SerialTransport::read(qint64 maxBytes, QByteArray& out) {
     return TransportStatus::Ok;
 }
 
-TransportStatus SerialTransport::purge(Purge which) {
+TransportStatus SerialTransport::purge(Purge which)
+{
     if (m_failed || !m_port.isOpen())
         return TransportStatus::Closed;
     QSerialPort::Directions d = QSerialPort::AllDirections;
@@ -133,17 +143,20 @@ TransportStatus SerialTransport::purge(Purge which) {
     return m_port.clear(d) || m_pseudoTerminal ? TransportStatus::Ok : TransportStatus::Io;
 }
 
-void SerialTransport::close() {
+void SerialTransport::close()
+{
     if (m_port.isOpen())
         m_port.close();
     m_port.clearError();
 }
 
-bool SerialTransport::isOpen() const {
+bool SerialTransport::isOpen() const
+{
     return m_port.isOpen() && !m_failed;
 }
 
-QString SerialTransport::errorString() const {
+QString SerialTransport::errorString() const
+{
     return m_error;
 }
 

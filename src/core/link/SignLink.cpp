@@ -16,16 +16,19 @@ constexpr qint64 kTimerFlood = 62;
 } // namespace
 
 SignLink::SignLink(Transport& transport, Clock& clock, AppState& state)
-    : m_transport(transport), m_clock(clock), m_state(state), m_detector(&findTransmitterPort) {}
+    : m_transport(transport), m_clock(clock), m_state(state), m_detector(&findTransmitterPort)
+{}
 
 // --- transport layer ---
 
-void SignLink::pump() {
+void SignLink::pump()
+{
     m_clock.wait(m_timings.pollMs);
     serviceReplyTimer();
 }
 
-void SignLink::delay(int ms) {
+void SignLink::delay(int ms)
+{
     const qint64 end = m_clock.now() + ms;
     while (m_clock.now() < end) {
         m_clock.wait(int(qMin<qint64>(end - m_clock.now(), m_timings.replyTimerMs)));
@@ -33,7 +36,8 @@ void SignLink::delay(int ms) {
     }
 }
 
-QString SignLink::portDevice() const {
+QString SignLink::portDevice() const
+{
     PortChoice c;
     c.portNumber = m_state.portNumber;
     c.manualPort = m_manualPort;
@@ -42,7 +46,8 @@ QString SignLink::portDevice() const {
     return link::portDevice(c);
 }
 
-void SignLink::detectPort() {
+void SignLink::detectPort()
+{
     if (m_manualPort || !m_portPath.trimmed().isEmpty() || !m_detector)
         return;
     const QString found = m_detector();
@@ -50,7 +55,8 @@ void SignLink::detectPort() {
         m_state.detectedPortName = found;
 }
 
-bool SignLink::openPort() {
+bool SignLink::openPort()
+{
     const QString device = portDevice();
     TransportStatus s = m_transport.open(device);
     if (s == TransportStatus::Ok) {
@@ -69,26 +75,30 @@ bool SignLink::openPort() {
     return false;
 }
 
-void SignLink::closePort() {
+void SignLink::closePort()
+{
     flushWireLog();
     if (m_transport.isOpen())
         qCDebug(lcWire, "%lld close", m_clock.now());
     m_transport.close();
 }
 
-void SignLink::purge(Transport::Purge which) {
+void SignLink::purge(Transport::Purge which)
+{
     // Bytes a failed purge leaves behind are rejected by the reply checks like any noise.
     (void)m_transport.purge(which);
 }
 
-void SignLink::flushWireLog() {
+void SignLink::flushWireLog()
+{
     if (m_txLog.isEmpty())
         return;
     qCDebug(lcWire, "%lld tx %s", m_clock.now(), m_txLog.toHex(' ').toUpper().constData());
     m_txLog.clear();
 }
 
-void SignLink::writeBytes(const QByteArray& bytes, Pacing pacing) {
+void SignLink::writeBytes(const QByteArray& bytes, Pacing pacing)
+{
     for (char c : bytes) {
         const auto b = static_cast<std::uint8_t>(c);
         if (pacing == Pacing::SignFrame && b == wire::kPaced)
@@ -102,7 +112,8 @@ void SignLink::writeBytes(const QByteArray& bytes, Pacing pacing) {
     flushWireLog();
 }
 
-QByteArray SignLink::readWire(qint64 maxBytes) {
+QByteArray SignLink::readWire(qint64 maxBytes)
+{
     QByteArray got;
     // A failed read gives no bytes, which every wait takes as silence.
     (void)m_transport.read(maxBytes, got);
@@ -111,16 +122,19 @@ QByteArray SignLink::readWire(qint64 maxBytes) {
     return got;
 }
 
-void SignLink::enableReplyTimer() {
+void SignLink::enableReplyTimer()
+{
     m_timerEnabled = true;
     m_timerDue = m_clock.now() + m_timings.replyTimerMs;
 }
 
-void SignLink::disableReplyTimer() {
+void SignLink::disableReplyTimer()
+{
     m_timerEnabled = false;
 }
 
-void SignLink::serviceReplyTimer() {
+void SignLink::serviceReplyTimer()
+{
     if (!m_timerEnabled || m_clock.now() < m_timerDue)
         return;
     m_timerEnabled = false;
@@ -141,7 +155,8 @@ void SignLink::serviceReplyTimer() {
     }
 }
 
-LinkStatus SignLink::waitAckStatus(std::uint8_t expected) {
+LinkStatus SignLink::waitAckStatus(std::uint8_t expected)
+{
     m_state.ackFlag = false;
     const qint64 start = m_clock.now();
     bool taken = false;
@@ -178,12 +193,14 @@ LinkStatus SignLink::waitAckStatus(std::uint8_t expected) {
     return wrong ? LinkStatus::Protocol : LinkStatus::Timeout;
 }
 
-bool SignLink::waitAck(std::uint8_t expected) {
+bool SignLink::waitAck(std::uint8_t expected)
+{
     return waitAckStatus(expected) == LinkStatus::Ok;
 }
 
 std::optional<QByteArray> SignLink::waitFixed(int length, int timeoutMs,
-                                              const std::function<BlockVerdict(const QByteArray&)>& test) {
+                                              const std::function<BlockVerdict(const QByteArray&)>& test)
+{
     const qint64 start = m_clock.now();
     while (m_clock.now() - start < timeoutMs) {
         pump();
@@ -208,13 +225,15 @@ std::optional<QByteArray> SignLink::waitFixed(int length, int timeoutMs,
 
 // --- outcomes ---
 
-void SignLink::reportSuccess() {
+void SignLink::reportSuccess()
+{
     if (!m_progress)
         return;
     m_progress->setStatusText(m_state.messages.SendingOk, ProgressReporter::kSuccessColour);
 }
 
-void SignLink::reportFailure() {
+void SignLink::reportFailure()
+{
     disableReplyTimer();
     if (!m_progress)
         return;
@@ -225,7 +244,8 @@ void SignLink::reportFailure() {
 
 // --- exchanges ---
 
-bool SignLink::beginExchange() {
+bool SignLink::beginExchange()
+{
     delay(m_timings.settleMs);
     if (!openPort()) {
         closePort();
@@ -235,17 +255,20 @@ bool SignLink::beginExchange() {
     return true;
 }
 
-void SignLink::endExchange() {
+void SignLink::endExchange()
+{
     closePort();
 }
 
-LinkStatus SignLink::frameAttempt(const QByteArray& frame, std::uint8_t expected) {
+LinkStatus SignLink::frameAttempt(const QByteArray& frame, std::uint8_t expected)
+{
     writeBytes(frame, Pacing::SignFrame);
     return waitAckStatus(expected);
 }
 
 LinkStatus SignLink::sendAcknowledged(const QByteArray& frame, Acknowledgement ack, int attempts,
-                                      const AttemptHooks& hooks) {
+                                      const AttemptHooks& hooks)
+{
     const bool inExchange = ack.kind == Acknowledgement::Kind::Byte;
     LinkStatus s = LinkStatus::Timeout;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
@@ -264,7 +287,8 @@ LinkStatus SignLink::sendAcknowledged(const QByteArray& frame, Acknowledgement a
     return s;
 }
 
-LinkStatus SignLink::framed(const QByteArray& payload, bool awaitReply, bool viaReplyTimer) {
+LinkStatus SignLink::framed(const QByteArray& payload, bool awaitReply, bool viaReplyTimer)
+{
     delay(m_timings.settleMs);
     if (!openPort()) {
         closePort();
@@ -294,15 +318,18 @@ LinkStatus SignLink::framed(const QByteArray& payload, bool awaitReply, bool via
     return s;
 }
 
-LinkStatus SignLink::sendFramed(const QByteArray& payload, bool awaitReply) {
+LinkStatus SignLink::sendFramed(const QByteArray& payload, bool awaitReply)
+{
     return framed(payload, awaitReply, false);
 }
 
-LinkStatus SignLink::sendFramedAA(const QByteArray& payload, bool awaitReply) {
+LinkStatus SignLink::sendFramedAA(const QByteArray& payload, bool awaitReply)
+{
     return framed(payload, awaitReply, true);
 }
 
-LinkStatus SignLink::sendRaw(const QByteArray& bytes) {
+LinkStatus SignLink::sendRaw(const QByteArray& bytes)
+{
     if (!beginExchange())
         return LinkStatus::NoPort;
     writeBytes(bytes, Pacing::SignFrame);
@@ -310,7 +337,8 @@ LinkStatus SignLink::sendRaw(const QByteArray& bytes) {
     return LinkStatus::Ok;
 }
 
-bool SignLink::sendRawQuiet(const QByteArray& bytes) {
+bool SignLink::sendRawQuiet(const QByteArray& bytes)
+{
     if (!beginExchange())
         return false;
     writeBytes(bytes, Pacing::None);
@@ -318,7 +346,8 @@ bool SignLink::sendRawQuiet(const QByteArray& bytes) {
     return true;
 }
 
-bool SignLink::sendRawEcho(const QByteArray& bytes, const QByteArray& expected) {
+bool SignLink::sendRawEcho(const QByteArray& bytes, const QByteArray& expected)
+{
     if (!beginExchange())
         return false;
     writeBytes(bytes, Pacing::None);
@@ -329,11 +358,13 @@ bool SignLink::sendRawEcho(const QByteArray& bytes, const QByteArray& expected) 
     return block.has_value();
 }
 
-bool SignLink::sendStatus(const QByteArray& frame, std::uint8_t command) {
+bool SignLink::sendStatus(const QByteArray& frame, std::uint8_t command)
+{
     return statusExchange(frame, command) == LinkStatus::Ok;
 }
 
-LinkStatus SignLink::statusExchange(const QByteArray& frame, std::uint8_t command) {
+LinkStatus SignLink::statusExchange(const QByteArray& frame, std::uint8_t command)
+{
     if (!beginExchange())
         return LinkStatus::NoPort;
     writeBytes(frame, Pacing::None);
@@ -354,7 +385,8 @@ LinkStatus SignLink::statusExchange(const QByteArray& frame, std::uint8_t comman
     return lost ? LinkStatus::Io : LinkStatus::Timeout;
 }
 
-bool SignLink::checkVersion(const QByteArray& frame) {
+bool SignLink::checkVersion(const QByteArray& frame)
+{
     detectPort();
     if (!beginExchange())
         return false;

@@ -47,9 +47,7 @@ struct Acknowledgement {
     std::uint8_t value = 0; // the byte, or the command the status reply is for
 
     static constexpr Acknowledgement byte(std::uint8_t expected) { return {Kind::Byte, expected}; }
-    static constexpr Acknowledgement statusReply(std::uint8_t command) {
-        return {Kind::StatusReply, command};
-    }
+    static constexpr Acknowledgement statusReply(std::uint8_t command) { return {Kind::StatusReply, command}; }
 };
 
 // Told around each attempt of SignLink::sendAcknowledged; attempts count from 1.
@@ -126,8 +124,8 @@ public:
     [[nodiscard]] bool waitAck(std::uint8_t expected);
     enum class BlockVerdict { Accept, Reject, ReadNext };
     // Waits for blocks of exactly length bytes; test decides on each.
-    [[nodiscard]] std::optional<QByteArray>
-    waitFixed(int length, int timeoutMs, const std::function<BlockVerdict(const QByteArray&)>& test);
+    [[nodiscard]] std::optional<QByteArray> waitFixed(int length, int timeoutMs,
+                                                      const std::function<BlockVerdict(const QByteArray&)>& test);
     void enableReplyTimer();
     void disableReplyTimer();
     bool replyTimerEnabled() const { return m_timerEnabled; }

@@ -16,7 +16,8 @@ const QString kSystem = QStringLiteral("system");
 const QString kUsing = QStringLiteral("using");
 } // namespace
 
-void TargetChoice::load(const QStringList& serials, const QStringList& files) {
+void TargetChoice::load(const QStringList& serials, const QStringList& files)
+{
     m_crosses.clear();
     for (int i = 0; i < serials.size(); ++i) {
         Cross c;
@@ -34,10 +35,10 @@ void TargetChoice::load(const QStringList& serials, const QStringList& files) {
     m_synchronise = false;
 }
 
-void TargetChoice::showEnrolled(const ProgramFolder& folder) {
+void TargetChoice::showEnrolled(const ProgramFolder& folder)
+{
     QStringList serials, files;
-    const QStringList names =
-        QDir(folder.regeditDir()).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
+    const QStringList names = QDir(folder.regeditDir()).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
     for (const QString& n : names) {
         if (serials.size() >= masterslave::kMaxCrosses)
             break;
@@ -70,7 +71,8 @@ void TargetChoice::showEnrolled(const ProgramFolder& folder) {
     updateSynchronisation();
 }
 
-void TargetChoice::showHistory(const ProgramFolder& folder, const QStringList& serials) {
+void TargetChoice::showHistory(const ProgramFolder& folder, const QStringList& serials)
+{
     QStringList files;
     for (const QString& s : serials)
         files << (QFile::exists(folder.enrolmentFile(s)) ? folder.enrolmentFile(s) : QString());
@@ -82,7 +84,8 @@ void TargetChoice::showHistory(const ProgramFolder& folder, const QStringList& s
     setTicked(0, true);
 }
 
-void TargetChoice::setTicked(int index, bool ticked) {
+void TargetChoice::setTicked(int index, bool ticked)
+{
     if (index < 0 || index >= count())
         return;
     m_crosses[index].ticked = ticked;
@@ -90,11 +93,11 @@ void TargetChoice::setTicked(int index, bool ticked) {
     applyTickRule();
 }
 
-void TargetChoice::applyTickRule() {
+void TargetChoice::applyTickRule()
+{
     if (count() > 1 && m_selected >= 0) {
         const int f = m_crosses[m_selected].family;
-        const bool none =
-            std::none_of(m_crosses.begin(), m_crosses.end(), [](const Cross& c) { return c.ticked; });
+        const bool none = std::none_of(m_crosses.begin(), m_crosses.end(), [](const Cross& c) { return c.ticked; });
         if (f == m_rememberedFamily && none) {
             m_crosses[0].ticked = true;
             m_rememberedFamily = m_crosses[0].family;
@@ -107,7 +110,8 @@ void TargetChoice::applyTickRule() {
     updateSynchronisation();
 }
 
-void TargetChoice::updateSynchronisation() {
+void TargetChoice::updateSynchronisation()
+{
     m_tickedCount = 0;
     m_master.clear();
     bool same = true;
@@ -124,11 +128,13 @@ void TargetChoice::updateSynchronisation() {
     m_syncPossible = m_tickedCount >= 2 && same;
 }
 
-void TargetChoice::setSynchronise(bool yes) {
+void TargetChoice::setSynchronise(bool yes)
+{
     m_synchronise = yes && choiceEnabled();
 }
 
-QStringList TargetChoice::tickedSerials() const {
+QStringList TargetChoice::tickedSerials() const
+{
     QStringList out;
     for (const Cross& c : m_crosses)
         if (c.ticked)
@@ -136,11 +142,13 @@ QStringList TargetChoice::tickedSerials() const {
     return out;
 }
 
-QString TargetChoice::masterDesignation() const {
+QString TargetChoice::masterDesignation() const
+{
     return m_syncPossible && m_synchronise ? m_master : masterslave::kNoMaster;
 }
 
-bool TargetChoice::accept(AppState& state) const {
+bool TargetChoice::accept(AppState& state) const
+{
     bool written = true;
     state.narrowPanel = {false, false};
     state.fpCross = false;

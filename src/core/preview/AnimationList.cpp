@@ -156,33 +156,51 @@ int Speedchange(int kind, int code)
 {
     if (kind == 0) {
         switch (code) {
-        case 1: return 5;
-        case 2: return 4;
-        case 3: return 3;
-        case 5: return 2;
-        case 7: return 1;
-        default: return 0;
+        case 1:
+            return 5;
+        case 2:
+            return 4;
+        case 3:
+            return 3;
+        case 5:
+            return 2;
+        case 7:
+            return 1;
+        default:
+            return 0;
         }
     }
     switch (code) {
-    case 1: return 1;
-    case 3: return 2;
-    case 5: return 3;
-    case 7: return 4;
-    case 9: return 5;
-    default: return 0;
+    case 1:
+        return 1;
+    case 3:
+        return 2;
+    case 5:
+        return 3;
+    case 7:
+        return 4;
+    case 9:
+        return 5;
+    default:
+        return 0;
     }
 }
 
 int gifSpeedPercent(int speedCode)
 {
     switch (speedCode) {
-    case 1: return 305;
-    case 2: return 203;
-    case 3: return 153;
-    case 5: return 101;
-    case 7: return 70;
-    default: return 0;
+    case 1:
+        return 305;
+    case 2:
+        return 203;
+    case 3:
+        return 153;
+    case 5:
+        return 101;
+    case 7:
+        return 70;
+    default:
+        return 0;
     }
 }
 

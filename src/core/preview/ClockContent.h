@@ -26,8 +26,8 @@ struct ClockContent {
     int width = 0;
 };
 
-QString clockTimeText(const QTime& time);                 // "HH:nn"
-QString clockDateText(const QDate& date, bool isStatic);  // "DD/MM/YYYY", or "DD/MM" when static
+QString clockTimeText(const QTime& time);                // "HH:nn"
+QString clockDateText(const QDate& date, bool isStatic); // "DD/MM/YYYY", or "DD/MM" when static
 
 // Lays out a text in the clock font of a layout, one character after the other from column 0.
 ClockContent buildClockText(const QString& text, const ClockLayout& layout, int extraColumns = 0);

@@ -6,22 +6,10 @@ namespace {
 
 // An outlined cross with a bold cross inside: the sign of a pharmacy, readable at 16 dots.
 const char* const kCrossPattern[16] = {
-    "................",
-    ".....######.....",
-    ".....#....#.....",
-    ".....#.##.#.....",
-    ".....#.##.#.....",
-    ".#####.##.#####.",
-    ".#.....##.....#.",
-    ".#.##########.#.",
-    ".#.##########.#.",
-    ".#.....##.....#.",
-    ".#####.##.#####.",
-    ".....#.##.#.....",
-    ".....#.##.#.....",
-    ".....#....#.....",
-    ".....######.....",
-    "................",
+    "................", ".....######.....", ".....#....#.....", ".....#.##.#.....",
+    ".....#.##.#.....", ".#####.##.#####.", ".#.....##.....#.", ".#.##########.#.",
+    ".#.##########.#.", ".#.....##.....#.", ".#####.##.#####.", ".....#.##.#.....",
+    ".....#.##.#.....", ".....#....#.....", ".....######.....", "................",
 };
 
 bool inCorner(int column, int row)
@@ -62,8 +50,8 @@ void CrossPicture::paintCleared(bool crossOption)
 {
     m_image.fill(0xFF000000u);
     const QRgb white = 0xFF000000u | kWhite;
-    for (const QRect corner : {QRect(0, 0, 64, 64), QRect(128, 0, 64, 64), QRect(0, 128, 64, 64),
-                               QRect(128, 128, 64, 64)})
+    for (const QRect corner :
+         {QRect(0, 0, 64, 64), QRect(128, 0, 64, 64), QRect(0, 128, 64, 64), QRect(128, 128, 64, 64)})
         for (int y = corner.top(); y <= corner.bottom(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
             for (int x = corner.left(); x <= corner.right(); ++x)

@@ -235,8 +235,8 @@ void PreviewEngine::startClockEngine(PreviewEngineKind kind, int code, int sizeB
     resetFlags();
     m_kind = kind;
     const bool isTime = kind == PreviewEngineKind::Time;
-    ClockContent content = isTime ? buildTimeContent(m_clock.localNow().time(), sizeByte)
-                                  : buildTemperatureContent(sizeByte);
+    ClockContent content =
+        isTime ? buildTimeContent(m_clock.localNow().time(), sizeByte) : buildTemperatureContent(sizeByte);
     m_matrix = std::move(content.matrix);
     m_state.contentWidth = content.width;
     m_state.builtWidth = content.width;
@@ -269,7 +269,14 @@ void PreviewEngine::startClockEngine(PreviewEngineKind kind, int code, int sizeB
         m_state.led.style = code == 3 ? 0 : 1;
         m_state.centringWidth = content.width;
         break;
-    case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
         m_state.led.style = code - 3;
         m_state.contentWidth = 16;
         interval = previewInterval(speedCode, 10);
@@ -386,7 +393,17 @@ void PreviewEngine::tickEffect(PreviewTimer t)
         endTestStatic();
         break;
     }
-    case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 18:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 18:
         tickMoving(t, moveRule(code));
         break;
     case 13:

@@ -36,10 +36,10 @@ struct LedStruct {
 enum class PreviewEngineKind { Time, Temperature };
 
 struct PreviewState {
-    int contentWidth = 0;   // the columns (or steps) the current effect runs over
-    int builtWidth = 0;     // columns of the content itself, for centred drawing
+    int contentWidth = 0; // the columns (or steps) the current effect runs over
+    int builtWidth = 0;   // columns of the content itself, for centred drawing
     int position = 0;
-    int phase = 0;          // 0 entering, 1 pausing, 2 leaving
+    int phase = 0; // 0 entering, 1 pausing, 2 leaving
     qint64 pauseMs = 0;
     qint64 pauseStart = 0;
     qint64 currentTick = 0;
@@ -52,7 +52,7 @@ struct PreviewState {
     int centringWidth = 0;
     int slotCounter = 0;
     int effectCode = 0;
-    int pauseCode = 0;       // of the item shown, for the program pacing
+    int pauseCode = 0; // of the item shown, for the program pacing
     LedStruct led;
 };
 
@@ -178,7 +178,13 @@ private:
 };
 
 // Tick interval of a speed code and pause of a pause code, in milliseconds.
-inline int previewInterval(int speedCode, int factor = 19) { return speedCode * factor; }
-inline qint64 previewPause(int pauseCode) { return qint64(pauseCode) * 2000; }
+inline int previewInterval(int speedCode, int factor = 19)
+{
+    return speedCode * factor;
+}
+inline qint64 previewPause(int pauseCode)
+{
+    return qint64(pauseCode) * 2000;
+}
 
 } // namespace velcrest

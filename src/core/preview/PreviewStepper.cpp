@@ -2,9 +2,7 @@
 
 namespace velcrest {
 
-PreviewStepper::PreviewStepper(PreviewEngine& engine, ManualPreviewClock& clock) : m_engine(engine), m_clock(clock)
-{
-}
+PreviewStepper::PreviewStepper(PreviewEngine& engine, ManualPreviewClock& clock) : m_engine(engine), m_clock(clock) {}
 
 void PreviewStepper::refresh()
 {

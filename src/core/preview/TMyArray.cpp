@@ -9,8 +9,7 @@ namespace velcrest {
 TMyArray::TMyArray(int rows, int columns)
     : m_rows(std::max(rows, 0)), m_columns(std::max(columns, 0)),
       m_cells(std::size_t(m_rows) * std::size_t(m_columns), 0)
-{
-}
+{}
 
 void TMyArray::set(int row, int column, std::uint8_t value)
 {

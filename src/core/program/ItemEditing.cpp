@@ -103,10 +103,14 @@ void setClockSize(TheAnimationData& d, int button)
 int clockSizeButton(const TheAnimationData& d)
 {
     switch (d.showlab_1) {
-    case 32: return 0;
-    case 48: return 1;
-    case 64: return 2;
-    default: return -1;
+    case 32:
+        return 0;
+    case 48:
+        return 1;
+    case 64:
+        return 2;
+    default:
+        return -1;
     }
 }
 

@@ -18,8 +18,8 @@ struct StaticOutcome {
     bool speedEnabled = true;
     bool pauseEnabled = true;
     bool effectEnabled = true;
-    int effectIndex = -1;      // effect entry to select, -1: leave it
-    bool pressMedium = false;  // a large date falls back to the medium size
+    int effectIndex = -1;     // effect entry to select, -1: leave it
+    bool pressMedium = false; // a large date falls back to the medium size
 };
 StaticOutcome applyStatic(TheAnimationData& d, bool checked);
 

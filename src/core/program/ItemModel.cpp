@@ -125,7 +125,8 @@ constexpr SizeChoice kNoTextSize{80, 8};
 constexpr int kTextEntryOfHighBits[16] = {-1, -1, -1, -1, -1, -1, 0, -1, 1, 2, 3, -1, -1, -1, -1, -1};
 constexpr SizeChoice kClockSizes[] = {{32, 9}, {48, 12}, {64, 16}};
 
-template <size_t N> void applyRule(const SizeRule (&rules)[N], int fontsize, std::uint8_t& c)
+template <size_t N>
+void applyRule(const SizeRule (&rules)[N], int fontsize, std::uint8_t& c)
 {
     for (const SizeRule& r : rules)
         if (r.fontsize == fontsize)
@@ -205,11 +206,7 @@ QString withDatePrefix(const QString& caption, const QString& prefix)
 
 QString datePrefix(QDate first, QDate last)
 {
-    return QStringLiteral("%1/%2 To %3/%4  ")
-        .arg(first.day())
-        .arg(first.month())
-        .arg(last.day())
-        .arg(last.month());
+    return QStringLiteral("%1/%2 To %3/%4  ").arg(first.day()).arg(first.month()).arg(last.day()).arg(last.month());
 }
 
 QString textLabel(int programSelector, bool twoLine, int k)

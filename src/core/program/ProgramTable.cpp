@@ -56,16 +56,13 @@ enum Column {
 
 QList<Field> makeFields()
 {
-    auto alpha = [](const char* n, int size) {
-        return Field{QString::fromLatin1(n), FieldType::Alpha, size};
-    };
+    auto alpha = [](const char* n, int size) { return Field{QString::fromLatin1(n), FieldType::Alpha, size}; };
     auto integer = [](const char* n) { return Field{QString::fromLatin1(n), FieldType::Long, 4}; };
-    QList<Field> f{
-        alpha("index", 2),   alpha("caption", 50), alpha("text", kAlphaLong), alpha("dirtext", kAlphaLong),
-        integer("inmode"),   integer("outmode"),   integer("inspeed"),        integer("stoptime"),
-        integer("outspeed"), alpha("time", 1),     alpha("name", 4),          integer("showlab"),
-        integer("fontsize"), integer("fontbold"),  integer("fontitalic"),     integer("fontunderline"),
-        integer("Font5x7")};
+    QList<Field> f{alpha("index", 2),   alpha("caption", 50), alpha("text", kAlphaLong), alpha("dirtext", kAlphaLong),
+                   integer("inmode"),   integer("outmode"),   integer("inspeed"),        integer("stoptime"),
+                   integer("outspeed"), alpha("time", 1),     alpha("name", 4),          integer("showlab"),
+                   integer("fontsize"), integer("fontbold"),  integer("fontitalic"),     integer("fontunderline"),
+                   integer("Font5x7")};
     for (int k = 1; k <= kPictures; ++k)
         f.push_back(Field{QStringLiteral("Picture%1").arg(k), FieldType::Graphic, 10});
     f.push_back(alpha("TimeSect", kAlphaLong));
@@ -214,8 +211,7 @@ paradox::Table buildTable(ProgramSlots& program, const TheDateAndTime& windows, 
         r[cText] = d.datastring.isEmpty()             ? QStringLiteral("Texte")
                    : d.datastring.trimmed().isEmpty() ? QStringLiteral("NULL")
                                                       : d.datastring;
-        QString dir =
-            d.dirstr.isEmpty() ? (d.datastring.isEmpty() ? QStringLiteral("Texte") : d.datastring) : d.dirstr;
+        QString dir = d.dirstr.isEmpty() ? (d.datastring.isEmpty() ? QStringLiteral("Texte") : d.datastring) : d.dirstr;
         // Only the file name is read back; keep it whole when the path is too long.
         if (paradox::encodeText(dir, kAlphaLong + 1).size() > kAlphaLong)
             dir = safeFileName(dir);
@@ -264,13 +260,11 @@ Result readTable(const paradox::Table& table, const ReadContext& context, Progra
         if (col[c] < 0)
             return fail(Status::WrongFields, QStringLiteral("no field %1").arg(ours[c].name));
         if (!fieldFits(ours[c], table.fields[col[c]]))
-            return fail(Status::WrongFields,
-                        QStringLiteral("field %1 has type %2")
-                            .arg(ours[c].name, paradox::typeName(table.fields[col[c]].type)));
+            return fail(
+                Status::WrongFields,
+                QStringLiteral("field %1 has type %2").arg(ours[c].name, paradox::typeName(table.fields[col[c]].type)));
     }
-    auto value = [&](const QList<QVariant>& rec, int c) {
-        return col[c] < rec.size() ? rec[col[c]] : QVariant();
-    };
+    auto value = [&](const QList<QVariant>& rec, int c) { return col[c] < rec.size() ? rec[col[c]] : QVariant(); };
     auto str = [&](const QList<QVariant>& rec, int c) { return value(rec, c).toString(); };
 
     Result result;
@@ -282,18 +276,15 @@ Result readTable(const paradox::Table& table, const ReadContext& context, Progra
     bool ok = false;
     const int n = str(table.records[0], cIndex).trimmed().toInt(&ok);
     if (!ok || n < 0 || n >= kSlots)
-        return fail(Status::BadIndex,
-                    QStringLiteral("first index \"%1\"").arg(str(table.records[0], cIndex)));
+        return fail(Status::BadIndex, QStringLiteral("first index \"%1\"").arg(str(table.records[0], cIndex)));
     if (table.records.size() < n + 1)
-        return fail(Status::BadRecord,
-                    QStringLiteral("index %1 but %2 records").arg(n).arg(table.records.size()));
+        return fail(Status::BadRecord, QStringLiteral("index %1 but %2 records").arg(n).arg(table.records.size()));
     std::array<int, kSlots> names{};
     for (int r = 0; r <= n; ++r) {
         const int name = str(table.records[r], cName).trimmed().toInt(&ok);
         if (!ok || name < 0 || name > 255)
-            return fail(
-                Status::BadRecord,
-                QStringLiteral("record %1: name \"%2\"").arg(r + 1).arg(str(table.records[r], cName)));
+            return fail(Status::BadRecord,
+                        QStringLiteral("record %1: name \"%2\"").arg(r + 1).arg(str(table.records[r], cName)));
         names[size_t(n - r)] = name;
     }
 

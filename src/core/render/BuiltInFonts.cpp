@@ -244,8 +244,8 @@ int glyphColumnCount(BuiltInFont font)
 
 bool glyphCellLit(BuiltInFont font, int index, int row, int column)
 {
-    if (index < 0 || index >= kGlyphCount || row < 0 || column < 0 || row >= glyphRowCount(font)
-        || column >= glyphColumnCount(font))
+    if (index < 0 || index >= kGlyphCount || row < 0 || column < 0 || row >= glyphRowCount(font) ||
+        column >= glyphColumnCount(font))
         return false;
     switch (font) {
     case BuiltInFont::Font5x7:

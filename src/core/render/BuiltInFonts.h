@@ -9,8 +9,7 @@ namespace velcrest {
 
 // The cross's own bitmap fonts for two-line texts. Each has a glyph for exactly
 // these characters, upper and lower case being different glyphs.
-inline constexpr QStringView kGlyphCharacters =
-    u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+inline constexpr QStringView kGlyphCharacters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 enum class BuiltInFont {
     Font5x7,  // 5 columns by 7 rows

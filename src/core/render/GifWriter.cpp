@@ -145,7 +145,10 @@ GifWriteResult writeGif(QIODevice& out, const std::vector<GifFrame>& frames, boo
         b.append(char(qBlue(c)));
     }
     if (loop) {
-        b.append("\x21\xFF\x0B" "NETSCAPE2.0" "\x03\x01", 16);
+        b.append("\x21\xFF\x0B"
+                 "NETSCAPE2.0"
+                 "\x03\x01",
+                 16);
         put16(b, 0); // for ever
         b.append(char(0));
     }

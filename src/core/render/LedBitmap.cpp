@@ -17,10 +17,10 @@ const QVector<QRgb>& ledPalette()
 {
     // The usual 16-colour palette, so that a viewer shows the bitmap as it is meant.
     static const QVector<QRgb> palette = {
-        qRgb(0, 0, 0),     qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
-        qRgb(0, 0, 128),   qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
-        qRgb(128, 128, 128), qRgb(255, 0, 0), qRgb(0, 255, 0),   qRgb(255, 255, 0),
-        qRgb(0, 0, 255),   qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
+        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
     };
     return palette;
 }
@@ -91,8 +91,8 @@ bool writeBitmapFile(const QByteArray& bytes, const QString& path, QString* erro
     // truncating to zero first makes the file system flush every file on close, which
     // costs milliseconds per bitmap.
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size()
-        || (file.size() > bytes.size() && !file.resize(bytes.size()))) {
+    if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size() ||
+        (file.size() > bytes.size() && !file.resize(bytes.size()))) {
         if (error)
             *error = file.errorString();
         return false;

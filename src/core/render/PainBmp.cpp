@@ -184,8 +184,8 @@ namespace {
 QHash<quint32, QPainterPath>& glyphOutlines(const QRawFont& raw, const QFont& font)
 {
     static thread_local QHash<QString, QHash<quint32, QPainterPath>> cache;
-    const QString key = raw.familyName() + u'|' + raw.styleName() + u'|' + QString::number(raw.pixelSize())
-                        + u'|' + font.key();
+    const QString key =
+        raw.familyName() + u'|' + raw.styleName() + u'|' + QString::number(raw.pixelSize()) + u'|' + font.key();
     QHash<quint32, QPainterPath>& outlines = cache[key];
     if (outlines.size() > 4096)
         outlines.clear();
@@ -270,13 +270,11 @@ bool sameSystemTextBitmap(PanelType a, PanelType b, int sizeCode)
 {
     const PanelBitmapGeometry ga = systemTextGeometry(a);
     const PanelBitmapGeometry gb = systemTextGeometry(b);
-    return pointsToPixels(systemFontPoints(a, sizeCode)) == pointsToPixels(systemFontPoints(b, sizeCode))
-           && ga.unitWidth == gb.unitWidth && ga.height == gb.height
-           && centresByTruncating(a) == centresByTruncating(b);
+    return pointsToPixels(systemFontPoints(a, sizeCode)) == pointsToPixels(systemFontPoints(b, sizeCode)) &&
+           ga.unitWidth == gb.unitWidth && ga.height == gb.height && centresByTruncating(a) == centresByTruncating(b);
 }
 
-SystemTextBitmap PainBmp(const QString& text, const TextStyle& style, int sizeCode, PanelType panel,
-                         int widthLimit)
+SystemTextBitmap PainBmp(const QString& text, const TextStyle& style, int sizeCode, PanelType panel, int widthLimit)
 {
     const QFont font = systemTextFont(style, sizeCode, panel);
     const QFontMetrics metrics(font);
@@ -289,8 +287,7 @@ SystemTextBitmap PainBmp(const QString& text, const TextStyle& style, int sizeCo
     result.textHeight = metrics.height();
     result.top = systemTextTop(panel, geometry.height, result.textHeight);
 
-    QImage canvas(systemBitmapWidth(result.textWidth, geometry.unitWidth), geometry.height,
-                  QImage::Format_RGB32);
+    QImage canvas(systemBitmapWidth(result.textWidth, geometry.unitWidth), geometry.height, QImage::Format_RGB32);
     canvas.fill(kUnlitColour);
     if (!result.drawnText.isEmpty()) {
         QPainter painter(&canvas);

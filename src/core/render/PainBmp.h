@@ -82,7 +82,6 @@ struct SystemTextBitmap {
     int top = 0;
 };
 // The bitmap of one panel type for an ordinary text item.
-SystemTextBitmap PainBmp(const QString& text, const TextStyle& style, int sizeCode, PanelType panel,
-                         int widthLimit);
+SystemTextBitmap PainBmp(const QString& text, const TextStyle& style, int sizeCode, PanelType panel, int widthLimit);
 
 } // namespace velcrest

@@ -27,7 +27,7 @@ TwoLineGeometry twoLineGeometry(PanelType panel);
 struct TwoLineText {
     QString line1;
     QString line2;
-    QString stored;   // the item's datastring: the lines joined by CR LF
+    QString stored;       // the item's datastring: the lines joined by CR LF
     bool dropped = false; // lines after the second were removed; the editor takes `stored`
 };
 // Splits at CR LF, LF or CR and keeps the first two lines (a pasted third line is dropped).

@@ -12,12 +12,12 @@ namespace velcrest {
 // One text item as the item editor hands it over on every change of its text.
 // Date, time and temperature items have no bitmap set and are not passed here.
 struct TextRenderRequest {
-    QString text;          // the editor text
-    bool twoLine = false;  // Font5x7 not 0: the built-in fonts; else "Arial"
-    TextStyle style;       // system font only
-    int sizeCode = kSizeSmall; // the item's fontsize; system font only
+    QString text;                     // the editor text
+    bool twoLine = false;             // Font5x7 not 0: the built-in fonts; else "Arial"
+    TextStyle style;                  // system font only
+    int sizeCode = kSizeSmall;        // the item's fontsize; system font only
     int widthLimit = kWideWidthLimit; // system font only, see widthLimitForFamilies()
-    QString basePath;      // the item's dirstr, ending in ".bmp"
+    QString basePath;                 // the item's dirstr, ending in ".bmp"
     TextPreviewParams preview;
 };
 
@@ -45,7 +45,6 @@ QImage renderTextBitmap(const TextRenderRequest& request, PanelType panel);
 // Renders and writes the whole bitmap set in render order. The first file that
 // cannot be written ends the pass; those already written stay. `sink`, if given,
 // is told once the LD0 bitmap is written.
-[[nodiscard]] RenderPassResult renderBitmapSet(const TextRenderRequest& request,
-                                               TextPreviewSink* sink = nullptr);
+[[nodiscard]] RenderPassResult renderBitmapSet(const TextRenderRequest& request, TextPreviewSink* sink = nullptr);
 
 } // namespace velcrest

@@ -16,7 +16,10 @@ BrightnessSetting BrightnessSetting::fromCode(int code)
 namespace brightness {
 
 namespace {
-bool standby(int program) { return program != 0; }
+bool standby(int program)
+{
+    return program != 0;
+}
 } // namespace
 
 BrightnessSetting read(const IniFile& ini, int program)

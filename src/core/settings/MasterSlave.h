@@ -31,7 +31,7 @@ QStringList enrolledCrosses(const ProgramFolder& folder);
 
 // [mainled] of tiaoping.ini.
 struct Settings {
-    bool enabled = false;           // isenable
+    bool enabled = false; // isenable
     QString master = QStringLiteral("0");
 
     static Settings read(const IniFile& ini);

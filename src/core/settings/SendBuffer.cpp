@@ -8,7 +8,8 @@
 
 namespace velcrest::sendbuffer {
 
-void fillFromSettings(AppState& state, const IniFile& ini, int selector, const QDate& today) {
+void fillFromSettings(AppState& state, const IniFile& ini, int selector, const QDate& today)
+{
     const int program = selector == 1 ? 1 : 0;
     const BrightnessSetting b = brightness::read(ini, program);
     SendDatabase& db = state.sendDatabase;

@@ -10,9 +10,18 @@ namespace {
 
 const QString kSection = QStringLiteral("time");
 
-QString yearKey(int i) { return QStringLiteral("SpecialTimeYear") + QString::number(i); }
-QString timeKey(int n) { return QStringLiteral("SpecialTime") + QString::number(n); }
-QString checkKey(int r) { return QStringLiteral("SpecialTimeCheck") + QString::number(r); }
+QString yearKey(int i)
+{
+    return QStringLiteral("SpecialTimeYear") + QString::number(i);
+}
+QString timeKey(int n)
+{
+    return QStringLiteral("SpecialTime") + QString::number(n);
+}
+QString checkKey(int r)
+{
+    return QStringLiteral("SpecialTimeCheck") + QString::number(r);
+}
 
 QDate parseDate(const QString& text)
 {

@@ -144,15 +144,14 @@ void runExitRequests(const ExitRequests& requests, const QString& executable, co
 {
     // The window has closed: nobody is left to tell when a start fails.
     if (requests.restart)
-        (void)launcher.startDetached(
-            executable, {QStringLiteral("Restar"), QStringLiteral("--program-folder"), folder.path()});
+        (void)launcher.startDetached(executable,
+                                     {QStringLiteral("Restar"), QStringLiteral("--program-folder"), folder.path()});
     if (requests.upgrade) {
         // UpGrade/ is also the folder of unpacked packages: only a file can be the updater.
         for (const QString& name : {QStringLiteral("UpGrade.exe"), QStringLiteral("UpGrade")}) {
             const QFileInfo updater(folder.file(name));
             if (updater.isFile() && updater.isExecutable()) {
-                (void)launcher.startDetached(updater.filePath(),
-                                             QProcess::splitCommand(requests.upgradeParam));
+                (void)launcher.startDetached(updater.filePath(), QProcess::splitCommand(requests.upgradeParam));
                 break;
             }
         }

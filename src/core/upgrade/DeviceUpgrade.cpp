@@ -27,16 +27,18 @@ constexpr int kTries = 3;
 constexpr int kAfterFirmwareMs = 5000;
 constexpr int kSettingsGapMs = 100;
 constexpr int kAfterAnimationsMs = 7000;
-const QStringList kLanguageFiles{QStringLiteral("ENGLISH"), QStringLiteral("FRANCAIS"),
-                                 QStringLiteral("ITALIANO"), QStringLiteral("NEDERLANDS")};
+const QStringList kLanguageFiles{QStringLiteral("ENGLISH"), QStringLiteral("FRANCAIS"), QStringLiteral("ITALIANO"),
+                                 QStringLiteral("NEDERLANDS")};
 
-void appendBE(QByteArray& out, quint32 value, int bytes) {
+void appendBE(QByteArray& out, quint32 value, int bytes)
+{
     for (int i = bytes - 1; i >= 0; --i)
         out.append(char((value >> (8 * i)) & 0xFF));
 }
 
 // The animation folders of a package: decimal names, by number.
-QList<int> animationNumbers(const QString& animDir) {
+QList<int> animationNumbers(const QString& animDir)
+{
     QList<int> numbers;
     const QStringList names = QDir(animDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
@@ -49,7 +51,8 @@ QList<int> animationNumbers(const QString& animDir) {
     return numbers;
 }
 
-bool copyOver(const QString& from, const QString& to) {
+bool copyOver(const QString& from, const QString& to)
+{
     if (!QFileInfo::exists(from))
         return true;
     QDir().mkpath(QFileInfo(to).path());
@@ -61,7 +64,8 @@ bool copyOver(const QString& from, const QString& to) {
 
 namespace frames {
 
-QByteArray firmwareBlockBody(int blockIndex, const QByteArray& bytes) {
+QByteArray firmwareBlockBody(int blockIndex, const QByteArray& bytes)
+{
     QByteArray body;
     appendBE(body, quint32(bytes.size() + 4), 2);
     appendBE(body, quint32(blockIndex) * quint32(kFirmwareChunk), 4);
@@ -69,7 +73,8 @@ QByteArray firmwareBlockBody(int blockIndex, const QByteArray& bytes) {
 }
 
 QByteArray animationBlockBody(int number, int staticFrame, int mirrorId, quint32 size, int blockIndex,
-                              const QByteArray& bytes) {
+                              const QByteArray& bytes)
+{
     QByteArray body;
     appendBE(body, quint32(bytes.size() + 18), 2);
     appendBE(body, quint32(number), 2);
@@ -85,16 +90,19 @@ QByteArray animationBlockBody(int number, int staticFrame, int mirrorId, quint32
 
 namespace progress {
 
-int step(int rows) {
+int step(int rows)
+{
     return rows > 0 ? (100 / rows) / 2 : 0;
 }
 
-int firmware(int p, int blocks, int index, int row) {
+int firmware(int p, int blocks, int index, int row)
+{
     const int part = blocks > 0 ? int(std::trunc(double(p) / blocks * (index + 1))) : 0;
     return part + 2 * p * row;
 }
 
-int animation(int p, int folders, int blocks, int animationsDone, int index, int row) {
+int animation(int p, int folders, int blocks, int animationsDone, int index, int row)
+{
     const int whole = folders * blocks;
     const int part = whole > 0 ? int(std::trunc(double(p) / whole * animationsDone * (index + 1))) : 0;
     return part + (2 * row + 1) * p;
@@ -102,11 +110,13 @@ int animation(int p, int folders, int blocks, int animationsDone, int index, int
 
 } // namespace progress
 
-QStringList enrolledSerials(const ProgramFolder& folder) {
+QStringList enrolledSerials(const ProgramFolder& folder)
+{
     return link::enrolledSerials(folder);
 }
 
-QString updaterArgument(const QString& packageName) {
+QString updaterArgument(const QString& packageName)
+{
     if (!packageName.contains(u' ') && !packageName.contains(u'"') && !packageName.contains(u'\t'))
         return packageName;
     QString quoted = packageName;
@@ -115,19 +125,23 @@ QString updaterArgument(const QString& packageName) {
 }
 
 DeviceUpgrade::DeviceUpgrade(link::SignLink& link, link::Clock& clock, AppState& state, ProgramFolder folder)
-    : m_link(link), m_clock(clock), m_state(state), m_folder(std::move(folder)) {}
+    : m_link(link), m_clock(clock), m_state(state), m_folder(std::move(folder))
+{}
 
-void DeviceUpgrade::setSerials(const QStringList& serials) {
+void DeviceUpgrade::setSerials(const QStringList& serials)
+{
     m_rows.clear();
     for (const QString& s : serials)
         m_rows.push_back({s, {}, {}, {}});
 }
 
-QString DeviceUpgrade::packageDir() const {
+QString DeviceUpgrade::packageDir() const
+{
     return m_packageName.isEmpty() ? QString() : packageFolder(m_folder, m_packageName);
 }
 
-bool DeviceUpgrade::checkVersions() {
+bool DeviceUpgrade::checkVersions()
+{
     bool any = false;
     for (UpgradeRow& row : m_rows) {
         row = UpgradeRow{row.serial, {}, {}, {}};
@@ -142,7 +156,8 @@ bool DeviceUpgrade::checkVersions() {
     return any;
 }
 
-bool DeviceUpgrade::choosePackage(const QString& packagePath, QString* message) {
+bool DeviceUpgrade::choosePackage(const QString& packagePath, QString* message)
+{
     const PackageCheck check = unpackPackage(packagePath, m_folder);
     if (!check.ok()) {
         if (message)
@@ -166,12 +181,14 @@ bool DeviceUpgrade::choosePackage(const QString& packagePath, QString* message) 
     return true;
 }
 
-void DeviceUpgrade::setProgress(int percent) {
+void DeviceUpgrade::setProgress(int percent)
+{
     if (m_progress)
         m_progress->setProgress(std::clamp(percent, 0, 100));
 }
 
-bool DeviceUpgrade::sendWithTries(const QByteArray& frame, std::uint8_t command, bool firmware) {
+bool DeviceUpgrade::sendWithTries(const QByteArray& frame, std::uint8_t command, bool firmware)
+{
     link::AttemptHooks hooks;
     // The traffic monitor shows every frame that goes out, retries included.
     hooks.before = [&](int) {
@@ -186,9 +203,9 @@ bool DeviceUpgrade::sendWithTries(const QByteArray& frame, std::uint8_t command,
            link::LinkStatus::Ok;
 }
 
-bool DeviceUpgrade::sendFirmware(const UpgradeRow& row, const DeviceImage& image, int p, int rowIndex) {
-    bool ok = m_link.sendStatus(link::statusFrame(row.serial, link::cmd::kUpgradeStart, {}),
-                                link::cmd::kUpgradeStart);
+bool DeviceUpgrade::sendFirmware(const UpgradeRow& row, const DeviceImage& image, int p, int rowIndex)
+{
+    bool ok = m_link.sendStatus(link::statusFrame(row.serial, link::cmd::kUpgradeStart, {}), link::cmd::kUpgradeStart);
     const int blocks = int(image.blocks.size());
     for (int i = 0; ok && i < blocks; ++i) {
         const QByteArray frame =
@@ -198,12 +215,12 @@ bool DeviceUpgrade::sendFirmware(const UpgradeRow& row, const DeviceImage& image
             setProgress(progress::firmware(p, blocks, i, rowIndex));
     }
     // The cross leaves its loader whatever happened; the blocks decide the outcome.
-    (void)m_link.sendStatus(link::statusFrame(row.serial, link::cmd::kUpgradeEnd, {}),
-                            link::cmd::kUpgradeEnd);
+    (void)m_link.sendStatus(link::statusFrame(row.serial, link::cmd::kUpgradeEnd, {}), link::cmd::kUpgradeEnd);
     return ok;
 }
 
-bool DeviceUpgrade::sendSettings(const QString& serial, const QString& configPath) {
+bool DeviceUpgrade::sendSettings(const QString& serial, const QString& configPath)
+{
     uiniconfig::TIniOptions options;
     if (!options.LoadFromFile(configPath))
         return false;
@@ -216,7 +233,8 @@ bool DeviceUpgrade::sendSettings(const QString& serial, const QString& configPat
     return m_link.sendRawEcho(link::settingsQueryFrame(serial), four);
 }
 
-bool DeviceUpgrade::sendAnimations(int rowIndex, int p) {
+bool DeviceUpgrade::sendAnimations(int rowIndex, int p)
+{
     const UpgradeRow& row = m_rows[size_t(rowIndex)];
     const QString animDir = packageDir() + QStringLiteral("/AnimData");
     const QString prefix = row.serial.left(3);
@@ -230,7 +248,8 @@ bool DeviceUpgrade::sendAnimations(int rowIndex, int p) {
         DeviceImage image;
         if (!deviceimage::readGivenImage(data, image))
             return false;
-        const AnimationPackageConfig config = AnimationPackageConfig::read(IniFile(base + QStringLiteral("/Config.ini")));
+        const AnimationPackageConfig config =
+            AnimationPackageConfig::read(IniFile(base + QStringLiteral("/Config.ini")));
 
         const QString key = QStringLiteral("filetypeForm.ComboBox2Items.%1").arg(n - 1);
         const QString names[] = {config.english, config.francais, config.italiano, config.nederlands};
@@ -247,15 +266,16 @@ bool DeviceUpgrade::sendAnimations(int rowIndex, int p) {
         IniFile tiaoping(m_folder.tiaopingIni());
         tiaoping::write(tiaoping, tiaoping::kCaption, QStringLiteral("LUMORA ") + row.package);
         (void)tiaoping.save(); // the caption only: a read-only file keeps the old one
-        copyOver(QStringLiteral("%1/flash/%2.swf").arg(base).arg(n), m_folder.file(QStringLiteral("video/%1.swf").arg(n)));
+        copyOver(QStringLiteral("%1/flash/%2.swf").arg(base).arg(n),
+                 m_folder.file(QStringLiteral("video/%1.swf").arg(n)));
         copyOver(QStringLiteral("%1/flash/Static/%2.swf").arg(base).arg(n),
                  m_folder.file(QStringLiteral("video/Ani_Static/%1.swf").arg(n)));
 
         ++done;
         const int blocks = int(image.blocks.size());
         for (int i = 0; i < blocks; ++i) {
-            const QByteArray body = frames::animationBlockBody(n, config.StaticFrame, config.MirrorID, image.size, i,
-                                                               image.blockBytes(i));
+            const QByteArray body =
+                frames::animationBlockBody(n, config.StaticFrame, config.MirrorID, image.size, i, image.blockBytes(i));
             if (!sendWithTries(link::statusFrame(row.serial, link::cmd::kAnimationBlock, body),
                                link::cmd::kAnimationBlock, false))
                 return false;
@@ -265,7 +285,8 @@ bool DeviceUpgrade::sendAnimations(int rowIndex, int p) {
     return true;
 }
 
-DeviceUpgrade::RowOutcome DeviceUpgrade::uploadRow(int rowIndex, int p) {
+DeviceUpgrade::RowOutcome DeviceUpgrade::uploadRow(int rowIndex, int p)
+{
     const UpgradeRow& row = m_rows[size_t(rowIndex)];
     const QString dir = packageDir();
     DeviceImage image;
@@ -293,14 +314,16 @@ DeviceUpgrade::RowOutcome DeviceUpgrade::uploadRow(int rowIndex, int p) {
     return RowOutcome::Done;
 }
 
-void DeviceUpgrade::finish(UploadResult& r, bool good) {
+void DeviceUpgrade::finish(UploadResult& r, bool good)
+{
     setProgress(100);
     if (m_progress)
         m_progress->setStatusText(r.message, good ? link::ProgressReporter::kSuccessColour
                                                   : link::ProgressReporter::kFailureColour);
 }
 
-UploadResult DeviceUpgrade::upload() {
+UploadResult DeviceUpgrade::upload()
+{
     UploadResult r;
     const int p = progress::step(int(m_rows.size()));
     bool incompatible = false;

@@ -28,14 +28,16 @@ struct FileCloser {
 };
 using ZipFilePtr = std::unique_ptr<zip_file_t, FileCloser>;
 
-PackageCheck failed(PackageError error, const QString& detail) {
+PackageCheck failed(PackageError error, const QString& detail)
+{
     PackageCheck c;
     c.error = error;
     c.detail = detail;
     return c;
 }
 
-ZipPtr openZip(const QByteArray& bytes, QString& reason) {
+ZipPtr openZip(const QByteArray& bytes, QString& reason)
+{
     zip_error_t error;
     zip_error_init(&error);
     // The source does not own the buffer; the caller keeps bytes alive.
@@ -56,7 +58,8 @@ ZipPtr openZip(const QByteArray& bytes, QString& reason) {
 
 // The entry name made relative and "/"-separated; false when it could
 // point anywhere but below the package folder.
-bool normalisedPath(const QString& raw, QString& path) {
+bool normalisedPath(const QString& raw, QString& path)
+{
     QString name = raw;
     name.replace(u'\\', u'/');
     if (name.startsWith(u'/'))
@@ -78,7 +81,8 @@ bool normalisedPath(const QString& raw, QString& path) {
     return true;
 }
 
-PackageCheck checkZip(zip_t* z, const PackageLimits& limits) {
+PackageCheck checkZip(zip_t* z, const PackageLimits& limits)
+{
     const zip_int64_t count = zip_get_num_entries(z, 0);
     if (count < 0)
         return failed(PackageError::Unreadable, QString());
@@ -137,7 +141,8 @@ PackageCheck checkZip(zip_t* z, const PackageLimits& limits) {
 }
 
 // The bytes of one checked entry; never more than its declared size.
-bool readEntry(zip_t* z, const PackageEntry& e, QByteArray& out, PackageError& error) {
+bool readEntry(zip_t* z, const PackageEntry& e, QByteArray& out, PackageError& error)
+{
     ZipFilePtr f(zip_fopen_index(z, zip_uint64_t(e.index), 0));
     if (!f) {
         error = PackageError::Unreadable;
@@ -163,7 +168,8 @@ bool readEntry(zip_t* z, const PackageEntry& e, QByteArray& out, PackageError& e
     return true;
 }
 
-PackageCheck withZip(const QByteArray& bytes, const PackageLimits& limits, bool readAll) {
+PackageCheck withZip(const QByteArray& bytes, const PackageLimits& limits, bool readAll)
+{
     QString reason;
     ZipPtr z = openZip(bytes, reason);
     if (!z)
@@ -184,26 +190,31 @@ PackageCheck withZip(const QByteArray& bytes, const PackageLimits& limits, bool 
 
 } // namespace
 
-QString packageName(const QString& packagePath) {
+QString packageName(const QString& packagePath)
+{
     const QString name = QFileInfo(packagePath).completeBaseName();
     if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\\'))
         return {};
     return name;
 }
 
-QString packageFolder(const ProgramFolder& folder, const QString& name) {
+QString packageFolder(const ProgramFolder& folder, const QString& name)
+{
     return folder.file(QStringLiteral("UpGrade/") + name);
 }
 
-PackageCheck checkPackageBytes(const QByteArray& zip, const PackageLimits& limits) {
+PackageCheck checkPackageBytes(const QByteArray& zip, const PackageLimits& limits)
+{
     return withZip(zip, limits, false);
 }
 
-PackageCheck readPackageBytes(const QByteArray& zip, const PackageLimits& limits) {
+PackageCheck readPackageBytes(const QByteArray& zip, const PackageLimits& limits)
+{
     return withZip(zip, limits, true);
 }
 
-PackageCheck unpackPackage(const QString& packagePath, const ProgramFolder& folder, const PackageLimits& limits) {
+PackageCheck unpackPackage(const QString& packagePath, const ProgramFolder& folder, const PackageLimits& limits)
+{
     const QString name = packageName(packagePath);
     if (name.isEmpty())
         return failed(PackageError::BadName, QFileInfo(packagePath).fileName());

@@ -19,14 +19,14 @@ struct PackageLimits {
 
 enum class PackageError {
     None,
-    BadName,        // the package's own name cannot name a folder
-    Unreadable,     // not a ZIP archive, or damaged
+    BadName,    // the package's own name cannot name a folder
+    Unreadable, // not a ZIP archive, or damaged
     TooManyEntries,
-    UnsafePath,     // absolute, "..", a drive letter, control characters
-    Link,           // a symbolic link or another special file
-    Duplicate,      // two entries for the same path
+    UnsafePath, // absolute, "..", a drive letter, control characters
+    Link,       // a symbolic link or another special file
+    Duplicate,  // two entries for the same path
     Encrypted,
-    TooLarge,       // an entry or the whole beyond the limits
+    TooLarge, // an entry or the whole beyond the limits
     WriteFailed,
 };
 

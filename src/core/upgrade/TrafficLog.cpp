@@ -4,10 +4,10 @@
 
 namespace velcrest::upgrade {
 
-TrafficLog::TrafficLog()
-    : m_random([](int bound) { return int(QRandomGenerator::global()->bounded(bound)); }) {}
+TrafficLog::TrafficLog() : m_random([](int bound) { return int(QRandomGenerator::global()->bounded(bound)); }) {}
 
-QString TrafficLog::randomLine(int items) {
+QString TrafficLog::randomLine(int items)
+{
     QString line = kMarker;
     line.reserve(kMarker.size() + 3 * items);
     for (int i = 0; i < items; ++i)
@@ -15,7 +15,8 @@ QString TrafficLog::randomLine(int items) {
     return line;
 }
 
-bool TrafficLog::firmwareFrame(int frameBytes) {
+bool TrafficLog::firmwareFrame(int frameBytes)
+{
     const bool over = frameBytes >= kOverSize;
     m_lines.append(randomLine(qMax(0, frameBytes)));
     if (m_lines.size() > kFirmwareLineLimit)
@@ -23,7 +24,8 @@ bool TrafficLog::firmwareFrame(int frameBytes) {
     return over;
 }
 
-void TrafficLog::animationFrame() {
+void TrafficLog::animationFrame()
+{
     m_lines.append(randomLine(m_random(100)));
     if (m_lines.size() > kAnimationLineLimit)
         m_lines.clear();

@@ -4,7 +4,8 @@
 
 namespace velcrest::upgrade {
 
-void UpgradeTexts::load(const IniFile& language) {
+void UpgradeTexts::load(const IniFile& language)
+{
     static const struct {
         const char* key;
         QString UpgradeTexts::*member;
@@ -34,20 +35,39 @@ void UpgradeTexts::load(const IniFile& language) {
     }
 }
 
-QString UpgradeTexts::packageError(const PackageCheck& check) const {
+QString UpgradeTexts::packageError(const PackageCheck& check) const
+{
     QString text;
     switch (check.error) {
     case PackageError::None:
         return {};
-    case PackageError::BadName: text = PackageBadName; break;
-    case PackageError::Unreadable: text = PackageUnreadable; break;
-    case PackageError::TooManyEntries: text = PackageTooMany; break;
-    case PackageError::UnsafePath: text = PackageUnsafePath; break;
-    case PackageError::Link: text = PackageLink; break;
-    case PackageError::Duplicate: text = PackageDuplicate; break;
-    case PackageError::Encrypted: text = PackageEncrypted; break;
-    case PackageError::TooLarge: text = PackageTooLarge; break;
-    case PackageError::WriteFailed: text = PackageWriteFailed; break;
+    case PackageError::BadName:
+        text = PackageBadName;
+        break;
+    case PackageError::Unreadable:
+        text = PackageUnreadable;
+        break;
+    case PackageError::TooManyEntries:
+        text = PackageTooMany;
+        break;
+    case PackageError::UnsafePath:
+        text = PackageUnsafePath;
+        break;
+    case PackageError::Link:
+        text = PackageLink;
+        break;
+    case PackageError::Duplicate:
+        text = PackageDuplicate;
+        break;
+    case PackageError::Encrypted:
+        text = PackageEncrypted;
+        break;
+    case PackageError::TooLarge:
+        text = PackageTooLarge;
+        break;
+    case PackageError::WriteFailed:
+        text = PackageWriteFailed;
+        break;
     }
     return check.detail.isEmpty() ? text : text + u' ' + check.detail;
 }

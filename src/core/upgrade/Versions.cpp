@@ -29,7 +29,8 @@ constexpr std::array<Range, 11> kRanges{{
 
 } // namespace
 
-QString versionName(double version, const QString& serial) {
+QString versionName(double version, const QString& serial)
+{
     const long long build = static_cast<long long>(std::floor(version));
     if (serial.contains(u"BC"))
         return build > 140711 ? QStringLiteral("1.1") : QStringLiteral("1.0");
@@ -42,7 +43,8 @@ QString versionName(double version, const QString& serial) {
     return {}; // a build past the table has no name
 }
 
-double comparableValue(const QString& name) {
+double comparableValue(const QString& name)
+{
     QString s = name.trimmed();
     s.remove(u'.');
     s.replace(u' ', u'.');
@@ -51,14 +53,16 @@ double comparableValue(const QString& name) {
     return ok ? v : 0.0;
 }
 
-QString compatibility(const QString& currentName, const QString& packageName) {
+QString compatibility(const QString& currentName, const QString& packageName)
+{
     const bool generation = currentName.startsWith(u'5') && packageName.startsWith(u'6');
     if (generation || comparableValue(currentName) > comparableValue(packageName))
         return QStringLiteral("NO");
     return QStringLiteral("YES");
 }
 
-bool firmwareAlreadyCurrent(double currentComparable) {
+bool firmwareAlreadyCurrent(double currentComparable)
+{
     return std::floor(currentComparable) > 6219;
 }
 

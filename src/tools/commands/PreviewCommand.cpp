@@ -61,16 +61,18 @@ int runPreviewCommand(const QStringList& args, QTextStream& out, QTextStream& er
         err << "preview: unexpected argument " << p.positionalArguments().first() << "\n" << kUsage;
         return 2;
     }
-    const int sources = int(p.isSet(QStringLiteral("bitmap"))) + int(p.isSet(QStringLiteral("time")))
-        + int(p.isSet(QStringLiteral("date"))) + int(p.isSet(QStringLiteral("temperature")));
+    const int sources = int(p.isSet(QStringLiteral("bitmap"))) + int(p.isSet(QStringLiteral("time"))) +
+                        int(p.isSet(QStringLiteral("date"))) + int(p.isSet(QStringLiteral("temperature")));
     if (!p.isSet(QStringLiteral("effect")) || sources != 1) {
         err << "preview: give --effect and exactly one of --bitmap, --time, --date, --temperature\n" << kUsage;
         return 2;
     }
     int effect = 0, speed = 3, pause = 5, size = 48, ticks = 10;
-    if (!readInt(p, QStringLiteral("effect"), 0, 255, effect, err) || !readInt(p, QStringLiteral("speed"), 0, 255, speed, err)
-        || !readInt(p, QStringLiteral("pause"), 0, 255, pause, err) || !readInt(p, QStringLiteral("size"), 0, 255, size, err)
-        || !readInt(p, QStringLiteral("ticks"), 0, 1000000, ticks, err)) {
+    if (!readInt(p, QStringLiteral("effect"), 0, 255, effect, err) ||
+        !readInt(p, QStringLiteral("speed"), 0, 255, speed, err) ||
+        !readInt(p, QStringLiteral("pause"), 0, 255, pause, err) ||
+        !readInt(p, QStringLiteral("size"), 0, 255, size, err) ||
+        !readInt(p, QStringLiteral("ticks"), 0, 1000000, ticks, err)) {
         err << kUsage;
         return 2;
     }

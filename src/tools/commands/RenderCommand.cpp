@@ -11,11 +11,10 @@ namespace velcrest {
 
 namespace {
 
-const char kUsage[] =
-    "usage: render --panel CODE [--two-line] [--size 9|12|16|17] [--bold] [--italic] [--underline]\n"
-    "              [--limit 720|1080] TEXT OUT.bmp\n"
-    "  CODE is one of LD0 LD1 GB0 GB1 HD1 HD2 HD3 HD4 CF0 LD5 FP0; with --two-line,\n"
-    "  a newline in TEXT separates the two lines.\n";
+const char kUsage[] = "usage: render --panel CODE [--two-line] [--size 9|12|16|17] [--bold] [--italic] [--underline]\n"
+                      "              [--limit 720|1080] TEXT OUT.bmp\n"
+                      "  CODE is one of LD0 LD1 GB0 GB1 HD1 HD2 HD3 HD4 CF0 LD5 FP0; with --two-line,\n"
+                      "  a newline in TEXT separates the two lines.\n";
 
 int usage(QTextStream& err, const QString& problem)
 {

@@ -26,7 +26,8 @@ public:
     explicit PrintedProgress(QTextStream& out) : m_out(out) {}
     void setStatusText(const QString&, const QColor&) override {}
     void setHelpPanelVisible(bool) override {}
-    void setProgress(int percent) override {
+    void setProgress(int percent) override
+    {
         if (percent == m_last)
             return;
         m_last = percent;
@@ -41,7 +42,8 @@ private:
 class PrintedPortErrors : public link::LinkReporter {
 public:
     explicit PrintedPortErrors(QTextStream& err) : m_err(err) {}
-    void portOpenFailed(const QString& device, const QString& reason) override {
+    void portOpenFailed(const QString& device, const QString& reason) override
+    {
         m_err << "cannot open the port " << device << ": " << reason << Qt::endl;
     }
 
@@ -58,7 +60,8 @@ struct Session {
     std::unique_ptr<DeviceUpgrade> upgrade;
     PrintedPortErrors portErrors;
 
-    Session(const UpgradeCommandContext& c, QTextStream& err) : state(c.folder), portErrors(err) {
+    Session(const UpgradeCommandContext& c, QTextStream& err) : state(c.folder), portErrors(err)
+    {
         link::Transport* transport = c.transport;
         if (!transport) {
             ownPort = std::make_unique<link::SerialTransport>();
@@ -82,7 +85,8 @@ struct Session {
     }
 };
 
-bool usable(const UpgradeCommandContext& c, const Session& s, QTextStream& err) {
+bool usable(const UpgradeCommandContext& c, const Session& s, QTextStream& err)
+{
     if (s.upgrade->rows().empty()) {
         err << "no cross: enrol one or name it with --target" << Qt::endl;
         return false;
@@ -94,7 +98,8 @@ bool usable(const UpgradeCommandContext& c, const Session& s, QTextStream& err) 
     return true;
 }
 
-bool printVersions(const DeviceUpgrade& upgrade, QTextStream& out) {
+bool printVersions(const DeviceUpgrade& upgrade, QTextStream& out)
+{
     bool all = true;
     for (const UpgradeRow& row : upgrade.rows()) {
         out << row.serial << '\t' << row.current << Qt::endl;
@@ -105,7 +110,8 @@ bool printVersions(const DeviceUpgrade& upgrade, QTextStream& out) {
 
 } // namespace
 
-int runCheckVersionCommand(const UpgradeCommandContext& context, QTextStream& out, QTextStream& err) {
+int runCheckVersionCommand(const UpgradeCommandContext& context, QTextStream& out, QTextStream& err)
+{
     Session s(context, err);
     if (!usable(context, s, err))
         return 2;
@@ -115,7 +121,8 @@ int runCheckVersionCommand(const UpgradeCommandContext& context, QTextStream& ou
 }
 
 int runUpgradeCommand(const UpgradeCommandContext& context, const QString& packagePath, QTextStream& out,
-                      QTextStream& err) {
+                      QTextStream& err)
+{
     Session s(context, err);
     if (!usable(context, s, err))
         return 2;

@@ -25,12 +25,14 @@ namespace {
 
 int g_signalPipe[2] = {-1, -1};
 
-void onSignal(int) {
+void onSignal(int)
+{
     const char c = 1;
     [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &c, 1);
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
+bool writeAll(int fd, const QByteArray& bytes)
+{
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
@@ -45,15 +47,16 @@ bool writeAll(int fd, const QByteArray& bytes) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velcrest-cross"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELCREST_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Plays one or more LED crosses on a pseudo-terminal. Prints the device path on the first line, "
-        "then answers the program until SIGINT or SIGTERM."));
+    parser.setApplicationDescription(
+        QStringLiteral("Plays one or more LED crosses on a pseudo-terminal. Prints the device path on the first line, "
+                       "then answers the program until SIGINT or SIGTERM."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption linkOpt(QStringLiteral("link"),
@@ -63,28 +66,25 @@ int main(int argc, char* argv[]) {
         QStringLiteral("serial"),
         QStringLiteral("Answer as the cross with this serial number (repeatable; default LD010-0006)."),
         QStringLiteral("SERIAL"));
-    const QCommandLineOption reportOpt(QStringLiteral("report"),
-                                       QStringLiteral("Write what was received as JSON when the line is quiet and on exit."),
-                                       QStringLiteral("FILE.json"));
-    const QCommandLineOption bitmapsOpt(QStringLiteral("bitmaps"),
-                                        QStringLiteral("Write each received text bitmap as PNG when the line is quiet and on exit."),
-                                        QStringLiteral("DIR"));
+    const QCommandLineOption reportOpt(
+        QStringLiteral("report"), QStringLiteral("Write what was received as JSON when the line is quiet and on exit."),
+        QStringLiteral("FILE.json"));
+    const QCommandLineOption bitmapsOpt(
+        QStringLiteral("bitmaps"),
+        QStringLiteral("Write each received text bitmap as PNG when the line is quiet and on exit."),
+        QStringLiteral("DIR"));
     const QCommandLineOption versionOpt(
         QStringLiteral("firmware-version"),
         QStringLiteral("Version the cross reports: YYMMDD[.B] (default 200415.0, a 6.3.00 build)."),
         QStringLiteral("VERSION"), QStringLiteral("200415.0"));
     const QCommandLineOption silentOpt(QStringLiteral("silent"), QStringLiteral("Never answer."));
-    const QCommandLineOption failOpt(QStringLiteral("fail-frames"),
-                                     QStringLiteral("Ignore the first N frames."), QStringLiteral("N"),
-                                     QStringLiteral("0"));
-    const QCommandLineOption wrongOpt(QStringLiteral("wrong-ack"),
-                                      QStringLiteral("Answer with wrong bytes."));
-    const QCommandLineOption noiseOpt(QStringLiteral("noise"),
-                                      QStringLiteral("Send stray bytes before each answer."));
-    const QCommandLineOption floodOpt(QStringLiteral("flood"),
-                                      QStringLiteral("Answer with 12 or more bytes."));
-    parser.addOptions({linkOpt, serialOpt, reportOpt, bitmapsOpt, versionOpt, silentOpt, failOpt, wrongOpt,
-                       noiseOpt, floodOpt});
+    const QCommandLineOption failOpt(QStringLiteral("fail-frames"), QStringLiteral("Ignore the first N frames."),
+                                     QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption wrongOpt(QStringLiteral("wrong-ack"), QStringLiteral("Answer with wrong bytes."));
+    const QCommandLineOption noiseOpt(QStringLiteral("noise"), QStringLiteral("Send stray bytes before each answer."));
+    const QCommandLineOption floodOpt(QStringLiteral("flood"), QStringLiteral("Answer with 12 or more bytes."));
+    parser.addOptions(
+        {linkOpt, serialOpt, reportOpt, bitmapsOpt, versionOpt, silentOpt, failOpt, wrongOpt, noiseOpt, floodOpt});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -158,8 +158,7 @@ int main(int argc, char* argv[]) {
         bool ok = true;
         if (!reportPath.isEmpty()) {
             QSaveFile f(reportPath);
-            if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(cross.report()).toJson()) < 0 ||
-                !f.commit()) {
+            if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(cross.report()).toJson()) < 0 || !f.commit()) {
                 err << "velcrest-cross: cannot write " << reportPath << Qt::endl;
                 ok = false;
             }

@@ -13,7 +13,8 @@ namespace {
 constexpr int kSize = 240;
 
 // The cross with an arrow pointing where the top of the text will be.
-QImage rotationPicture(int choice) {
+QImage rotationPicture(int choice)
+{
     // The cross turns by a quarter per angle code; the third choice is code 3.
     const int quarters = choice == 2 ? 3 : choice;
     QImage image(kSize, kSize, QImage::Format_RGB32);
@@ -57,7 +58,8 @@ QImage rotationPicture(int choice) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -3,7 +3,8 @@
 using namespace velcrest::link;
 
 namespace {
-QString statusName(LinkStatus s) {
+QString statusName(LinkStatus s)
+{
     switch (s) {
     case LinkStatus::Ok:
         return QStringLiteral("ok");
@@ -22,17 +23,20 @@ QString statusName(LinkStatus s) {
 }
 } // namespace
 
-void TextProgress::setStatusText(const QString& text, const QColor& colour) {
+void TextProgress::setStatusText(const QString& text, const QColor& colour)
+{
     m_text = text;
     m_colour = colour;
 }
 
-void TextLinkReporter::portOpenFailed(const QString& device, const QString& reason) {
-    m_err << "velcrest-send: cannot open the port " << (device.isEmpty() ? QStringLiteral("(none)") : device)
-          << ": " << reason << Qt::endl;
+void TextLinkReporter::portOpenFailed(const QString& device, const QString& reason)
+{
+    m_err << "velcrest-send: cannot open the port " << (device.isEmpty() ? QStringLiteral("(none)") : device) << ": "
+          << reason << Qt::endl;
 }
 
-void TextSteps::stepFinished(const StepOutcome& o) {
+void TextSteps::stepFinished(const StepOutcome& o)
+{
     if (!o.serial.isEmpty())
         m_out << o.serial << ' ';
     m_out << sendStepName(o.step) << ": " << statusName(o.status);

@@ -38,23 +38,24 @@ constexpr int kExitUsage = 2;
 
 const QString kPlaceholder = QStringLiteral("88888-8888");
 
-const char* const kUsage =
-    "Usage: velcrest-send [--program-folder DIR] [--port DEVICE] [--to SERIAL]... KIND\n"
-    "KIND: clock | brightness | hours | program normal [TABLE.db] | program standby [TABLE.db]\n"
-    "      | check-version | upgrade PACKAGE.cross [--no-updater]\n"
-    "  --program-folder DIR  the folder of tiaoping.ini, Regedit, the programs and history.db\n"
-    "  --port DEVICE         the serial device (default: tiaoping.ini, then detection)\n"
-    "  --to SERIAL           send to this cross (repeatable; default: every enrolled cross)\n"
-    "  --ack-timeout MS      wait this long for each acknowledgement (default 5000)\n"
-    "Without TABLE.db a program send takes the program last sent of that kind (history).\n"
-    "Exit status: 0 every step acknowledged, 1 a step failed, 2 usage error.\n";
+const char* const kUsage = "Usage: velcrest-send [--program-folder DIR] [--port DEVICE] [--to SERIAL]... KIND\n"
+                           "KIND: clock | brightness | hours | program normal [TABLE.db] | program standby [TABLE.db]\n"
+                           "      | check-version | upgrade PACKAGE.cross [--no-updater]\n"
+                           "  --program-folder DIR  the folder of tiaoping.ini, Regedit, the programs and history.db\n"
+                           "  --port DEVICE         the serial device (default: tiaoping.ini, then detection)\n"
+                           "  --to SERIAL           send to this cross (repeatable; default: every enrolled cross)\n"
+                           "  --ack-timeout MS      wait this long for each acknowledgement (default 5000)\n"
+                           "Without TABLE.db a program send takes the program last sent of that kind (history).\n"
+                           "Exit status: 0 every step acknowledged, 1 a step failed, 2 usage error.\n";
 
-bool isSerialShape(const QString& s) {
+bool isSerialShape(const QString& s)
+{
     static const QRegularExpression re(QStringLiteral("^[A-Z0-9]{2}[0-9S]{3}-[0-9T]{4}$"));
     return re.match(s).hasMatch();
 }
 
-int usageError(QTextStream& err, const QString& message) {
+int usageError(QTextStream& err, const QString& message)
+{
     err << "velcrest-send: " << message << '\n' << kUsage;
     err.flush();
     return kExitUsage;
@@ -62,7 +63,8 @@ int usageError(QTextStream& err, const QString& message) {
 
 // The master of a synchronised program: the first target, when the program
 // says so and every target shares its panel prefix.
-QString masterOf(const QStringList& targets, bool synchronise) {
+QString masterOf(const QStringList& targets, bool synchronise)
+{
     if (!synchronise || targets.size() < 2)
         return {};
     for (const QString& t : targets)
@@ -90,7 +92,8 @@ public:
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velcrest-send"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELCREST_VERSION));
@@ -144,8 +147,7 @@ int main(int argc, char* argv[]) {
         sendKind = kind == u"clock" ? 1 : kind == u"brightness" ? 2 : 3;
     } else if (kind == u"program") {
         if (pos.size() < 2 || pos.size() > 3 || (pos[1] != u"normal" && pos[1] != u"standby"))
-            return usageError(err,
-                              QStringLiteral("program wants normal or standby, then optionally TABLE.db"));
+            return usageError(err, QStringLiteral("program wants normal or standby, then optionally TABLE.db"));
         selector = pos[1] == u"standby" ? 1 : 0;
         table = pos.value(2);
     } else {
@@ -170,14 +172,13 @@ int main(int argc, char* argv[]) {
     QStringList targets = parser.values(toOpt);
     for (const QString& t : targets)
         if (!isSerialShape(t))
-            return usageError(
-                err, QStringLiteral("not a cross serial number: %1 (the shape is AB123-4567)").arg(t));
+            return usageError(err, QStringLiteral("not a cross serial number: %1 (the shape is AB123-4567)").arg(t));
     if (targets.isEmpty())
         targets = masterslave::enrolledCrosses(folder);
     targets.removeDuplicates();
     if (targets.isEmpty())
-        return usageError(
-            err, QStringLiteral("no cross enrolled in %1 and none given with --to").arg(folder.regeditDir()));
+        return usageError(err,
+                          QStringLiteral("no cross enrolled in %1 and none given with --to").arg(folder.regeditDir()));
     bool refused = false;
     if (targets.contains(kPlaceholder)) {
         // The placeholder stands for "no cross": alone it refuses sending, beside real crosses it is dropped.
@@ -210,20 +211,18 @@ int main(int argc, char* argv[]) {
     if (sendKind == 0) {
         state.programSelector = selector;
         if (table.isEmpty()) {
-            const int id = historyOpen ? history.latest(selector == 1 ? HistoryStore::StandbyProgram
-                                                                      : HistoryStore::NormalProgram)
-                                       : 0;
+            const int id =
+                historyOpen ? history.latest(selector == 1 ? HistoryStore::StandbyProgram : HistoryStore::NormalProgram)
+                            : 0;
             table = id ? history.read(id).path : QString();
             if (table.isEmpty())
-                return usageError(err,
-                                  QStringLiteral("no %1 program sent before: give TABLE.db").arg(pos[1]));
+                return usageError(err, QStringLiteral("no %1 program sent before: give TABLE.db").arg(pos[1]));
         }
         const programtable::Result r = OpenNewDATA(state, table);
         if (!r.ok())
             return usageError(err, QStringLiteral("cannot read the program %1: %2").arg(table, r.detail));
         if (r.status == programtable::Status::Partial)
-            err << "velcrest-send: some pictures of " << table << " could not be read: " << r.detail
-                << Qt::endl;
+            err << "velcrest-send: some pictures of " << table << " could not be read: " << r.detail << Qt::endl;
         master = masterOf(targets, state.currentProgram().isyesorno);
         ini = IniFile(folder.tiaopingIni()); // the table's brightness was stored
     } else {
@@ -242,8 +241,7 @@ int main(int argc, char* argv[]) {
     TextLinkReporter portErrors(err);
     signLink.setProgressReporter(&progress);
     signLink.setLinkReporter(&portErrors);
-    const QString device =
-        parser.isSet(portOpt) ? parser.value(portOpt) : tiaoping::read(ini, tiaoping::kPortPath);
+    const QString device = parser.isSet(portOpt) ? parser.value(portOpt) : tiaoping::read(ini, tiaoping::kPortPath);
     signLink.setPortPath(device);
     if (ackTimeout > 0) {
         link::LinkTimings t;
@@ -264,8 +262,8 @@ int main(int argc, char* argv[]) {
 
     const link::SendSummary summary = sequence.SendRecord();
     if (summary.refused) {
-        err << "velcrest-send: only the placeholder cross " << kPlaceholder
-            << " is enrolled: nothing was sent" << Qt::endl;
+        err << "velcrest-send: only the placeholder cross " << kPlaceholder << " is enrolled: nothing was sent"
+            << Qt::endl;
         return kExitFailed;
     }
     const bool ok = summary.allOk();

@@ -23,8 +23,7 @@ static void printUsage(QTextStream& s)
 {
     s << "usage:\n";
     auto list = commands();
-    std::sort(list.begin(), list.end(),
-              [](const Command& a, const Command& b) { return qstrcmp(a.name, b.name) < 0; });
+    std::sort(list.begin(), list.end(), [](const Command& a, const Command& b) { return qstrcmp(a.name, b.name) < 0; });
     for (const Command& c : list)
         for (const QString& line : QString::fromUtf8(c.usage).split(u'\n', Qt::SkipEmptyParts))
             s << "  velcrest-tool " << line << '\n';

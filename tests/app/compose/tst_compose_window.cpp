@@ -27,9 +27,9 @@ void shot(const QString& name)
         return;
     // Let the window settle and the preview play a little before the picture.
     QTest::qWait(1200);
-    QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                              QStringLiteral("xwd -root -silent | convert xwd:- png:%1/%2.png")
-                                                  .arg(dir, name)});
+    QProcess::execute(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("xwd -root -silent | convert xwd:- png:%1/%2.png").arg(dir, name)});
 }
 
 void clickRow(QListWidget* l, int row)

@@ -90,10 +90,10 @@ void TestCrossView::clearedCross()
     QCOMPARE(p.size(), QSize(195, 204));
     QCOMPARE(dotColour(p, 0, 0), CrossPicture::kWhite);
     QCOMPARE(dotColour(p, 47, 47), CrossPicture::kWhite);
-    QCOMPARE(p.pixel(10, 10) & 0xFFFFFF, CrossPicture::kWhite); // between corner dots
-    QCOMPARE(p.pixel(100, 203) & 0xFFFFFF, CrossPicture::kWhite); // below the grid
-    QCOMPARE(p.pixel(194, 100) & 0xFFFFFF, CrossPicture::kWhite); // right of the grid
-    QCOMPARE(p.pixel(192, 100) & 0xFFFFFF, CrossPicture::kBlack); // the band's last gap
+    QCOMPARE(p.pixel(10, 10) & 0xFFFFFF, CrossPicture::kWhite);             // between corner dots
+    QCOMPARE(p.pixel(100, 203) & 0xFFFFFF, CrossPicture::kWhite);           // below the grid
+    QCOMPARE(p.pixel(194, 100) & 0xFFFFFF, CrossPicture::kWhite);           // right of the grid
+    QCOMPARE(p.pixel(192, 100) & 0xFFFFFF, CrossPicture::kBlack);           // the band's last gap
     QCOMPARE(p.pixel(4 * 20, 4 * 20 + 1) & 0xFFFFFF, CrossPicture::kBlack); // between band dots
     for (int c = 0; c < 48; ++c)
         for (int r = 0; r < 16; ++r)

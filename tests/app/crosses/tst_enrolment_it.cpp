@@ -20,12 +20,14 @@ namespace {
 
 class CrossProcess {
 public:
-    explicit CrossProcess(const QStringList& args) {
+    explicit CrossProcess(const QStringList& args)
+    {
         m_process.start(qEnvironmentVariable("VELCREST_BIN") + QStringLiteral("/velcrest-cross"), args);
         if (m_process.waitForStarted(5000) && m_process.waitForReadyRead(5000))
             device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
     }
-    ~CrossProcess() {
+    ~CrossProcess()
+    {
         m_process.terminate();
         m_process.waitForFinished(5000);
     }
@@ -48,9 +50,10 @@ struct Rig {
     std::unique_ptr<VelcrestApplication> app;
     test::ModalDriver driver{[](QDialog& d) { d.accept(); }};
 
-    explicit Rig(const QString& device) {
-        dir.write("tiaoping.ini", "[system]\r\ncheck=0\r\nPortPath=" + device.toUtf8() +
-                                      "\r\n[Language]\r\nLanguage=ENGLISH\r\n");
+    explicit Rig(const QString& device)
+    {
+        dir.write("tiaoping.ini",
+                  "[system]\r\ncheck=0\r\nPortPath=" + device.toUtf8() + "\r\n[Language]\r\nLanguage=ENGLISH\r\n");
         app = std::make_unique<VelcrestApplication>(dir.folder(),
                                                     Platform{port, clock, time, launcher, prompts, devices});
         app->start();
@@ -60,14 +63,16 @@ struct Rig {
         app->link().setTimings(quick);
     }
     EnrolCrossDialog& form() { return app->enrolCross(); }
-    void enrol(const QString& serial) {
+    void enrol(const QString& serial)
+    {
         form().edit1->setText(serial.left(2));
         form().Edit2->setText(serial.mid(2, 3));
         form().Edit3->setText(serial.mid(6, 4));
         form().Button13->click();
     }
     int failures() const { return int(driver.shown.count(QStringLiteral("RegisterFail"))); }
-    bool nothingWritten() const {
+    bool nothingWritten() const
+    {
         const QDir regedit(dir.file("Regedit"));
         return (!regedit.exists() || regedit.isEmpty()) &&
                IniFile(dir.file("tiaoping.ini")).readInteger("system", "check", -1) == 0;
@@ -79,7 +84,8 @@ struct Rig {
 class TestEnrolmentIt : public QObject {
     Q_OBJECT
 private slots:
-    void enrolsTheAnsweringCross() {
+    void enrolsTheAnsweringCross()
+    {
         CrossProcess cross({"--serial", "LD010-0006"});
         QVERIFY(!cross.device.isEmpty());
         Rig r(cross.device);
@@ -93,7 +99,8 @@ private slots:
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readInteger("system", "check", 0), 1);
     }
 
-    void anotherSerialFails() {
+    void anotherSerialFails()
+    {
         CrossProcess cross({"--serial", "LD010-0006"});
         QVERIFY(!cross.device.isEmpty());
         Rig r(cross.device);
@@ -104,7 +111,8 @@ private slots:
         QVERIFY(r.form().Button13->isEnabled());
     }
 
-    void missingDeviceShowsThePortError() {
+    void missingDeviceShowsThePortError()
+    {
         Rig r(QStringLiteral("/dev/velcrest-no-such-port"));
         r.enrol("LD010-0006");
         QVERIFY(r.driver.shown.contains(QStringLiteral("frmPortErr")) || r.app->portError().isVisible());

@@ -331,9 +331,10 @@ private slots:
 
     void rotationNeedsTheWordAndThePicture()
     {
-        AppRig r("[system]\r\ncheck=1\r\nPortPath=vcross\r\nCustomAngleEnable=1\r\nCustomAngle=2\r\nHardSN=LD010-0006\r\n"
-                 "[Language]\r\nLanguage=ENGLISH\r\n",
-                 {kLd});
+        AppRig r(
+            "[system]\r\ncheck=1\r\nPortPath=vcross\r\nCustomAngleEnable=1\r\nCustomAngle=2\r\nHardSN=LD010-0006\r\n"
+            "[Language]\r\nLanguage=ENGLISH\r\n",
+            {kLd});
         QDir().mkpath(r.dir.file("FAQ/Help/Fr"));
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(Qt::white);

@@ -85,8 +85,7 @@ private slots:
 
         QTest::mouseClick(form.Button9, Qt::LeftButton);
         QVERIFY(!form.isVisible());
-        QCOMPARE(state.sendDatabase.Timeness,
-                 QString("0800083008300830") + QString("0900170009001700").repeated(6));
+        QCOMPARE(state.sendDatabase.Timeness, QString("0800083008300830") + QString("0900170009001700").repeated(6));
         QCOMPARE(state.sendDatabase.TimeStop, QString("2400"));
         QCOMPARE(state.sendDatabase.TimeStart, QString("2400"));
         QCOMPARE(state.timeSection.size(), 128);
@@ -189,8 +188,9 @@ private slots:
 
     void brightnessWindow()
     {
-        AppRig r("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=ITALIANO\n[bright]\nbrightauto=2\nbright=3\n",
-                 {"LD010-0006"});
+        AppRig r(
+            "[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=ITALIANO\n[bright]\nbrightauto=2\nbright=3\n",
+            {"LD010-0006"});
         r.start();
         AppState& state = r.state();
         state.programSelector = 0;
@@ -202,7 +202,8 @@ private slots:
         form.btn[0]->click();
         QVERIFY(form.btn[0]->property("highlighted").toBool());
         form.Button1->click();
-        QCOMPARE(state.sendDatabase.Brightness, QString::fromLatin1("\xDC" "0\xFF\x27"));
+        QCOMPARE(state.sendDatabase.Brightness, QString::fromLatin1("\xDC"
+                                                                    "0\xFF\x27"));
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readInteger("bright", "bright", 0), 3);
         QVERIFY(!state.cancelFlag);
 
@@ -216,7 +217,8 @@ private slots:
         form.show();
         form.btn[2]->click();
         form.Button1->click();
-        QCOMPARE(state.sendDatabase.Brightness, QString::fromLatin1("\xDE" "2"));
+        QCOMPARE(state.sendDatabase.Brightness, QString::fromLatin1("\xDE"
+                                                                    "2"));
         QCOMPARE(state.history.brightLevel, 2);
         QCOMPARE(state.history.brightMode, 2);
     }

@@ -88,24 +88,23 @@ private slots:
     void translatesEveryKind()
     {
         TestForm t;
-        const IniFile lang = IniFile::fromBytes(
-            "[Translations]\n"
-            "timeForm.Caption=Opening hours\n"
-            "timeForm.Label1.Caption=Monday\n"
-            "timeform.button9.caption=Confirm\n"
-            "timeForm.Button9.Hint=tip\n"
-            "timeForm.CheckBox1.Caption=Non stop\n"
-            "timeForm.GroupBox1.Caption=Morning\n"
-            "timeForm.ToolButton1.hint=tool\n"
-            "timeForm.cbb1Items.0=small\n"
-            "timeForm.cbb1Items.2=large\n"
-            "timeForm.cbb1Items.3=never read\n"
-            "timeForm.ListBox1Items.1=two\n"
-            "timeForm.lv1Items.0=CROSS\n"
-            "timeForm.rg1.Caption=Invert\n"
-            "timeForm.rg1Items.0=YES\n"
-            "timeForm.N1.Caption=File\n"
-            "otherForm.Label1.Caption=wrong form\n");
+        const IniFile lang = IniFile::fromBytes("[Translations]\n"
+                                                "timeForm.Caption=Opening hours\n"
+                                                "timeForm.Label1.Caption=Monday\n"
+                                                "timeform.button9.caption=Confirm\n"
+                                                "timeForm.Button9.Hint=tip\n"
+                                                "timeForm.CheckBox1.Caption=Non stop\n"
+                                                "timeForm.GroupBox1.Caption=Morning\n"
+                                                "timeForm.ToolButton1.hint=tool\n"
+                                                "timeForm.cbb1Items.0=small\n"
+                                                "timeForm.cbb1Items.2=large\n"
+                                                "timeForm.cbb1Items.3=never read\n"
+                                                "timeForm.ListBox1Items.1=two\n"
+                                                "timeForm.lv1Items.0=CROSS\n"
+                                                "timeForm.rg1.Caption=Invert\n"
+                                                "timeForm.rg1Items.0=YES\n"
+                                                "timeForm.N1.Caption=File\n"
+                                                "otherForm.Label1.Caption=wrong form\n");
         FormTranslator(lang).translateForm(&t.form);
         QCOMPARE(t.form.windowTitle(), QString("Opening hours"));
         QCOMPARE(t.label->text(), QString("Monday"));
@@ -135,8 +134,7 @@ private slots:
         FormTranslator(IniFile::fromBytes("[Translations]\ntimeForm.Button9.Caption=Confirm\n"
                                           "timeForm.Label1.Caption=Monday\n"))
             .translateForm(&t.form);
-        FormTranslator(IniFile::fromBytes("[Translations]\ntimeForm.Label1.Caption=Maandag\n"))
-            .translateForm(&t.form);
+        FormTranslator(IniFile::fromBytes("[Translations]\ntimeForm.Label1.Caption=Maandag\n")).translateForm(&t.form);
         QCOMPARE(t.label->text(), QString("Maandag"));
         QCOMPARE(t.button->text(), QString("Confirm"));
     }

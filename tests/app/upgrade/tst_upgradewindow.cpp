@@ -20,13 +20,15 @@ using velcrest::test::AppRig;
 namespace {
 const QString kSerial = QStringLiteral("LD010-0006");
 
-QByteArray firmware() {
+QByteArray firmware()
+{
     QByteArray b(1500, 'f');
     b.replace(4, 4, QByteArray("\x20\x04\x15\x00", 4));
     return b;
 }
 
-AppRig::Setup setup() {
+AppRig::Setup setup()
+{
     AppRig::Setup s;
     link::VirtualCross::parseVersion(QStringLiteral("160101"), s.cross.version);
     return s;
@@ -36,14 +38,16 @@ struct Fixture {
     AppRig r{setup()};
     test::TempProgramFolder& dir = r.dir;
     UpgradeDialog* windowP = nullptr;
-    Fixture() {
+    Fixture()
+    {
         r.start();
         QVERIFY(r.main().UPGRADE1->isEnabled());
         r.main().UPGRADE1->trigger();
         windowP = &r.app->upgrade();
     }
     UpgradeDialog& window() { return *windowP; }
-    QString cell(int column) {
+    QString cell(int column)
+    {
         auto* item = window().lv1->item(0, column);
         return item ? item->text() : QString();
     }
@@ -53,7 +57,8 @@ struct Fixture {
 class TestUpgradeWindow : public QObject {
     Q_OBJECT
 private slots:
-    void checkChooseAndLoad() {
+    void checkChooseAndLoad()
+    {
         Fixture f;
         QVERIFY(f.window().isVisible());
         QCOMPARE(f.window().lv1->rowCount(), 1);
@@ -74,10 +79,11 @@ private slots:
         QVERIFY(f.window().Edit1->text().isEmpty());
         QVERIFY(!f.window().btn3->isEnabled());
 
-        f.dir.write(QStringLiteral("good.cross"), test::ZipBuilder()
-                                                      .file(QStringLiteral("bin/LD.bin"), firmware())
-                                                      .file(QStringLiteral("Change.ini"), "[System]\r\nWillUpdate=1\r\n")
-                                                      .bytes());
+        f.dir.write(QStringLiteral("good.cross"),
+                    test::ZipBuilder()
+                        .file(QStringLiteral("bin/LD.bin"), firmware())
+                        .file(QStringLiteral("Change.ini"), "[System]\r\nWillUpdate=1\r\n")
+                        .bytes());
         f.r.prompts.files = {f.dir.file(QStringLiteral("good.cross"))};
         f.window().btn2->click();
         QCOMPARE(f.cell(2), QStringLiteral("6.3.00 200415"));
@@ -103,12 +109,14 @@ private slots:
         QVERIFY(!lines[0].contains(QStringLiteral("66 66 66 66 66 66 66 66"))); // not the 'f' bytes
     }
 
-    void showingAgainForgetsTheHandOver() {
+    void showingAgainForgetsTheHandOver()
+    {
         Fixture f;
-        f.dir.write(QStringLiteral("good.cross"), test::ZipBuilder()
-                                                      .file(QStringLiteral("bin/LD.bin"), firmware())
-                                                      .file(QStringLiteral("Change.ini"), "[System]\r\nWillUpdate=1\r\n")
-                                                      .bytes());
+        f.dir.write(QStringLiteral("good.cross"),
+                    test::ZipBuilder()
+                        .file(QStringLiteral("bin/LD.bin"), firmware())
+                        .file(QStringLiteral("Change.ini"), "[System]\r\nWillUpdate=1\r\n")
+                        .bytes());
         f.window().btn1->click();
         f.r.prompts.files = {f.dir.file(QStringLiteral("good.cross"))};
         f.window().btn2->click();

@@ -70,7 +70,8 @@ private slots:
         expected.replace("commport=3", "commport=5");
         QCOMPARE(ini.toBytes(), expected);
         ini.writeString("Language", "Language", QString::fromUtf8("NÉERLANDAIS"));
-        QVERIFY(ini.toBytes().contains("Language=N\xc9" "ERLANDAIS\r\n"));
+        QVERIFY(ini.toBytes().contains("Language=N\xc9"
+                                       "ERLANDAIS\r\n"));
     }
 
     void utf8StaysUtf8AndUnrepresentableTextIsNotLost()
@@ -91,9 +92,9 @@ private slots:
     void writeKeepsOrderCommentsAndPlacesNewKeys()
     {
         IniFile ini = IniFile::fromBytes("; head\n[a]\nx=1\n\n[b]\ny=2\n");
-        ini.writeString("A", "z", "3");  // into [a], before its blank separator
-        ini.writeString("c", "w", "4");  // new section at the end
-        ini.writeString("b", "Y", "5");  // existing key keeps its spelling
+        ini.writeString("A", "z", "3"); // into [a], before its blank separator
+        ini.writeString("c", "w", "4"); // new section at the end
+        ini.writeString("b", "Y", "5"); // existing key keeps its spelling
         QCOMPARE(ini.toBytes(), QByteArray("; head\n[a]\nx=1\nz=3\n\n[b]\ny=5\n\n[c]\nw=4\n"));
         ini.writeString("a", "x", "line\nbreak");
         QCOMPARE(ini.keys("a"), QStringList({"x", "z"}));

@@ -11,7 +11,8 @@ class TestProgramFolder : public QObject {
 private slots:
     void commandLineWins()
     {
-        const ProgramFolder f = ProgramFolder::resolve({"velcrest", "--program-folder", "/srv/x"}, "/usr/bin", "/home/u");
+        const ProgramFolder f =
+            ProgramFolder::resolve({"velcrest", "--program-folder", "/srv/x"}, "/usr/bin", "/home/u");
         QCOMPARE(f.path(), QString("/srv/x"));
         QCOMPARE(ProgramFolder::folderArgument({"velcrest", "--program-folder=/a/b"}), QString("/a/b"));
         QCOMPARE(ProgramFolder::withoutFolderArgument({"--program-folder", "/a", "HistoryShow"}),

@@ -58,8 +58,7 @@ private slots:
             << QByteArray("total=50\nAnimation12=1\nAnimation40=yes1\n") << QList<int>{12, 40} << true;
         QTest::newRow("not a number stops the table")
             << QByteArray("total=50\nAnimation02=1\nAnimationXY=1\nAnimation04=1\n") << QList<int>{2} << false;
-        QTest::newRow("short key stops the table")
-            << QByteArray("total=50\nAnim=1\n") << QList<int>{} << false;
+        QTest::newRow("short key stops the table") << QByteArray("total=50\nAnim=1\n") << QList<int>{} << false;
     }
     void animationTable()
     {
@@ -79,11 +78,10 @@ private slots:
     {
         const IniFile ini(test::testData("ini/cp1252.ini"));
         const tp::EffectLists lists = tp::readEffectLists(ini);
-        QCOMPARE(lists.entry,
-                 QStringList({QString::fromUtf8("Arrivée rapide"), QString::fromUtf8("Arrivée2"),
-                              QString::fromUtf8("Arrivée3")}));
-        QCOMPARE(lists.exit, QStringList({"Non", QString::fromUtf8("Arrivée rapide"),
-                                          QString::fromUtf8("Départ2"), QString::fromUtf8("Départ3")}));
+        QCOMPARE(lists.entry, QStringList({QString::fromUtf8("Arrivée rapide"), QString::fromUtf8("Arrivée2"),
+                                           QString::fromUtf8("Arrivée3")}));
+        QCOMPARE(lists.exit, QStringList({"Non", QString::fromUtf8("Arrivée rapide"), QString::fromUtf8("Départ2"),
+                                          QString::fromUtf8("Départ3")}));
     }
 
     void brightnessDefaultsDependOnReader()
@@ -134,8 +132,8 @@ private slots:
 
     void packageConfigs()
     {
-        const IniFile ini = IniFile::fromBytes(
-            "[System]\nSummerTime=1\nMonth=3\n[setting]\nMirrorID=12\n[Country]\nFRANCAIS=Coeur\n");
+        const IniFile ini =
+            IniFile::fromBytes("[System]\nSummerTime=1\nMonth=3\n[setting]\nMirrorID=12\n[Country]\nFRANCAIS=Coeur\n");
         uiniconfig::TIniOptions upgrade;
         upgrade.LoadSettings(&ini);
         QCOMPARE(upgrade.FSystemSummerTime, 1);

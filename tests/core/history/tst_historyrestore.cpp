@@ -22,15 +22,15 @@ QString hoursWithMondayOpeningAt(const QString& hour)
 }
 
 // A program of one date item saved as the history snapshot temp/<name>.db.
-bool saveSnapshot(AppState& state, const QString& name) {
+bool saveSnapshot(AppState& state, const QString& name)
+{
     state.programSelector = 0;
     program::NewItem item;
     item.kind = TLedProgram::mbdate;
     item.kindEntryName = "Date";
     item.today = kToday;
     return program::createItem(state, 0, item).status == program::CreateStatus::Created &&
-           program::commitItem(state, 0) &&
-           SaveHistoryofProgramData(state, state.folder.file("temp"), name).ok();
+           program::commitItem(state, 0) && SaveHistoryofProgramData(state, state.folder.file("temp"), name).ok();
 }
 } // namespace
 

@@ -108,7 +108,8 @@ private slots:
         e.kind = HistoryStore::Kind(kind);
         e.targets.resize(1);
         QVERIFY(store.record(e, dir.path()) > 0);
-        for (const char* table : {"Bright", "Bright2", "NormalTimePeriod", "SpecialTimePeriod", "Program", "Sn", "SYNtime"})
+        for (const char* table :
+             {"Bright", "Bright2", "NormalTimePeriod", "SpecialTimePeriod", "Program", "Sn", "SYNtime"})
             QCOMPARE(count(dir.file("history.db"), table), filled.contains(table) ? 1 : 0);
         if (kind == 5)
             QCOMPARE(store.read(store.latest(5)).brightness, QString("3,2"));
@@ -154,7 +155,10 @@ private slots:
 #ifdef Q_OS_UNIX
         test::TempProgramFolder dir;
         const QString db = dir.file("history.db");
-        { HistoryStore create; QVERIFY(create.open(db)); }
+        {
+            HistoryStore create;
+            QVERIFY(create.open(db));
+        }
         const pid_t child = fork();
         if (child == 0) {
             HistoryStore store;

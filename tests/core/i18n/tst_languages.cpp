@@ -29,10 +29,18 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("yes");
         QTest::addColumn<QString>("no");
-        QTest::newRow("english") << "YES NO" << "YES" << "NO";
-        QTest::newRow("french") << "OUI NON" << "OUI" << "NON";
-        QTest::newRow("short") << "JA N" << "JA " << "";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("english") << "YES NO"
+                                 << "YES"
+                                 << "NO";
+        QTest::newRow("french") << "OUI NON"
+                                << "OUI"
+                                << "NON";
+        QTest::newRow("short") << "JA N"
+                               << "JA "
+                               << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
     void yesNoSplit()
     {
@@ -84,7 +92,8 @@ private slots:
                 if (!k.startsWith("filetypeForm.ComboBox2Items.", Qt::CaseInsensitive))
                     keys << k.toLower();
             keys.sort();
-            QVERIFY2(keys.size() == QSet<QString>(keys.begin(), keys.end()).size(), qPrintable(name + ": duplicate key"));
+            QVERIFY2(keys.size() == QSet<QString>(keys.begin(), keys.end()).size(),
+                     qPrintable(name + ": duplicate key"));
             if (reference.isEmpty())
                 reference = keys;
             QCOMPARE(keys, reference);

@@ -25,7 +25,8 @@ struct Rig {
         : port(clock, [&] {
               o.serials = {kSerial};
               return o;
-          }()) {
+          }())
+    {
         link.setPortDetector({});
         link.setProgressReporter(&progress);
     }
@@ -36,12 +37,12 @@ struct Rig {
 class TestCrossExchange : public QObject {
     Q_OBJECT
 private slots:
-    void settingsCommands() {
+    void settingsCommands()
+    {
         Rig r;
         QCOMPARE(r.link.sendFramedAA(addressedPayload(kSerial, cmd::kMaster, "00000-0000", true), true),
                  LinkStatus::Ok);
-        QCOMPARE(r.link.sendFramed(addressedPayload(kSerial, cmd::kHardwareStyle, "\x02", true), true),
-                 LinkStatus::Ok);
+        QCOMPARE(r.link.sendFramed(addressedPayload(kSerial, cmd::kHardwareStyle, "\x02", true), true), LinkStatus::Ok);
         QCOMPARE(r.link.sendFramedAA(addressedPayload(kSerial, cmd::kBrightness, "0\xFF\x27", false), true),
                  LinkStatus::Ok);
         QVERIFY(r.link.sendRawQuiet(crossSettingsFrame(kSerial, QByteArray::fromHex("01030002"))));
@@ -54,7 +55,8 @@ private slots:
 
     // One exchange: header, a setting frame and two items, each acknowledged by
     // its checksum; the cross ignores the first two frames, so retries are needed.
-    void programTransferWithRetries() {
+    void programTransferWithRetries()
+    {
         VirtualCross::Options o;
         o.failFrames = 2;
         Rig r(o);
@@ -72,15 +74,13 @@ private slots:
         item.sequence = 1;
         item.kind = cmd::kItemDate;
         item.data = QByteArray(1, char(cmd::kItemDate));
-        QCOMPARE(
-            r.link.sendAcknowledged(itemFrame(item), Acknowledgement::byte(dataChecksum(item.data)), 5, note),
-            LinkStatus::Ok);
+        QCOMPARE(r.link.sendAcknowledged(itemFrame(item), Acknowledgement::byte(dataChecksum(item.data)), 5, note),
+                 LinkStatus::Ok);
         item.sequence = 2;
         item.kind = 17;
         item.data = QByteArray(1, char(17));
-        QCOMPARE(
-            r.link.sendAcknowledged(itemFrame(item), Acknowledgement::byte(dataChecksum(item.data)), 5, note),
-            LinkStatus::Ok);
+        QCOMPARE(r.link.sendAcknowledged(itemFrame(item), Acknowledgement::byte(dataChecksum(item.data)), 5, note),
+                 LinkStatus::Ok);
         r.link.writeBytes(wire::kTransferTrailer, Pacing::SignFrame);
         r.link.endExchange();
         QCOMPARE(attempts, (QList<int>{1, 2, 3, 1, 1}));
@@ -89,7 +89,8 @@ private slots:
         QCOMPARE(r.cross().items[2].data, QByteArray(1, char(17)));
     }
 
-    void upgradeCommands() {
+    void upgradeCommands()
+    {
         VirtualCross::Options o;
         o.version = {0x19, 0x09, 0x01, 0x07};
         Rig r(o);
@@ -97,9 +98,9 @@ private slots:
         QCOMPARE(r.state.deviceVersion, 190901.7);
         QVERIFY(r.link.sendStatus(statusFrame(kSerial, cmd::kUpgradeStart, {}), cmd::kUpgradeStart));
         const QByteArray block(1020, '\xF0');
-        QVERIFY(r.link.sendStatus(
-            statusFrame(kSerial, cmd::kFirmwareBlock, QByteArray::fromHex("040000000000") + block),
-            cmd::kFirmwareBlock));
+        QVERIFY(
+            r.link.sendStatus(statusFrame(kSerial, cmd::kFirmwareBlock, QByteArray::fromHex("040000000000") + block),
+                              cmd::kFirmwareBlock));
         QCOMPARE(r.cross().firmware.bytes, block);
         // No F0 went out raw, and no pause was made for them.
         for (const auto& b : r.port.written)

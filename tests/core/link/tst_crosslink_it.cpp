@@ -23,7 +23,8 @@ const QString kSerial = QStringLiteral("LD010-0006");
 // A running velcrest-cross, stopped (and its report written) on destruction or stop().
 class CrossProcess {
 public:
-    explicit CrossProcess(QStringList args) {
+    explicit CrossProcess(QStringList args)
+    {
         m_report = m_dir.filePath(QStringLiteral("report.json"));
         args << QStringLiteral("--report") << m_report;
         m_process.start(qEnvironmentVariable("VELCREST_BIN") + QStringLiteral("/velcrest-cross"), args);
@@ -31,11 +32,13 @@ public:
             device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
     }
     ~CrossProcess() { stop(); }
-    void kill() {
+    void kill()
+    {
         m_process.kill();
         m_process.waitForFinished(5000);
     }
-    QJsonObject stop() {
+    QJsonObject stop()
+    {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.terminate();
             m_process.waitForFinished(5000);
@@ -60,7 +63,8 @@ struct Rig {
     test::FakeProgress progress;
     test::FakeLinkReporter portErrors;
     SignLink link{port, clock, state};
-    explicit Rig(const QString& device) {
+    explicit Rig(const QString& device)
+    {
         state.messages.SendingOk = QStringLiteral("ok");
         state.messages.AnswerError = QStringLiteral("error");
         link.setPortPath(device);
@@ -70,7 +74,8 @@ struct Rig {
     }
 };
 
-QByteArray clockPayload() {
+QByteArray clockPayload()
+{
     return addressedPayload(kSerial, cmd::kClock, QByteArray("\x07") + "024030370905", false);
 }
 } // namespace
@@ -78,7 +83,8 @@ QByteArray clockPayload() {
 class TestCrossLink : public QObject {
     Q_OBJECT
 private slots:
-    void clockFrameAcknowledged() {
+    void clockFrameAcknowledged()
+    {
         QTemporaryDir dir;
         const QString link = dir.filePath(QStringLiteral("cross"));
         CrossProcess cross({QStringLiteral("--serial"), kSerial, QStringLiteral("--link"), link});
@@ -92,9 +98,9 @@ private slots:
         QCOMPARE(r.progress.text, QStringLiteral("ok"));
         QVERIFY(r.state.frameAcknowledged);
         // A frame with F0 bytes and a data byte pair FF 27, through the reply timer.
-        QCOMPARE(r.link.sendFramedAA(
-                     addressedPayload(kSerial, cmd::kBrightness, QByteArray("\x32\xFF\x27"), false), true),
-                 LinkStatus::Ok);
+        QCOMPARE(
+            r.link.sendFramedAA(addressedPayload(kSerial, cmd::kBrightness, QByteArray("\x32\xFF\x27"), false), true),
+            LinkStatus::Ok);
         QCOMPARE(r.portErrors.failedDevices.size(), 0);
 
         const QJsonObject c = cross.stop()[u"crosses"_qs].toArray()[0].toObject();
@@ -102,7 +108,8 @@ private slots:
         QCOMPARE(c[u"brightness"_qs].toObject()[u"level"_qs].toString(), QStringLiteral("2"));
     }
 
-    void silentCrossFails() {
+    void silentCrossFails()
+    {
         CrossProcess cross({QStringLiteral("--silent")});
         QVERIFY(!cross.device.isEmpty());
         Rig r(cross.device);
@@ -116,7 +123,8 @@ private slots:
     }
 
     // The adapter goes away while the link waits for the answer.
-    void crossVanishes() {
+    void crossVanishes()
+    {
         CrossProcess cross({QStringLiteral("--silent")});
         QVERIFY(!cross.device.isEmpty());
         Rig r(cross.device);
@@ -131,7 +139,8 @@ private slots:
         QVERIFY2(t.elapsed() < slow.ackTimeoutMs, qPrintable(QString::number(t.elapsed())));
     }
 
-    void versionQuery() {
+    void versionQuery()
+    {
         CrossProcess cross({QStringLiteral("--firmware-version"), QStringLiteral("190901.7")});
         QVERIFY(!cross.device.isEmpty());
         Rig r(cross.device);
@@ -142,7 +151,8 @@ private slots:
         QCOMPARE(r.state.deviceVersion, 190901.7);
     }
 
-    void missingPortReported() {
+    void missingPortReported()
+    {
         Rig r(QStringLiteral("/dev/velcrest-no-such-port"));
         QCOMPARE(r.link.sendFramed(clockPayload(), true), LinkStatus::NoPort);
         QCOMPARE(r.portErrors.failedDevices, QStringList{QStringLiteral("/dev/velcrest-no-such-port")});

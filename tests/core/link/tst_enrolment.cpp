@@ -29,7 +29,8 @@ struct Rig {
     Enrolment enrolment{state, link, [] { return kMoment; }, [this] { ++detections; }};
 
     explicit Rig(QStringList serials = {QStringLiteral("LD010-0006")}, bool silent = false)
-        : port(clock, VirtualCross::Options{serials, {}, silent}) {
+        : port(clock, VirtualCross::Options{serials, {}, silent})
+    {
         link.setPortDetector({});
         link.setPortPath(QStringLiteral("/dev/cross"));
         link.setProgressReporter(&progress);
@@ -44,7 +45,8 @@ struct Rig {
 class TestEnrolment : public QObject {
     Q_OBJECT
 private slots:
-    void keys_data() {
+    void keys_data()
+    {
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
@@ -67,14 +69,16 @@ private slots:
         QTest::newRow("number refuses S") << int(Field::Number) << "s0 06-7"
                                           << "0067";
     }
-    void keys() {
+    void keys()
+    {
         QFETCH(int, field);
         QFETCH(QString, typed);
         QFETCH(QString, kept);
         QCOMPARE(filterText(Field(field), typed), kept);
     }
 
-    void serialShape_data() {
+    void serialShape_data()
+    {
         QTest::addColumn<QString>("serial");
         QTest::addColumn<bool>("valid");
         QTest::newRow("LD") << "LD010-0006" << true;
@@ -85,24 +89,26 @@ private slots:
         QTest::newRow("short") << "LD010-006" << false;
         QTest::newRow("no dash") << "LD01000006" << false;
     }
-    void serialShape() {
+    void serialShape()
+    {
         QFETCH(QString, serial);
         QFETCH(bool, valid);
         QCOMPARE(isSerial(serial), valid);
     }
 
-    void okNeedsFullFields() {
+    void okNeedsFullFields()
+    {
         QVERIFY(fieldsComplete("LD", "010", "0006"));
         QVERIFY(!fieldsComplete("LD", "01", "0006"));
         QVERIFY(!fieldsComplete("L", "010", "0006"));
         QCOMPARE(serialFrom("LD", "010", "0006"), QStringLiteral("LD010-0006"));
     }
 
-    void answeringCrossIsEnrolled() {
+    void answeringCrossIsEnrolled()
+    {
         Rig r;
         QList<int> bar;
-        QCOMPARE(r.enrolment.enrol(QStringLiteral("LD010-0006"), [&](int p) { bar << p; }),
-                 Outcome::Enrolled);
+        QCOMPARE(r.enrolment.enrol(QStringLiteral("LD010-0006"), [&](int p) { bar << p; }), Outcome::Enrolled);
         QCOMPARE(bar, (QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
         QCOMPARE(r.detections, 1);
         QVERIFY(!r.state.frameAcknowledged);
@@ -117,14 +123,16 @@ private slots:
         QCOMPARE(r.port.cross.crosses().first().clock, QByteArray("\x07") + "024030370905");
     }
 
-    void fpCrossGetsStyleOne() {
+    void fpCrossGetsStyleOne()
+    {
         Rig r({QStringLiteral("FP010-0001")});
         QCOMPARE(r.enrolment.enrol(QStringLiteral("FP010-0001")), Outcome::Enrolled);
         QCOMPARE(r.settings().readInteger("system", "style", -1), 1);
         QCOMPARE(r.state.defaultCrossStyle, 1);
     }
 
-    void otherSerialWritesNothing() {
+    void otherSerialWritesNothing()
+    {
         Rig r;
         QCOMPARE(r.enrolment.enrol(QStringLiteral("LD010-0007")), Outcome::NoAnswer);
         QVERIFY(!r.enrolled(QStringLiteral("LD010-0007")));
@@ -133,14 +141,16 @@ private slots:
         QCOMPARE(r.progress.text, QStringLiteral("error"));
     }
 
-    void manualPortSkipsDetection() {
+    void manualPortSkipsDetection()
+    {
         Rig r;
         r.link.setManualPort(true);
         QCOMPARE(r.enrolment.enrol(QStringLiteral("LD010-0006")), Outcome::Enrolled);
         QCOMPARE(r.detections, 0);
     }
 
-    void placeholderContactsNothing() {
+    void placeholderContactsNothing()
+    {
         Rig r;
         QCOMPARE(r.enrolment.enrol(QStringLiteral("88888-8888")), Outcome::Placeholder);
         QCOMPARE(r.port.openCount, 0);
@@ -150,14 +160,16 @@ private slots:
         QCOMPARE(r.settings().readInteger("system", "style", -1), 0);
     }
 
-    void badSerialIsNeverSent() {
+    void badSerialIsNeverSent()
+    {
         Rig r;
         QCOMPARE(r.enrolment.enrol(QStringLiteral("../../x-0006")), Outcome::Invalid);
         QCOMPARE(r.port.openCount, 0);
     }
 
     // A settings file that cannot be written leaves no half enrolment behind.
-    void unwritableSettingsFail() {
+    void unwritableSettingsFail()
+    {
         Rig r;
         QFile::remove(r.dir.file(QStringLiteral("tiaoping.ini")));
         QVERIFY(QDir(r.dir.path()).mkdir(QStringLiteral("tiaoping.ini")));

@@ -5,10 +5,12 @@
 using namespace velcrest::link;
 
 namespace {
-QByteArray hex(const char* h) {
+QByteArray hex(const char* h)
+{
     return QByteArray::fromHex(h);
 }
-QByteArray statusReply(std::uint8_t command, const QByteArray& tail, int length) {
+QByteArray statusReply(std::uint8_t command, const QByteArray& tail, int length)
+{
     QByteArray r(length, '\0');
     r[0] = char(0x7E);
     r[12] = char(command);
@@ -21,7 +23,8 @@ QByteArray statusReply(std::uint8_t command, const QByteArray& tail, int length)
 class TestFrameCodec : public QObject {
     Q_OBJECT
 private slots:
-    void crc_data() {
+    void crc_data()
+    {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("crc");
         QTest::newRow("01") << hex("01") << 0x1021;
@@ -29,37 +32,43 @@ private slots:
         QTest::newRow("check string") << QByteArray("123456789") << 0x31C3;
         QTest::newRow("empty") << QByteArray() << 0;
     }
-    void crc() {
+    void crc()
+    {
         QFETCH(QByteArray, body);
         QFETCH(int, crc);
         QCOMPARE(int(crc16Xmodem(body)), crc);
     }
 
-    void checksum() {
+    void checksum()
+    {
         QCOMPARE(int(dataChecksum({})), 0);
         QCOMPARE(int(dataChecksum("00000-0000")), 0xDD);
         QCOMPARE(int(dataChecksum(hex("FF02"))), 0x01);
     }
 
-    void escaping_data() {
+    void escaping_data()
+    {
         QTest::addColumn<QByteArray>("raw");
         QTest::addColumn<QByteArray>("escaped");
         QTest::newRow("7D 7E") << hex("7D7E") << hex("7DE17DE2");
         QTest::newRow("whole table") << hex("55FFF0A5A6") << hex("7DE37DE47DE57DE67DE7");
         QTest::newRow("others pass") << hex("0001AA28") << hex("0001AA28");
     }
-    void escaping() {
+    void escaping()
+    {
         QFETCH(QByteArray, raw);
         QFETCH(QByteArray, escaped);
         QCOMPARE(escapeStatus(raw), escaped);
         QCOMPARE(unescapeStatus(escaped).value_or("?"), raw);
     }
-    void unescapeRejectsBrokenInput() {
+    void unescapeRejectsBrokenInput()
+    {
         QVERIFY(!unescapeStatus(hex("017D")));
         QVERIFY(!unescapeStatus(hex("7D01")));
     }
 
-    void statusFrameLayout() {
+    void statusFrameLayout()
+    {
         // 01 | serial | E4, CRC high first, escaped, between 7E flags.
         const QByteArray frame = statusFrame(QStringLiteral("LD0\xF0"
                                                             "0-0006"),
@@ -75,15 +84,16 @@ private slots:
         QVERIFY(!frame.contains(char(0xF0)));
     }
 
-    void signFrameLayout() {
+    void signFrameLayout()
+    {
         const QByteArray payload = addressedPayload(QStringLiteral("LD010-0006"), 0xA0, "00000-0000", true);
-        QCOMPARE(signFrame(payload),
-                 hex("55FF55FF00") + "LD010-0006" + hex("A0") + "00000-0000" + hex("DDFF28"));
+        QCOMPARE(signFrame(payload), hex("55FF55FF00") + "LD010-0006" + hex("A0") + "00000-0000" + hex("DDFF28"));
         QCOMPARE(settingFrame(QStringLiteral("LD010-0006"), 0xA5, "2400"),
                  hex("FF00") + "LD010-0006" + hex("A5") + "2400" + char(dataChecksum("2400")) + hex("FF28"));
     }
 
-    void itemFrameLayout() {
+    void itemFrameLayout()
+    {
         ItemFrameFields f;
         f.serial = QStringLiteral("LD010-0006");
         f.sequence = 100;
@@ -100,13 +110,14 @@ private slots:
         f.data = hex("0102");
         const QByteArray frame = itemFrame(f);
         const QByteArray expected = hex("FF00") + "LD010-0006" + char(100) + QByteArray(15, 'x') + hex("01") +
-                                    hex("00000000") + hex("01FFFE") + char(0x25 | 0x40 | 0x80) +
-                                    hex("0702F6A3") + hex("0102") + hex("03") + hex("FF27");
+                                    hex("00000000") + hex("01FFFE") + char(0x25 | 0x40 | 0x80) + hex("0702F6A3") +
+                                    hex("0102") + hex("03") + hex("FF27");
         QCOMPARE(frame, expected);
         QCOMPARE(frame.size(), 2 + 10 + kItemHeaderLength + 2 + 1 + 2);
     }
 
-    void speedByte_data() {
+    void speedByte_data()
+    {
         QTest::addColumn<int>("inspeed");
         QTest::addColumn<int>("fontbold");
         QTest::addColumn<int>("checkBB");
@@ -115,7 +126,8 @@ private slots:
         QTest::newRow("blink bit") << 0x05 << 0x00 << 1 << 0x85;
         QTest::newRow("inverse") << 0x05 << 0x10 << 0 << 0x45;
     }
-    void speedByte() {
+    void speedByte()
+    {
         QFETCH(int, inspeed);
         QFETCH(int, fontbold);
         QFETCH(int, checkBB);
@@ -123,7 +135,8 @@ private slots:
         QCOMPARE(int(itemSpeedByte(inspeed, fontbold, checkBB)), speed);
     }
 
-    void expectedAck_data() {
+    void expectedAck_data()
+    {
         QTest::addColumn<QByteArray>("payload");
         QTest::addColumn<int>("expected");
         QTest::newRow("A3 x x") << hex("FF00A30203") << 0x03;
@@ -132,13 +145,15 @@ private slots:
         QTest::newRow("clock") << (hex("FF00") + "LD010-0006" + hex("DA") + "0702403037090") << 0xAA;
         QTest::newRow("short") << hex("A3") << 0xAA;
     }
-    void expectedAck() {
+    void expectedAck()
+    {
         QFETCH(QByteArray, payload);
         QFETCH(int, expected);
         QCOMPARE(int(expectedAckByte(payload)), expected);
     }
 
-    void statusReplies_data() {
+    void statusReplies_data()
+    {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<int>("command");
         QTest::addColumn<bool>("success");
@@ -151,14 +166,16 @@ private slots:
         QTest::newRow("E4 version") << statusReply(0xE4, hex("06030000"), 20) << 0xE4 << true;
         QTest::newRow("E4 FF") << statusReply(0xE4, hex("FF030000"), 20) << 0xE4 << false;
     }
-    void statusReplies() {
+    void statusReplies()
+    {
         QFETCH(QByteArray, reply);
         QFETCH(int, command);
         QFETCH(bool, success);
         QCOMPARE(judgeStatusReply(reply, std::uint8_t(command)) == StatusVerdict::Success, success);
     }
 
-    void version_data() {
+    void version_data()
+    {
         QTest::addColumn<QByteArray>("tail");
         QTest::addColumn<double>("version"); // -1: none
         QTest::newRow("6.3") << hex("06030000") << 60300.0;
@@ -167,7 +184,8 @@ private slots:
         QTest::newRow("FF") << hex("FF000000") << -1.0;
         QTest::newRow("hex letters") << hex("0A030000") << -1.0;
     }
-    void version() {
+    void version()
+    {
         QFETCH(QByteArray, tail);
         QFETCH(double, version);
         // The user's decimal separator must not matter.

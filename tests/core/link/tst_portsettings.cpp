@@ -15,7 +15,8 @@ using namespace velcrest::link;
 
 namespace {
 const QString kSerial = QStringLiteral("LD010-0006");
-QByteArray tail(const QByteArray& payload, int n) {
+QByteArray tail(const QByteArray& payload, int n)
+{
     return payload.right(n);
 }
 } // namespace
@@ -23,27 +24,25 @@ QByteArray tail(const QByteArray& payload, int n) {
 class TestPortSettings : public QObject {
     Q_OBJECT
 private slots:
-    void frames_data() {
+    void frames_data()
+    {
         QTest::addColumn<QByteArray>("payload");
         QTest::addColumn<QByteArray>("end"); // command, data, checksum
-        QTest::newRow("outline 1") << portsettings::outlinePayload(kSerial, 1)
-                                   << QByteArray::fromHex("E00101");
-        QTest::newRow("correction -3")
-            << portsettings::temperaturePayload(kSerial, -3) << QByteArray::fromHex("E1FDFD");
-        QTest::newRow("correction 10")
-            << portsettings::temperaturePayload(kSerial, 10) << QByteArray::fromHex("E10A0A");
+        QTest::newRow("outline 1") << portsettings::outlinePayload(kSerial, 1) << QByteArray::fromHex("E00101");
+        QTest::newRow("correction -3") << portsettings::temperaturePayload(kSerial, -3)
+                                       << QByteArray::fromHex("E1FDFD");
+        QTest::newRow("correction 10") << portsettings::temperaturePayload(kSerial, 10)
+                                       << QByteArray::fromHex("E10A0A");
         QTest::newRow("correction beyond -10 held at -10")
             << portsettings::temperaturePayload(kSerial, -40) << QByteArray::fromHex("E1F6F6");
         QTest::newRow("hardware style 595")
             << portsettings::hardwareStylePayload(kSerial, 1) << QByteArray::fromHex("A30202");
-        QTest::newRow("rotation 0") << portsettings::rotationPayload(kSerial, 0)
-                                    << QByteArray::fromHex("AB0000");
-        QTest::newRow("rotation 1") << portsettings::rotationPayload(kSerial, 1)
-                                    << QByteArray::fromHex("AB0101");
-        QTest::newRow("rotation 2 as 3")
-            << portsettings::rotationPayload(kSerial, 2) << QByteArray::fromHex("AB0303");
+        QTest::newRow("rotation 0") << portsettings::rotationPayload(kSerial, 0) << QByteArray::fromHex("AB0000");
+        QTest::newRow("rotation 1") << portsettings::rotationPayload(kSerial, 1) << QByteArray::fromHex("AB0101");
+        QTest::newRow("rotation 2 as 3") << portsettings::rotationPayload(kSerial, 2) << QByteArray::fromHex("AB0303");
     }
-    void frames() {
+    void frames()
+    {
         QFETCH(QByteArray, payload);
         QFETCH(QByteArray, end);
         QCOMPARE(payload.left(12), QByteArray("\xFF\x00", 2) + kSerial.toLatin1());
@@ -52,7 +51,8 @@ private slots:
     }
 
     // The cross hears what the window sends: the echo replies included.
-    void crossTakesSettings() {
+    void crossTakesSettings()
+    {
         test::FakeClock clock;
         test::CrossTransport port(clock, {});
         AppState state;
@@ -69,7 +69,8 @@ private slots:
         QCOMPARE(c.outline, 1);
     }
 
-    void accessWord_data() {
+    void accessWord_data()
+    {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("word");
         QTest::addColumn<bool>("match");
@@ -84,14 +85,16 @@ private slots:
         QTest::newRow("no word opens nothing") << ""
                                                << "" << false;
     }
-    void accessWord() {
+    void accessWord()
+    {
         QFETCH(QString, typed);
         QFETCH(QString, word);
         QFETCH(bool, match);
         QCOMPARE(portsettings::accessWordMatches(typed, word), match);
     }
 
-    void portNumbers_data() {
+    void portNumbers_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("number");
         QTest::newRow("COM5") << "COM5" << 5;
@@ -100,18 +103,19 @@ private slots:
         QTest::newRow("pseudo-terminal") << "/dev/pts/4" << 0;
         QTest::newRow("garbage") << "COMX" << 0;
     }
-    void portNumbers() {
+    void portNumbers()
+    {
         QFETCH(QString, name);
         QFETCH(int, number);
         QCOMPARE(portdetection::portNumberFromName(name), number);
     }
 
-    void detectionFirstWins() {
+    void detectionFirstWins()
+    {
         test::TempProgramFolder dir;
         dir.write(QStringLiteral("tiaoping.ini"), "[system]\r\ncommport=1\r\n");
         AppState state(dir.folder());
-        const auto r =
-            portdetection::apply(state, {QStringLiteral("/dev/ttyUSB2"), QStringLiteral("/dev/ttyUSB0")});
+        const auto r = portdetection::apply(state, {QStringLiteral("/dev/ttyUSB2"), QStringLiteral("/dev/ttyUSB0")});
         QVERIFY(r.found && r.stored);
         QCOMPARE(state.portNumber, 3);
         QCOMPARE(state.detectedPortName, QStringLiteral("/dev/ttyUSB2"));
@@ -124,7 +128,8 @@ private slots:
     }
 
     // A device path of ours in the settings wins over any detection.
-    void portPathStopsDetection() {
+    void portPathStopsDetection()
+    {
         test::TempProgramFolder dir;
         dir.write(QStringLiteral("tiaoping.ini"), "[system]\r\ncommport=2\r\nPortPath=/tmp/cross.tty\r\n");
         AppState state(dir.folder());
@@ -139,7 +144,8 @@ private slots:
         QCOMPARE(state.portNumber, 2);
     }
 
-    void storeNeedsWritableFile() {
+    void storeNeedsWritableFile()
+    {
         test::TempProgramFolder dir;
         dir.write(QStringLiteral("tiaoping.ini"), "[system]\r\nOutline=0\r\n");
         const QString path = dir.file(QStringLiteral("tiaoping.ini"));
@@ -149,17 +155,16 @@ private slots:
 
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         QFile::setPermissions(path, QFileDevice::ReadOwner);
-        const bool stored =
-            portsettings::store(path, [](IniFile& ini) { ini.writeInteger("system", "Outline", 0); });
-        QFile::setPermissions(dir.path(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const bool stored = portsettings::store(path, [](IniFile& ini) { ini.writeInteger("system", "Outline", 0); });
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         if (QFileInfo(path).isWritable() && stored)
             QSKIP("running with rights that ignore permissions");
         QVERIFY(!stored);
         QCOMPARE(IniFile(path).readInteger("system", "Outline", 0), 1);
     }
 
-    void crossListSorted() {
+    void crossListSorted()
+    {
         test::TempProgramFolder dir;
         dir.write(QStringLiteral("Regedit/LD010-0007.ini"), "[system]\r\ncheck=1\r\n");
         dir.write(QStringLiteral("Regedit/GB010-0001.ini"), "[system]\r\ncheck=1\r\n");

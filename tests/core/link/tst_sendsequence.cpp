@@ -32,11 +32,13 @@ class ProgressLog : public FakeProgress {
 public:
     QList<int> values;
     QStringList texts;
-    void setProgress(int p) override {
+    void setProgress(int p) override
+    {
         FakeProgress::setProgress(p);
         values.append(p);
     }
-    void setStatusText(const QString& t, const QColor& c) override {
+    void setStatusText(const QString& t, const QColor& c) override
+    {
         FakeProgress::setStatusText(t, c);
         texts.append(t);
     }
@@ -50,7 +52,8 @@ public:
     QByteArray muteAfter; // serial + command
     bool muted = false;
     int muteHits = 0;
-    TransportStatus writeByte(std::uint8_t b) override {
+    TransportStatus writeByte(std::uint8_t b) override
+    {
         const TransportStatus s = CrossTransport::writeByte(b);
         m_tail.append(char(b));
         if (m_tail.size() > muteAfter.size())
@@ -78,7 +81,8 @@ struct Rig {
     SignLink link{port, clock, state};
     SendSequence sequence{link, state};
 
-    explicit Rig(VirtualCross::Options o = {}) : port(clock, std::move(o)), state(dir.folder()) {
+    explicit Rig(VirtualCross::Options o = {}) : port(clock, std::move(o)), state(dir.folder())
+    {
         link.setProgressReporter(&progress);
         link.setLinkReporter(&portErrors);
         link.setPortDetector({});
@@ -88,14 +92,16 @@ struct Rig {
         state.language = QStringLiteral("FRANCAIS");
     }
     const VirtualCross::Cross& cross(int i = 0) const { return port.cross.crosses()[i]; }
-    void program(int selector, const QList<TheAnimationData>& items) {
+    void program(int selector, const QList<TheAnimationData>& items)
+    {
         state.programSelector = selector;
         ProgramSlots& p = state.programs[size_t(selector)];
         p.count = int(items.size());
         for (int i = 0; i < items.size(); ++i)
             p.items[size_t(i)] = items[i];
     }
-    int framesWithCommand(const QString& serial, std::uint8_t command) const {
+    int framesWithCommand(const QString& serial, std::uint8_t command) const
+    {
         QByteArray all;
         for (const auto& b : port.written)
             all.append(char(b.value));
@@ -103,7 +109,8 @@ struct Rig {
     }
 };
 
-QImage litOnly(const QImage& img) {
+QImage litOnly(const QImage& img)
+{
     QImage out(img.size(), QImage::Format_RGB32);
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
@@ -115,7 +122,8 @@ QImage litOnly(const QImage& img) {
 class TestSendSequence : public QObject {
     Q_OBJECT
 private slots:
-    void encodesColumnGroupsBitSevenLeftmost() {
+    void encodesColumnGroupsBitSevenLeftmost()
+    {
         QImage img = makeLedImage(48, 16);
         img.setPixel(0, 0, kLitIndex);  // group 0, row 0, bit 7
         img.setPixel(7, 1, kLitIndex);  // group 0, row 1, bit 0
@@ -129,7 +137,8 @@ private slots:
         QCOMPARE(e.pixels.count(char(0)), 6 * 16 - 3);
     }
 
-    void litRuleIsRedAtLeast160() {
+    void litRuleIsRedAtLeast160()
+    {
         QImage img(8, 1, QImage::Format_RGB32);
         img.fill(Qt::black);
         img.setPixel(0, 0, qRgb(160, 0, 0));
@@ -137,7 +146,8 @@ private slots:
         QCOMPARE(quint8(encodePixels(img).pixels[0]), quint8(0x80));
     }
 
-    void refusesPicturesThatDoNotFit_data() {
+    void refusesPicturesThatDoNotFit_data()
+    {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::addColumn<int>("chunkLength");
@@ -151,7 +161,8 @@ private slots:
         QTest::newRow("narrower than a panel") << 40 << 16 << 96 << int(BitmapError::TooNarrow) << 0;
         QTest::newRow("16 panels") << 768 << 16 << 96 << int(BitmapError::TooWide) << 0;
     }
-    void refusesPicturesThatDoNotFit() {
+    void refusesPicturesThatDoNotFit()
+    {
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(int, chunkLength);
@@ -164,7 +175,8 @@ private slots:
             QCOMPARE(int(c.size()), chunkLength);
     }
 
-    void pictureOfPanelType_data() {
+    void pictureOfPanelType_data()
+    {
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("file");
         QTest::newRow("LD0") << "LD010-0006"
@@ -176,13 +188,15 @@ private slots:
         QTest::newRow("HD3") << "HD310-0001"
                              << "/p/Texte.0_HD3.bmp";
     }
-    void pictureOfPanelType() {
+    void pictureOfPanelType()
+    {
         QFETCH(QString, serial);
         QFETCH(QString, file);
         QCOMPARE(itemPicturePath(QStringLiteral("/p/Texte.0.bmp"), panelTypeCode(serial)), file);
     }
 
-    void animationNumbers_data() {
+    void animationNumbers_data()
+    {
         QTest::addColumn<int>("x");
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("sent");
@@ -197,7 +211,8 @@ private slots:
         QTest::newRow("16 unchanged") << 16 << "ENGLISH" << 16;
         QTest::newRow("143 unchanged") << 143 << "ENGLISH" << 143;
     }
-    void animationNumbers() {
+    void animationNumbers()
+    {
         QFETCH(int, x);
         QFETCH(QString, language);
         QFETCH(int, sent);
@@ -206,7 +221,8 @@ private slots:
         QCOMPARE(animationNumber(2, false, table, animationLanguageCode(language)), std::optional<int>(sent));
     }
 
-    void animationOutsideTheTable() {
+    void animationOutsideTheTable()
+    {
         const std::vector<std::uint8_t> table{5};
         QCOMPARE(animationNumber(2, false, table, 0), std::optional<int>());
         QCOMPARE(animationNumber(0, false, table, 0), std::optional<int>());
@@ -216,7 +232,8 @@ private slots:
 
     // A normal program of a text, a two-line text, an animation and a date
     // arrives with every field, after the settings in their order.
-    void fullNormalSend() {
+    void fullNormalSend()
+    {
         Rig r;
         const QImage text = test::patternBitmap(96, 16);
         const QImage two = test::patternBitmap(48, 16);
@@ -289,7 +306,8 @@ private slots:
         QCOMPARE(r.port.openCount, 8);
     }
 
-    void standbyUsesDdAndSequence100() {
+    void standbyUsesDdAndSequence100()
+    {
         Rig r;
         r.program(1, {test::plainItem(kTypeTime), test::plainItem(kTypeTemperature)});
         test::fillSendBuffer(r.state, {kLd});
@@ -307,12 +325,12 @@ private slots:
     }
 
     // n = 10: chunks 0..7 as F6 with s, 8 and 9 as F7 with s + 1, next item s + 2.
-    void wideTextSplitsIntoHeadAndTail() {
+    void wideTextSplitsIntoHeadAndTail()
+    {
         Rig r;
         const QImage wide = test::patternBitmap(480, 16);
         const QString base = test::writeItemBitmap(r.dir.path(), QStringLiteral("Texte.0"), "LD0", wide);
-        r.program(0,
-                  {test::plainItem(kTypeDate), test::textItem(kTypeText, base), test::plainItem(kTypeTime)});
+        r.program(0, {test::plainItem(kTypeDate), test::textItem(kTypeText, base), test::plainItem(kTypeTime)});
         test::fillSendBuffer(r.state, {kLd});
         QVERIFY(r.sequence.SendRecord().allOk());
         const auto& c = r.cross();
@@ -326,12 +344,12 @@ private slots:
         QCOMPARE(r.port.cross.itemBitmap(c, 2), litOnly(wide));
     }
 
-    void progressArithmetic() {
+    void progressArithmetic()
+    {
         VirtualCross::Options o;
         o.failFrames = 2;
         Rig r(o);
-        r.program(
-            0, {test::plainItem(kTypeDate), test::plainItem(kTypeTime), test::plainItem(kTypeTemperature)});
+        r.program(0, {test::plainItem(kTypeDate), test::plainItem(kTypeTime), test::plainItem(kTypeTemperature)});
         test::fillSendBuffer(r.state, {kLd});
         ProgramTransfer transfer(r.link, r.state);
         QVERIFY(transfer.run(ProgramTransfer::Items, {}, kLd).ok());
@@ -340,7 +358,8 @@ private slots:
     }
 
     // Five attempts, the failure in red, and the sequence goes on.
-    void silentCrossFailsEveryStepButTheSequenceGoesOn() {
+    void silentCrossFailsEveryStepButTheSequenceGoesOn()
+    {
         VirtualCross::Options o;
         o.silent = true;
         Rig r(o);
@@ -368,7 +387,8 @@ private slots:
     }
 
     // Mode 11 failing five times ends red; no success text follows it.
-    void startTimeFailureEndsRed() {
+    void startTimeFailureEndsRed()
+    {
         Rig r;
         r.port.muteAfter = serialBytes(kLd) + char(cmd::kStartTime);
         test::fillSendBuffer(r.state, {kLd});
@@ -388,7 +408,8 @@ private slots:
 
     // The window ends on the whole send: an early failure is not painted over
     // by later successes, and a port that never opened is said as such.
-    void failureStaysVisibleAtTheEnd() {
+    void failureStaysVisibleAtTheEnd()
+    {
         Rig r;
         r.port.muteAfter = serialBytes(kLd) + char(cmd::kMaster);
         r.program(0, {test::plainItem(kTypeDate)});
@@ -411,7 +432,8 @@ private slots:
         QVERIFY(!closed.progress.helpVisible);
     }
 
-    void missingPictureFailsTheItemsOnly() {
+    void missingPictureFailsTheItemsOnly()
+    {
         VirtualCross::Options o;
         o.serials = {kHd};
         Rig r(o);
@@ -427,14 +449,16 @@ private slots:
         QCOMPARE(r.progress.text, QStringLiteral("error"));
     }
 
-    void singleSettingKinds_data() {
+    void singleSettingKinds_data()
+    {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("openings");
         QTest::newRow("clock") << 1 << 2;
         QTest::newRow("brightness") << 2 << 2;
         QTest::newRow("hours") << 3 << 6;
     }
-    void singleSettingKinds() {
+    void singleSettingKinds()
+    {
         QFETCH(int, kind);
         QFETCH(int, openings);
         VirtualCross::Options o;
@@ -455,7 +479,8 @@ private slots:
         QCOMPARE(r.state.sendKind, std::uint8_t(0));
     }
 
-    void synchronisedTargetsHearTheirMaster() {
+    void synchronisedTargetsHearTheirMaster()
+    {
         VirtualCross::Options o;
         o.serials = {kLd, kLd2};
         Rig r(o);
@@ -468,7 +493,8 @@ private slots:
     }
 
     // The history is the way back: what went out, restored, goes out again.
-    void restoredEntrySendsTheFirstProgramAgain() {
+    void restoredEntrySendsTheFirstProgramAgain()
+    {
         VirtualCross::Options o;
         o.serials = {kLd};
         Rig r(o);
@@ -504,7 +530,8 @@ private slots:
 
     // The history entry comes first, the outcome per cross last; refused
     // sends are recorded and send nothing; a broken history stops nothing.
-    void recordsTheHistory() {
+    void recordsTheHistory()
+    {
         VirtualCross::Options o;
         o.serials = {kLd};
         Rig r(o);

@@ -7,7 +7,8 @@ using namespace velcrest::link;
 class TestSerialInfo : public QObject {
     Q_OBJECT
 private slots:
-    void panelCode_data() {
+    void panelCode_data()
+    {
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("family");
@@ -49,7 +50,8 @@ private slots:
         QTest::newRow("empty") << ""
                                << "" << 3 << 96;
     }
-    void panelCode() {
+    void panelCode()
+    {
         QFETCH(QString, serial);
         QFETCH(QString, code);
         QFETCH(int, family);
@@ -59,7 +61,8 @@ private slots:
         QCOMPARE(itemChunkLength(panelTypeCode(serial)), chunk);
     }
     // The family is taken without the T rule: an FT serial keeps its letters.
-    void familyIgnoresTRule() {
+    void familyIgnoresTRule()
+    {
         QCOMPARE(panelTypeCode(QStringLiteral("FT010-0001")), QStringLiteral("FP0"));
         QCOMPARE(crossFamily(QStringLiteral("FT010-0001")), 0); // "FT0" occurs in the FP list
         QCOMPARE(crossFamily(QStringLiteral("HT210-0001")), 2);

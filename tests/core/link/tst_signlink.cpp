@@ -16,33 +16,39 @@ using velcrest::test::FakeProgress;
 using velcrest::test::FakeTransport;
 
 namespace {
-QByteArray hex(const char* h) {
+QByteArray hex(const char* h)
+{
     return QByteArray::fromHex(h);
 }
 const QString kSerial = QStringLiteral("LD010-0006");
 
-QByteArray clockPayload() {
+QByteArray clockPayload()
+{
     return addressedPayload(kSerial, cmd::kClock, "0702403037090", false);
 }
 
 // A frame acknowledged by the byte 34 inside an open exchange.
-QByteArray ackFrame() {
+QByteArray ackFrame()
+{
     return hex("FF00") + "LD010-0006" + hex("01");
 }
 
-QByteArray upgradeStartFrame() {
+QByteArray upgradeStartFrame()
+{
     return statusFrame(kSerial, cmd::kUpgradeStart, {});
 }
 
 // A status reply whose byte 15 says the outcome (00 for success).
-QByteArray statusReply(char outcome) {
+QByteArray statusReply(char outcome)
+{
     QByteArray reply(wire::kStatusReplyLength, '\0');
     reply[0] = char(wire::kStatusFlag);
     reply[15] = outcome;
     return reply;
 }
 
-QString statusName(LinkStatus s) {
+QString statusName(LinkStatus s)
+{
     switch (s) {
     case LinkStatus::Ok:
         return QStringLiteral("Ok");
@@ -68,7 +74,8 @@ struct Rig {
     FakeProgress progress;
     FakeLinkReporter portErrors;
     SignLink link{port, clock, state};
-    Rig() {
+    Rig()
+    {
         state.messages.SendingOk = QStringLiteral("ok");
         state.messages.AnswerError = QStringLiteral("error");
         link.setProgressReporter(&progress);
@@ -81,7 +88,8 @@ struct Rig {
 class TestSignLink : public QObject {
     Q_OBJECT
 private slots:
-    void ackRules_data() {
+    void ackRules_data()
+    {
         QTest::addColumn<QByteArray>("payload");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<int>("status");
@@ -92,10 +100,10 @@ private slots:
         QTest::newRow("clock, silence") << clockPayload() << QByteArray() << int(LinkStatus::Timeout);
         QTest::newRow("A3 x x, its checksum") << style << hex("02") << int(LinkStatus::Ok);
         QTest::newRow("A3 x x, AA") << style << hex("AA") << int(LinkStatus::Protocol);
-        QTest::newRow("11 bytes still read")
-            << clockPayload() << QByteArray(11, char(0xAA)) << int(LinkStatus::Ok);
+        QTest::newRow("11 bytes still read") << clockPayload() << QByteArray(11, char(0xAA)) << int(LinkStatus::Ok);
     }
-    void ackRules() {
+    void ackRules()
+    {
         QFETCH(QByteArray, payload);
         QFETCH(QByteArray, reply);
         QFETCH(int, status);
@@ -119,7 +127,8 @@ private slots:
             QVERIFY2(took < 300, qPrintable(QString::number(took)));
     }
 
-    void floodFailsAtOnceAndCloses() {
+    void floodFailsAtOnceAndCloses()
+    {
         Rig r;
         r.port.reply(QByteArray(12, char(0xAA)));
         const qint64 start = r.clock.now();
@@ -131,7 +140,8 @@ private slots:
 
     // The reply timer reads the AA while the wait serves events; the wait
     // sees nothing, but after its full time it returns the flag the timer set.
-    void replyTimerTakesTheAck() {
+    void replyTimerTakesTheAck()
+    {
         Rig r;
         bool sent = false;
         r.clock.onWait = [&](qint64 now) {
@@ -141,15 +151,15 @@ private slots:
             }
         };
         const qint64 start = r.clock.now();
-        QCOMPARE(r.link.sendFramedAA(addressedPayload(kSerial, 0xDC, hex("30FF27"), false), true),
-                 LinkStatus::Ok);
+        QCOMPARE(r.link.sendFramedAA(addressedPayload(kSerial, 0xDC, hex("30FF27"), false), true), LinkStatus::Ok);
         QCOMPARE(r.state.replyByte, std::uint16_t(0xAA));
         QVERIFY(r.clock.now() - start >= 200 + 5000);
         QVERIFY(!r.link.replyTimerEnabled());
         QCOMPARE(r.progress.text, QStringLiteral("ok"));
     }
 
-    void replyTimerWrongByte() {
+    void replyTimerWrongByte()
+    {
         Rig r;
         QVERIFY(r.link.openPort());
         r.port.inject(hex("55"));
@@ -160,7 +170,8 @@ private slots:
         QVERIFY(!r.link.replyTimerEnabled());
     }
 
-    void pacing() {
+    void pacing()
+    {
         Rig r;
         r.port.reply(hex("AA"));
         // F0 in the serial, the data and the checksum.
@@ -183,7 +194,8 @@ private slots:
         QCOMPARE(paced, 3);
     }
 
-    void statusFrameNotPaced() {
+    void statusFrameNotPaced()
+    {
         Rig r;
         QByteArray reply(19, '\0');
         reply[0] = char(0x7E);
@@ -198,7 +210,8 @@ private slots:
         QCOMPARE(w.front().time, w.back().time);
     }
 
-    void versionQuery() {
+    void versionQuery()
+    {
         Rig r;
         QByteArray reply(20, '\0');
         reply[0] = char(0x7E);
@@ -219,7 +232,8 @@ private slots:
         QVERIFY(!s.link.sendStatus(statusFrame(kSerial, cmd::kVersionQuery, {}), cmd::kVersionQuery));
     }
 
-    void echo() {
+    void echo()
+    {
         Rig r;
         r.port.reply(hex("00010203") + hex("01020304"));
         QVERIFY(r.link.sendRawEcho(crossSettingsFrame(kSerial, hex("01020304")), hex("01020304")));
@@ -230,7 +244,8 @@ private slots:
         QVERIFY(wrong.clock.now() - start >= 8000);
     }
 
-    void portCannotOpen() {
+    void portCannotOpen()
+    {
         Rig r;
         r.port.openResult = TransportStatus::NotFound;
         r.state.portNumber = 3;
@@ -243,7 +258,8 @@ private slots:
         QCOMPARE(r.portErrors.failedDevices.size(), 3);
     }
 
-    void settingsRefused() {
+    void settingsRefused()
+    {
         Rig r;
         r.port.configureResult = TransportStatus::Settings;
         QCOMPARE(r.link.sendFramed(clockPayload(), true), LinkStatus::NoPort);
@@ -251,7 +267,8 @@ private slots:
         QCOMPARE(r.portErrors.failedDevices.size(), 1);
     }
 
-    void deviceVanishes() {
+    void deviceVanishes()
+    {
         Rig r;
         r.port.vanishAfterWrites = 5;
         const qint64 start = r.clock.now();
@@ -260,7 +277,8 @@ private slots:
         QCOMPARE(r.progress.colour, ProgressReporter::kFailureColour);
     }
 
-    void retries() {
+    void retries()
+    {
         Rig r;
         r.port.noReply();
         r.port.reply(hex("12"));
@@ -269,9 +287,7 @@ private slots:
         const QByteArray frame = hex("FF00") + "LD010-0006" + hex("01");
         QList<int> seen;
         AttemptHooks hooks;
-        hooks.after = [&](int attempt, LinkStatus st) {
-            seen.append(attempt * 10 + int(st == LinkStatus::Ok));
-        };
+        hooks.after = [&](int attempt, LinkStatus st) { seen.append(attempt * 10 + int(st == LinkStatus::Ok)); };
         const LinkStatus s = r.link.sendAcknowledged(frame, Acknowledgement::byte(0x34), 5, hooks);
         r.link.endExchange();
         QCOMPARE(s, LinkStatus::Ok);
@@ -281,7 +297,8 @@ private slots:
 
     // How the retry loop ends for both kinds of acknowledgement: a lost port
     // ends an open exchange at once, while a status exchange opens it again.
-    void retryEndings_data() {
+    void retryEndings_data()
+    {
         QTest::addColumn<bool>("statusReply");
         QTest::addColumn<QList<QByteArray>>("replies"); // one per exchange; empty: no answer
         QTest::addColumn<int>("vanishAfterWrites");
@@ -294,15 +311,13 @@ private slots:
         const QByteArray frame = ackFrame();
         const QByteArray status = upgradeStartFrame();
         const QByteArray silence;
-        QTest::newRow("byte: never answered")
-            << false << QList<QByteArray>(5, silence) << -1 << false << 5 << "Timeout"
-            << QStringList(5, "Timeout") << frame.repeated(5) << 1;
+        QTest::newRow("byte: never answered") << false << QList<QByteArray>(5, silence) << -1 << false << 5 << "Timeout"
+                                              << QStringList(5, "Timeout") << frame.repeated(5) << 1;
         QTest::newRow("byte: wrong byte, fewer attempts")
-            << false << QList<QByteArray>(3, hex("12")) << -1 << false << 3 << "Protocol"
-            << QStringList(3, "Protocol") << frame.repeated(3) << 1;
-        QTest::newRow("byte: port lost while writing")
-            << false << QList<QByteArray>{hex("34")} << 4 << false << 5 << "Io" << QStringList{"Io"}
-            << frame.left(4) << 1;
+            << false << QList<QByteArray>(3, hex("12")) << -1 << false << 3 << "Protocol" << QStringList(3, "Protocol")
+            << frame.repeated(3) << 1;
+        QTest::newRow("byte: port lost while writing") << false << QList<QByteArray>{hex("34")} << 4 << false << 5
+                                                       << "Io" << QStringList{"Io"} << frame.left(4) << 1;
         QTest::newRow("byte: flood closes the port")
             << false << QList<QByteArray>{QByteArray(12, char(0x34)), hex("34")} << -1 << false << 5 << "Io"
             << QStringList{"Protocol"} << frame << 1;
@@ -313,12 +328,12 @@ private slots:
             << true << QList<QByteArray>(3, statusReply(1)) << -1 << false << 3 << "Protocol"
             << QStringList(3, "Protocol") << status.repeated(3) << 3;
         QTest::newRow("status: lost port opened again")
-            << true << QList<QByteArray>{} << 3 << false << 3 << "Io" << QStringList(3, "Io")
-            << status.left(3) << 3;
+            << true << QList<QByteArray>{} << 3 << false << 3 << "Io" << QStringList(3, "Io") << status.left(3) << 3;
         QTest::newRow("status: no port") << true << QList<QByteArray>{} << -1 << true << 3 << "NoPort"
                                          << QStringList(3, "NoPort") << QByteArray() << 3;
     }
-    void retryEndings() {
+    void retryEndings()
+    {
         QFETCH(bool, statusReply);
         QFETCH(QList<QByteArray>, replies);
         QFETCH(int, vanishAfterWrites);
@@ -343,14 +358,11 @@ private slots:
         QStringList seen;
         AttemptHooks hooks;
         hooks.before = [&](int attempt) { seen << QString::number(attempt) + u'>'; };
-        hooks.after = [&](int attempt, LinkStatus st) {
-            seen << QString::number(attempt) + u':' + statusName(st);
-        };
+        hooks.after = [&](int attempt, LinkStatus st) { seen << QString::number(attempt) + u':' + statusName(st); };
         const LinkStatus s =
-            statusReply
-                ? r.link.sendAcknowledged(upgradeStartFrame(),
-                                          Acknowledgement::statusReply(cmd::kUpgradeStart), attempts, hooks)
-                : r.link.sendAcknowledged(ackFrame(), Acknowledgement::byte(0x34), attempts, hooks);
+            statusReply ? r.link.sendAcknowledged(upgradeStartFrame(), Acknowledgement::statusReply(cmd::kUpgradeStart),
+                                                  attempts, hooks)
+                        : r.link.sendAcknowledged(ackFrame(), Acknowledgement::byte(0x34), attempts, hooks);
         r.link.endExchange();
         QCOMPARE(statusName(s), result);
         // Each attempt is announced before it goes and told after it.
@@ -364,7 +376,8 @@ private slots:
         QVERIFY(!r.port.isOpen());
     }
 
-    void rawWrites() {
+    void rawWrites()
+    {
         Rig r;
         QCOMPARE(r.link.sendRaw(wire::kStartDisplay), LinkStatus::Ok);
         QVERIFY(r.link.sendRawQuiet(hex("F0F0")));
@@ -374,7 +387,8 @@ private slots:
         QCOMPARE(r.port.closeCount, 2);
     }
 
-    void portNames_data() {
+    void portNames_data()
+    {
         QTest::addColumn<int>("number");
         QTest::addColumn<bool>("manual");
         QTest::addColumn<QString>("detected");
@@ -399,7 +413,8 @@ private slots:
                                         << "/tmp/cross"
                                         << "/tmp/cross";
     }
-    void portNames() {
+    void portNames()
+    {
         QFETCH(int, number);
         QFETCH(bool, manual);
         QFETCH(QString, detected);

@@ -11,7 +11,8 @@ using namespace velcrest::link;
 
 namespace {
 // Enrols the crosses; a trailing "*" marks `using` = true.
-void enrol(const test::TempProgramFolder& dir, const QStringList& crosses) {
+void enrol(const test::TempProgramFolder& dir, const QStringList& crosses)
+{
     for (QString c : crosses) {
         const bool inUse = c.endsWith(u'*');
         c.remove(u'*');
@@ -19,7 +20,8 @@ void enrol(const test::TempProgramFolder& dir, const QStringList& crosses) {
                   QByteArray("[system]\r\ncheck=1\r\nusing=") + (inUse ? "1" : "0") + "\r\n");
     }
 }
-int indexOf(const TargetChoice& t, const QString& serial) {
+int indexOf(const TargetChoice& t, const QString& serial)
+{
     for (int i = 0; i < t.count(); ++i)
         if (t.cross(i).serial == serial)
             return i;
@@ -31,22 +33,24 @@ class TestTargetChoice : public QObject {
     Q_OBJECT
 private slots:
     // Crosses enrolled; the cross the user ticks; the crosses ticked afterwards.
-    void tickRule_data() {
+    void tickRule_data()
+    {
         QTest::addColumn<QStringList>("enrolled");
         QTest::addColumn<QString>("tick");
         QTest::addColumn<QStringList>("ticked");
-        QTest::newRow("HD3 unticks GB0")
-            << QStringList{"GB010-0001", "HD310-0001"} << "HD310-0001" << QStringList{"HD310-0001"};
-        QTest::newRow("GB0 unticks HD3")
-            << QStringList{"HD310-0001", "GB010-0001"} << "GB010-0001" << QStringList{"GB010-0001"};
-        QTest::newRow("GB2 and HD3 together") << QStringList{"AG210-0001", "HD310-0001"} << "HD310-0001"
-                                              << QStringList{"AG210-0001", "HD310-0001"};
+        QTest::newRow("HD3 unticks GB0") << QStringList{"GB010-0001", "HD310-0001"} << "HD310-0001"
+                                         << QStringList{"HD310-0001"};
+        QTest::newRow("GB0 unticks HD3") << QStringList{"HD310-0001", "GB010-0001"} << "GB010-0001"
+                                         << QStringList{"GB010-0001"};
+        QTest::newRow("GB2 and HD3 together")
+            << QStringList{"AG210-0001", "HD310-0001"} << "HD310-0001" << QStringList{"AG210-0001", "HD310-0001"};
         QTest::newRow("FP with FP") << QStringList{"FP010-0001", "FP110-0002", "LD010-0006"} << "FP110-0002"
                                     << QStringList{"FP010-0001", "FP110-0002"};
-        QTest::newRow("HT counts as family 2") << QStringList{"HT110-0001", "LD010-0006"} << "LD010-0006"
-                                               << QStringList{"HT110-0001", "LD010-0006"};
+        QTest::newRow("HT counts as family 2")
+            << QStringList{"HT110-0001", "LD010-0006"} << "LD010-0006" << QStringList{"HT110-0001", "LD010-0006"};
     }
-    void tickRule() {
+    void tickRule()
+    {
         QFETCH(QStringList, enrolled);
         QFETCH(QString, tick);
         QFETCH(QStringList, ticked);
@@ -58,7 +62,8 @@ private slots:
         QCOMPARE(t.tickedSerials(), ticked);
     }
 
-    void untickingTheLastTicksTheFirst() {
+    void untickingTheLastTicksTheFirst()
+    {
         test::TempProgramFolder dir;
         enrol(dir, {"LD010-0006", "LD010-0007"});
         TargetChoice t;
@@ -68,14 +73,16 @@ private slots:
         QCOMPARE(t.tickedSerials(), QStringList{"LD010-0006"});
     }
 
-    void synchronisation_data() {
+    void synchronisation_data()
+    {
         QTest::addColumn<QStringList>("enrolled");
         QTest::addColumn<bool>("group");
         QTest::addColumn<QString>("master");
         QTest::newRow("same panel") << QStringList{"LD010-0006", "LD010-0007"} << true << "LD010-0006";
         QTest::newRow("other panel") << QStringList{"LD010-0006", "HD110-0001"} << false << "HD110-0001";
     }
-    void synchronisation() {
+    void synchronisation()
+    {
         QFETCH(QStringList, enrolled);
         QFETCH(bool, group);
         QFETCH(QString, master);
@@ -94,7 +101,8 @@ private slots:
         QCOMPARE(t.masterDesignation(), group ? master : QStringLiteral("00000-0000"));
     }
 
-    void showRestoresUse() {
+    void showRestoresUse()
+    {
         test::TempProgramFolder dir;
         enrol(dir, {"LD010-0006", "LD010-0007*", "LD010-0008*"});
         TargetChoice t;
@@ -105,7 +113,8 @@ private slots:
         QCOMPARE(t.masterSerial(), QStringLiteral("LD010-0007"));
     }
 
-    void okFillsTargetsAndFlags() {
+    void okFillsTargetsAndFlags()
+    {
         test::TempProgramFolder dir;
         enrol(dir, {"GB010-0001", "GB110-0002", "LD010-0006*"});
         AppState state(dir.folder());
@@ -124,7 +133,8 @@ private slots:
         QCOMPARE(IniFile(dir.file("Regedit/LD010-0006.ini")).readBool("system", "using", true), false);
     }
 
-    void fpTargetSetsFlag() {
+    void fpTargetSetsFlag()
+    {
         test::TempProgramFolder dir;
         enrol(dir, {"FP010-0001*"});
         AppState state(dir.folder());
@@ -138,7 +148,8 @@ private slots:
 
     // A history record may name a cross that is no longer enrolled: it is a
     // target, but gets no enrolment file.
-    void historyCrossGetsNoFile() {
+    void historyCrossGetsNoFile()
+    {
         test::TempProgramFolder dir;
         enrol(dir, {"LD010-0006"});
         AppState state(dir.folder());

@@ -13,23 +13,25 @@ class TestVelcrestSendFaults : public QObject {
 private slots:
     // Four frames lost: the fifth attempt gets through. Five lost: the
     // opening hours fail in red and the stop and start times still go.
-    void attemptsPerFrame_data() {
+    void attemptsPerFrame_data()
+    {
         QTest::addColumn<int>("lost");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("hours");
         QTest::newRow("four lost") << 4 << 0 << "LD010-0006 hours: ok";
-        QTest::newRow("five lost")
-            << 5 << 1 << "LD010-0006 hours: failed, no answer (no acknowledgement after 5 attempts)";
+        QTest::newRow("five lost") << 5 << 1
+                                   << "LD010-0006 hours: failed, no answer (no acknowledgement after 5 attempts)";
     }
-    void attemptsPerFrame() {
+    void attemptsPerFrame()
+    {
         QFETCH(int, lost);
         QFETCH(int, exitCode);
         QFETCH(QString, hours);
         Folder f;
         CrossProcess cross({QStringLiteral("--fail-frames"), QString::number(lost)});
-        const Run r = send(f.dir.path(),
-                           {QStringLiteral("--ack-timeout"), QStringLiteral("150"), QStringLiteral("hours")},
-                           cross.device);
+        const Run r =
+            send(f.dir.path(), {QStringLiteral("--ack-timeout"), QStringLiteral("150"), QStringLiteral("hours")},
+                 cross.device);
         QCOMPARE(r.exitCode, exitCode);
         QCOMPARE(r.lines.value(0), hours);
         QCOMPARE(r.lines.value(1), QStringLiteral("LD010-0006 stop-time: ok"));
@@ -39,36 +41,36 @@ private slots:
 
     // A cross that never answers: every step is tried, the last one (the
     // start time) ends in red and no success text follows.
-    void silentCross() {
+    void silentCross()
+    {
         Folder f;
         CrossProcess cross({QStringLiteral("--silent")});
-        const Run r = send(f.dir.path(),
-                           {QStringLiteral("--ack-timeout"), QStringLiteral("50"), QStringLiteral("hours")},
-                           cross.device);
+        const Run r =
+            send(f.dir.path(), {QStringLiteral("--ack-timeout"), QStringLiteral("50"), QStringLiteral("hours")},
+                 cross.device);
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.lines.size(), 4);
         QVERIFY(r.lines[2].startsWith(QStringLiteral("LD010-0006 start-time: failed")));
         QCOMPARE(r.lines[3], QStringLiteral("failed: No answer"));
     }
 
-    void usageErrors_data() {
+    void usageErrors_data()
+    {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
         QTest::newRow("no kind") << QStringList() << "no KIND";
         QTest::newRow("unknown kind") << QStringList{"colour"} << "unknown KIND";
         QTest::newRow("bad serial") << QStringList{"--to", "LD01-0006", "clock"} << "not a cross serial";
-        QTest::newRow("lower case serial")
-            << QStringList{"--to", "ld010-0006", "clock"} << "not a cross serial";
+        QTest::newRow("lower case serial") << QStringList{"--to", "ld010-0006", "clock"} << "not a cross serial";
         QTest::newRow("program without kind") << QStringList{"program"} << "normal or standby";
-        QTest::newRow("nothing sent before")
-            << QStringList{"program", "normal"} << "no normal program sent before";
+        QTest::newRow("nothing sent before") << QStringList{"program", "normal"} << "no normal program sent before";
         QTest::newRow("unreadable table")
             << QStringList{"program", "normal", "tiaoping.ini"} << "cannot read the program";
-        QTest::newRow("missing table")
-            << QStringList{"program", "normal", "nothing.db"} << "cannot read the program";
+        QTest::newRow("missing table") << QStringList{"program", "normal", "nothing.db"} << "cannot read the program";
         QTest::newRow("bad timeout") << QStringList{"--ack-timeout", "soon", "clock"} << "--ack-timeout";
     }
-    void usageErrors() {
+    void usageErrors()
+    {
         QFETCH(QStringList, args);
         QFETCH(QString, message);
         Folder f;
@@ -81,7 +83,8 @@ private slots:
         QVERIFY(r.lines.isEmpty());
     }
 
-    void placeholderAloneSendsNothing() {
+    void placeholderAloneSendsNothing()
+    {
         Folder f;
         QFile::remove(f.dir.file(QStringLiteral("Regedit/") + kLd + QStringLiteral(".ini")));
         f.dir.write(QStringLiteral("Regedit/88888-8888.ini"), "[system]\ncheck=1\n");

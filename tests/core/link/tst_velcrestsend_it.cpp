@@ -11,13 +11,15 @@ using namespace velcrest::test;
 class TestVelcrestSend : public QObject {
     Q_OBJECT
 private slots:
-    void normalProgramArrives_data() {
+    void normalProgramArrives_data()
+    {
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("animation");
         QTest::newRow("ENGLISH") << "ENGLISH" << 88;
         QTest::newRow("FRANCAIS") << "FRANCAIS" << 17;
     }
-    void normalProgramArrives() {
+    void normalProgramArrives()
+    {
         QFETCH(QString, language);
         QFETCH(int, animation);
         Folder f(language);
@@ -36,18 +38,15 @@ private slots:
         CrossProcess cross({QStringLiteral("--serial"), kLd});
         QVERIFY(!cross.device.isEmpty());
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        const Run r =
-            send(f.dir.path(), {QStringLiteral("program"), QStringLiteral("normal"), table}, cross.device);
+        const Run r = send(f.dir.path(), {QStringLiteral("program"), QStringLiteral("normal"), table}, cross.device);
         const QDateTime after = QDateTime::currentDateTime().addSecs(1);
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.lines,
-                 QStringList({"LD010-0006 master: ok", "LD010-0006 clock: ok", "LD010-0006 brightness: ok",
-                              "LD010-0006 hours: ok", "LD010-0006 stop-time: ok", "LD010-0006 start-time: ok",
-                              "LD010-0006 items: ok", "start-display: ok", "sent: Sent OK"}));
+        QCOMPARE(r.lines, QStringList({"LD010-0006 master: ok", "LD010-0006 clock: ok", "LD010-0006 brightness: ok",
+                                       "LD010-0006 hours: ok", "LD010-0006 stop-time: ok", "LD010-0006 start-time: ok",
+                                       "LD010-0006 items: ok", "start-display: ok", "sent: Sent OK"}));
         const QJsonObject c = cross.stop();
         QCOMPARE(c[u"master"_qs].toString(), QStringLiteral("00000-0000"));
-        const QDateTime clock =
-            QDateTime::fromString(c[u"clock"_qs].toString().left(19), u"yyyy-MM-dd HH:mm:ss"_qs);
+        const QDateTime clock = QDateTime::fromString(c[u"clock"_qs].toString().left(19), u"yyyy-MM-dd HH:mm:ss"_qs);
         QVERIFY2(clock >= before && clock <= after, qPrintable(c[u"clock"_qs].toString()));
         QVERIFY(c[u"displayStarted"_qs].toBool());
         QCOMPARE(c[u"openingHours"_qs].toString().size(), 112);
@@ -79,10 +78,11 @@ private slots:
 
     // The standby program: DD, sequence numbers from 100, no stop or start
     // time; then the same program again from the history, without a table.
-    void standbyProgramAndHistory() {
+    void standbyProgramAndHistory()
+    {
         Folder f;
-        const QString table = f.table(1, {test::plainItem(kTypeTime), test::plainItem(kTypeTemperature)},
-                                      QStringLiteral("standby.db"));
+        const QString table =
+            f.table(1, {test::plainItem(kTypeTime), test::plainItem(kTypeTemperature)}, QStringLiteral("standby.db"));
         QVERIFY(!table.isEmpty());
         for (const bool fromHistory : {false, true}) {
             CrossProcess cross({});
@@ -110,17 +110,17 @@ private slots:
         QVERIFY(QFileInfo::exists(h.read(rows[0].bianhao).path));
     }
 
-    void wideTextGoesAsHeadAndTail() {
+    void wideTextGoesAsHeadAndTail()
+    {
         Folder f;
         const QImage wide = test::patternBitmap(480, 16);
-        const QString table = f.table(
-            0,
-            {test::textItem(kTypeText, test::writeItemBitmap(f.author.path(), "Texte.0", "LD0", wide)),
-             test::plainItem(kTypeDate)},
-            QStringLiteral("wide.db"));
+        const QString table =
+            f.table(0,
+                    {test::textItem(kTypeText, test::writeItemBitmap(f.author.path(), "Texte.0", "LD0", wide)),
+                     test::plainItem(kTypeDate)},
+                    QStringLiteral("wide.db"));
         CrossProcess cross({});
-        const Run r =
-            send(f.dir.path(), {QStringLiteral("program"), QStringLiteral("normal"), table}, cross.device);
+        const Run r = send(f.dir.path(), {QStringLiteral("program"), QStringLiteral("normal"), table}, cross.device);
         QCOMPARE(r.exitCode, 0);
         const QJsonObject c = cross.stop();
         QCOMPARE(reported(c, 1)[u"kind"_qs].toInt(), 0xF6);

@@ -58,12 +58,18 @@ void TestAnimationList::listsByFamily_data()
     QTest::addColumn<QList<int>>("numbers");
     QTest::addColumn<QString>("random");
     QTest::addColumn<QString>("randomFP");
-    QTest::newRow("LD family") << 2 << false << QList<int>{1, 2, 3, 14} << "03" << "";
-    QTest::newRow("other family as LD") << 3 << true << QList<int>{1, 2, 3, 14} << "03" << "";
-    QTest::newRow("GB") << 1 << false << QList<int>{1, 2, 5, 6, 7} << "05,06" << "";
-    QTest::newRow("GB with an FP cross") << 1 << true << QList<int>{5, 6, 7} << "05,06" << "07";
-    QTest::newRow("FP") << 0 << true << QList<int>{5, 6, 7} << "05,06" << "07";
-    QTest::newRow("no family yet") << -1 << false << QList<int>{1, 2, 5, 6, 7} << "05,06" << "";
+    QTest::newRow("LD family") << 2 << false << QList<int>{1, 2, 3, 14} << "03"
+                               << "";
+    QTest::newRow("other family as LD") << 3 << true << QList<int>{1, 2, 3, 14} << "03"
+                                        << "";
+    QTest::newRow("GB") << 1 << false << QList<int>{1, 2, 5, 6, 7} << "05,06"
+                        << "";
+    QTest::newRow("GB with an FP cross") << 1 << true << QList<int>{5, 6, 7} << "05,06"
+                                         << "07";
+    QTest::newRow("FP") << 0 << true << QList<int>{5, 6, 7} << "05,06"
+                        << "07";
+    QTest::newRow("no family yet") << -1 << false << QList<int>{1, 2, 5, 6, 7} << "05,06"
+                                   << "";
 }
 
 void TestAnimationList::listsByFamily()
@@ -132,19 +138,22 @@ void TestAnimationList::previewFiles_data()
     const QString commonStatic = QStringLiteral("video/Ani_Static/7.gif");
     for (const char* l : {"FRANCAIS", "ENGLISH", "NEDERLANDS", "ITALIANO", "Chinese"})
         QTest::addRow("not listed, %s", l) << l << 7 << common << commonStatic;
-    QTest::newRow("listed, FRANCAIS") << "FRANCAIS" << 14 << "video/14.gif" << "video/Ani_Static/14.gif";
+    QTest::newRow("listed, FRANCAIS") << "FRANCAIS" << 14 << "video/14.gif"
+                                      << "video/Ani_Static/14.gif";
     QTest::newRow("listed, ENGLISH") << "ENGLISH" << 14 << "video/SAnimination/English/14.gif"
                                      << "video/SAnimination/English/S/14.gif";
     QTest::newRow("listed, NEDERLANDS") << "NEDERLANDS" << 15 << "video/SAnimination/Belgium/15.gif"
                                         << "video/SAnimination/Belgium/S/15.gif";
     QTest::newRow("listed, ITALIANO") << "ITALIANO" << 120 << "video/SAnimination/Italian/120.gif"
                                       << "video/SAnimination/Italian/S/120.gif";
-    QTest::newRow("listed, other language") << "Chinese" << 14 << "" << "";
+    QTest::newRow("listed, other language") << "Chinese" << 14 << ""
+                                            << "";
     // Entries written with three digits are the same numbers.
     QTest::newRow("three-digit entry") << "ENGLISH" << 15 << "video/SAnimination/English/15.gif"
                                        << "video/SAnimination/English/S/15.gif";
     // A number is not a member because its digits occur inside another entry.
-    QTest::newRow("digits inside an entry") << "ENGLISH" << 1 << "video/1.gif" << "video/Ani_Static/1.gif";
+    QTest::newRow("digits inside an entry") << "ENGLISH" << 1 << "video/1.gif"
+                                            << "video/Ani_Static/1.gif";
 }
 
 void TestAnimationList::previewFiles()

@@ -65,9 +65,9 @@ void TestClockContent::contentWidths()
     QFETCH(int, kind);
     QFETCH(int, size);
     const QDate date(2026, 12, 13);
-    const ClockContent c = kind == 0 ? buildTimeContent(QTime(9, 5), size)
-        : kind == 3                  ? buildTemperatureContent(size)
-                                     : buildDateContent(date, size, kind == 2);
+    const ClockContent c = kind == 0   ? buildTimeContent(QTime(9, 5), size)
+                           : kind == 3 ? buildTemperatureContent(size)
+                                       : buildDateContent(date, size, kind == 2);
     QTEST(c.width, "width");
     QTEST(c.matrix.columns(), "columns");
     QCOMPARE(c.matrix.rows(), 16);

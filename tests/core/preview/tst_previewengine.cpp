@@ -409,7 +409,7 @@ void TestPreviewEngine::mediumTimeCentred()
         }
     QVERIFY(rig.bandDark(0, 47) == false);
     for (int c = 0; c < 48; ++c)
-        QVERIFY(!rig.engine.bandLit(c, 0)); // medium digits use band rows 1 to 15
+        QVERIFY(!rig.engine.bandLit(c, 0));       // medium digits use band rows 1 to 15
     QCOMPARE(rig.surface.offsets, QSet<int>{-1}); // the time stands one pixel left
     QCOMPARE(rig.engine.timer(PreviewTimer::TimeDraw).interval, 57);
 }

@@ -102,12 +102,18 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("fitted");
-        QTest::newRow("short") << "ABC" << "ABC";
-        QTest::newRow("full first line breaks") << "ABCDEFGH" << "ABCDEFGH\r\n";
-        QTest::newRow("ninth continues") << "ABCDEFGHI" << "ABCDEFGH\r\nI";
-        QTest::newRow("cut to two lines") << "ABCDEFGHIJKLMNOPQRS" << "ABCDEFGH\r\nIJKLMNOP";
-        QTest::newRow("broken") << "AB\r\nCD" << "AB\r\nCD";
-        QTest::newRow("third line dropped") << "A\r\nB\r\nC" << "A\r\nB";
+        QTest::newRow("short") << "ABC"
+                               << "ABC";
+        QTest::newRow("full first line breaks") << "ABCDEFGH"
+                                                << "ABCDEFGH\r\n";
+        QTest::newRow("ninth continues") << "ABCDEFGHI"
+                                         << "ABCDEFGH\r\nI";
+        QTest::newRow("cut to two lines") << "ABCDEFGHIJKLMNOPQRS"
+                                          << "ABCDEFGH\r\nIJKLMNOP";
+        QTest::newRow("broken") << "AB\r\nCD"
+                                << "AB\r\nCD";
+        QTest::newRow("third line dropped") << "A\r\nB\r\nC"
+                                            << "A\r\nB";
     }
     void twoLineTexts()
     {

@@ -40,8 +40,7 @@ private slots:
         QTest::newRow("animation 136") << 136 << int(TLedProgram::mbAnimination) << true << true;
         QTest::newRow("animation 137") << 137 << int(TLedProgram::mbAnimination) << true << false;
         QTest::newRow("animation 200") << 200 << int(TLedProgram::mbAnimination) << true << false;
-        QTest::newRow("201 is no animation for the limit")
-            << 201 << int(TLedProgram::mbAnimination) << false << false;
+        QTest::newRow("201 is no animation for the limit") << 201 << int(TLedProgram::mbAnimination) << false << false;
         QTest::newRow("date") << 238 << int(TLedProgram::mbdate) << false << false;
         QTest::newRow("time") << 239 << int(TLedProgram::mbtime) << false << false;
         QTest::newRow("temperature") << 240 << int(TLedProgram::mbtemp) << false << false;
@@ -157,14 +156,12 @@ private slots:
             << 0 << 96 << 0x10 << "bold on" << 0 << 0x11 << false << true << true << false;
         QTest::newRow("bold off keeps the inverse")
             << 0 << 96 << 0x11 << "bold off" << 0 << 0x10 << false << false << true << false;
-        QTest::newRow("bold is 1 only")
-            << 0 << 96 << 0x02 << "" << 0 << 0x02 << false << false << false << false;
+        QTest::newRow("bold is 1 only") << 0 << 96 << 0x02 << "" << 0 << 0x02 << false << false << false << false;
         QTest::newRow("inverse on keeps bold")
             << 1 << 96 << 0x01 << "inverse on" << 1 << 0x11 << true << true << true << false;
         QTest::newRow("inverse off keeps bold")
             << 1 << 96 << 0x31 << "inverse off" << 1 << 0x01 << true << true << false << false;
-        QTest::newRow("any high bit inverts")
-            << 0 << 96 << 0x80 << "" << 0 << 0x80 << false << false << true << false;
+        QTest::newRow("any high bit inverts") << 0 << 96 << 0x80 << "" << 0 << 0x80 << false << false << true << false;
         QTest::newRow("negative fontbold read by its bits")
             << 0 << 96 << -15 << "" << 0 << -15 << false << true << true << false;
         QTest::newRow("medium clock is not large")
@@ -241,8 +238,7 @@ private slots:
     void datePrefixAndLabels()
     {
         QCOMPARE(item::datePrefix(QDate(2024, 3, 15), QDate(2024, 4, 2)), QStringLiteral("15/3 To 2/4  "));
-        QCOMPARE(item::withDatePrefix("9/1 To 9/2  12:Texte.3",
-                                      item::datePrefix(QDate(2024, 5, 1), QDate(2024, 5, 3))),
+        QCOMPARE(item::withDatePrefix("9/1 To 9/2  12:Texte.3", item::datePrefix(QDate(2024, 5, 1), QDate(2024, 5, 3))),
                  QStringLiteral("1/5 To 3/5  12:Texte.3"));
         QCOMPARE(item::textLabel(0, false, 0), QStringLiteral("Texte.0"));
         QCOMPARE(item::textLabel(1, true, 4), QStringLiteral("Text2_4"));
@@ -271,16 +267,16 @@ private slots:
         // Fields a kind keeps hold 99 / 77 / 55 from the slot's previous contents.
         QTest::newRow("text") << int(TLedProgram::mbtext) << 241 << 3 << 3 << 5 << 9 << 96 << 0 << "" << 1
                               << "1:Texte.0";
-        QTest::newRow("two-line") << int(TLedProgram::mbtext2) << 246 << 1 << 1 << 5 << 99 << 77 << 1 << " "
-                                  << 1 << "1:Text2.0";
-        QTest::newRow("animation") << int(TLedProgram::mbAnimination) << 5 << 0 << 0 << 5 << 99 << 77 << 55
-                                   << "Heart" << 0 << "1:Heart";
-        QTest::newRow("date") << int(TLedProgram::mbdate) << 238 << 3 << 0 << 1 << 12 << 48 << 55
-                              << "05/03/2024" << 0x31 << "1:Date";
-        QTest::newRow("time") << int(TLedProgram::mbtime) << 239 << 1 << 1 << 5 << 12 << 48 << 55 << "12:30"
+        QTest::newRow("two-line") << int(TLedProgram::mbtext2) << 246 << 1 << 1 << 5 << 99 << 77 << 1 << " " << 1
+                                  << "1:Text2.0";
+        QTest::newRow("animation") << int(TLedProgram::mbAnimination) << 5 << 0 << 0 << 5 << 99 << 77 << 55 << "Heart"
+                                   << 0 << "1:Heart";
+        QTest::newRow("date") << int(TLedProgram::mbdate) << 238 << 3 << 0 << 1 << 12 << 48 << 55 << "05/03/2024"
                               << 0x31 << "1:Date";
-        QTest::newRow("temperature") << int(TLedProgram::mbtemp) << 240 << 1 << 1 << 5 << 12 << 48 << 55
-                                     << "25°C " << 0x31 << "1:Date";
+        QTest::newRow("time") << int(TLedProgram::mbtime) << 239 << 1 << 1 << 5 << 12 << 48 << 55 << "12:30" << 0x31
+                              << "1:Date";
+        QTest::newRow("temperature") << int(TLedProgram::mbtemp) << 240 << 1 << 1 << 5 << 12 << 48 << 55 << "25°C "
+                                     << 0x31 << "1:Date";
     }
     void createDefaultsPerKind()
     {
@@ -357,8 +353,7 @@ private slots:
         program::NewItem animation;
         animation.kind = TLedProgram::mbAnimination;
         animation.animationIndex = 200;
-        QCOMPARE(int(program::createItem(state, 1, animation).status),
-                 int(program::CreateStatus::BadAnimation));
+        QCOMPARE(int(program::createItem(state, 1, animation).status), int(program::CreateStatus::BadAnimation));
         animation.animationIndex = 199;
         QVERIFY(program::createItem(state, 1, animation).status == program::CreateStatus::Created);
         QCOMPARE(int(state.programs[1].items[6].nameint), 200);

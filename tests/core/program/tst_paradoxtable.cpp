@@ -25,15 +25,13 @@ void put16(QByteArray& b, int off, int v)
 Table sampleTable()
 {
     Table t;
-    t.fields = {
-        {"name", FieldType::Alpha, 10}, {"n", FieldType::Long, 4},       {"s", FieldType::Short, 2},
-        {"x", FieldType::Number, 8},    {"ok", FieldType::Logical, 1},   {"day", FieldType::Date, 4},
-        {"at", FieldType::Time, 4},     {"pic", FieldType::Graphic, 10}, {"raw", FieldType::Blob, 10}};
+    t.fields = {{"name", FieldType::Alpha, 10}, {"n", FieldType::Long, 4},       {"s", FieldType::Short, 2},
+                {"x", FieldType::Number, 8},    {"ok", FieldType::Logical, 1},   {"day", FieldType::Date, 4},
+                {"at", FieldType::Time, 4},     {"pic", FieldType::Graphic, 10}, {"raw", FieldType::Blob, 10}};
     t.records = {
-        {QString("Arrivée"), qint64(0), qint64(-1), -2.5, true, QDate(1996, 5, 4), QTime(9, 30),
-         QByteArray("BM1"), QByteArray(3000, 'r')},
-        {QString(), qint64(-2147483647), qint64(32767), 0.0, false, QVariant(), QVariant(), QVariant(),
-         QVariant()},
+        {QString("Arrivée"), qint64(0), qint64(-1), -2.5, true, QDate(1996, 5, 4), QTime(9, 30), QByteArray("BM1"),
+         QByteArray(3000, 'r')},
+        {QString(), qint64(-2147483647), qint64(32767), 0.0, false, QVariant(), QVariant(), QVariant(), QVariant()},
         {QString("x"), QVariant(), QVariant(), QVariant(), QVariant(), QDate(1, 1, 1), QTime(0, 0),
          QByteArray(5000, 'g'), QByteArray(1, 'b')},
     };
@@ -61,9 +59,8 @@ private slots:
         QCOMPARE(back.records.size(), t.records.size());
         for (int i = 0; i < t.records.size(); ++i)
             for (int f = 0; f < t.fields.size(); ++f) {
-                const QVariant want = t.fields[f].type == FieldType::Alpha
-                                          ? QVariant(t.records[i][f].toString())
-                                          : t.records[i][f];
+                const QVariant want =
+                    t.fields[f].type == FieldType::Alpha ? QVariant(t.records[i][f].toString()) : t.records[i][f];
                 QVERIFY2(back.records[i][f] == want || (want.isNull() && back.records[i][f].isNull()),
                          qPrintable(QString("record %1 field %2").arg(i).arg(t.fields[f].name)));
             }
@@ -227,8 +224,7 @@ private slots:
         QTest::newRow("header size beyond file") << patched(2, QByteArray("\x00\xF0", 2)) << Error::NotATable;
         QTest::newRow("block linked to itself") << patched(hs, QByteArray("\x01\x00", 2)) << Error::Corrupt;
         QTest::newRow("block beyond end") << patched(hs, QByteArray("\x09\x00", 2)) << Error::Corrupt;
-        QTest::newRow("too many records in block")
-            << patched(hs + 4, QByteArray("\x00\x7F", 2)) << Error::Corrupt;
+        QTest::newRow("too many records in block") << patched(hs + 4, QByteArray("\x00\x7F", 2)) << Error::Corrupt;
         QTest::newRow("many fields") << patched(0x21, QByteArray("\xFF\x7F", 2)) << Error::NotATable;
         QTest::newRow("block size code 0") << patched(5, QByteArray(1, 0)) << Error::NotATable;
     }

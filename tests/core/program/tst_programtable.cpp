@@ -182,8 +182,7 @@ private slots:
         p.timeSect = QStringLiteral("09000900170017");
         p.isyesorno = true;
         state.dateWindows.flag[1] = 1;
-        state.dateWindows.date_time[1] = {0x24, 0x03, 0x15, 0x24, 0x04, 0x02, 0x08,
-                                          0x30, 0x19, 0x00, 0,    0,    0xAB, 0xFF};
+        state.dateWindows.date_time[1] = {0x24, 0x03, 0x15, 0x24, 0x04, 0x02, 0x08, 0x30, 0x19, 0x00, 0, 0, 0xAB, 0xFF};
         state.dateWindows.dates[1] = QStringLiteral("15/03/2024");
         state.dateWindows.datee[1] = QStringLiteral("02/04/2024");
         state.dateWindows.rebuildAllTanswers();

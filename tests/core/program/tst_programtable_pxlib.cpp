@@ -29,8 +29,8 @@ private slots:
         AppState state(dir.folder());
         state.programSelector = 0;
         state.crossFamily = 2;
-        const QStringList texts = {QStringLiteral("Arrivée du Père Noël €5"), QStringLiteral("   "),
-                                   QString(), QStringLiteral("Ligne 1\r\nLigne 2")};
+        const QStringList texts = {QStringLiteral("Arrivée du Père Noël €5"), QStringLiteral("   "), QString(),
+                                   QStringLiteral("Ligne 1\r\nLigne 2")};
         for (const QString& t : texts) {
             program::NewItem request;
             request.kind = TLedProgram::mbtext;

@@ -86,17 +86,13 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("not a table") << QStringList{"table", "show", "@"} << QByteArray("plain text") << 1
                                      << "is not a Paradox table";
-        QTest::newRow("missing") << QStringList{"table", "show", "@missing"} << QByteArray() << 1
-                                 << "cannot be opened";
-        QTest::newRow("bad json") << QStringList{"table", "make", "@", "@out.db"} << QByteArray("{") << 1
-                                  << "not JSON";
-        QTest::newRow("unknown column")
-            << QStringList{"table", "make", "@", "@out.db"}
-            << QByteArray(R"({"fields":[{"name":"a","type":"long"}],"records":[{"b":1}]})") << 1
-            << "no field b";
+        QTest::newRow("missing") << QStringList{"table", "show", "@missing"} << QByteArray() << 1 << "cannot be opened";
+        QTest::newRow("bad json") << QStringList{"table", "make", "@", "@out.db"} << QByteArray("{") << 1 << "not JSON";
+        QTest::newRow("unknown column") << QStringList{"table", "make", "@", "@out.db"}
+                                        << QByteArray(R"({"fields":[{"name":"a","type":"long"}],"records":[{"b":1}]})")
+                                        << 1 << "no field b";
         QTest::newRow("usage") << QStringList{"table", "list"} << QByteArray() << 2 << "usage";
-        QTest::newRow("unknown command")
-            << QStringList{"frobnicate"} << QByteArray() << 2 << "unknown command";
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << QByteArray() << 2 << "unknown command";
     }
     void clearErrors()
     {

@@ -259,8 +259,8 @@ private slots:
         const SystemTextBitmap bitmap = PainBmp(QStringLiteral("Garde"), {}, kSizeLarge, panel, kWideWidthLimit);
         const int h = bitmap.textHeight;
         const int H = bitmap.image.height();
-        const bool truncating = panel == PanelType::GB1 || panel == PanelType::LD1 || panel == PanelType::FP0
-                                || panel == PanelType::HD1;
+        const bool truncating =
+            panel == PanelType::GB1 || panel == PanelType::LD1 || panel == PanelType::FP0 || panel == PanelType::HD1;
         QCOMPARE(bitmap.top, truncating ? (H - h) / 2 : h > H ? -((h - H + 1) / 2) : (H - h + 1) / 2);
         if (h > H && !truncating)
             QVERIFY(bitmap.top < 0);
@@ -296,7 +296,8 @@ private slots:
     {
         const QString text = QStringLiteral("HOME");
         const SystemTextBitmap outline = PainBmp(text, {}, kSizeOutline, PanelType::HD3, kWideWidthLimit);
-        const SystemTextBitmap filled = PainBmp(text, {true, false, false}, kSizeLarge, PanelType::HD3, kWideWidthLimit);
+        const SystemTextBitmap filled =
+            PainBmp(text, {true, false, false}, kSizeLarge, PanelType::HD3, kWideWidthLimit);
         QCOMPARE(outline.textWidth, filled.textWidth); // the outline style is bold
         QVERIFY(effectiveStyle({}, kSizeOutline).bold);
         QVERIFY(!effectiveStyle({}, kSizeLarge).bold);
@@ -325,7 +326,8 @@ private slots:
     {
         const QString text = QStringLiteral("Pharmacie");
         const QImage plain = PainBmp(text, {}, kSizeMedium, PanelType::HD2, kWideWidthLimit).image;
-        for (TextStyle style : {TextStyle{true, false, false}, TextStyle{false, true, false}, TextStyle{false, false, true}})
+        for (TextStyle style :
+             {TextStyle{true, false, false}, TextStyle{false, true, false}, TextStyle{false, false, true}})
             QVERIFY(PainBmp(text, style, kSizeMedium, PanelType::HD2, kWideWidthLimit).image != plain);
         // Only the two LED colours are ever written.
         for (int y = 0; y < plain.height(); ++y)

@@ -100,8 +100,7 @@ private slots:
         const QImage image = render(QStringLiteral("A"), PanelType::LD0);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 48; ++x) {
-                const bool inGlyph = x >= 24 && x <= 28 && y <= 6
-                                     && glyphCellLit(BuiltInFont::Font5x7, 0, y, x - 24);
+                const bool inGlyph = x >= 24 && x <= 28 && y <= 6 && glyphCellLit(BuiltInFont::Font5x7, 0, y, x - 24);
                 QVERIFY2(isLitAt(image, x, y) == inGlyph, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
             }
     }
@@ -122,8 +121,7 @@ private slots:
         QTest::addColumn<QRect>("line1");
         QTest::addColumn<QRect>("line2");
         // "mmmmmmmm" in the light font lights glyph columns 2, 4 and 6 of rows 2-6.
-        QTest::newRow("HD1 ends at 57") << PanelType::HD1 << "mmmmmmmm\nmmmmmmmm"
-                                        << QRect(QPoint(4, 5), QPoint(57, 9))
+        QTest::newRow("HD1 ends at 57") << PanelType::HD1 << "mmmmmmmm\nmmmmmmmm" << QRect(QPoint(4, 5), QPoint(57, 9))
                                         << QRect(QPoint(4, 15), QPoint(57, 19));
         QTest::newRow("HD2") << PanelType::HD2 << "HHHHHHHH\nHHHHHHHH" << QRect(QPoint(6, 5), QPoint(52, 11))
                              << QRect(QPoint(6, 12), QPoint(52, 18));
@@ -173,12 +171,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("dropped");
-        QTest::newRow("one line") << "Ouvert" << "Ouvert" << false;
-        QTest::newRow("two lines LF") << "AB\nCD" << "AB\r\nCD" << false;
-        QTest::newRow("two lines CRLF") << "AB\r\nCD" << "AB\r\nCD" << false;
-        QTest::newRow("three lines") << "AB\nCD\nEF" << "AB\r\nCD" << true;
-        QTest::newRow("four lines") << "AB\r\nCD\r\nEF\r\nGH" << "AB\r\nCD" << true;
-        QTest::newRow("empty") << "" << "" << false;
+        QTest::newRow("one line") << "Ouvert"
+                                  << "Ouvert" << false;
+        QTest::newRow("two lines LF") << "AB\nCD"
+                                      << "AB\r\nCD" << false;
+        QTest::newRow("two lines CRLF") << "AB\r\nCD"
+                                        << "AB\r\nCD" << false;
+        QTest::newRow("three lines") << "AB\nCD\nEF"
+                                     << "AB\r\nCD" << true;
+        QTest::newRow("four lines") << "AB\r\nCD\r\nEF\r\nGH"
+                                    << "AB\r\nCD" << true;
+        QTest::newRow("empty") << ""
+                               << "" << false;
     }
     void thirdLineIsDropped()
     {

@@ -29,7 +29,11 @@ int bmpBitsPerPixel(const QByteArray& bytes)
 QString firstDifference(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
-        return QStringLiteral("size %1x%2, expected %3x%4").arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height());
+        return QStringLiteral("size %1x%2, expected %3x%4")
+            .arg(a.width())
+            .arg(a.height())
+            .arg(b.width())
+            .arg(b.height());
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             if (isLitAt(a, x, y) != isLitAt(b, x, y))
@@ -107,8 +111,10 @@ private slots:
 
     void bitmapSetNames()
     {
-        QCOMPARE(bitmapSetPath(QStringLiteral("/p/Text2.3_17.bmp"), PanelType::HD1), QStringLiteral("/p/Text2.3_17_HD1.bmp"));
-        QCOMPARE(bitmapSetPath(QStringLiteral("C:/x/Texte.0_0.bmp"), PanelType::LD0), QStringLiteral("C:/x/Texte.0_0_LD0.bmp"));
+        QCOMPARE(bitmapSetPath(QStringLiteral("/p/Text2.3_17.bmp"), PanelType::HD1),
+                 QStringLiteral("/p/Text2.3_17_HD1.bmp"));
+        QCOMPARE(bitmapSetPath(QStringLiteral("C:/x/Texte.0_0.bmp"), PanelType::LD0),
+                 QStringLiteral("C:/x/Texte.0_0_LD0.bmp"));
         QCOMPARE(panelTypeFromName(u"hd3"), std::optional<PanelType>(PanelType::HD3));
         QCOMPARE(panelTypeFromName(u"HT1"), std::nullopt);
     }
@@ -278,14 +284,18 @@ private slots:
                                << "text: Pharmacie\nsize: 96x16\n";
         QTest::newRow("two lines") << QStringList{"--panel", "hd1", "--two-line", "Ouvert\nDimanche", "OUT"} << 0
                                    << "text: Ouvert\nDimanche\nsize: 72x24\n";
-        QTest::newRow("styles") << QStringList{"--bold", "--italic", "--underline", "--size", "12", "--panel", "HD2", "Garde", "OUT"}
+        QTest::newRow("styles") << QStringList{"--bold",  "--italic", "--underline", "--size", "12",
+                                               "--panel", "HD2",      "Garde",       "OUT"}
                                 << 0 << "text: Garde\nsize: 72x24\n";
         QTest::newRow("no panel") << QStringList{"Garde", "OUT"} << 2 << "--panel is required";
         QTest::newRow("bad panel") << QStringList{"--panel", "HT1", "Garde", "OUT"} << 2 << "unknown panel type code";
-        QTest::newRow("bad size") << QStringList{"--panel", "LD0", "--size", "8", "Garde", "OUT"} << 2 << "size must be";
-        QTest::newRow("bad limit") << QStringList{"--panel", "LD0", "--limit", "900", "Garde", "OUT"} << 2 << "limit must be";
+        QTest::newRow("bad size") << QStringList{"--panel", "LD0", "--size", "8", "Garde", "OUT"} << 2
+                                  << "size must be";
+        QTest::newRow("bad limit") << QStringList{"--panel", "LD0", "--limit", "900", "Garde", "OUT"} << 2
+                                   << "limit must be";
         QTest::newRow("missing output") << QStringList{"--panel", "LD0", "Garde"} << 2 << "expected TEXT and OUT.bmp";
-        QTest::newRow("unknown option") << QStringList{"--panel", "LD0", "--colour", "Garde", "OUT"} << 2 << "unknown option";
+        QTest::newRow("unknown option") << QStringList{"--panel", "LD0", "--colour", "Garde", "OUT"} << 2
+                                        << "unknown option";
         QTest::newRow("unwritable") << QStringList{"--panel", "LD0", "Garde", "missing/x.bmp"} << 1 << "cannot write";
     }
     void renderCommand()

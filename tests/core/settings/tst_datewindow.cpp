@@ -5,7 +5,10 @@
 using namespace velcrest;
 
 namespace {
-QByteArray hex(const QByteArray& b) { return b.toHex(' '); }
+QByteArray hex(const QByteArray& b)
+{
+    return b.toHex(' ');
+}
 } // namespace
 
 class TestDateWindow : public QObject {
@@ -16,13 +19,18 @@ private slots:
         QTest::addColumn<QDateTime>("moment");
         QTest::addColumn<QByteArray>("payload");
         QTest::newRow("tuesday afternoon") << QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))
-                                           << QByteArray("\x09" "024030521407");
+                                           << QByteArray("\x09"
+                                                         "024030521407");
         QTest::newRow("sunday last second") << QDateTime(QDate(2024, 3, 10), QTime(23, 59, 59))
-                                            << QByteArray("\x59" "024031072359");
+                                            << QByteArray("\x59"
+                                                          "024031072359");
         QTest::newRow("sunday morning") << QDateTime(QDate(2024, 3, 3), QTime(9, 5, 7))
-                                        << QByteArray("\x07" "024030370905");
+                                        << QByteArray("\x07"
+                                                      "024030370905");
         QTest::newRow("zero seconds") << QDateTime(QDate(2031, 12, 1), QTime(0, 0, 0))
-                                      << QByteArray("\x00" "031120110000", 13);
+                                      << QByteArray("\x00"
+                                                    "031120110000",
+                                                    13);
     }
     void clockPayload()
     {
@@ -81,15 +89,23 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("times");
         // Start 10:30 – 18:00 each time.
-        QTest::newRow("non-stop over days: end before start taken") << true << 2 << 3 << "08" << "10300800";
+        QTest::newRow("non-stop over days: end before start taken") << true << 2 << 3 << "08"
+                                                                    << "10300800";
         // A dropped end hour still lifts an end minute below the start minute.
-        QTest::newRow("non-stop one day: end before start dropped") << true << 0 << 3 << "08" << "10301830";
-        QTest::newRow("daily: end before start dropped") << false << 2 << 3 << "08" << "10301830";
-        QTest::newRow("daily: start hour moves end hour") << false << 2 << 1 << "12" << "12301200";
-        QTest::newRow("daily: start minute moves end minute") << false << 2 << 2 << "45" << "10451845";
-        QTest::newRow("daily: end hour equal pulls minute") << false << 2 << 3 << "10" << "10301030";
-        QTest::newRow("daily: end minute on a later hour") << false << 0 << 4 << "15" << "10301815";
-        QTest::newRow("typed empty refused") << false << 2 << 1 << "" << "10301800";
+        QTest::newRow("non-stop one day: end before start dropped") << true << 0 << 3 << "08"
+                                                                    << "10301830";
+        QTest::newRow("daily: end before start dropped") << false << 2 << 3 << "08"
+                                                         << "10301830";
+        QTest::newRow("daily: start hour moves end hour") << false << 2 << 1 << "12"
+                                                          << "12301200";
+        QTest::newRow("daily: start minute moves end minute") << false << 2 << 2 << "45"
+                                                              << "10451845";
+        QTest::newRow("daily: end hour equal pulls minute") << false << 2 << 3 << "10"
+                                                            << "10301030";
+        QTest::newRow("daily: end minute on a later hour") << false << 0 << 4 << "15"
+                                                           << "10301815";
+        QTest::newRow("typed empty refused") << false << 2 << 1 << ""
+                                             << "10301800";
     }
     void setTime()
     {
@@ -153,10 +169,10 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("new window") << "12:Bonjour" << QDate(2024, 5, 1) << QDate(2024, 5, 3)
                                     << "1/5 To 3/5  12:Bonjour";
-        QTest::newRow("earlier prefix replaced") << "15/3 To 2/4  12:Bonjour" << QDate(2024, 5, 1)
-                                                 << QDate(2024, 5, 3) << "1/5 To 3/5  12:Bonjour";
-        QTest::newRow("label with a colon") << "15/3 To 2/4  7:Ouvert: 9h" << QDate(2024, 12, 24)
-                                            << QDate(2025, 1, 2) << "24/12 To 2/1  7:Ouvert: 9h";
+        QTest::newRow("earlier prefix replaced")
+            << "15/3 To 2/4  12:Bonjour" << QDate(2024, 5, 1) << QDate(2024, 5, 3) << "1/5 To 3/5  12:Bonjour";
+        QTest::newRow("label with a colon")
+            << "15/3 To 2/4  7:Ouvert: 9h" << QDate(2024, 12, 24) << QDate(2025, 1, 2) << "24/12 To 2/1  7:Ouvert: 9h";
     }
     void captions()
     {

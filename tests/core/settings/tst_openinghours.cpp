@@ -75,7 +75,8 @@ private slots:
         QTest::addColumn<QString>("monday");
         QTest::addColumn<QString>("mondaySent");
         QTest::newRow("single digit shown, padded when sent")
-            << QByteArray("[time]\nstarth1.1=9\nendh1.1=12\n") << "900120009001700" << "0900120009001700";
+            << QByteArray("[time]\nstarth1.1=9\nendh1.1=12\n") << "900120009001700"
+            << "0900120009001700";
         QTest::newRow("not numbers and out of range take defaults")
             << QByteArray("[time]\nstarth1.1=abc\nstartm1.1=75\nendh1.2=24\nendm1.2=\n") << "0900170009001700"
             << "0900170009001700";
@@ -100,21 +101,27 @@ private slots:
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("taken");
         const QString day = "0900120014001900";
-        QTest::newRow("first start hour collapses the day") << day << 0 << "08" << "0800080008000800" << true;
-        QTest::newRow("first start minute to all minutes") << day << 1 << "15" << "0915121514151915" << true;
+        QTest::newRow("first start hour collapses the day") << day << 0 << "08"
+                                                            << "0800080008000800" << true;
+        QTest::newRow("first start minute to all minutes") << day << 1 << "15"
+                                                           << "0915121514151915" << true;
         QTest::newRow("end hour before start dropped") << day << 2 << "08" << day << false;
-        QTest::newRow("end hour drags second period and minutes")
-            << "0930120014001900" << 2 << "10" << "0930103010301030" << true;
-        QTest::newRow("end minute below start on same hour dropped")
-            << "0930093009300930" << 3 << "15" << "0930093009300930" << false;
-        QTest::newRow("end minute on same hour") << "0930093009300930" << 3 << "45" << "0930094509450945" << true;
+        QTest::newRow("end hour drags second period and minutes") << "0930120014001900" << 2 << "10"
+                                                                  << "0930103010301030" << true;
+        QTest::newRow("end minute below start on same hour dropped") << "0930093009300930" << 3 << "15"
+                                                                     << "0930093009300930" << false;
+        QTest::newRow("end minute on same hour") << "0930093009300930" << 3 << "45"
+                                                 << "0930094509450945" << true;
         QTest::newRow("second start before first end dropped") << day << 4 << "11" << day << false;
-        QTest::newRow("second start hour") << day << 4 << "13" << "0900120013001300" << true;
-        QTest::newRow("second start minute") << day << 5 << "30" << "0900120014301930" << true;
+        QTest::newRow("second start hour") << day << 4 << "13"
+                                           << "0900120013001300" << true;
+        QTest::newRow("second start minute") << day << 5 << "30"
+                                             << "0900120014301930" << true;
         QTest::newRow("second end hour before its start dropped") << day << 6 << "13" << day << false;
-        QTest::newRow("second end hour pulls its minute")
-            << "0900120014301900" << 6 << "18" << "0900120014301830" << true;
-        QTest::newRow("second end minute") << day << 7 << "30" << "0900120014001930" << true;
+        QTest::newRow("second end hour pulls its minute") << "0900120014301900" << 6 << "18"
+                                                          << "0900120014301830" << true;
+        QTest::newRow("second end minute") << day << 7 << "30"
+                                           << "0900120014001930" << true;
         QTest::newRow("empty value refused") << day << 0 << "" << day << false;
         QTest::newRow("hour out of range refused") << day << 0 << "24" << day << false;
     }
@@ -183,11 +190,12 @@ private slots:
         QTest::newRow("too short") << good.left(127) << OpeningHours::SectionError::WrongLength;
         QTest::newRow("special periods") << QString("05-03-2024").repeated(6) + QString("0").repeated(27)
                                          << OpeningHours::SectionError::WrongLength;
-        QTest::newRow("letters in a field") << QString(good).replace(4, 2, "ab") << OpeningHours::SectionError::BadField;
+        QTest::newRow("letters in a field")
+            << QString(good).replace(4, 2, "ab") << OpeningHours::SectionError::BadField;
         QTest::newRow("hour 25") << QString(good).replace(0, 2, "25") << OpeningHours::SectionError::BadField;
         QTest::newRow("flag 2") << QString(good).replace(114, 1, "2") << OpeningHours::SectionError::BadFlag;
-        QTest::newRow("switch-on minute 77") << QString(good).replace(126, 2, "77")
-                                             << OpeningHours::SectionError::BadField;
+        QTest::newRow("switch-on minute 77")
+            << QString(good).replace(126, 2, "77") << OpeningHours::SectionError::BadField;
     }
     void badTimeSection()
     {

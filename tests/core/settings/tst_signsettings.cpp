@@ -35,8 +35,8 @@ private slots:
         QTest::newRow("fresh installation") << QByteArray() << 0 << 0;
         QTest::newRow("manual strong") << QByteArray("[bright]\nbrightauto=2\nbright=3\n") << 0 << 3;
         QTest::newRow("automatic keeps the level aside") << QByteArray("[bright]\nbrightauto=1\nbright=3\n") << 0 << 0;
-        QTest::newRow("standby keys") << QByteArray("[bright]\nbrightauto=2\nbright=3\nSbrightauto=2\nSbright=1\n")
-                                      << 1 << 1;
+        QTest::newRow("standby keys") << QByteArray("[bright]\nbrightauto=2\nbright=3\nSbrightauto=2\nSbright=1\n") << 1
+                                      << 1;
         QTest::newRow("mode out of range") << QByteArray("[bright]\nbrightauto=5\nbright=2\n") << 0 << 0;
         QTest::newRow("level out of range") << QByteArray("[bright]\nbrightauto=2\nbright=7\n") << 0 << 0;
         QTest::newRow("not a number") << QByteArray("[bright]\nbrightauto=two\nbright=2\n") << 0 << 0;
@@ -121,8 +121,8 @@ private slots:
 
         sender.log.clear();
         masterslave::unset(ini, {"LD010-0006", "HD110-0001"}, &sender, {});
-        QCOMPARE(sender.log, QStringList({"port", "begin", "LD010-0006 00000-0000 dd", "HD110-0001 00000-0000 dd",
-                                          "end"}));
+        QCOMPARE(sender.log,
+                 QStringList({"port", "begin", "LD010-0006 00000-0000 dd", "HD110-0001 00000-0000 dd", "end"}));
         const auto s = masterslave::Settings::read(IniFile(dir.file("tiaoping.ini")));
         QVERIFY(!s.enabled);
         QCOMPARE(s.master, QString("00000-0000"));

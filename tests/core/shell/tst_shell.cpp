@@ -106,15 +106,14 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::addColumn<QStringList>("left");
         using E = shell::EnrolmentCheck;
-        QTest::newRow("nothing enrolled") << 0 << QStringList{"LD010-0006.ini"} << int(E::NothingEnrolled) << false
-                                          << QStringList{"LD010-0006.ini"};
+        QTest::newRow("nothing enrolled")
+            << 0 << QStringList{"LD010-0006.ini"} << int(E::NothingEnrolled) << false << QStringList{"LD010-0006.ini"};
         QTest::newRow("one cross") << 1 << QStringList{"LD010-0006.ini"} << int(E::Enrolled) << false
                                    << QStringList{"LD010-0006.ini"};
-        QTest::newRow("placeholder only") << 1 << QStringList{"88888-8888.ini"} << int(E::Enrolled) << true
-                                          << QStringList{"88888-8888.ini"};
-        QTest::newRow("placeholder with a cross")
-            << 1 << QStringList{"88888-8888.ini", "LD010-0006.ini"} << int(E::Enrolled) << false
-            << QStringList{"LD010-0006.ini"};
+        QTest::newRow("placeholder only")
+            << 1 << QStringList{"88888-8888.ini"} << int(E::Enrolled) << true << QStringList{"88888-8888.ini"};
+        QTest::newRow("placeholder with a cross") << 1 << QStringList{"88888-8888.ini", "LD010-0006.ini"}
+                                                  << int(E::Enrolled) << false << QStringList{"LD010-0006.ini"};
         QTest::newRow("files gone") << 3 << QStringList{} << int(E::Corrupted) << false << QStringList{};
     }
     void enrolmentCheck()

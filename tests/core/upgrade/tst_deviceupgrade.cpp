@@ -25,7 +25,8 @@ namespace {
 const QString kSerial = QStringLiteral("LD010-0006");
 
 // A firmware image whose bytes 4..7 carry the build.
-QByteArray firmware(int size, const char build[3]) {
+QByteArray firmware(int size, const char build[3])
+{
     QByteArray b(size, 0);
     for (int i = 0; i < size; ++i)
         b[i] = char((i * 31 + 7) & 0xFF);
@@ -59,7 +60,8 @@ struct Rig {
               o.serials = QStringList{kSerial};
               link::VirtualCross::parseVersion(version, o.version);
               return o;
-          }()) {
+          }())
+    {
         link.setManualPort(true);
         link.setPortPath(QStringLiteral("virtual"));
         upgrade.setProgressReporter(&progress);
@@ -74,7 +76,8 @@ const QByteArray kAnim5(1006 * 2 + 10, 'a');
 const QByteArray kAnim7("seven");
 
 // A package with firmware, settings, two animations for LD0 crosses and one for another kind.
-ZipBuilder fullPackage(bool willUpdate) {
+ZipBuilder fullPackage(bool willUpdate)
+{
     ZipBuilder z;
     z.file(QStringLiteral("bin/GB_200415.bin"), firmware(30, "\x20\x04\x15"))
         .file(QStringLiteral("bin/LD_200415.bin"), kFirmware)
@@ -95,21 +98,36 @@ ZipBuilder fullPackage(bool willUpdate) {
 class TestDeviceUpgrade : public QObject {
     Q_OBJECT
 private slots:
-    void columns_data() {
+    void columns_data()
+    {
         QTest::addColumn<QString>("crossVersion");
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("package");
         QTest::addColumn<QString>("verdict");
         QTest::addColumn<QString>("message"); // of an upload, when nothing goes
         const QString incompatible = QStringLiteral("INCOMPATIBLE VERSION . UPGRADE FAILED.");
-        QTest::newRow("5 to 6") << "150605.0" << "5.0.53 150605" << "6.0.00 160101" << "NO" << incompatible;
-        QTest::newRow("150606") << "150606.0" << "6.0.00 150606" << "6.0.00 160101" << "YES" << "";
-        QTest::newRow("150607") << "150607.0" << "5.0.53 150607" << "6.0.00 160101" << "NO" << incompatible;
+        QTest::newRow("5 to 6") << "150605.0"
+                                << "5.0.53 150605"
+                                << "6.0.00 160101"
+                                << "NO" << incompatible;
+        QTest::newRow("150606") << "150606.0"
+                                << "6.0.00 150606"
+                                << "6.0.00 160101"
+                                << "YES"
+                                << "";
+        QTest::newRow("150607") << "150607.0"
+                                << "5.0.53 150607"
+                                << "6.0.00 160101"
+                                << "NO" << incompatible;
         // An older package is passed over without counting as incompatible.
-        QTest::newRow("newer cross") << "170101.0" << "6.0.10 170101" << "6.0.00 160101" << "NO"
+        QTest::newRow("newer cross") << "170101.0"
+                                     << "6.0.10 170101"
+                                     << "6.0.00 160101"
+                                     << "NO"
                                      << "THE CURRENT VERSION IS THE LATEST VERSION . ";
     }
-    void columns() {
+    void columns()
+    {
         QFETCH(QString, crossVersion);
         QFETCH(QString, current);
         QFETCH(QString, package);
@@ -133,7 +151,8 @@ private slots:
     }
 
     // Every cross is printed; one that does not answer has an empty version and fails the run.
-    void checkVersionCommand() {
+    void checkVersionCommand()
+    {
         Rig r(QStringLiteral("150606"));
         upgrade::UpgradeCommandContext context;
         context.folder = r.pf.folder();
@@ -151,7 +170,8 @@ private slots:
         QCOMPARE(upgrade::runCheckVersionCommand(context, out, err), 2);
     }
 
-    void silentCrossHasEmptyCells() {
+    void silentCrossHasEmptyCells()
+    {
         link::VirtualCross::Options o;
         o.silent = true;
         Rig r(QStringLiteral("160101"), o);
@@ -159,7 +179,8 @@ private slots:
         QCOMPARE(r.upgrade.rows().front().current, QString());
     }
 
-    void refusedPackageKeepsColumns() {
+    void refusedPackageKeepsColumns()
+    {
         Rig r(QStringLiteral("160101"));
         QVERIFY(r.upgrade.checkVersions());
         r.pf.write(QStringLiteral("bad.cross"), ZipBuilder().file(QStringLiteral("../x"), "x").bytes());
@@ -169,7 +190,8 @@ private slots:
         QCOMPARE(r.upgrade.rows().front().package, QString());
     }
 
-    void fullUpload() {
+    void fullUpload()
+    {
         Rig r(QStringLiteral("160101"));
         r.pf.write(QStringLiteral("language/ENGLISH.ini"), "[Translations]\r\n");
         r.pf.write(QStringLiteral("language/FRANCAIS.ini"), "[Translations]\r\n");
@@ -231,7 +253,8 @@ private slots:
     }
 
     // From 6.2.20 on the firmware stays; settings and animations still go.
-    void recentCrossKeepsFirmware() {
+    void recentCrossKeepsFirmware()
+    {
         Rig r(QStringLiteral("190415"));
         QVERIFY(r.upgrade.checkVersions());
         r.pf.write(QStringLiteral("p.cross"), fullPackage(false).bytes());
@@ -244,7 +267,8 @@ private slots:
         QCOMPARE(r.cross().animations.size(), 2);
     }
 
-    void failures_data() {
+    void failures_data()
+    {
         QTest::addColumn<QString>("crossVersion");
         QTest::addColumn<QList<int>>("dropped"); // status frames, from 1 (the version query)
         QTest::addColumn<int>("outcome");
@@ -252,10 +276,11 @@ private slots:
         QTest::newRow("E1 unanswered") << "160101" << QList<int>{2} << int(UploadResult::Failed) << 0;
         QTest::newRow("block fails thrice") << "160101" << QList<int>{3, 4, 5} << int(UploadResult::Failed) << 0;
         QTest::newRow("block on third try") << "160101" << QList<int>{3, 4} << int(UploadResult::Complete) << 3;
-        QTest::newRow("animation fails thrice") << "190415" << QList<int>{2, 3, 4} << int(UploadResult::AnimationFailed)
-                                                << 0;
+        QTest::newRow("animation fails thrice")
+            << "190415" << QList<int>{2, 3, 4} << int(UploadResult::AnimationFailed) << 0;
     }
-    void failures() {
+    void failures()
+    {
         QFETCH(QString, crossVersion);
         QFETCH(QList<int>, dropped);
         QFETCH(int, outcome);
@@ -287,8 +312,8 @@ private slots:
         } else if (result.outcome == UploadResult::AnimationFailed) {
             QCOMPARE(result.message, QStringLiteral("UPGRADE ANIMATION FAILED. PLEASE TRY AGAIN!"));
         }
-        QCOMPARE(r.progress.colour, result.success() ? link::ProgressReporter::kSuccessColour
-                                                     : link::ProgressReporter::kFailureColour);
+        QCOMPARE(r.progress.colour,
+                 result.success() ? link::ProgressReporter::kSuccessColour : link::ProgressReporter::kFailureColour);
     }
 };
 

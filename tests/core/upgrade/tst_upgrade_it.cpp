@@ -22,7 +22,8 @@ const QString kSerial = QStringLiteral("LD010-0006");
 class SkippingClock : public link::Clock {
 public:
     qint64 now() const override { return m_real.now() + m_skipped; }
-    void wait(int ms) override {
+    void wait(int ms) override
+    {
         if (ms >= 1000)
             m_skipped += ms;
         else
@@ -34,7 +35,8 @@ private:
     qint64 m_skipped = 0;
 };
 
-QString sha(const QByteArray& b) {
+QString sha(const QByteArray& b)
+{
     return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex());
 }
 } // namespace
@@ -42,7 +44,8 @@ QString sha(const QByteArray& b) {
 class TestUpgradeIt : public QObject {
     Q_OBJECT
 private slots:
-    void upgradesAnOlderCross() {
+    void upgradesAnOlderCross()
+    {
         test::TempProgramFolder pf;
         QByteArray firmware(2041, 0);
         for (int i = 0; i < firmware.size(); ++i)

@@ -12,7 +12,8 @@ using namespace velcrest::upgrade;
 using velcrest::test::ZipBuilder;
 
 namespace {
-QStringList filesUnder(const QString& dir) {
+QStringList filesUnder(const QString& dir)
+{
     QStringList out;
     QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
@@ -26,7 +27,8 @@ QStringList filesUnder(const QString& dir) {
 class TestUpgradePackage : public QObject {
     Q_OBJECT
 private slots:
-    void unpacksIntoItsFolder() {
+    void unpacksIntoItsFolder()
+    {
         test::TempProgramFolder pf;
         // An older unpacking of the same package is replaced, not merged.
         pf.write(QStringLiteral("UpGrade/pkg/stale.txt"), "old");
@@ -43,27 +45,30 @@ private slots:
         QCOMPARE(pf.read(QStringLiteral("UpGrade/pkg/AnimData/5/LD0/5.txtbin")), QByteArray("anim"));
         QCOMPARE(filesUnder(pf.file(QStringLiteral("UpGrade"))),
                  QStringList({"pkg", "pkg/AnimData", "pkg/AnimData/5", "pkg/AnimData/5/LD0",
-                              "pkg/AnimData/5/LD0/5.txtbin", "pkg/Config.ini", "pkg/bin",
-                              "pkg/bin/LD_150606.bin"}));
+                              "pkg/AnimData/5/LD0/5.txtbin", "pkg/Config.ini", "pkg/bin", "pkg/bin/LD_150606.bin"}));
     }
 
-    void refusedWhole_data() {
+    void refusedWhole_data()
+    {
         QTest::addColumn<QByteArray>("zip");
         QTest::addColumn<int>("error");
         const QByteArray good("ok");
         auto with = [&](ZipBuilder b) { return b.file(QStringLiteral("a.txt"), good).bytes(); };
-        QTest::newRow("dot-dot") << with(ZipBuilder().file(QStringLiteral("../x"), "x")) << int(PackageError::UnsafePath);
+        QTest::newRow("dot-dot") << with(ZipBuilder().file(QStringLiteral("../x"), "x"))
+                                 << int(PackageError::UnsafePath);
         QTest::newRow("dot-dot inside") << with(ZipBuilder().file(QStringLiteral("bin/../../x"), "x"))
                                         << int(PackageError::UnsafePath);
-        QTest::newRow("backslash dot-dot") << with(ZipBuilder().file(QStringLiteral("bin\\..\\..\\x"), "x"))
-                                           << int(PackageError::UnsafePath);
-        QTest::newRow("absolute") << with(ZipBuilder().file(QStringLiteral("/etc/x"), "x")) << int(PackageError::UnsafePath);
+        QTest::newRow("backslash dot-dot")
+            << with(ZipBuilder().file(QStringLiteral("bin\\..\\..\\x"), "x")) << int(PackageError::UnsafePath);
+        QTest::newRow("absolute") << with(ZipBuilder().file(QStringLiteral("/etc/x"), "x"))
+                                  << int(PackageError::UnsafePath);
         QTest::newRow("drive") << with(ZipBuilder().file(QStringLiteral("C:/x"), "x")) << int(PackageError::UnsafePath);
         QTest::newRow("symlink") << with(ZipBuilder().file(QStringLiteral("bin/link"), "/etc/passwd", 0120777))
                                  << int(PackageError::Link);
         QTest::newRow("fifo") << with(ZipBuilder().file(QStringLiteral("fifo"), "", 010644)) << int(PackageError::Link);
-        QTest::newRow("duplicate") << with(ZipBuilder().file(QStringLiteral("a/b"), "1").file(QStringLiteral("a//b"), "2"))
-                                   << int(PackageError::Duplicate);
+        QTest::newRow("duplicate")
+            << with(ZipBuilder().file(QStringLiteral("a/b"), "1").file(QStringLiteral("a//b"), "2"))
+            << int(PackageError::Duplicate);
         QTest::newRow("not a zip") << QByteArray("PK\x03\x04 nothing else") << int(PackageError::Unreadable);
         QTest::newRow("entry too large") << with(ZipBuilder().file(QStringLiteral("big"), QByteArray(5000, 0)))
                                          << int(PackageError::TooLarge);
@@ -77,7 +82,8 @@ private slots:
             many.file(QStringLiteral("f%1").arg(i), "x");
         QTest::newRow("too many entries") << many.bytes() << int(PackageError::TooManyEntries);
     }
-    void refusedWhole() {
+    void refusedWhole()
+    {
         QFETCH(QByteArray, zip);
         QFETCH(int, error);
         QVERIFY(!zip.isEmpty());
@@ -98,14 +104,19 @@ private slots:
             QVERIFY2(f == u"evil.cross" || f == u"UpGrade", qPrintable(f));
     }
 
-    void packageNames_data() {
+    void packageNames_data()
+    {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("name");
-        QTest::newRow("plain") << "/tmp/LD 2020.cross" << "LD 2020";
-        QTest::newRow("two dots") << "/tmp/a.b.cross" << "a.b";
-        QTest::newRow("only extension") << "/tmp/.cross" << "";
+        QTest::newRow("plain") << "/tmp/LD 2020.cross"
+                               << "LD 2020";
+        QTest::newRow("two dots") << "/tmp/a.b.cross"
+                                  << "a.b";
+        QTest::newRow("only extension") << "/tmp/.cross"
+                                        << "";
     }
-    void packageNames() {
+    void packageNames()
+    {
         QFETCH(QString, path);
         QFETCH(QString, name);
         QCOMPARE(packageName(path), name);

@@ -13,7 +13,8 @@ using namespace velcrest::upgrade;
 class TestUpgradeVersions : public QObject {
     Q_OBJECT
 private slots:
-    void names_data() {
+    void names_data()
+    {
         QTest::addColumn<double>("version");
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("name");
@@ -29,35 +30,53 @@ private slots:
         QTest::newRow("190415") << 190415.0 << ld << "6.2.20 190415";
         QTest::newRow("200415") << 200415.0 << ld << "6.3.00 200415";
         QTest::newRow("past the table") << 500513.0 << ld << "";
-        QTest::newRow("BC new") << 150606.0 << "LDBC0-0006" << "1.1";
-        QTest::newRow("BC old") << 140711.0 << "LDBC0-0006" << "1.0";
+        QTest::newRow("BC new") << 150606.0 << "LDBC0-0006"
+                                << "1.1";
+        QTest::newRow("BC old") << 140711.0 << "LDBC0-0006"
+                                << "1.0";
     }
-    void names() {
+    void names()
+    {
         QFETCH(double, version);
         QFETCH(QString, serial);
         QFETCH(QString, name);
         QCOMPARE(versionName(version, serial), name);
     }
 
-    void compatibility_data() {
+    void compatibility_data()
+    {
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("package");
         QTest::addColumn<QString>("verdict");
-        QTest::newRow("5 to 6 refused") << "5.0.53 150605" << "6.0.00 160101" << "NO";
-        QTest::newRow("older package") << "6.2.00 180101" << "6.0.10 170101" << "NO";
-        QTest::newRow("newer package") << "6.0.00 160101" << "6.3.00 200415" << "YES";
-        QTest::newRow("same") << "6.3.00 200415" << "6.3.00 200415" << "YES";
-        QTest::newRow("5 to 5") << "5.0.53 140712" << "5.0.55 150613" << "YES";
-        QTest::newRow("BC") << "1.0" << "1.1" << "YES";
+        QTest::newRow("5 to 6 refused") << "5.0.53 150605"
+                                        << "6.0.00 160101"
+                                        << "NO";
+        QTest::newRow("older package") << "6.2.00 180101"
+                                       << "6.0.10 170101"
+                                       << "NO";
+        QTest::newRow("newer package") << "6.0.00 160101"
+                                       << "6.3.00 200415"
+                                       << "YES";
+        QTest::newRow("same") << "6.3.00 200415"
+                              << "6.3.00 200415"
+                              << "YES";
+        QTest::newRow("5 to 5") << "5.0.53 140712"
+                                << "5.0.55 150613"
+                                << "YES";
+        QTest::newRow("BC") << "1.0"
+                            << "1.1"
+                            << "YES";
     }
-    void compatibility() {
+    void compatibility()
+    {
         QFETCH(QString, current);
         QFETCH(QString, package);
         QFETCH(QString, verdict);
         QCOMPARE(upgrade::compatibility(current, package), verdict);
     }
 
-    void comparable() {
+    void comparable()
+    {
         QCOMPARE(comparableValue(QStringLiteral("6.0.00 150606")), 6000.150606);
         QCOMPARE(comparableValue(QStringLiteral("5.0.53")), 5053.0);
         QCOMPARE(comparableValue(QString()), 0.0);
@@ -66,14 +85,16 @@ private slots:
     }
 
     // How a firmware file is cut into E2 bodies.
-    void firmwareBlocks_data() {
+    void firmwareBlocks_data()
+    {
         QTest::addColumn<int>("size");
         QTest::addColumn<QList<int>>("lengths");
         QTest::newRow("2040") << 2040 << QList<int>{1020, 1020};
         QTest::newRow("2041") << 2041 << QList<int>{1020, 1020, 1};
         QTest::newRow("1") << 1 << QList<int>{1};
     }
-    void firmwareBlocks() {
+    void firmwareBlocks()
+    {
         QFETCH(int, size);
         QFETCH(QList<int>, lengths);
         QTemporaryDir dir;
@@ -93,21 +114,29 @@ private slots:
             const QByteArray body = frames::firmwareBlockBody(i, image.blockBytes(i));
             QCOMPARE(body.size(), lengths[i] + 6);
             QCOMPARE((quint8(body[0]) << 8) | quint8(body[1]), lengths[i] + 4);
-            const quint32 offset = (quint32(quint8(body[2])) << 24) | (quint8(body[3]) << 16) |
-                                   (quint8(body[4]) << 8) | quint8(body[5]);
+            const quint32 offset =
+                (quint32(quint8(body[2])) << 24) | (quint8(body[3]) << 16) | (quint8(body[4]) << 8) | quint8(body[5]);
             QCOMPARE(offset, quint32(i * 1020));
             joined += body.mid(6);
         }
         QCOMPARE(joined, bytes);
     }
 
-    void animationBody() {
+    void animationBody()
+    {
         const QByteArray body = frames::animationBlockBody(5, 3, 126, 2013, 1, QByteArray(1007 - 1, 'a'));
-        QCOMPARE(body.left(20).toHex(), QByteArray("0400" "0005" "1312068d" "0003" "007e" "000007dd" "000003ee"));
+        QCOMPARE(body.left(20).toHex(), QByteArray("0400"
+                                                   "0005"
+                                                   "1312068d"
+                                                   "0003"
+                                                   "007e"
+                                                   "000007dd"
+                                                   "000003ee"));
         QCOMPARE(body.size(), 20 + 1006);
     }
 
-    void progressSteps() {
+    void progressSteps()
+    {
         QCOMPARE(progress::step(1), 50);
         QCOMPARE(progress::step(3), 16);
         QCOMPARE(progress::step(0), 0);
@@ -118,7 +147,8 @@ private slots:
         QCOMPARE(progress::animation(50, 2, 4, 1, 3, 0), 25 + 50);
     }
 
-    void trafficLines() {
+    void trafficLines()
+    {
         TrafficLog log;
         log.setRandom([](int bound) { return bound - 1; });
         QVERIFY(!log.firmwareFrame(3));
@@ -129,7 +159,8 @@ private slots:
         QCOMPARE(log.lines().last().count(u' '), 1 + 99);
     }
 
-    void trafficClearing() {
+    void trafficClearing()
+    {
         TrafficLog firmware;
         for (int i = 0; i < 2000; ++i)
             firmware.firmwareFrame(1);
@@ -145,7 +176,8 @@ private slots:
     }
 
     // The lines do not follow the frames: two runs of the same upload differ.
-    void trafficIsRandom() {
+    void trafficIsRandom()
+    {
         TrafficLog a, b;
         for (int i = 0; i < 4; ++i) {
             a.firmwareFrame(64);

@@ -75,8 +75,8 @@ quint16 le16(const QByteArray& b, qsizetype off)
 }
 quint32 le32(const QByteArray& b, qsizetype off)
 {
-    return quint32(quint8(b[off])) | (quint32(quint8(b[off + 1])) << 8) |
-           (quint32(quint8(b[off + 2])) << 16) | (quint32(quint8(b[off + 3])) << 24);
+    return quint32(quint8(b[off])) | (quint32(quint8(b[off + 1])) << 8) | (quint32(quint8(b[off + 2])) << 16) |
+           (quint32(quint8(b[off + 3])) << 24);
 }
 void put16(QByteArray& b, qsizetype off, quint32 v)
 {
@@ -224,11 +224,9 @@ private:
         const int versionId = quint8(m_db[kOffFileVersion]);
         m_numFields = le16(m_db, kOffNumFields);
         if (fileType != 0 && fileType != 2)
-            return Result::failure(Error::NotATable,
-                                   QStringLiteral("file type %1 is not a data table").arg(fileType));
+            return Result::failure(Error::NotATable, QStringLiteral("file type %1 is not a data table").arg(fileType));
         if (versionId < 3 || versionId > 0x0C)
-            return Result::failure(Error::NotATable,
-                                   QStringLiteral("unknown file version %1").arg(versionId));
+            return Result::failure(Error::NotATable, QStringLiteral("unknown file version %1").arg(versionId));
         if (maxTableSize < 1 || maxTableSize > 32)
             return Result::failure(Error::NotATable, QStringLiteral("block size code %1").arg(maxTableSize));
         if (m_numFields < 1 || m_numFields > 1024 || m_recordSize < 1)
@@ -275,9 +273,8 @@ private:
             m_out.fields.push_back(f);
         }
         if (sum != m_recordSize)
-            return Result::failure(
-                Error::NotATable,
-                QStringLiteral("record size %1 but fields take %2").arg(m_recordSize).arg(sum));
+            return Result::failure(Error::NotATable,
+                                   QStringLiteral("record size %1 but fields take %2").arg(m_recordSize).arg(sum));
         if (m_recordSize + kDataBlockHeader > m_blockSize)
             return Result::failure(Error::NotATable, QStringLiteral("record larger than a block"));
         pos += 2 * m_numFields;
@@ -331,8 +328,7 @@ private:
                 return Result::failure(Error::Corrupt,
                                        QStringLiteral("block %1 claims %2 records").arg(block).arg(count));
             for (int r = 0; r < count; ++r)
-                m_out.records.push_back(
-                    decodeRecord(off + kDataBlockHeader + qsizetype(r) * m_recordSize, text));
+                m_out.records.push_back(decodeRecord(off + kDataBlockHeader + qsizetype(r) * m_recordSize, text));
             block = next;
         }
         return finish();
@@ -461,8 +457,8 @@ private:
         const int chunks = quint8(mb[entry + 1]);
         const int lastBytes = quint8(mb[entry + 4]);
         const qsizetype stored = qsizetype(chunks - 1) * kSubChunk + lastBytes;
-        if (start == 0 || chunks == 0 || lastBytes == 0 || lastBytes > kSubChunk ||
-            stored != qsizetype(length) || start + stored > kMbUnit || block + start + stored > mb.size()) {
+        if (start == 0 || chunks == 0 || lastBytes == 0 || lastBytes > kSubChunk || stored != qsizetype(length) ||
+            start + stored > kMbUnit || block + start + stored > mb.size()) {
             blobFailure(QStringLiteral("bad sub-allocated blob at %1").arg(offset));
             return false;
         }
@@ -590,8 +586,7 @@ bool encodeValue(const Field& f, const QVariant& v, char* p, int w, BlobFileWrit
         const qint64 n = v.toLongLong(&ok);
         const qint64 lim = f.type == FieldType::Short ? 32767 : 2147483647;
         if (!ok || n > lim || n < -lim) {
-            why =
-                QStringLiteral("field %1: %2 is not a %3 number").arg(f.name, v.toString(), typeName(f.type));
+            why = QStringLiteral("field %1: %2 is not a %3 number").arg(f.name, v.toString(), typeName(f.type));
             return false;
         }
         encodeInt(p, w, n);

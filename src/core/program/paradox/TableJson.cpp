@@ -88,8 +88,7 @@ bool fromJson(const Field& f, const QJsonValue& j, QVariant& out, QString& error
     case FieldType::Blob: {
         if (!j.isString())
             break;
-        auto decoded =
-            QByteArray::fromBase64Encoding(j.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        auto decoded = QByteArray::fromBase64Encoding(j.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             break;
         out = *decoded;
@@ -116,12 +115,10 @@ QByteArray tableToJson(const Table& table)
     for (const auto& rec : table.records) {
         QJsonObject o;
         for (int i = 0; i < table.fields.size(); ++i)
-            o.insert(table.fields[i].name,
-                     toJson(table.fields[i].type, i < rec.size() ? rec[i] : QVariant()));
+            o.insert(table.fields[i].name, toJson(table.fields[i].type, i < rec.size() ? rec[i] : QVariant()));
         records.append(o);
     }
-    return QJsonDocument(
-               QJsonObject{{QStringLiteral("fields"), fields}, {QStringLiteral("records"), records}})
+    return QJsonDocument(QJsonObject{{QStringLiteral("fields"), fields}, {QStringLiteral("records"), records}})
         .toJson(QJsonDocument::Indented);
 }
 
