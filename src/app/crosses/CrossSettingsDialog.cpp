@@ -251,26 +251,26 @@ void CrossSettingsDialog::storeSettings(bool withHardStyle)
     if (withHardStyle)
         m_settings.hardStyle = rgStyle->itemIndex();
     m_link.setPortPath(m_settings.portPath);
-    storeOrSay([&](IniFile& ini) {
-        tiaoping::write(ini, tiaoping::kCommPort, m_settings.commport);
-        tiaoping::write(ini, tiaoping::kOutline, m_settings.outline);
-        tiaoping::write(ini, tiaoping::kRegulateTem, m_settings.regulateTem);
-        tiaoping::write(ini, tiaoping::kHardSN, m_settings.hardSN);
-        tiaoping::write(ini, tiaoping::kPortPath, m_settings.portPath);
-        if (withHardStyle)
-            tiaoping::write(ini, tiaoping::kHardStyle, m_settings.hardStyle);
-    });
+    IniFile ini = settingsFile();
+    tiaoping::write(ini, tiaoping::kCommPort, m_settings.commport);
+    tiaoping::write(ini, tiaoping::kOutline, m_settings.outline);
+    tiaoping::write(ini, tiaoping::kRegulateTem, m_settings.regulateTem);
+    tiaoping::write(ini, tiaoping::kHardSN, m_settings.hardSN);
+    tiaoping::write(ini, tiaoping::kPortPath, m_settings.portPath);
+    if (withHardStyle)
+        tiaoping::write(ini, tiaoping::kHardStyle, m_settings.hardStyle);
+    saveSettings(ini, m_prompts, this, m_state.messages);
 }
 
-void CrossSettingsDialog::storeOrSay(const std::function<void(IniFile&)>& change)
+IniFile CrossSettingsDialog::settingsFile() const
 {
-    // A settings file that cannot be written keeps the values for this run only.
-    if (!ps::store(m_state.folder.tiaopingIni(), change))
-        m_prompts.warn(this, m_state.messages.SystemMSG,
-                       m_state.messages.SettingsWriteError.arg(m_state.folder.tiaopingIni()));
+    // The port must be stored for the sends, so a read-only settings file is made
+    // writable; one that stays read-only is said when it is saved.
+    (void)IniFile::makeWritable(m_state.folder.tiaopingIni());
+    return IniFile(m_state.folder.tiaopingIni());
 }
 
-void CrossSettingsDialog::send(const std::function<link::LinkStatus()>& exchange)
+void CrossSettingsDialog::send(const QByteArray& payload, Framing framing)
 {
     m_state.progressClosePermission = false;
     m_progress.showProgress();
@@ -280,7 +280,9 @@ void CrossSettingsDialog::send(const std::function<link::LinkStatus()>& exchange
     m_progress.setOkEnabled(false);
     // The link paints the cross's answer green or red; a port that never
     // opened is said in its own words.
-    if (exchange() == link::LinkStatus::NoPort)
+    const link::LinkStatus status =
+        framing == Framing::Addressed ? m_link.sendFramedAA(payload, true) : m_link.sendFramed(payload, true);
+    if (status == link::LinkStatus::NoPort)
         m_progress.setStatusText(m_state.messages.portopenError, link::ProgressReporter::kFailureColour);
     m_state.progressClosePermission = true;
     m_progress.setOkEnabled(true);
@@ -294,7 +296,7 @@ void CrossSettingsDialog::Button1Click()
     if (cross.isEmpty())
         return;
     const int outline = m_settings.outline;
-    send([&] { return m_link.sendFramedAA(ps::outlinePayload(cross, outline), true); });
+    send(ps::outlinePayload(cross, outline), Framing::Addressed);
 }
 
 void CrossSettingsDialog::Button2Click()
@@ -304,22 +306,22 @@ void CrossSettingsDialog::Button2Click()
     if (cross.isEmpty())
         return;
     const int correction = m_settings.regulateTem;
-    send([&] { return m_link.sendFramedAA(ps::temperaturePayload(cross, correction), true); });
+    send(ps::temperaturePayload(cross, correction), Framing::Addressed);
 }
 
 void CrossSettingsDialog::btn1Click()
 {
     m_settings.hardStyle = rgStyle->itemIndex();
     m_settings.hardSN = chosenCross();
-    storeOrSay([&](IniFile& ini) {
-        tiaoping::write(ini, tiaoping::kHardStyle, m_settings.hardStyle);
-        tiaoping::write(ini, tiaoping::kHardSN, m_settings.hardSN);
-    });
+    IniFile ini = settingsFile();
+    tiaoping::write(ini, tiaoping::kHardStyle, m_settings.hardStyle);
+    tiaoping::write(ini, tiaoping::kHardSN, m_settings.hardSN);
+    saveSettings(ini, m_prompts, this, m_state.messages);
     const QString cross = chosenCross();
     if (cross.isEmpty())
         return;
     const int style = m_settings.hardStyle;
-    send([&] { return m_link.sendFramed(ps::hardwareStylePayload(cross, style), true); });
+    send(ps::hardwareStylePayload(cross, style), Framing::Plain);
 }
 
 void CrossSettingsDialog::Button3Click()
@@ -327,12 +329,14 @@ void CrossSettingsDialog::Button3Click()
     if (!m_prompts.confirm(this, windowTitle(), lblRotateAsk->text()))
         return;
     m_settings.customAngle = rgCustomAngle->itemIndex();
-    storeOrSay([&](IniFile& ini) { tiaoping::write(ini, tiaoping::kCustomAngle, m_settings.customAngle); });
+    IniFile ini = settingsFile();
+    tiaoping::write(ini, tiaoping::kCustomAngle, m_settings.customAngle);
+    saveSettings(ini, m_prompts, this, m_state.messages);
     const QString cross = chosenCross();
     if (cross.isEmpty())
         return;
     const int choice = m_settings.customAngle;
-    send([&] { return m_link.sendFramed(ps::rotationPayload(cross, choice), true); });
+    send(ps::rotationPayload(cross, choice), Framing::Plain);
 }
 
 } // namespace velcrest

@@ -4,7 +4,6 @@
 #include "link/SignLink.h"
 
 #include <QDialog>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -78,8 +77,10 @@ protected:
 private:
     void setRotationVisible(bool visible);
     void storeSettings(bool withHardStyle);
-    void send(const std::function<link::LinkStatus()>& exchange);
-    void storeOrSay(const std::function<void(IniFile&)>& change);
+    // How a frame reaches the cross: with the A-A prefix or plain.
+    enum class Framing { Addressed, Plain };
+    void send(const QByteArray& payload, Framing framing);
+    IniFile settingsFile() const;
     QString chosenCross() const;
 
     AppState& m_state;

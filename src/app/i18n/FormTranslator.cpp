@@ -1,5 +1,7 @@
 #include "i18n/FormTranslator.h"
 
+#include <optional>
+
 #include "i18n/Languages.h"
 #include "i18n/Messages.h"
 #include "widgets/RadioGroup.h"
@@ -33,42 +35,44 @@ void blackText(QWidget* w)
     w->setPalette(p);
 }
 
-// The controls that carry numbered items, with one way to read and write them.
-struct Items {
-    int count = 0;
-    std::function<QString(int)> get;
-    std::function<void(int, const QString&)> set;
-};
-
-bool itemsOf(QObject* o, Items& out)
+// The texts of the controls that carry numbered items; none for other controls.
+std::optional<QStringList> itemTexts(const QObject* o)
 {
-    if (auto* c = qobject_cast<QComboBox*>(o)) {
-        out = {c->count(), [c](int i) { return c->itemText(i); },
-               [c](int i, const QString& t) { c->setItemText(i, t); }};
-        return true;
+    QStringList texts;
+    if (auto* c = qobject_cast<const QComboBox*>(o)) {
+        for (int i = 0; i < c->count(); ++i)
+            texts << c->itemText(i);
+    } else if (auto* l = qobject_cast<const QListWidget*>(o)) {
+        for (int i = 0; i < l->count(); ++i)
+            texts << l->item(i)->text();
+    } else if (auto* t = qobject_cast<const QTableWidget*>(o)) { // its column titles
+        for (int i = 0; i < t->columnCount(); ++i)
+            texts << (t->horizontalHeaderItem(i) ? t->horizontalHeaderItem(i)->text() : QString());
+    } else if (auto* r = qobject_cast<const RadioGroup*>(o)) {
+        for (int i = 0; i < r->count(); ++i)
+            texts << r->itemText(i);
+    } else {
+        return std::nullopt;
     }
-    if (auto* l = qobject_cast<QListWidget*>(o)) {
-        out = {l->count(), [l](int i) { return l->item(i)->text(); },
-               [l](int i, const QString& t) { l->item(i)->setText(t); }};
-        return true;
+    return texts;
+}
+
+void setItemTexts(QObject* o, const QStringList& texts)
+{
+    for (int i = 0; i < texts.size(); ++i) {
+        if (auto* c = qobject_cast<QComboBox*>(o)) {
+            c->setItemText(i, texts[i]);
+        } else if (auto* l = qobject_cast<QListWidget*>(o)) {
+            l->item(i)->setText(texts[i]);
+        } else if (auto* t = qobject_cast<QTableWidget*>(o)) {
+            if (QTableWidgetItem* h = t->horizontalHeaderItem(i))
+                h->setText(texts[i]);
+            else
+                t->setHorizontalHeaderItem(i, new QTableWidgetItem(texts[i]));
+        } else if (auto* r = qobject_cast<RadioGroup*>(o)) {
+            r->setItemText(i, texts[i]);
+        }
     }
-    if (auto* t = qobject_cast<QTableWidget*>(o)) { // its column titles
-        out = {t->columnCount(),
-               [t](int i) { return t->horizontalHeaderItem(i) ? t->horizontalHeaderItem(i)->text() : QString(); },
-               [t](int i, const QString& text) {
-                   if (QTableWidgetItem* h = t->horizontalHeaderItem(i))
-                       h->setText(text);
-                   else
-                       t->setHorizontalHeaderItem(i, new QTableWidgetItem(text));
-               }};
-        return true;
-    }
-    if (auto* r = qobject_cast<RadioGroup*>(o)) {
-        out = {r->count(), [r](int i) { return r->itemText(i); },
-               [r](int i, const QString& t) { r->setItemText(i, t); }};
-        return true;
-    }
-    return false;
 }
 
 bool isOurs(const QObject* o)
@@ -129,10 +133,10 @@ void FormTranslator::translateForm(QWidget* form) const
         }
         if (insideRadioGroup(o))
             continue;
-        Items items;
-        if (itemsOf(o, items)) {
-            for (int i = 0; i < items.count; ++i)
-                items.set(i, lookup(translationKey::item(formName, name, i), items.get(i)));
+        if (std::optional<QStringList> texts = itemTexts(o)) {
+            for (int i = 0; i < texts->size(); ++i)
+                (*texts)[i] = lookup(translationKey::item(formName, name, i), texts->at(i));
+            setItemTexts(o, *texts);
             if (auto* g = qobject_cast<RadioGroup*>(o))
                 g->setTitle(lookup(captionKey, g->title()));
             else if (auto* c = qobject_cast<QComboBox*>(o); c && c->isEditable())
@@ -171,12 +175,12 @@ bool FormTranslator::exportTemplate(const QList<QWidget*>& forms, const Messages
                 continue;
             const QString name = o->objectName();
             const QString captionKey = translationKey::caption(formName, name);
-            Items items;
+            const std::optional<QStringList> texts = itemTexts(o);
             if (auto* a = qobject_cast<QAction*>(o)) {
                 put(captionKey, a->text());
-            } else if (itemsOf(o, items)) {
-                for (int i = 0; i < items.count; ++i)
-                    put(translationKey::item(formName, name, i), items.get(i));
+            } else if (texts) {
+                for (int i = 0; i < texts->size(); ++i)
+                    put(translationKey::item(formName, name, i), texts->at(i));
                 if (auto* g = qobject_cast<RadioGroup*>(o))
                     put(captionKey, g->title());
                 else if (auto* c = qobject_cast<QComboBox*>(o))

@@ -33,7 +33,8 @@ QLabel* label(QWidget* parent, const char* name, const QString& text)
 }
 
 // The item's caption in both programs takes the prefix (where the slot is a row).
-void setCaptions(AppState& state, int slot, const std::function<QString(const QString&)>& change)
+template <class Change>
+void setCaptions(AppState& state, int slot, Change change)
 {
     for (ProgramSlots& program : state.programs)
         if (slot >= 0 && slot < program.count)
@@ -106,6 +107,13 @@ ItemDatesDialog::ItemDatesDialog(AppState& state, const PreviewClock& time, QWid
 
     addOkCancel(this, layout, Button1, Button2);
     pickList = new PickList(this);
+    connect(pickList, &PickList::picked, this, [this](QLineEdit* field, int row) {
+        const auto it = std::find(Edit.begin(), Edit.end(), field);
+        if (it == Edit.end())
+            return;
+        m_focusField = int(it - Edit.begin()) + 1;
+        SetTime(timetext::pad2(m_focusField % 2 == 1 ? row : row * 5));
+    });
 
     connect(cal1, &QCalendarWidget::clicked, this, [this](const QDate& d) {
         m_editor.clickFirstDay(d);
@@ -185,9 +193,7 @@ bool ItemDatesDialog::eventFilter(QObject* watched, QEvent* e)
     const int field = int(it - Edit.begin()) + 1;
     m_focusField = field;
     (*it)->setFocus();
-    const bool hour = field % 2 == 1;
-    pickList->popup(*it, hour ? PickList::hours(false) : PickList::minutes(false),
-                    [this, hour](int row) { SetTime(timetext::pad2(hour ? row : row * 5)); });
+    pickList->popup(*it, field % 2 == 1 ? PickList::hours(false) : PickList::minutes(false));
     return true;
 }
 

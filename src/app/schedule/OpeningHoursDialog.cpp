@@ -150,6 +150,7 @@ OpeningHoursDialog::OpeningHoursDialog(AppState& state, Prompts& prompts, NonSto
     layout->addLayout(buttons);
 
     pickList = new PickList(this);
+    connect(pickList, &PickList::picked, this, &OpeningHoursDialog::picked);
 
     connect(chk_Main_Non_Stop, &QCheckBox::toggled, this, &OpeningHoursDialog::nonStopChanged);
     connect(chk1, &QCheckBox::toggled, this, [this](bool on) {
@@ -255,22 +256,30 @@ void OpeningHoursDialog::openPickList(QLineEdit* field)
         m_focusField = n;
         field->setFocus();
         const bool hour = OpeningHours::isHourField(n);
-        pickList->popup(field, hour ? PickList::hours(false) : PickList::minutes(false),
-                        [this, hour](int row) { SetTime(timetext::pad2(hour ? row : row * 5)); });
+        pickList->popup(field, hour ? PickList::hours(false) : PickList::minutes(false));
         return;
     }
     const bool hour = field == edt1 || field == rzdt1;
-    pickList->popup(field, hour ? PickList::hours(false) : PickList::minutes(false), [this, field](int row) {
-        if (field == edt1)
-            m_hours.chooseOffHour(row);
-        else if (field == edt2)
-            m_hours.chooseOffMinute(row * 5);
-        else if (field == rzdt1)
-            m_hours.chooseOnHour(row);
-        else
-            m_hours.chooseOnMinute(row * 5);
-        refresh();
-    });
+    pickList->popup(field, hour ? PickList::hours(false) : PickList::minutes(false));
+}
+
+void OpeningHoursDialog::picked(QLineEdit* field, int row)
+{
+    if (const int n = fieldIndex(field)) {
+        const bool hour = OpeningHours::isHourField(n);
+        m_focusField = n;
+        SetTime(timetext::pad2(hour ? row : row * 5));
+        return;
+    }
+    if (field == edt1)
+        m_hours.chooseOffHour(row);
+    else if (field == edt2)
+        m_hours.chooseOffMinute(row * 5);
+    else if (field == rzdt1)
+        m_hours.chooseOnHour(row);
+    else
+        m_hours.chooseOnMinute(row * 5);
+    refresh();
 }
 
 void OpeningHoursDialog::SetTime(const QString& value)

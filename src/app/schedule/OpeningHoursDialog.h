@@ -75,6 +75,7 @@ private:
     void refresh();
     void nonStopChanged(bool checked);
     void openPickList(QLineEdit* field);
+    void picked(QLineEdit* field, int row);
     int fieldIndex(const QObject* o) const;
     void message(const QString& text);
 

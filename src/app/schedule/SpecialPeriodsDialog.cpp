@@ -95,6 +95,14 @@ SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, co
     buttons->addWidget(Button1);
     layout->addLayout(buttons);
     pickList = new PickList(this);
+    connect(pickList, &PickList::picked, this, [this](QLineEdit* field, int row) {
+        const int n = int(std::find(Edit.begin(), Edit.end(), field) - Edit.begin()) + 1;
+        if (n < 1 || n > SpecialPeriods::kFields)
+            return;
+        const QStringList items = n % 2 == 1 ? PickList::hours(true) : PickList::minutes(true);
+        (void)m_periods.setField(n, items.value(row)); // a refused value shows unchanged
+        refresh();
+    });
     connect(Button1, &QPushButton::clicked, this, &SpecialPeriodsDialog::Button1Click);
 }
 
@@ -167,12 +175,7 @@ bool SpecialPeriodsDialog::eventFilter(QObject* watched, QEvent* e)
         e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
     const bool byKey = e->type() == QEvent::KeyPress && PickList::opensList(static_cast<QKeyEvent*>(e));
     if ((byMouse || byKey) && field->isEnabled()) {
-        const bool hour = n % 2 == 1;
-        const QStringList items = hour ? PickList::hours(true) : PickList::minutes(true);
-        pickList->popup(field, items, [this, n, items](int row) {
-            (void)m_periods.setField(n, items.value(row)); // a refused value shows unchanged
-            refresh();
-        });
+        pickList->popup(field, n % 2 == 1 ? PickList::hours(true) : PickList::minutes(true));
         return true;
     }
     if (e->type() == QEvent::KeyPress) {

@@ -13,22 +13,20 @@ PickList::PickList(QWidget* parent) : QListWidget(parent)
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { choose(row(item)); });
 }
 
-void PickList::popup(QWidget* field, const QStringList& items, std::function<void(int)> chosen)
+void PickList::popup(QLineEdit* field, const QStringList& items)
 {
     clear();
     addItems(items);
-    m_chosen = std::move(chosen);
+    m_field = field;
     // The field's value is the current row, so the list opens where the value is.
-    if (const auto* edit = qobject_cast<QLineEdit*>(field)) {
-        bool ok = false;
-        const int value = edit->text().toInt(&ok);
-        for (int i = 0; ok && i < count(); ++i)
-            if (item(i)->text().toInt() == value) {
-                setCurrentRow(i);
-                scrollToItem(item(i), QAbstractItemView::PositionAtCenter);
-                break;
-            }
-    }
+    bool ok = false;
+    const int value = field->text().toInt(&ok);
+    for (int i = 0; ok && i < count(); ++i)
+        if (item(i)->text().toInt() == value) {
+            setCurrentRow(i);
+            scrollToItem(item(i), QAbstractItemView::PositionAtCenter);
+            break;
+        }
     const int rows = std::min(int(items.size()), 12);
     const int rowHeight = items.isEmpty() ? 16 : std::max(16, sizeHintForRow(0));
     resize(std::max(48, field->width() + 24), rows * rowHeight + 2 * frameWidth());
@@ -42,8 +40,8 @@ void PickList::choose(int row)
     if (row < 0 || row >= count())
         return;
     hide();
-    if (auto chosen = m_chosen)
-        chosen(row);
+    if (m_field)
+        emit picked(m_field, row);
 }
 
 bool PickList::opensList(const QKeyEvent* e)

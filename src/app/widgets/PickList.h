@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QListWidget>
-#include <functional>
+#include <QPointer>
 
 class QKeyEvent;
+class QLineEdit;
 
 namespace velcrest {
 
@@ -13,8 +14,8 @@ class PickList : public QListWidget {
 public:
     explicit PickList(QWidget* parent = nullptr);
 
-    // Opens below the field with these items; `chosen` gets the row picked.
-    void popup(QWidget* field, const QStringList& items, std::function<void(int row)> chosen);
+    // Opens below the field with these items, on the field's value.
+    void popup(QLineEdit* field, const QStringList& items);
     // Picks a row as a click would.
     void choose(int row);
 
@@ -25,8 +26,12 @@ public:
     static QStringList hours(bool padded);
     static QStringList minutes(bool padded);
 
+signals:
+    // A row was picked for the field the list was opened for.
+    void picked(QLineEdit* field, int row);
+
 private:
-    std::function<void(int)> m_chosen;
+    QPointer<QLineEdit> m_field;
 };
 
 } // namespace velcrest
