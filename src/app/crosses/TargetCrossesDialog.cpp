@@ -113,7 +113,7 @@ void TargetCrossesDialog::Button1Click()
     m_choice.setSynchronise(RadioGroup1->itemIndex() == 0);
     if (!m_choice.accept(m_state))
         m_prompts.warn(this, m_state.messages.SystemMSG,
-                       m_state.messages.SettingsWriteError.arg(m_state.folder.regeditDir()));
+                       m_state.messages.FileWriteError.arg(m_state.folder.regeditDir()));
     // The chosen crosses' family decides which animations the editor offers.
     animation::GetAnimationList(m_state, m_state.crossFamily, m_state.fpCross);
     m_openedWithoutOk = false;

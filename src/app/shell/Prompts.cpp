@@ -12,7 +12,7 @@ bool saveSettings(IniFile& ini, Prompts& prompts, QWidget* parent, const Message
 {
     if (ini.save())
         return true;
-    prompts.warn(parent, messages.SystemMSG, messages.SettingsWriteError.arg(ini.path()));
+    prompts.warn(parent, messages.SystemMSG, messages.FileWriteError.arg(ini.path()));
     return false;
 }
 

@@ -48,7 +48,7 @@ const Messages::Entry Messages::kEntries[] = {
     VELCREST_MSG("NewMessage", HistoryDeleteAll),
     VELCREST_MSG("NewMessage", HistoryMissingProgram),
     VELCREST_MSG("NewMessage", AnimationTableError),
-    VELCREST_MSG("NewMessage", SettingsWriteError),
+    VELCREST_MSG("NewMessage", FileWriteError),
 };
 #undef VELCREST_MSG
 const int Messages::kEntryCount = int(sizeof(kEntries) / sizeof(kEntries[0]));

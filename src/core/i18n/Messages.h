@@ -20,8 +20,8 @@ struct Messages {
     QString HISTORYRESULT, HistoryOk, HistoryUnavailable, HistoryDeleteAll, HistoryMissingProgram;
     // [NewMessage], our own: tiaoping.ini's animation table stops at a bad line.
     QString AnimationTableError;
-    // [NewMessage], our own: a settings file could not be written.
-    QString SettingsWriteError;
+    // [NewMessage], our own: a file (settings, enrolments, the empty picture) could not be written.
+    QString FileWriteError;
 
     struct Entry {
         const char* section;
