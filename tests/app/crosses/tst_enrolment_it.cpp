@@ -115,7 +115,8 @@ private slots:
     {
         Rig r(QStringLiteral("/dev/velcrest-no-such-port"));
         r.enrol("LD010-0006");
-        QVERIFY(r.driver.shown.contains(QStringLiteral("frmPortErr")) || r.app->portError().isVisible());
+        // Over the enrolment window shown at start (not modal), the port help is a plain window.
+        QVERIFY(r.app->portError().isVisible());
         QCOMPARE(r.failures(), 1);
         QVERIFY(r.nothingWritten());
     }
