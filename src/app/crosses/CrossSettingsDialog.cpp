@@ -273,11 +273,7 @@ IniFile CrossSettingsDialog::settingsFile() const
 void CrossSettingsDialog::send(const QByteArray& payload, Framing framing)
 {
     m_state.progressClosePermission = false;
-    m_progress.showProgress();
-    m_progress.setStatusText(m_state.messages.Sending, link::ProgressReporter::kSuccessColour);
-    m_progress.setHelpPanelVisible(false);
-    m_progress.setProgress(0);
-    m_progress.setOkEnabled(false);
+    m_progress.begin(m_state.messages.Sending, false);
     // The link paints the cross's answer green or red; a port that never
     // opened is said in its own words.
     const link::LinkStatus status =

@@ -189,12 +189,7 @@ void SendController::allowClose(bool enableOk)
 
 void SendController::runSend(bool okEnabled)
 {
-    SendProgressDialog& progress = m_windows.progress;
-    progress.showProgress();
-    progress.setStatusText(SendProgressDialog::kWaiting, link::ProgressReporter::kSuccessColour);
-    progress.setHelpPanelVisible(false);
-    progress.setProgress(0);
-    progress.setOkEnabled(okEnabled);
+    m_windows.progress.begin(SendProgressDialog::kWaiting, okEnabled);
     m_history.setNames(historyNames());
     HistoryObserver observer(m_prompts, &m_windows.main, m_state.messages.SystemMSG);
     m_sequence->setObserver(&observer);

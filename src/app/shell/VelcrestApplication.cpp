@@ -121,12 +121,7 @@ public:
     void begin() override
     {
         m_state.progressClosePermission = false;
-        SendProgressDialog& p = m_app.progress();
-        p.showProgress();
-        p.setStatusText(SendProgressDialog::kWaiting, link::ProgressReporter::kSuccessColour);
-        p.setHelpPanelVisible(false);
-        p.setProgress(0);
-        p.setOkEnabled(false);
+        m_app.progress().begin(SendProgressDialog::kWaiting, false);
     }
 
     QString sendMasterFrame(const QString& cross, const QByteArray& payload) override
@@ -340,9 +335,6 @@ void VelcrestApplication::openItemDates(int slot)
     ItemDatesDialog& dates = itemDates();
     dates.setItem(slot);
     dates.exec();
-    ProgramLists* lists = m_main->programLists;
-    lists->refresh(0, lists->listview2->currentRow());
-    lists->refresh(1, lists->ListView3->currentRow());
 }
 
 HistoryStore& VelcrestApplication::history()
@@ -403,7 +395,7 @@ AppearanceDialog& VelcrestApplication::appearance()
 {
     return window(m_appearance, [this] {
         auto* w = new AppearanceDialog(m_state, m_platform.prompts, m_main.get());
-        w->setSkin(shell::formShowSettings(m_state).skin);
+        w->setSkin(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kSkin));
         return w;
     });
 }
@@ -477,7 +469,16 @@ HistoryWindow& VelcrestApplication::historyWindow()
 
 ItemDatesDialog& VelcrestApplication::itemDates()
 {
-    return window(m_itemDates, [this] { return new ItemDatesDialog(m_state, m_platform.time, m_main.get()); });
+    return window(m_itemDates, [this] {
+        auto* w = new ItemDatesDialog(m_state, m_platform.time, m_main.get());
+        // Its OK changed the item's captions in the programs.
+        connect(w, &ItemDatesDialog::captionsChanged, this, [this] {
+            ProgramLists* lists = m_main->programLists;
+            lists->refresh(0, lists->listview2->currentRow());
+            lists->refresh(1, lists->ListView3->currentRow());
+        });
+        return w;
+    });
 }
 
 LanguageDialog& VelcrestApplication::languageDialog()
@@ -638,7 +639,7 @@ void VelcrestApplication::changeLanguage(const QString& language)
     tiaoping::write(ini, tiaoping::kLanguage, language);
     if (!ini.save())
         m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG,
-                                m_state.messages.SettingsWriteError.arg(ini.path()));
+                                m_state.messages.FileWriteError.arg(ini.path()));
     animation::GetAnimationList(m_state, m_state.crossFamily, m_state.fpCross);
 }
 
@@ -654,7 +655,7 @@ void VelcrestApplication::FormShow()
     // The empty picture stands in for missing pictures when a program is saved.
     if (!shell::writeEmptyPicture(m_state.folder))
         m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG,
-                                m_state.messages.SettingsWriteError.arg(m_state.folder.file(QStringLiteral("1.bmp"))));
+                                m_state.messages.FileWriteError.arg(m_state.folder.file(QStringLiteral("1.bmp"))));
     AppearanceDialog::applySkin(s.skin);
     m_main->lbl4->setText(s.caption);
     m_state.animationNames = s.animationEntries;

@@ -103,18 +103,22 @@ UpgradeDialog::~UpgradeDialog() = default;
 
 upgrade::DeviceUpgrade& UpgradeDialog::upgrader()
 {
-    // The port setting may have changed since the last exchange.
-    m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
     if (!m_upgrade) {
         m_upgrade = std::make_unique<upgrade::DeviceUpgrade>(m_link, m_clock, m_state, m_state.folder);
         m_upgrade->setProgressReporter(m_progress.get());
         m_upgrade->setObserver(this);
     }
+    return *m_upgrade;
+}
+
+void UpgradeDialog::prepare()
+{
+    // The port setting and the language may have changed since the last action.
+    m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
     upgrade::UpgradeTexts texts;
     texts.load(loadLanguage(m_state.folder, m_state.language));
-    m_upgrade->setTexts(texts);
+    upgrader().setTexts(texts);
     m_monitor.overText = texts.UpgradeOver;
-    return *m_upgrade;
 }
 
 void UpgradeDialog::showEvent(QShowEvent* e)
@@ -128,6 +132,7 @@ void UpgradeDialog::FormShow()
     if (m_busy)
         return;
     emit handOverCleared();
+    prepare();
     pb1->setValue(0);
     Edit1->clear();
     btn2->setEnabled(false);
@@ -161,6 +166,7 @@ void UpgradeDialog::btn1Click()
 {
     if (m_busy)
         return;
+    prepare();
     setBusy(true);
     m_checked = upgrader().checkVersions();
     fillList();
@@ -174,6 +180,7 @@ void UpgradeDialog::btn2Click()
     const QString path = m_prompts.openFile(this, m_state.folder.path(), QStringLiteral("*.cross"));
     if (path.isEmpty())
         return;
+    prepare();
     setBusy(true);
     QString refusal;
     const bool ok = upgrader().choosePackage(path, &refusal);
@@ -189,6 +196,7 @@ void UpgradeDialog::btn3Click()
 {
     if (m_busy || Edit1->text().isEmpty())
         return;
+    prepare();
     setBusy(true);
     const upgrade::UploadResult result = upgrader().upload();
     setBusy(false);

@@ -62,6 +62,8 @@ private:
     void firmwareFrame(int frameBytes) override;
     void animationFrame(int frameBytes) override;
     upgrade::DeviceUpgrade& upgrader();
+    // Before each action: the stored port and the texts of the language.
+    void prepare();
     void fillList();
     void setBusy(bool busy);
 

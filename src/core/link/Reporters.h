@@ -18,6 +18,16 @@ public:
     // A send begins (the window comes up) and whether its OK button may be used.
     virtual void showProgress() {}
     virtual void setOkEnabled(bool) {}
+
+    // A new exchange: the window comes up with `text` in green, no help, an empty bar.
+    void begin(const QString& text, bool okEnabled)
+    {
+        showProgress();
+        setStatusText(text, kSuccessColour);
+        setHelpPanelVisible(false);
+        setProgress(0);
+        setOkEnabled(okEnabled);
+    }
 };
 
 // What the user must hear about the port itself (the port error window).
