@@ -166,7 +166,7 @@ public:
         if (e->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
-        if (!w || w->objectName() != u"btn1" || w->window() != &m_app.mainWindow() || !w->isEnabled())
+        if (!w || !w->isEnabled())
             return false;
         m_app.animationChooser().exec();
         return true;
@@ -289,8 +289,9 @@ void VelcrestApplication::wireMainWindow()
     if (QAction* entry = main.findChild<QAction*>(QStringLiteral("SetMain1")))
         connect(entry, &QAction::triggered, this, [this] { masterCross().exec(); });
 
+    // Only the animation button is watched, not every event of the program.
     m_animationFilter = new AnimationButtonFilter(*this);
-    qApp->installEventFilter(m_animationFilter);
+    editor->kindButtons[size_t(TLedProgram::mbAnimination)]->installEventFilter(m_animationFilter);
 
     connect(&main, &MainWindow::editProgramRequested, lists, [lists, editor](int selector, bool create) {
         // A new program starts with an animation, the edited one with a text.
