@@ -38,7 +38,7 @@ static void BM_KeystrokeSixtyCharacters(benchmark::State& state)
     AppState& app = velcrest.state();
     app.enrolledFlag = 1;
     app.crossFamily = 2;
-    app.programSelector = 0;
+    app.programSelector = ProgramSelector::Normal;
     ItemEditor* ed = velcrest.mainWindow().itemEditor;
     ed->enableKindButtons(true);
     ed->kindButtons[size_t(TLedProgram::mbtext)]->click();

@@ -39,15 +39,15 @@ struct FullProgram {
 
     FullProgram()
     {
-        state.programSelector = 0;
+        state.programSelector = ProgramSelector::Normal;
         const QStringList codes = item::pictureCodesWritten();
         for (int i = 0; i < kMaxNormalItems; ++i) {
             program::NewItem request;
             request.kind = TLedProgram::mbtext;
-            const auto r = program::createItem(state, 0, request);
+            const auto r = program::createItem(state, ProgramSelector::Normal, request);
             auto& d = state.programs[0].items[size_t(r.slot)];
             d.datastring = QStringLiteral("Pharmacie de garde, item %1").arg(i);
-            complete = program::commitItem(state, 0) && complete;
+            complete = program::commitItem(state, ProgramSelector::Normal) && complete;
             for (int k = 0; k < codes.size(); ++k) {
                 QFile f(item::bitmapSetFile(d.dirstr, codes[k]));
                 if (f.open(QIODevice::WriteOnly))

@@ -148,7 +148,7 @@ void BM_FullProgramSend(benchmark::State& state)
         LineTransport line(clock);
         AppState app;
         app.enabledAnimations = {1, 2, 3, 4, 5, 6};
-        app.programSelector = 0;
+        app.programSelector = ProgramSelector::Normal;
         if (!composeProgram(app, dir.path()) || !app.sendDatabase.add(kSerial)) {
             state.SkipWithError("the program could not be composed");
             return;

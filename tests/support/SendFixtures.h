@@ -69,7 +69,7 @@ inline void fillSendBuffer(AppState& state, const QStringList& targets)
     state.sendDatabase.Timeness = hours.timeness();
     state.sendDatabase.TimeStop = hours.timeStop();
     state.sendDatabase.TimeStart = hours.timeStart();
-    state.sendDatabase.Brightness = QString::fromLatin1(brightness::payload(2, state.programSelector == 1 ? 1 : 0));
+    state.sendDatabase.Brightness = QString::fromLatin1(brightness::payload(2, programIndex(state.programSelector)));
     state.messages.SendingOk = QStringLiteral("ok");
     state.messages.AnswerError = QStringLiteral("error");
     state.messages.ProgramName = QStringLiteral("Normal program");

@@ -120,11 +120,11 @@ struct Folder {
                   "[Message]\nSendingOk=Sent OK\nAnswerError=No answer\n");
     }
     // Saves the program into a table of the program folder.
-    QString table(int selector, const QList<TheAnimationData>& items, const QString& name)
+    QString table(ProgramSelector selector, const QList<TheAnimationData>& items, const QString& name)
     {
         AppState s(author.folder());
         s.programSelector = selector;
-        ProgramSlots& p = s.programs[size_t(selector)];
+        ProgramSlots& p = s.programs[size_t(programIndex(selector))];
         p.count = int(items.size());
         for (int i = 0; i < items.size(); ++i)
             p.items[size_t(i)] = items[i];

@@ -391,7 +391,7 @@ void ItemEditor::fillEffects(TLedProgram kind)
 void ItemEditor::kindButtonClick(TLedProgram kind)
 {
     ChgBtnColr(kind);
-    const int selector = m_state.programSelector == 1 ? 1 : 0;
+    const ProgramSelector selector = concrete(m_state.programSelector);
     m_state.programSelector = selector;
     emit discardPendingRequested(selector);
     OK->setEnabled(true);
@@ -422,7 +422,7 @@ void ItemEditor::kindButtonClick(TLedProgram kind)
             lst2->setCurrentRow(0);
         if (const TheAnimationData* d = current()) {
             QFont f = memo1->font();
-            f.setPointSize(selector == 1 || d->fontsize == 0 ? 9 : d->fontsize);
+            f.setPointSize(isStandby(selector) || d->fontsize == 0 ? 9 : d->fontsize);
             memo1->setFont(f);
         }
         showItem();
@@ -593,7 +593,7 @@ void ItemEditor::showItem()
 void ItemEditor::lst1Click(int row)
 {
     ItemsVisable(TLedProgram::mbAnimination, false);
-    const int selector = m_state.programSelector == 1 ? 1 : 0;
+    const ProgramSelector selector = concrete(m_state.programSelector);
     if (row < 0 || !program::animationAllowed(m_state, selector))
         return;
     emit discardPendingRequested(selector);

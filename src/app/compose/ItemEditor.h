@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/Selectors.h"
 #include "program/ItemRecords.h"
 
 #include <QList>
@@ -100,7 +101,7 @@ public:
 
 signals:
     // A new kind was chosen: the pending item of the program goes first.
-    void discardPendingRequested(int selector);
+    void discardPendingRequested(ProgramSelector selector);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

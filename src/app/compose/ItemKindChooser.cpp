@@ -121,7 +121,7 @@ bool ItemKindChooser::Button1Click()
     const int index = ComboBox1->currentIndex();
     if (index < 0 || index >= kKindCount)
         return false;
-    const int selector = m_state.programSelector == 1 ? 1 : 0;
+    const ProgramSelector selector = concrete(m_state.programSelector);
     program::NewItem request;
     request.kind = kindAt(index);
     request.animationIndex = ComboBox2->currentIndex();

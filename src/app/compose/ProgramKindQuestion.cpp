@@ -25,18 +25,18 @@ ProgramKindQuestion::ProgramKindQuestion(QWidget* parent) : QDialog(parent)
     layout->addWidget(Button1);
     layout->addWidget(Button2);
     connect(Button1, &QPushButton::clicked, this, [this] {
-        m_choice = 0;
+        m_choice = ProgramSelector::Normal;
         accept();
     });
     connect(Button2, &QPushButton::clicked, this, [this] {
-        m_choice = 1;
+        m_choice = ProgramSelector::Standby;
         accept();
     });
 }
 
-int ProgramKindQuestion::ask()
+ProgramSelector ProgramKindQuestion::ask()
 {
-    m_choice = -1;
+    m_choice = ProgramSelector::None;
     exec();
     return m_choice;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/Selectors.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -14,16 +16,16 @@ class ProgramKindQuestion : public QDialog {
 public:
     explicit ProgramKindQuestion(QWidget* parent = nullptr);
 
-    // 0 normal, 1 standby, -1 when closed without a choice.
-    int choice() const { return m_choice; }
-    int ask();
+    // None when closed without a choice.
+    ProgramSelector choice() const { return m_choice; }
+    ProgramSelector ask();
 
     QLabel* Label1;
     QPushButton* Button1;
     QPushButton* Button2;
 
 private:
-    int m_choice = -1;
+    ProgramSelector m_choice = ProgramSelector::None;
 };
 
 } // namespace velcrest

@@ -57,13 +57,13 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
 
-    auto build = [this, v](int selector) {
-        auto* box =
-            new QGroupBox(selector == 0 ? QStringLiteral("Normal program") : QStringLiteral("Standby program"), this);
-        box->setObjectName(selector == 0 ? QStringLiteral("normalBox") : QStringLiteral("standbyBox"));
+    auto build = [this, v](ProgramSelector selector) {
+        auto* box = new QGroupBox(
+            !isStandby(selector) ? QStringLiteral("Normal program") : QStringLiteral("Standby program"), this);
+        box->setObjectName(!isStandby(selector) ? QStringLiteral("normalBox") : QStringLiteral("standbyBox"));
         auto* g = new QGridLayout(box);
         g->setSpacing(4);
-        QListWidget* l = programList(box, selector == 0 ? "listview2" : "ListView3");
+        QListWidget* l = programList(box, !isStandby(selector) ? "listview2" : "ListView3");
         g->addWidget(l, 0, 0, 1, 4);
         const char* const names[2][6] = {
             {"Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button16", "button6"},
@@ -76,7 +76,7 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
                                  QStringLiteral("Preview the program"), QStringLiteral("Send the program")};
         std::array<QPushButton*, 6> b{};
         for (int i = 0; i < 6; ++i)
-            b[size_t(i)] = listButton(box, names[selector][i], captions[i], hints[i]);
+            b[size_t(i)] = listButton(box, names[programIndex(selector)][i], captions[i], hints[i]);
         g->addWidget(b[0], 1, 0);
         g->addWidget(b[1], 1, 1);
         g->addWidget(b[2], 1, 2);
@@ -91,22 +91,22 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
         QFont sf = b[5]->font();
         sf.setBold(true);
         b[5]->setFont(sf);
-        v->addWidget(box, selector == 0 ? 3 : 2);
+        v->addWidget(box, !isStandby(selector) ? 3 : 2);
         return std::make_tuple(box, l, b);
     };
     std::array<QPushButton*, 6> n{}, s{};
-    std::tie(normalBox, listview2, n) = build(0);
-    std::tie(standbyBox, ListView3, s) = build(1);
+    std::tie(normalBox, listview2, n) = build(ProgramSelector::Normal);
+    std::tie(standbyBox, ListView3, s) = build(ProgramSelector::Standby);
     Button3 = n[0], BitBtn1 = n[1], BitBtn2 = n[2], BitBtn3 = n[3], button16 = n[4], button6 = n[5];
     cxButton4 = s[0], cxButton3 = s[1], cxButton2 = s[2], cxButton1 = s[3], cxButton6 = s[4], cxButton5 = s[5];
 
     dateMenu = new DateWindowMenu(m_state, this);
     connect(dateMenu, &DateWindowMenu::captionsChanged, this, [this] {
-        refresh(0, listview2->currentRow());
-        refresh(1, ListView3->currentRow());
+        refresh(ProgramSelector::Normal, listview2->currentRow());
+        refresh(ProgramSelector::Standby, ListView3->currentRow());
     });
 
-    for (int sel : {0, 1}) {
+    for (ProgramSelector sel : kPrograms) {
         QListWidget* l = list(sel);
         l->installEventFilter(this);
         l->viewport()->installEventFilter(this);
@@ -125,24 +125,24 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
         connect(b[4], &QPushButton::clicked, this, [this, sel] { previewClick(sel); });
     }
     connect(button6, &QPushButton::clicked, this, [this] {
-        m_state.programSelector = 0;
+        m_state.programSelector = ProgramSelector::Normal;
         emit sendNormalRequested();
     });
     connect(cxButton5, &QPushButton::clicked, this, [this] {
-        m_state.programSelector = 1;
+        m_state.programSelector = ProgramSelector::Standby;
         emit sendStandbyRequested();
     });
     connect(m_editor.OK, &QPushButton::clicked, this, &ProgramLists::OKClick);
     connect(&m_editor, &ItemEditor::discardPendingRequested, this, &ProgramLists::discardPending);
     connect(&m_preview, &PreviewController::nextItemWanted, this, &ProgramLists::nextPreviewItem);
-    for (int sel : {0, 1})
+    for (ProgramSelector sel : kPrograms)
         for (QPushButton* b : {buttonsOf(sel)[4], buttonsOf(sel)[5]})
             b->setEnabled(false);
 }
 
-std::array<QPushButton*, 6> ProgramLists::buttonsOf(int selector) const
+std::array<QPushButton*, 6> ProgramLists::buttonsOf(ProgramSelector selector) const
 {
-    if (selector == 1)
+    if (isStandby(selector))
         return {cxButton4, cxButton3, cxButton2, cxButton1, cxButton6, cxButton5};
     return {Button3, BitBtn1, BitBtn2, BitBtn3, button16, button6};
 }
@@ -150,23 +150,23 @@ std::array<QPushButton*, 6> ProgramLists::buttonsOf(int selector) const
 void ProgramLists::setEnableof(bool enable)
 {
     listview2->setEnabled(enable);
-    for (QPushButton* b : buttonsOf(0))
+    for (QPushButton* b : buttonsOf(ProgramSelector::Normal))
         b->setEnabled(enable);
     ListView3->setEnabled(!enable);
-    for (QPushButton* b : buttonsOf(1))
+    for (QPushButton* b : buttonsOf(ProgramSelector::Standby))
         b->setEnabled(!enable);
 }
 
 void ProgramLists::setEnableALL(bool enable)
 {
-    for (int sel : {0, 1}) {
+    for (ProgramSelector sel : kPrograms) {
         list(sel)->setEnabled(enable);
         for (QPushButton* b : buttonsOf(sel))
             b->setEnabled(enable);
     }
 }
 
-void ProgramLists::refresh(int selector, int selectRow)
+void ProgramLists::refresh(ProgramSelector selector, int selectRow)
 {
     const ProgramSlots& p = program::slotsOf(m_state, selector);
     QListWidget* l = list(selector);
@@ -182,7 +182,7 @@ void ProgramLists::refresh(int selector, int selectRow)
     m_refreshing = false;
 }
 
-void ProgramLists::selectRow(int selector, int row)
+void ProgramLists::selectRow(ProgramSelector selector, int row)
 {
     QListWidget* l = list(selector);
     if (row >= 0 && row < l->count())
@@ -190,7 +190,7 @@ void ProgramLists::selectRow(int selector, int row)
     m_state.currentItem = row;
 }
 
-void ProgramLists::discardPending(int selector)
+void ProgramLists::discardPending(ProgramSelector selector)
 {
     program::discardPending(m_state, selector);
 }
@@ -200,7 +200,7 @@ void ProgramLists::ListView1Click()
     m_editor.showItem();
 }
 
-void ProgramLists::listClick(int selector, int row)
+void ProgramLists::listClick(ProgramSelector selector, int row)
 {
     QListWidget* l = list(selector);
     if (row < 0 || row >= l->count())
@@ -216,7 +216,7 @@ void ProgramLists::listClick(int selector, int row)
     ListView1Click();
 }
 
-void ProgramLists::checkChanged(int selector, QListWidgetItem* it)
+void ProgramLists::checkChanged(ProgramSelector selector, QListWidgetItem* it)
 {
     if (m_refreshing)
         return;
@@ -224,7 +224,7 @@ void ProgramLists::checkChanged(int selector, QListWidgetItem* it)
     ProgramSlots& p = program::slotsOf(m_state, selector);
     if (row < 0 || row >= p.count)
         return;
-    if (selector == 1) {
+    if (isStandby(selector)) {
         // Every standby item plays: its mark cannot be taken away.
         if (it->checkState() != Qt::Checked) {
             m_refreshing = true;
@@ -241,8 +241,8 @@ void ProgramLists::checkChanged(int selector, QListWidgetItem* it)
 
 void ProgramLists::OKClick()
 {
-    const int selector = m_state.programSelector == 1 ? 1 : 0;
-    setEnableof(selector == 0);
+    const ProgramSelector selector = concrete(m_state.programSelector);
+    setEnableof(!isStandby(selector));
     if (!program::commitItem(m_state, selector))
         return;
     m_editor.OK->setEnabled(false);
@@ -251,15 +251,15 @@ void ProgramLists::OKClick()
     setEnabled(true);
     buttonsOf(selector)[4]->setEnabled(true);
     buttonsOf(selector)[5]->setEnabled(true);
-    buttonsOf(1 - selector)[4]->setEnabled(false);
-    buttonsOf(1 - selector)[5]->setEnabled(false);
+    buttonsOf(otherProgram(selector))[4]->setEnabled(false);
+    buttonsOf(otherProgram(selector))[5]->setEnabled(false);
     const int last = program::slotsOf(m_state, selector).count - 1;
     refresh(selector, last);
     m_state.currentItem = last;
     emit brightnessChanged();
 }
 
-void ProgramLists::itemsReplaced(int selector, int added)
+void ProgramLists::itemsReplaced(ProgramSelector selector, int added)
 {
     const int count = program::slotsOf(m_state, selector).count;
     refresh(selector, count - 1);
@@ -268,14 +268,14 @@ void ProgramLists::itemsReplaced(int selector, int added)
     if (parentWidget())
         parentWidget()->setEnabled(true);
     setEnabled(true);
-    setEnableof(selector == 0);
+    setEnableof(!isStandby(selector));
     buttonsOf(selector)[4]->setEnabled(true);
     buttonsOf(selector)[5]->setEnabled(true);
     listClick(selector, count - 1);
     list(selector)->setFocus();
 }
 
-void ProgramLists::deleteClick(int selector)
+void ProgramLists::deleteClick(ProgramSelector selector)
 {
     QListWidget* l = list(selector);
     const int r = l->currentRow();
@@ -296,7 +296,7 @@ void ProgramLists::deleteClick(int selector)
     listClick(selector, next);
 }
 
-void ProgramLists::moveClick(int selector, int delta)
+void ProgramLists::moveClick(ProgramSelector selector, int delta)
 {
     QListWidget* l = list(selector);
     const int r = l->currentRow();
@@ -311,11 +311,11 @@ void ProgramLists::moveClick(int selector, int delta)
     ListView1Click();
 }
 
-void ProgramLists::deleteAllClick(int selector)
+void ProgramLists::deleteAllClick(ProgramSelector selector)
 {
     if (!m_prompts.confirm(this, m_state.messages.SystemMSG, m_state.messages.DeleteALL))
         return;
-    program::clearProgram(m_state, selector, selector == 1 ? kMaxStandbyItems : kSlots - 1);
+    program::clearProgram(m_state, selector, isStandby(selector) ? kMaxStandbyItems : kSlots - 1);
     refresh(selector);
     m_editor.OK->setEnabled(false);
     if (parentWidget())
@@ -324,10 +324,10 @@ void ProgramLists::deleteAllClick(int selector)
     m_editor.kindButtonClick(TLedProgram::mbAnimination);
 }
 
-void ProgramLists::clearProgram(int selector, bool strong)
+void ProgramLists::clearProgram(ProgramSelector selector, bool strong)
 {
     if (!strong && !m_prompts.confirm(this, m_state.messages.SystemMSG, m_state.messages.DeleteALL)) {
-        setEnableof(selector == 0);
+        setEnableof(!isStandby(selector));
         return;
     }
     program::clearProgram(m_state, selector);
@@ -337,7 +337,7 @@ void ProgramLists::clearProgram(int selector, bool strong)
         parentWidget()->setEnabled(false);
 }
 
-void ProgramLists::previewClick(int selector)
+void ProgramLists::previewClick(ProgramSelector selector)
 {
     QListWidget* l = list(selector);
     QPushButton* pressed = buttonsOf(selector)[4];
@@ -345,14 +345,14 @@ void ProgramLists::previewClick(int selector)
         return;
     const bool start = !m_preview.programPreviewRunning();
     m_previewSelector = selector;
-    for (int sel : {0, 1}) {
+    for (ProgramSelector sel : kPrograms) {
         list(sel)->setVisible(!start || sel == selector);
         for (QPushButton* b : buttonsOf(sel))
             b->setVisible(!start || b == pressed);
     }
     list(selector)->setVisible(true);
-    standbyBox->setVisible(!start || selector == 1);
-    normalBox->setVisible(!start || selector == 0);
+    standbyBox->setVisible(!start || isStandby(selector));
+    normalBox->setVisible(!start || !isStandby(selector));
     emit previewModeChanged(start);
     if (start) {
         m_preview.stopItemPreview();
@@ -372,7 +372,8 @@ void ProgramLists::previewClick(int selector)
 
 void ProgramLists::nextPreviewItem()
 {
-    const int sel = m_previewSelector < 0 ? (m_state.programSelector == 1 ? 1 : 0) : m_previewSelector;
+    const ProgramSelector sel =
+        m_previewSelector == ProgramSelector::None ? concrete(m_state.programSelector) : m_previewSelector;
     QListWidget* l = list(sel);
     if (l->count() == 0)
         return;
@@ -380,7 +381,7 @@ void ProgramLists::nextPreviewItem()
     listClick(sel, next);
 }
 
-void ProgramLists::sendFinished(int selector)
+void ProgramLists::sendFinished(ProgramSelector selector)
 {
     if (list(selector)->count() > 0)
         listClick(selector, 0);
@@ -394,7 +395,7 @@ int ProgramLists::chosenFamily()
     return m_state.crossFamily < 0 ? 2 : m_state.crossFamily;
 }
 
-void ProgramLists::newProgram(int selector)
+void ProgramLists::newProgram(ProgramSelector selector)
 {
     m_state.programSelector = selector;
     const int family = chosenFamily();
@@ -412,7 +413,7 @@ void ProgramLists::newProgram(int selector)
                 if (!r.ok()) {
                     // The program stays: it was not saved, so clearing it would lose it.
                     m_prompts.warn(this, m_state.messages.SystemMSG, QStringLiteral("%1\n%2").arg(path, r.detail));
-                    setEnableof(selector == 0);
+                    setEnableof(!isStandby(selector));
                     m_editor.enableKindButtons(true, false);
                     return;
                 }
@@ -420,16 +421,16 @@ void ProgramLists::newProgram(int selector)
         }
         clearProgram(selector, family != p.items[0].GBHDarray);
     } else {
-        setEnableof(selector == 0);
+        setEnableof(!isStandby(selector));
     }
     m_editor.enableKindButtons(true, false);
 }
 
-void ProgramLists::openProgram(int selector)
+void ProgramLists::openProgram(ProgramSelector selector)
 {
     m_state.programSelector = selector;
     const int family = chosenFamily();
-    setEnableof(selector == 0);
+    setEnableof(!isStandby(selector));
     const QString folder = m_state.folder.file(programtable::programFolder(selector, family));
     QDir().mkpath(folder);
     // The program in memory goes only once another one has been chosen.
@@ -453,33 +454,33 @@ void ProgramLists::openProgram(int selector)
     m_editor.enableKindButtons(true, false);
 }
 
-void ProgramLists::afterLoad(int selector)
+void ProgramLists::afterLoad(ProgramSelector selector)
 {
     refresh(selector, 0);
     if (parentWidget())
         parentWidget()->setEnabled(true);
-    setEnableof(selector == 0);
+    setEnableof(!isStandby(selector));
     buttonsOf(selector)[4]->setEnabled(true);
     buttonsOf(selector)[5]->setEnabled(true);
-    buttonsOf(1 - selector)[4]->setEnabled(false);
-    buttonsOf(1 - selector)[5]->setEnabled(false);
+    buttonsOf(otherProgram(selector))[4]->setEnabled(false);
+    buttonsOf(otherProgram(selector))[5]->setEnabled(false);
     emit brightnessChanged();
 }
 
 bool ProgramLists::eventFilter(QObject* watched, QEvent* e)
 {
-    for (int sel : {0, 1}) {
+    for (ProgramSelector sel : kPrograms) {
         QListWidget* l = list(sel);
         if (watched == l && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) {
             auto* ke = static_cast<QKeyEvent*>(e);
-            if (sel == 0 && e->type() == QEvent::KeyPress &&
+            if (!isStandby(sel) && e->type() == QEvent::KeyPress &&
                 (ke->modifiers() & Qt::ControlModifier || ke->key() == Qt::Key_Control)) {
                 if (!Ctrlpress)
                     Ctrlindex = l->currentRow();
                 Ctrlpress = true;
                 return false;
             }
-            if (sel == 0 && e->type() == QEvent::KeyRelease && ke->key() == Qt::Key_Control) {
+            if (!isStandby(sel) && e->type() == QEvent::KeyRelease && ke->key() == Qt::Key_Control) {
                 Ctrlpress = false;
                 Ctrlindex = -1;
                 return false;
@@ -488,16 +489,16 @@ bool ProgramLists::eventFilter(QObject* watched, QEvent* e)
                 listClick(sel, l->currentRow());
             return false;
         }
-        if (watched == l->viewport() && e->type() == QEvent::MouseButtonPress && sel == 0 && Ctrlpress) {
+        if (watched == l->viewport() && e->type() == QEvent::MouseButtonPress && !isStandby(sel) && Ctrlpress) {
             auto* me = static_cast<QMouseEvent*>(e);
             const int row = l->indexAt(me->position().toPoint()).row();
             if (row < 0 || Ctrlindex < 0)
                 return false;
-            m_state.programSelector = 0;
-            if (program::copyTimeWindow(m_state, 0, Ctrlindex, row))
-                refresh(0, row);
+            m_state.programSelector = ProgramSelector::Normal;
+            if (program::copyTimeWindow(m_state, ProgramSelector::Normal, Ctrlindex, row))
+                refresh(ProgramSelector::Normal, row);
             // A Ctrl click would otherwise take the selection away.
-            listClick(0, row);
+            listClick(ProgramSelector::Normal, row);
             return true;
         }
     }

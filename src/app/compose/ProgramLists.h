@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/Selectors.h"
 #include <QWidget>
 #include <array>
 
@@ -26,37 +27,37 @@ public:
                  QWidget* parent = nullptr);
 
     // The program's visible list and buttons, 0 normal, 1 standby.
-    QListWidget* list(int selector) const { return selector == 1 ? ListView3 : listview2; }
+    QListWidget* list(ProgramSelector selector) const { return isStandby(selector) ? ListView3 : listview2; }
 
     void setEnableof(bool enable);
     void setEnableALL(bool enable);
 
     // Rebuilds a list from its program's slots, keeping `selectRow` selected.
-    void refresh(int selector, int selectRow = -1);
-    void listClick(int selector, int row);
+    void refresh(ProgramSelector selector, int selectRow = -1);
+    void listClick(ProgramSelector selector, int row);
     // The hidden list's click: shows the current item of the selected program.
     void ListView1Click();
-    void discardPending(int selector);
+    void discardPending(ProgramSelector selector);
     void OKClick();
     // After a program was opened or restored: its list shown, its area enabled.
-    void afterLoad(int selector);
+    void afterLoad(ProgramSelector selector);
     // After the animation chooser replaced the program's animations: the
     // list shows them, the last one selected and opened.
-    void itemsReplaced(int selector, int added);
-    void deleteClick(int selector);
-    void moveClick(int selector, int delta);
-    void deleteAllClick(int selector);
-    void previewClick(int selector);
+    void itemsReplaced(ProgramSelector selector, int added);
+    void deleteClick(ProgramSelector selector);
+    void moveClick(ProgramSelector selector, int delta);
+    void deleteAllClick(ProgramSelector selector);
+    void previewClick(ProgramSelector selector);
     // Empties a program; without `strong` only after the user agreed.
-    void clearProgram(int selector, bool strong);
-    void DelFive(bool strong) { clearProgram(0, strong); }
-    void DelSix(bool strong) { clearProgram(1, strong); }
+    void clearProgram(ProgramSelector selector, bool strong);
+    void DelFive(bool strong) { clearProgram(ProgramSelector::Normal, strong); }
+    void DelSix(bool strong) { clearProgram(ProgramSelector::Standby, strong); }
     // The send of `selector` has finished: its first row is shown again.
-    void sendFinished(int selector);
+    void sendFinished(ProgramSelector selector);
 
     // Starting or opening a program from the start page.
-    void newProgram(int selector);
-    void openProgram(int selector);
+    void newProgram(ProgramSelector selector);
+    void openProgram(ProgramSelector selector);
 
     QGroupBox* normalBox;
     QGroupBox* standbyBox;
@@ -87,7 +88,7 @@ signals:
     // A normal item's check mark was clicked: the notice explains it.
     void checkNoticeWanted();
     // A program was read: its schedule string for the hours or periods window.
-    void timeSectionRead(int selector, const QString& timeSect);
+    void timeSectionRead(ProgramSelector selector, const QString& timeSect);
     // A commit or a load: the brightness window re-reads its settings.
     void brightnessChanged();
 
@@ -95,9 +96,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    std::array<QPushButton*, 6> buttonsOf(int selector) const;
-    void selectRow(int selector, int row);
-    void checkChanged(int selector, QListWidgetItem* it);
+    std::array<QPushButton*, 6> buttonsOf(ProgramSelector selector) const;
+    void selectRow(ProgramSelector selector, int row);
+    void checkChanged(ProgramSelector selector, QListWidgetItem* it);
     void nextPreviewItem();
     int chosenFamily();
 
@@ -106,7 +107,7 @@ private:
     ItemEditor& m_editor;
     Prompts& m_prompts;
     bool m_refreshing = false;
-    int m_previewSelector = -1;
+    ProgramSelector m_previewSelector = ProgramSelector::None;
 };
 
 } // namespace velcrest

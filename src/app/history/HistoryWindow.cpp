@@ -168,7 +168,7 @@ void HistoryWindow::CurrentNormalProgram()
 {
     const int normal = m_store.latest(HistoryStore::NormalProgram);
     if (normal != 0) {
-        program::clearProgram(m_state, 1);
+        program::clearProgram(m_state, ProgramSelector::Standby);
         if (restore(normal))
             report(m_last);
     }
@@ -179,7 +179,7 @@ void HistoryWindow::CurrentSpecialProgram()
 {
     const int standby = m_store.latest(HistoryStore::StandbyProgram);
     if (standby != 0) {
-        program::clearProgram(m_state, 0);
+        program::clearProgram(m_state, ProgramSelector::Normal);
         if (restore(standby))
             report(m_last);
     }

@@ -43,9 +43,9 @@ public:
 
 signals:
     // A restored entry is in the state: the windows show it (kinds of HistoryStore).
-    void restored(int kind);
+    void restored(HistoryStore::Kind kind);
     // Restore and send: the send of the restored kind is wanted.
-    void sendRequested(int kind);
+    void sendRequested(HistoryStore::Kind kind);
 
 protected:
     void showEvent(QShowEvent* e) override;

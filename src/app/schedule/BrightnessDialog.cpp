@@ -99,7 +99,7 @@ BrightnessDialog::BrightnessDialog(AppState& state, Prompts& prompts, QWidget* p
 
 int BrightnessDialog::program() const
 {
-    return m_state.programSelector == 1 ? 1 : 0;
+    return programIndex(m_state.programSelector);
 }
 
 void BrightnessDialog::choose(int code)
@@ -139,11 +139,11 @@ void BrightnessDialog::Button1Click()
     const BrightnessSetting stored = brightness::read(IniFile(m_state.folder.tiaopingIni()), program());
     m_state.sendDatabase.Brightness = QString::fromLatin1(brightness::payload(stored.code(), program()));
     m_confirmed = true;
-    const bool brightnessOnly = m_state.sendKind == 2;
+    const bool brightnessOnly = m_state.sendKind == SendKind::Brightness;
     accept();
     if (brightnessOnly)
         emit sendRequested();
-    m_state.sendKind = 0;
+    m_state.sendKind = SendKind::FullProgram;
 }
 
 void BrightnessDialog::done(int r)
@@ -153,7 +153,7 @@ void BrightnessDialog::done(int r)
     m_state.history.brightMode = stored.mode;
     if (!m_confirmed) {
         m_state.cancelFlag = true;
-        m_state.sendKind = 0;
+        m_state.sendKind = SendKind::FullProgram;
     }
     QDialog::done(r);
 }

@@ -335,11 +335,11 @@ void OpeningHoursDialog::Button9Click()
     saveSettings(ini, m_prompts, this, m_state.messages);
     m_state.timeSection = m_hours.timeSection();
     m_confirmed = true;
-    const bool hoursOnly = m_state.sendKind == 3;
+    const bool hoursOnly = m_state.sendKind == SendKind::OpeningHours;
     accept();
     if (hoursOnly)
         emit sendRequested();
-    m_state.sendKind = 0;
+    m_state.sendKind = SendKind::FullProgram;
 }
 
 void OpeningHoursDialog::done(int r)
@@ -348,7 +348,7 @@ void OpeningHoursDialog::done(int r)
     m_state.history.lastOpeningHours = m_state.timeSection;
     if (!m_confirmed) {
         m_state.cancelFlag = true;
-        m_state.sendKind = 0;
+        m_state.sendKind = SendKind::FullProgram;
     }
     QDialog::done(r);
 }

@@ -204,7 +204,7 @@ void SpecialPeriodsDialog::Button1Click()
     saveSettings(ini, m_prompts, this, m_state.messages);
     m_state.timeSection = m_periods.timeSection();
     m_confirmed = true;
-    m_state.sendKind = 0;
+    m_state.sendKind = SendKind::FullProgram;
     accept();
 }
 
@@ -214,7 +214,7 @@ void SpecialPeriodsDialog::done(int r)
     m_state.history.lastSpecialPeriods = m_state.timeSection;
     if (!m_confirmed) {
         m_state.cancelFlag = true;
-        m_state.sendKind = 0;
+        m_state.sendKind = SendKind::FullProgram;
     }
     QDialog::done(r);
 }

@@ -75,17 +75,17 @@ bool SendController::chooseTargets()
 
 void SendController::sendNormal()
 {
-    sendButton(0);
+    sendButton(ProgramSelector::Normal);
 }
 
 void SendController::sendStandby()
 {
-    sendButton(1);
+    sendButton(ProgramSelector::Standby);
 }
 
 void SendController::TimeMenuClick()
 {
-    m_state.sendKind = 1;
+    m_state.sendKind = SendKind::Clock;
     sendNormal();
 }
 
@@ -93,7 +93,7 @@ void SendController::BrightMenuClick()
 {
     if (m_busy)
         return;
-    m_state.sendKind = 2;
+    m_state.sendKind = SendKind::Brightness;
     m_windows.brightness.exec();
 }
 
@@ -101,11 +101,11 @@ void SendController::HourMenuClick()
 {
     if (m_busy)
         return;
-    m_state.sendKind = 3;
+    m_state.sendKind = SendKind::OpeningHours;
     m_windows.openingHours.exec();
 }
 
-void SendController::resend(int historyKind, const QStringList& serials)
+void SendController::resend(HistoryStore::Kind historyKind, const QStringList& serials)
 {
     m_windows.targets.setHistorySerials(serials);
     switch (historyKind) {
@@ -129,7 +129,7 @@ void SendController::resend(int historyKind, const QStringList& serials)
     }
 }
 
-void SendController::sendButton(int selector)
+void SendController::sendButton(ProgramSelector selector)
 {
     // One send at a time: the waits serve events, so a second click could come in.
     if (m_busy)
@@ -137,10 +137,10 @@ void SendController::sendButton(int selector)
     m_busy = true;
     m_state.programSelector = selector;
     m_state.history.flags = {};
-    m_state.history.Style = selector == 0 ? 4 : 5;
+    m_state.history.Style = isStandby(selector) ? HistoryStore::StandbyProgram : HistoryStore::NormalProgram;
     if (m_state.enrolledFlag == 0) {
         tell(m_state.messages.Registerfirst);
-        m_state.sendKind = 0;
+        m_state.sendKind = SendKind::FullProgram;
         m_busy = false;
         return;
     }
@@ -170,7 +170,7 @@ void SendController::sendButton(int selector)
     }
     if (!go) {
         m_state.progressClosePermission = true;
-        m_state.sendKind = 0;
+        m_state.sendKind = SendKind::FullProgram;
         m_busy = false;
         return;
     }
@@ -182,7 +182,7 @@ void SendController::sendButton(int selector)
 void SendController::allowClose(bool enableOk)
 {
     m_state.progressClosePermission = true;
-    m_state.sendKind = 0;
+    m_state.sendKind = SendKind::FullProgram;
     if (enableOk)
         m_windows.progress.setOkEnabled(true);
 }
@@ -201,8 +201,8 @@ void SendController::runSend(bool okEnabled)
 void SendController::FormShowSerial()
 {
     switch (m_state.sendKind) {
-    case 0: {
-        const bool standby = m_state.programSelector == 1;
+    case SendKind::FullProgram: {
+        const bool standby = isStandby(m_state.programSelector);
         QDialog& hoursWindow =
             standby ? static_cast<QDialog&>(m_windows.specialPeriods) : static_cast<QDialog&>(m_windows.openingHours);
         m_windows.brightness.exec();
@@ -228,11 +228,11 @@ void SendController::FormShowSerial()
             runSend(false);
         break;
     }
-    case 1:
-    case 3:
+    case SendKind::Clock:
+    case SendKind::OpeningHours:
         runSend(false);
         break;
-    case 2:
+    case SendKind::Brightness:
         runSend(true);
         break;
     default:

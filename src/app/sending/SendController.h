@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/Selectors.h"
 #include "history/HistoryStore.h"
 #include "history/SendHistory.h"
 #include "link/SendSequence.h"
@@ -47,7 +48,7 @@ public:
     void BrightMenuClick();
     void HourMenuClick();
     // A re-send from the history: the target choice offers the entry's crosses.
-    void resend(int historyKind, const QStringList& serials);
+    void resend(HistoryStore::Kind historyKind, const QStringList& serials);
 
     // The step between target choice and the send.
     void FormShowSerial();
@@ -62,10 +63,10 @@ signals:
     // A send is about to talk to the crosses: the previews stop.
     void sendStarting();
     // A send button's flow ended; `selector` is the program it sent.
-    void sendFinished(int selector);
+    void sendFinished(ProgramSelector selector);
 
 private:
-    void sendButton(int selector);
+    void sendButton(ProgramSelector selector);
     void runSend(bool okEnabled);
     void allowClose(bool enableOk);
     bool chooseTargets();

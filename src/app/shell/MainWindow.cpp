@@ -189,16 +189,16 @@ void MainWindow::btn11Click()
 {
     if (m_state.enrolledFlag == 0)
         return;
-    m_state.programSelector = 0;
-    emit editProgramRequested(0, false);
+    m_state.programSelector = ProgramSelector::Normal;
+    emit editProgramRequested(ProgramSelector::Normal, false);
 }
 
 void MainWindow::btn12Click()
 {
     if (m_state.enrolledFlag == 0)
         return;
-    m_state.programSelector = 1;
-    emit editProgramRequested(1, false);
+    m_state.programSelector = ProgramSelector::Standby;
+    emit editProgramRequested(ProgramSelector::Standby, false);
 }
 
 void MainWindow::applyLanguageExtras(const LanguageExtras& extras)

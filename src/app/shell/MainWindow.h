@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/Selectors.h"
 #include <QMainWindow>
 
 class QAction;
@@ -73,7 +74,7 @@ public:
 
 signals:
     // The user asked to edit a program (0 normal, 1 standby); create: a new one.
-    void editProgramRequested(int selector, bool create);
+    void editProgramRequested(ProgramSelector selector, bool create);
     void faqRequested();
     void guideRequested();
     void closing();

@@ -265,8 +265,8 @@ void VelcrestApplication::wireMainWindow()
     connect(main.MARLOW1, &QAction::triggered, this, [this] { about().exec(); });
     connect(&main, &MainWindow::faqRequested, this, &VelcrestApplication::openFaq);
     connect(&main, &MainWindow::guideRequested, this, [this] {
-        const int choice = programKindQuestion().ask();
-        if (choice >= 0) {
+        const ProgramSelector choice = programKindQuestion().ask();
+        if (choice != ProgramSelector::None) {
             m_state.programSelector = choice;
             emit m_main->editProgramRequested(choice, true);
         }
@@ -293,7 +293,7 @@ void VelcrestApplication::wireMainWindow()
     m_animationFilter = new AnimationButtonFilter(*this);
     editor->kindButtons[size_t(TLedProgram::mbAnimination)]->installEventFilter(m_animationFilter);
 
-    connect(&main, &MainWindow::editProgramRequested, lists, [lists, editor](int selector, bool create) {
+    connect(&main, &MainWindow::editProgramRequested, lists, [lists, editor](ProgramSelector selector, bool create) {
         // A new program starts with an animation, the edited one with a text.
         if (create) {
             lists->newProgram(selector);
@@ -320,12 +320,12 @@ void VelcrestApplication::wireMainWindow()
     main.resize(std::max(main.width(), 1000), std::max(main.height(), 700));
 }
 
-void VelcrestApplication::showProgramTimeSection(int selector, const QString& timeSect)
+void VelcrestApplication::showProgramTimeSection(ProgramSelector selector, const QString& timeSect)
 {
     // A table without a schedule keeps the hours in force.
     if (timeSect.trimmed().isEmpty())
         return;
-    if (selector == 1)
+    if (isStandby(selector))
         specialPeriods().Writeini(timeSect);
     else
         openingHours().Writeini(timeSect);
@@ -361,7 +361,7 @@ SendController& VelcrestApplication::sends()
             main.preview->stopProgramPreview();
         });
         connect(m_sends, &SendController::sendFinished, this,
-                [&main](int selector) { main.programLists->sendFinished(selector); });
+                [&main](ProgramSelector selector) { main.programLists->sendFinished(selector); });
     }
     return *m_sends;
 }
@@ -380,9 +380,8 @@ AnimationChooserDialog& VelcrestApplication::animationChooser()
 {
     return window(m_animationChooser, [this] {
         auto* w = new AnimationChooserDialog(m_state, m_platform.prompts, m_main.get());
-        connect(w, &AnimationChooserDialog::applied, this, [this](int added) {
-            m_main->programLists->itemsReplaced(m_state.programSelector == 1 ? 1 : 0, added);
-        });
+        connect(w, &AnimationChooserDialog::applied, this,
+                [this](int added) { m_main->programLists->itemsReplaced(concrete(m_state.programSelector), added); });
         return w;
     });
 }
@@ -451,13 +450,13 @@ HistoryWindow& VelcrestApplication::historyWindow()
 {
     return window(m_historyWindow, [this] {
         auto* w = new HistoryWindow(m_state, history(), m_platform.prompts, m_main.get());
-        connect(w, &HistoryWindow::restored, this, [this](int kind) {
+        connect(w, &HistoryWindow::restored, this, [this](HistoryStore::Kind kind) {
             if (kind == HistoryStore::NormalProgram)
-                m_main->programLists->afterLoad(0);
+                m_main->programLists->afterLoad(ProgramSelector::Normal);
             else if (kind == HistoryStore::StandbyProgram)
-                m_main->programLists->afterLoad(1);
+                m_main->programLists->afterLoad(ProgramSelector::Standby);
         });
-        connect(w, &HistoryWindow::sendRequested, this, [this, w](int kind) {
+        connect(w, &HistoryWindow::sendRequested, this, [this, w](HistoryStore::Kind kind) {
             // A re-send offers the crosses the entry went to.
             QStringList serials;
             for (const HistoryStore::Target& t : w->openHistory().targets)
@@ -475,8 +474,8 @@ ItemDatesDialog& VelcrestApplication::itemDates()
         // Its OK changed the item's captions in the programs.
         connect(w, &ItemDatesDialog::captionsChanged, this, [this] {
             ProgramLists* lists = m_main->programLists;
-            lists->refresh(0, lists->listview2->currentRow());
-            lists->refresh(1, lists->ListView3->currentRow());
+            lists->refresh(ProgramSelector::Normal, lists->listview2->currentRow());
+            lists->refresh(ProgramSelector::Standby, lists->ListView3->currentRow());
         });
         return w;
     });

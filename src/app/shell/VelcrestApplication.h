@@ -129,7 +129,7 @@ private:
     void translateAll(const QString& language);
     void wireMainWindow();
     void runHistoryCommand(const shell::CopyDataCommand& command);
-    void showProgramTimeSection(int selector, const QString& timeSect);
+    void showProgramTimeSection(ProgramSelector selector, const QString& timeSect);
     void openItemDates(int slot);
 
     AppState m_state;

@@ -80,7 +80,8 @@ RestoreResult GetdateFromAccess(const HistoryStore& store, int bianhao, AppState
     }
 
     if (program) {
-        const int selector = s.kind == HistoryStore::NormalProgram ? 0 : 1;
+        const ProgramSelector selector =
+            s.kind == HistoryStore::NormalProgram ? ProgramSelector::Normal : ProgramSelector::Standby;
         state.programSelector = selector;
         const programtable::Result opened = OpenHistoryofProgramData(state, s.path);
         if (opened.status != programtable::Status::Ok && opened.status != programtable::Status::Partial)

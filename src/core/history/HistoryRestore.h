@@ -14,7 +14,7 @@ class AppState;
 // program into the program it was sent from.
 struct RestoreResult {
     bool restored = false; // false: no such entry (nothing changed)
-    int kind = -1;
+    HistoryStore::Kind kind = HistoryStore::Clock;
     QList<HistoryStore::Target> targets;
     QDateTime syncTime;
     // What could not be put back; the rest was restored.

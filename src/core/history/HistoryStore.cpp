@@ -187,6 +187,13 @@ bool HistoryStore::recordResult(int bianhao, const QString& serial, bool ok)
                 {bianhao, serial, boolValue(ok)});
 }
 
+std::optional<HistoryStore::Kind> HistoryStore::kindOf(int stored)
+{
+    if (stored < Clock || stored > StandbyProgram)
+        return std::nullopt;
+    return Kind(stored);
+}
+
 QList<HistoryStore::Row> HistoryStore::list() const
 {
     QList<Row> rows;
@@ -195,8 +202,10 @@ QList<HistoryStore::Row> HistoryStore::list() const
         m_error = q.lastError().text();
         return rows;
     }
+    // Rows of no known kind (written by something else) are not listed.
     while (q.next())
-        rows.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(), {}});
+        if (const std::optional<Kind> kind = kindOf(q.value(1).toInt()))
+            rows.append({q.value(0).toInt(), *kind, q.value(2).toString(), q.value(3).toString(), {}});
 
     QSqlQuery r(QSqlDatabase::database(m_connection, false));
     for (Row& row : rows) {
@@ -233,8 +242,11 @@ HistoryStore::Stored HistoryStore::read(int bianhao) const
     };
     if (!select(QStringLiteral("SELECT ID FROM List WHERE Bianhao = ?")) || !q.next())
         return s;
+    const std::optional<Kind> kind = kindOf(q.value(0).toInt());
+    if (!kind)
+        return s;
     s.found = true;
-    s.kind = q.value(0).toInt();
+    s.kind = *kind;
     const QString brightTable = s.kind == StandbyProgram ? QStringLiteral("Bright2") : QStringLiteral("Bright");
     if (select(QStringLiteral("SELECT Bright, Brightauto FROM %1 WHERE ID = ?").arg(brightTable)) && q.next())
         s.brightness = q.value(0).toString() + u',' + q.value(1).toString();
@@ -253,7 +265,7 @@ HistoryStore::Stored HistoryStore::read(int bianhao) const
     return s;
 }
 
-int HistoryStore::latest(int kind) const
+int HistoryStore::latest(Kind kind) const
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("SELECT Bianhao FROM List WHERE ID = ? ORDER BY Datatime DESC, Bianhao DESC LIMIT 1"));

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <QStringList>
 
 namespace velcrest {
@@ -21,6 +22,8 @@ public:
         NormalProgram = 4,
         StandbyProgram = 5
     };
+    // The kind a stored List.ID names; nothing for a value no send writes.
+    static std::optional<Kind> kindOf(int stored);
 
     struct Target {
         QString serial;
@@ -42,7 +45,7 @@ public:
 
     struct Row {
         int bianhao = 0;
-        int kind = 0;
+        Kind kind = Clock;
         QString time;
         QString name;
         QString result; // "" before the outcome is known
@@ -50,8 +53,8 @@ public:
 
     // What an entry holds, for restoring it.
     struct Stored {
-        bool found = false;
-        int kind = -1;
+        bool found = false; // false also for an entry of no known kind
+        Kind kind = Clock;
         QString brightness;    // "level,mode" from Bright (or Bright2 for kind 5)
         QString normalPeriod;  // the last NormalTimePeriod row's string
         QString specialPeriod; // the first SpecialTimePeriod row's string
@@ -85,7 +88,7 @@ public:
     QList<Row> list() const;
     Stored read(int bianhao) const;
     // The newest entry of a kind (by time), or 0.
-    int latest(int kind) const;
+    int latest(Kind kind) const;
 
     // Deletes every entry and every file under tempDir (folders stay; links
     // are removed, never followed).

@@ -13,22 +13,22 @@ SendHistory::SendHistory(HistoryStore& store) : m_store(store), m_now([] { retur
 bool SendHistory::recordSend(AppState& state, const QString& master, QString* error)
 {
     m_id = 0;
-    const bool standby = state.programSelector == 1;
+    const bool standby = isStandby(state.programSelector);
     HistoryStore::Entry e;
     e.time = m_now();
     e.brightLevel = state.history.brightLevel;
     e.brightMode = state.history.brightMode;
     switch (state.sendKind) {
-    case 0:
+    case SendKind::FullProgram:
         e.kind = standby ? HistoryStore::StandbyProgram : HistoryStore::NormalProgram;
         e.name = standby ? state.messages.ProgramCName : state.messages.ProgramName;
         e.timePeriod = standby ? state.history.lastSpecialPeriods : state.history.lastOpeningHours;
         break;
-    case 1:
+    case SendKind::Clock:
         e.kind = HistoryStore::Clock;
         e.name = m_names.clock;
         break;
-    case 2:
+    case SendKind::Brightness:
         e.kind = HistoryStore::Brightness;
         e.name = m_names.brightness;
         break;
@@ -53,7 +53,7 @@ bool SendHistory::recordSend(AppState& state, const QString& master, QString* er
         return false;
     }
     state.history.Style = e.kind;
-    if (state.sendKind != 0)
+    if (state.sendKind != SendKind::FullProgram)
         return true;
     // The program as it goes out, so that the entry can be restored and sent again.
     const QString temp = folder + QStringLiteral("/temp");

@@ -80,7 +80,7 @@ ProgramTransfer::Result ProgramTransfer::fail(LinkStatus status, const QString& 
 
 ProgramTransfer::Result ProgramTransfer::run(int mode, const QString& data, const QString& serial)
 {
-    const bool standby = m_state.programSelector == 1;
+    const bool standby = isStandby(m_state.programSelector);
     if ((mode == StopTime || mode == StartTime) && standby)
         return {};
     if (mode != Items && mode != Hours && mode != StopTime && mode != StartTime)
@@ -103,7 +103,7 @@ ProgramTransfer::Result ProgramTransfer::settingFrame(int mode, const QString& d
 {
     std::uint8_t command = cmd::kStopTime;
     if (mode == Hours)
-        command = m_state.programSelector == 1 ? cmd::kSpecialPeriods : cmd::kOpeningHours;
+        command = isStandby(m_state.programSelector) ? cmd::kSpecialPeriods : cmd::kOpeningHours;
     else if (mode == StartTime)
         command = cmd::kStartTime;
     const QByteArray bytes = dataBytes(data);
@@ -132,7 +132,7 @@ LinkStatus ProgramTransfer::sendItemFrame(const QByteArray& frame, std::uint8_t 
 
 ProgramTransfer::Result ProgramTransfer::items(const QString& serial)
 {
-    const bool standby = m_state.programSelector == 1;
+    const bool standby = isStandby(m_state.programSelector);
     ProgramSlots& program = m_state.currentProgram();
     const QString panel = panelTypeCode(serial);
     const int chunkLength = itemChunkLength(panel);

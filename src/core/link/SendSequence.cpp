@@ -137,13 +137,13 @@ SendSummary SendSequence::SendRecord()
 
     if (m_state.sendingRefused) {
         summary.refused = true;
-        m_state.sendKind = 0;
+        m_state.sendKind = SendKind::FullProgram;
         return summary;
     }
 
-    const bool normal = m_state.programSelector != 1;
+    const bool normal = !isStandby(m_state.programSelector);
     switch (m_state.sendKind) {
-    case 0:
+    case SendKind::FullProgram:
         for (const QString& serial : targets)
             note(summary, serial, SendStep::Master, m_link.sendFramedAA(masterPayload(serial, m_master), true));
         for (const QString& serial : targets) {
@@ -160,15 +160,15 @@ SendSummary SendSequence::SendRecord()
         }
         note(summary, {}, SendStep::StartDisplay, m_link.sendRaw(wire::kStartDisplay));
         break;
-    case 1:
+    case SendKind::Clock:
         for (const QString& serial : targets)
             sendClock(summary, serial);
         break;
-    case 2:
+    case SendKind::Brightness:
         for (const QString& serial : targets)
             sendBrightness(summary, serial);
         break;
-    case 3:
+    case SendKind::OpeningHours:
         for (const QString& serial : targets) {
             sendTransfer(summary, serial, ProgramTransfer::Hours, db.Timeness);
             if (normal) {
@@ -180,7 +180,7 @@ SendSummary SendSequence::SendRecord()
     default:
         break;
     }
-    m_state.sendKind = 0;
+    m_state.sendKind = SendKind::FullProgram;
 
     // The window ends on the outcome of the whole send: a failed step stays
     // visible though later ones went through, and a port that never opened is

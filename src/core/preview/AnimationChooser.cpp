@@ -6,10 +6,10 @@
 
 namespace velcrest {
 
-void AnimationChooser::open(AppState& state, int selector)
+void AnimationChooser::open(AppState& state, ProgramSelector selector)
 {
     m_state = &state;
-    m_selector = selector == 1 ? 1 : 0;
+    m_selector = concrete(selector);
     m_limit = program::animationLimit(state, m_selector);
     m_standbyLimit = state.speAniTotal;
     m_entries.resize(state.enabledAnimations.size());
@@ -78,7 +78,7 @@ void AnimationChooser::setStatic(int i, bool on)
 
 QString AnimationChooser::withLimit(const QString& text) const
 {
-    if (m_selector != 1)
+    if (!isStandby(m_selector))
         return text;
     QString t = text;
     return t.replace(QStringLiteral("15"), QString::number(m_standbyLimit));

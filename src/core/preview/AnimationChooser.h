@@ -1,6 +1,7 @@
 #pragma once
 
 #include "program/ItemRecords.h"
+#include "state/Selectors.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,9 +27,9 @@ public:
     // enabled animation, captioned with its name; the program's animation
     // items are checked with their settings. Clears the random-enable flag
     // when nothing checked is random.
-    void open(AppState& state, int selector);
+    void open(AppState& state, ProgramSelector selector);
 
-    int selector() const { return m_selector; }
+    ProgramSelector selector() const { return m_selector; }
     int limit() const { return m_limit; }
     int size() const { return int(m_entries.size()); }
     const Entry& entry(int i) const { return m_entries[size_t(i)]; }
@@ -60,7 +61,7 @@ private:
 
     std::vector<Entry> m_entries;
     AppState* m_state = nullptr;
-    int m_selector = 0;
+    ProgramSelector m_selector = ProgramSelector::Normal;
     int m_limit = 15;
     int m_standbyLimit = 2;
 };

@@ -209,9 +209,9 @@ QString datePrefix(QDate first, QDate last)
     return QStringLiteral("%1/%2 To %3/%4  ").arg(first.day()).arg(first.month()).arg(last.day()).arg(last.month());
 }
 
-QString textLabel(int programSelector, bool twoLine, int k)
+QString textLabel(ProgramSelector programSelector, bool twoLine, int k)
 {
-    const QChar sep = programSelector == 1 ? u'_' : u'.';
+    const QChar sep = isStandby(programSelector) ? u'_' : u'.';
     return (twoLine ? QStringLiteral("Text2") : QStringLiteral("Texte")) + sep + QString::number(k);
 }
 
@@ -254,24 +254,24 @@ QStringList pictureCodesRestored()
 
 namespace program {
 
-ProgramSlots& slotsOf(AppState& state, int selector)
+ProgramSlots& slotsOf(AppState& state, ProgramSelector selector)
 {
-    return state.programs[selector == 1 ? 1 : 0];
+    return state.programs[size_t(programIndex(selector))];
 }
 
-const ProgramSlots& slotsOf(const AppState& state, int selector)
+const ProgramSlots& slotsOf(const AppState& state, ProgramSelector selector)
 {
-    return state.programs[selector == 1 ? 1 : 0];
+    return state.programs[size_t(programIndex(selector))];
 }
 
-int itemLimit(int selector)
+int itemLimit(ProgramSelector selector)
 {
-    return selector == 1 ? kMaxStandbyItems : kMaxNormalItems;
+    return isStandby(selector) ? kMaxStandbyItems : kMaxNormalItems;
 }
 
-int animationLimit(const AppState& state, int selector)
+int animationLimit(const AppState& state, ProgramSelector selector)
 {
-    return selector == 1 ? state.speAniTotal : state.aniTotal;
+    return isStandby(selector) ? state.speAniTotal : state.aniTotal;
 }
 
 int animationCount(const ProgramSlots& program)
@@ -283,7 +283,7 @@ int animationCount(const ProgramSlots& program)
     return n;
 }
 
-bool animationAllowed(const AppState& state, int selector)
+bool animationAllowed(const AppState& state, ProgramSelector selector)
 {
     return animationCount(slotsOf(state, selector)) < animationLimit(state, selector);
 }
@@ -313,11 +313,11 @@ bool writeBlackBitmap(const QString& path)
 
 } // namespace
 
-CreateResult createItem(AppState& state, int selector, const NewItem& request)
+CreateResult createItem(AppState& state, ProgramSelector selector, const NewItem& request)
 {
     ProgramSlots& p = slotsOf(state, selector);
     const int slot = p.count;
-    if ((selector != 1 && slot >= kMaxNormalItems) || slot >= kSlots)
+    if ((!isStandby(selector) && slot >= kMaxNormalItems) || slot >= kSlots)
         return {CreateStatus::ProgramFull, -1};
     if (request.kind == TLedProgram::mbAnimination &&
         (request.animationIndex < 0 || request.animationIndex >= kAnimationTypeLimit - 1))
@@ -394,7 +394,7 @@ CreateResult createItem(AppState& state, int selector, const NewItem& request)
     return result;
 }
 
-bool commitItem(AppState& state, int selector)
+bool commitItem(AppState& state, ProgramSelector selector)
 {
     ProgramSlots& p = slotsOf(state, selector);
     if (!p.pending || p.count >= itemLimit(selector))
@@ -404,12 +404,12 @@ bool commitItem(AppState& state, int selector)
     return true;
 }
 
-void discardPending(AppState& state, int selector)
+void discardPending(AppState& state, ProgramSelector selector)
 {
     slotsOf(state, selector).pending = false;
 }
 
-bool deleteItem(AppState& state, int selector, int row)
+bool deleteItem(AppState& state, ProgramSelector selector, int row)
 {
     ProgramSlots& p = slotsOf(state, selector);
     p.pending = false;
@@ -424,7 +424,7 @@ bool deleteItem(AppState& state, int selector, int row)
     return true;
 }
 
-bool moveItem(AppState& state, int selector, int row, int delta)
+bool moveItem(AppState& state, ProgramSelector selector, int row, int delta)
 {
     ProgramSlots& p = slotsOf(state, selector);
     const int other = row + delta;
@@ -443,7 +443,7 @@ bool moveItem(AppState& state, int selector, int row, int delta)
     return true;
 }
 
-void clearProgram(AppState& state, int selector, int lastFlagSlot)
+void clearProgram(AppState& state, ProgramSelector selector, int lastFlagSlot)
 {
     ProgramSlots& p = slotsOf(state, selector);
     p.count = 0;
@@ -451,7 +451,7 @@ void clearProgram(AppState& state, int selector, int lastFlagSlot)
     state.dateWindows.clearFlags(0, lastFlagSlot);
 }
 
-bool copyTimeWindow(AppState& state, int selector, int from, int to)
+bool copyTimeWindow(AppState& state, ProgramSelector selector, int from, int to)
 {
     ProgramSlots& p = slotsOf(state, selector);
     if (from < 0 || from >= p.count || to < 0 || to >= p.count)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/Selectors.h"
 #include "program/ItemRecords.h"
 
 #include <QDate>
@@ -79,7 +80,7 @@ QString withDatePrefix(const QString& caption, const QString& prefix);
 // "15/3 To 2/4  " (day/month without leading zeros, two blanks after).
 QString datePrefix(QDate first, QDate last);
 // "Texte.k" / "Text2.k"; the standby program uses "_" for the dot.
-QString textLabel(int programSelector, bool twoLine, int k);
+QString textLabel(ProgramSelector programSelector, bool twoLine, int k);
 
 // Bitmap files of text items.
 QString baseBitmapName(const QString& label, int counter);
@@ -99,14 +100,14 @@ QStringList pictureCodesRestored();
 // program, 1 the standby program (anything else acts on the normal one).
 namespace program {
 
-ProgramSlots& slotsOf(AppState& state, int selector);
-const ProgramSlots& slotsOf(const AppState& state, int selector);
-int itemLimit(int selector);
-int animationLimit(const AppState& state, int selector);
+ProgramSlots& slotsOf(AppState& state, ProgramSelector selector);
+const ProgramSlots& slotsOf(const AppState& state, ProgramSelector selector);
+int itemLimit(ProgramSelector selector);
+int animationLimit(const AppState& state, ProgramSelector selector);
 // Committed items whose type code counts as an animation.
 int animationCount(const ProgramSlots& program);
 // Whether one more animation may be added to the program.
-bool animationAllowed(const AppState& state, int selector);
+bool animationAllowed(const AppState& state, ProgramSelector selector);
 
 // What the item type chooser hands to creation.
 struct NewItem {
@@ -129,24 +130,24 @@ struct CreateResult {
 // bitmap counter value and a black 48 x 16 base bitmap in the program folder.
 // Refused when the normal program already holds 44 items (or 45 slots are
 // used), and for an animation position outside 0..199.
-[[nodiscard]] CreateResult createItem(AppState& state, int selector, const NewItem& request);
+[[nodiscard]] CreateResult createItem(AppState& state, ProgramSelector selector, const NewItem& request);
 // The pending item joins the program; false (and it stays pending) at the limit.
-[[nodiscard]] bool commitItem(AppState& state, int selector);
-void discardPending(AppState& state, int selector);
+[[nodiscard]] bool commitItem(AppState& state, ProgramSelector selector);
+void discardPending(AppState& state, ProgramSelector selector);
 
 // Deletes committed row `row`: the following slots move down one (every field
 // but GBHDarray, time windows included), their captions renumbered; the last
 // slot keeps its old contents. A pending item is discarded first.
-[[nodiscard]] bool deleteItem(AppState& state, int selector, int row);
+[[nodiscard]] bool deleteItem(AppState& state, ProgramSelector selector, int row);
 // Exchanges rows `row` and `row + delta` (delta -1 up, +1 down): every field
 // but GBHDarray and the time windows are exchanged, the captions keep their
 // numbers and exchange the rest.
-[[nodiscard]] bool moveItem(AppState& state, int selector, int row, int delta);
+[[nodiscard]] bool moveItem(AppState& state, ProgramSelector selector, int row, int delta);
 // Empties the program: no items, flag := 0 for slots 0..lastFlagSlot.
-void clearProgram(AppState& state, int selector, int lastFlagSlot = kSlots - 1);
+void clearProgram(AppState& state, ProgramSelector selector, int lastFlagSlot = kSlots - 1);
 // Ctrl and a click: the window of row `from` is copied to row `to`, and row
 // `to` takes the date prefix of row `from`.
-[[nodiscard]] bool copyTimeWindow(AppState& state, int selector, int from, int to);
+[[nodiscard]] bool copyTimeWindow(AppState& state, ProgramSelector selector, int from, int to);
 
 } // namespace program
 

@@ -164,9 +164,9 @@ const QList<paradox::Field>& fields()
     return f;
 }
 
-QString programFolder(int selector, int family)
+QString programFolder(ProgramSelector selector, int family)
 {
-    const QString data = selector == 1 ? QStringLiteral("Data2/") : QStringLiteral("Data1/");
+    const QString data = isStandby(selector) ? QStringLiteral("Data2/") : QStringLiteral("Data1/");
     switch (family) {
     case 0:
         return data + QStringLiteral("FP");
@@ -243,7 +243,7 @@ paradox::Table buildTable(ProgramSlots& program, const TheDateAndTime& windows, 
         r[cDatee] = windows.datee[size_t(s)].isEmpty() ? QStringLiteral("NO") : windows.datee[size_t(s)];
         r[cCtimeflag] = windows.Ctimeflag;
         r[cIsyesorno] = program.isyesorno;
-        r[cGbHdId] = context.selector == 1 ? context.currentFamily : d.GBHDarray;
+        r[cGbHdId] = isStandby(context.selector) ? context.currentFamily : d.GBHDarray;
         table.records.push_back(std::move(r));
     }
     return table;
@@ -378,12 +378,12 @@ using programtable::Status;
 
 Result saveTo(AppState& state, const QString& dbPath)
 {
-    const int selector = state.programSelector == 1 ? 1 : 0;
+    const ProgramSelector selector = concrete(state.programSelector);
     const IniFile ini(state.folder.tiaopingIni());
     programtable::WriteContext context;
     context.selector = selector;
-    const int autoFlag = tiaoping::read(ini, selector == 1 ? tiaoping::kSBrightAuto : tiaoping::kBrightAuto);
-    const int level = tiaoping::read(ini, selector == 1 ? tiaoping::kSBright : tiaoping::kBright);
+    const int autoFlag = tiaoping::read(ini, isStandby(selector) ? tiaoping::kSBrightAuto : tiaoping::kBrightAuto);
+    const int level = tiaoping::read(ini, isStandby(selector) ? tiaoping::kSBright : tiaoping::kBright);
     context.bright = autoFlag * 16 + level;
     context.currentFamily = state.crossFamily;
     context.pictureCounter = state.pictureCounter;
@@ -412,7 +412,7 @@ Result openFrom(AppState& state, const QString& dbPath)
         r.detail = read.detail;
         return r;
     }
-    const int selector = state.programSelector == 1 ? 1 : 0;
+    const ProgramSelector selector = concrete(state.programSelector);
     programtable::ReadContext context;
     context.selector = selector;
     context.programFolder = state.folder.path();
@@ -426,8 +426,8 @@ Result openFrom(AppState& state, const QString& dbPath)
     }
     if (r.items > 0) {
         IniFile ini(state.folder.tiaopingIni());
-        tiaoping::write(ini, selector == 1 ? tiaoping::kSBrightAuto : tiaoping::kBrightAuto, r.bright / 16);
-        tiaoping::write(ini, selector == 1 ? tiaoping::kSBright : tiaoping::kBright, r.bright % 16);
+        tiaoping::write(ini, isStandby(selector) ? tiaoping::kSBrightAuto : tiaoping::kBrightAuto, r.bright / 16);
+        tiaoping::write(ini, isStandby(selector) ? tiaoping::kSBright : tiaoping::kBright, r.bright % 16);
         // A read-only settings file keeps its brightness; the program itself is read.
         (void)ini.save();
     }

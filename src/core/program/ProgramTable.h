@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/Selectors.h"
 #include "program/ItemRecords.h"
 #include "program/paradox/ParadoxTable.h"
 
@@ -39,11 +40,11 @@ struct Result {
 
 // Folder of a program, relative to the program folder: "Data1/" or "Data2/"
 // then "FP", "GB" or "HD" for family 0, 1 and 2 (any other family: "HD").
-QString programFolder(int selector, int family);
+QString programFolder(ProgramSelector selector, int family);
 
 // What the writer takes from outside the program.
 struct WriteContext {
-    int selector = 0;
+    ProgramSelector selector = ProgramSelector::Normal;
     int bright = 0x11;       // (auto × 16) + level
     int currentFamily = 0;   // GB_HDID of standby items
     int pictureCounter = -1; // outmode of text items (low 8 bits)
@@ -56,7 +57,7 @@ paradox::Table buildTable(ProgramSlots& program, const TheDateAndTime& windows, 
 
 // What the reader needs besides the table.
 struct ReadContext {
-    int selector = 0;
+    ProgramSelector selector = ProgramSelector::Normal;
     QString programFolder; // where item bitmaps are written back
     bool writePictures = true;
 };

@@ -8,9 +8,9 @@
 
 namespace velcrest::sendbuffer {
 
-void fillFromSettings(AppState& state, const IniFile& ini, int selector, const QDate& today)
+void fillFromSettings(AppState& state, const IniFile& ini, ProgramSelector selector, const QDate& today)
 {
-    const int program = selector == 1 ? 1 : 0;
+    const int program = programIndex(selector);
     const BrightnessSetting b = brightness::read(ini, program);
     SendDatabase& db = state.sendDatabase;
     db.Brightness = QString::fromLatin1(brightness::payload(b.code(), program));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/Selectors.h"
+
 #include <QDate>
 
 namespace velcrest {
@@ -10,12 +12,12 @@ class IniFile;
 namespace sendbuffer {
 
 // Fills the send buffer and the history's settings for a send of the program
-// `selector` (0 normal, 1 standby) from tiaoping.ini, as the brightness and
+// `selector` from tiaoping.ini, as the brightness and
 // the opening-hours or special-periods windows store them on "OK": the
 // brightness command, the hours data (opening hours with the stop and start
 // times, or special periods), the brightness level and mode, and the
 // time-section string.
-void fillFromSettings(AppState& state, const IniFile& ini, int selector, const QDate& today);
+void fillFromSettings(AppState& state, const IniFile& ini, ProgramSelector selector, const QDate& today);
 
 } // namespace sendbuffer
 } // namespace velcrest

@@ -23,7 +23,7 @@ QStringList enrolmentFiles(const ProgramFolder& folder)
 
 bool formCreate(AppState& state)
 {
-    state.programSelector = -1;
+    state.programSelector = ProgramSelector::None;
     state.crossFamily = -1;
     state.targetChosen = false;
     state.historyResend = false;

@@ -3,6 +3,7 @@
 #include "config/ProgramFolder.h"
 #include "i18n/Messages.h"
 #include "program/ItemRecords.h"
+#include "state/Selectors.h"
 
 #include <QByteArray>
 #include <QString>
@@ -55,7 +56,7 @@ public:
     bool frameAcknowledged = false;
     double deviceVersion = 0;
     bool progressClosePermission = false;
-    std::uint8_t sendKind = 0; // 0 full program, 1 clock, 2 brightness, 3 opening hours
+    SendKind sendKind = SendKind::FullProgram;
     int itemSequenceNumber = 0;
 
     // Crosses and targets
@@ -73,9 +74,9 @@ public:
     std::array<bool, 2> narrowPanel{};
 
     // Programs and editing
-    int programSelector = -1;
+    ProgramSelector programSelector = ProgramSelector::None;
     int currentItem = 0;
-    std::array<ProgramSlots, 2> programs; // 0 normal, 1 standby
+    std::array<ProgramSlots, 2> programs; // by programIndex()
     TheDateAndTime dateWindows;
     int pictureCounter = -1;
     bool previewRunning = false;
@@ -109,7 +110,7 @@ public:
     Messages messages;
 
     // The program the selector names; the normal one while none is chosen.
-    ProgramSlots& currentProgram() { return programs[programSelector == 1 ? 1 : 0]; }
+    ProgramSlots& currentProgram() { return programs[programIndex(programSelector)]; }
 };
 
 } // namespace velcrest

@@ -138,17 +138,19 @@ int main(int argc, char* argv[])
         return usageError(err, QStringLiteral("check-version takes no argument; upgrade wants PACKAGE.cross"));
     }
 
-    int sendKind = 0;
-    int selector = 0;
+    SendKind sendKind = SendKind::FullProgram;
+    ProgramSelector selector = ProgramSelector::Normal;
     QString table;
     if (kind == u"clock" || kind == u"brightness" || kind == u"hours") {
         if (pos.size() != 1)
             return usageError(err, QStringLiteral("%1 takes no argument").arg(kind));
-        sendKind = kind == u"clock" ? 1 : kind == u"brightness" ? 2 : 3;
+        sendKind = kind == u"clock"        ? SendKind::Clock
+                   : kind == u"brightness" ? SendKind::Brightness
+                                           : SendKind::OpeningHours;
     } else if (kind == u"program") {
         if (pos.size() < 2 || pos.size() > 3 || (pos[1] != u"normal" && pos[1] != u"standby"))
             return usageError(err, QStringLiteral("program wants normal or standby, then optionally TABLE.db"));
-        selector = pos[1] == u"standby" ? 1 : 0;
+        selector = pos[1] == u"standby" ? ProgramSelector::Standby : ProgramSelector::Normal;
         table = pos.value(2);
     } else {
         return usageError(err, QStringLiteral("unknown KIND %1").arg(kind));
@@ -208,12 +210,12 @@ int main(int argc, char* argv[])
     const bool historyOpen = history.open(folder.file(QStringLiteral("history.db")));
 
     QString master;
-    if (sendKind == 0) {
+    if (sendKind == SendKind::FullProgram) {
         state.programSelector = selector;
         if (table.isEmpty()) {
-            const int id =
-                historyOpen ? history.latest(selector == 1 ? HistoryStore::StandbyProgram : HistoryStore::NormalProgram)
-                            : 0;
+            const int id = historyOpen ? history.latest(isStandby(selector) ? HistoryStore::StandbyProgram
+                                                                            : HistoryStore::NormalProgram)
+                                       : 0;
             table = id ? history.read(id).path : QString();
             if (table.isEmpty())
                 return usageError(err, QStringLiteral("no %1 program sent before: give TABLE.db").arg(pos[1]));
@@ -226,9 +228,9 @@ int main(int argc, char* argv[])
         master = masterOf(targets, state.currentProgram().isyesorno);
         ini = IniFile(folder.tiaopingIni()); // the table's brightness was stored
     } else {
-        state.programSelector = 0;
+        state.programSelector = ProgramSelector::Normal;
     }
-    state.sendKind = std::uint8_t(sendKind);
+    state.sendKind = sendKind;
     sendbuffer::fillFromSettings(state, ini, state.programSelector, QDate::currentDate());
     state.sendDatabase.clearTargets();
     for (const QString& t : targets)

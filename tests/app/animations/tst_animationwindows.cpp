@@ -88,19 +88,19 @@ private slots:
 
 void TestAnimationWindows::limitRefusedWithMessage_data()
 {
-    QTest::addColumn<int>("selector");
+    QTest::addColumn<ProgramSelector>("selector");
     QTest::addColumn<int>("limit");
     QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("message");
-    QTest::newRow("normal") << 0 << 15 << "Choisissez jusqu'à 15 animations"
+    QTest::newRow("normal") << ProgramSelector::Normal << 15 << "Choisissez jusqu'à 15 animations"
                             << "Vous pouvez choisir 15 animations au plus.";
-    QTest::newRow("standby") << 1 << 2 << "Choisissez jusqu'à 2 animations"
+    QTest::newRow("standby") << ProgramSelector::Standby << 2 << "Choisissez jusqu'à 2 animations"
                              << "Vous pouvez choisir 2 animations au plus.";
 }
 
 void TestAnimationWindows::limitRefusedWithMessage()
 {
-    QFETCH(int, selector);
+    QFETCH(ProgramSelector, selector);
     QFETCH(int, limit);
     QFETCH(QString, header);
     QFETCH(QString, message);
@@ -128,7 +128,7 @@ void TestAnimationWindows::limitRefusedWithMessage()
 void TestAnimationWindows::settingsOkAndReopen()
 {
     Library lib(4);
-    lib.state->programSelector = 0;
+    lib.state->programSelector = ProgramSelector::Normal;
     AnimationChooserDialog& w = lib.chooser();
     QSignalSpy applied(&w, &AnimationChooserDialog::applied);
     w.load();
@@ -245,7 +245,7 @@ void TestAnimationWindows::formsWiring()
     QCOMPARE(clicked.size(), 0);
 
     // The chooser's OK shows the new animations in the program list, the last one opened.
-    state.programSelector = 0;
+    state.programSelector = ProgramSelector::Normal;
     state.enabledAnimations = {1, 2};
     state.animationNames = QStringList{"Coeur", "Croix"};
     QTimer::singleShot(0, &main, [&] {
@@ -270,7 +270,7 @@ void TestAnimationWindows::screenshotUnderX()
         QSKIP("only for a screenshot on X");
     Library lib(4);
     lib.state->animationNames = QStringList{"Coeur", "Croix", "Pouls", "Ouvert"};
-    lib.state->programSelector = 0;
+    lib.state->programSelector = ProgramSelector::Normal;
     AnimationChooserDialog& w = lib.chooser();
     w.load();
     check(w, 0, true);

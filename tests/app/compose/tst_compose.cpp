@@ -68,10 +68,10 @@ struct Composer {
         ed->enableKindButtons(true, true);
     }
 
-    ProgramSlots& program(int selector) { return state->programs[size_t(selector)]; }
+    ProgramSlots& program(ProgramSelector selector) { return state->programs[size_t(programIndex(selector))]; }
 
     // Items committed through the kind buttons and OK.
-    void add(int selector, TLedProgram kind, int n)
+    void add(ProgramSelector selector, TLedProgram kind, int n)
     {
         state->programSelector = selector;
         for (int i = 0; i < n; ++i) {
@@ -79,14 +79,14 @@ struct Composer {
             ed->OK->click();
         }
     }
-    QStringList captions(int selector)
+    QStringList captions(ProgramSelector selector)
     {
         QStringList out;
         for (int i = 0; i < lists->list(selector)->count(); ++i)
             out << lists->list(selector)->item(i)->text();
         return out;
     }
-    void clickRow(int selector, int row)
+    void clickRow(ProgramSelector selector, int row)
     {
         QListWidget* l = lists->list(selector);
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
@@ -106,48 +106,49 @@ private slots:
     void deleteRenumbersAndMovesSlots()
     {
         Composer c;
-        c.add(0, TLedProgram::mbtext, 5);
+        c.add(ProgramSelector::Normal, TLedProgram::mbtext, 5);
         for (int s = 0; s < 5; ++s) {
             c.state->dateWindows.flag[size_t(s)] = std::uint8_t(s + 1);
             c.state->dateWindows.dates[size_t(s)] = QString::number(s);
         }
-        const TheAnimationData slot4 = c.program(0).items[4];
+        const TheAnimationData slot4 = c.program(ProgramSelector::Normal).items[4];
         c.lists->listview2->setCurrentRow(2);
         c.lists->Button3->click();
-        QCOMPARE(c.captions(0), (QStringList{"1:Texte.0", "2:Texte.1", "3:Texte.3", "4:Texte.4"}));
-        QCOMPARE(c.program(0).items[2].caption, QString("3:Texte.3"));
+        QCOMPARE(c.captions(ProgramSelector::Normal),
+                 (QStringList{"1:Texte.0", "2:Texte.1", "3:Texte.3", "4:Texte.4"}));
+        QCOMPARE(c.program(ProgramSelector::Normal).items[2].caption, QString("3:Texte.3"));
         QCOMPARE(int(c.state->dateWindows.flag[2]), 4);
         QCOMPARE(int(c.state->dateWindows.flag[3]), 5);
         QCOMPARE(c.state->dateWindows.dates[3], QString("4"));
-        QCOMPARE(c.program(0).items[4].dirstr, slot4.dirstr);
+        QCOMPARE(c.program(ProgramSelector::Normal).items[4].dirstr, slot4.dirstr);
         QCOMPARE(c.lists->listview2->currentRow(), 2);
     }
 
     void moveUpExchangesLabels()
     {
         Composer c;
-        c.add(0, TLedProgram::mbtext, 13);
+        c.add(ProgramSelector::Normal, TLedProgram::mbtext, 13);
         c.lists->listview2->setCurrentRow(11);
         c.lists->BitBtn1->click();
-        QCOMPARE(c.captions(0).mid(10, 2), (QStringList{"11:Texte.11", "12:Texte.10"}));
+        QCOMPARE(c.captions(ProgramSelector::Normal).mid(10, 2), (QStringList{"11:Texte.11", "12:Texte.10"}));
         QCOMPARE(c.lists->listview2->currentRow(), 10);
         c.lists->BitBtn2->click();
-        QCOMPARE(c.captions(0).mid(10, 2), (QStringList{"11:Texte.10", "12:Texte.11"}));
+        QCOMPARE(c.captions(ProgramSelector::Normal).mid(10, 2), (QStringList{"11:Texte.10", "12:Texte.11"}));
     }
 
     void ctrlClickCopiesTheTimeWindow()
     {
         Composer c;
-        c.add(0, TLedProgram::mbtext, 13);
+        c.add(ProgramSelector::Normal, TLedProgram::mbtext, 13);
         c.state->dateWindows.flag[12] = 1;
         c.state->dateWindows.dates[12] = QStringLiteral("2026-03-15");
-        c.program(0).items[12].caption = QStringLiteral("15/3 To 2/4  13:Texte.12");
-        c.lists->refresh(0, 12);
+        c.program(ProgramSelector::Normal).items[12].caption = QStringLiteral("15/3 To 2/4  13:Texte.12");
+        c.lists->refresh(ProgramSelector::Normal, 12);
         QTest::keyPress(c.lists->listview2, Qt::Key_Control, Qt::ControlModifier);
         QListWidget* l = c.lists->listview2;
         QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, l->visualItemRect(l->item(6)).center());
         QCOMPARE(l->item(6)->text(), QString("15/3 To 2/4  7:Texte.6"));
-        QCOMPARE(c.program(0).items[6].caption, QString("15/3 To 2/4  7:Texte.6"));
+        QCOMPARE(c.program(ProgramSelector::Normal).items[6].caption, QString("15/3 To 2/4  7:Texte.6"));
         QCOMPARE(int(c.state->dateWindows.flag[6]), 1);
         QCOMPARE(c.state->dateWindows.dates[6], QString("2026-03-15"));
         QCOMPARE(l->currentRow(), 6);
@@ -158,10 +159,10 @@ private slots:
     void cancelInTheListMenuRemovesTheWindow()
     {
         Composer c;
-        c.add(0, TLedProgram::mbtext, 2);
+        c.add(ProgramSelector::Normal, TLedProgram::mbtext, 2);
         c.state->dateWindows.flag[1] = 1;
-        c.program(0).items[1].caption = QStringLiteral("15/3 To 2/4  2:Texte.1");
-        c.lists->refresh(0, 1);
+        c.program(ProgramSelector::Normal).items[1].caption = QStringLiteral("15/3 To 2/4  2:Texte.1");
+        c.lists->refresh(ProgramSelector::Normal, 1);
         c.lists->dateMenu->cancel(1);
         QCOMPARE(c.lists->listview2->item(1)->text(), QString("2:Texte.1"));
         QCOMPARE(int(c.state->dateWindows.flag[1]), 0);
@@ -170,13 +171,13 @@ private slots:
     void clickingTheListDropsThePendingItem()
     {
         Composer c;
-        c.add(0, TLedProgram::mbtime, 2);
+        c.add(ProgramSelector::Normal, TLedProgram::mbtime, 2);
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
         QVERIFY(c.ed->OK->isEnabled());
-        QVERIFY(c.program(0).pending);
-        c.clickRow(0, 0);
+        QVERIFY(c.program(ProgramSelector::Normal).pending);
+        c.clickRow(ProgramSelector::Normal, 0);
         QVERIFY(!c.ed->OK->isEnabled());
-        QVERIFY(!c.program(0).pending);
+        QVERIFY(!c.program(ProgramSelector::Normal).pending);
         QCOMPARE(c.state->currentItem, 0);
         QCOMPARE(c.ed->currentKind(), TLedProgram::mbtime);
     }
@@ -192,7 +193,7 @@ private slots:
     {
         QFETCH(bool, ok);
         Composer c;
-        c.add(0, TLedProgram::mbtime, 1);
+        c.add(ProgramSelector::Normal, TLedProgram::mbtime, 1);
         int shown = 0;
         auto answerNotice = [&] {
             QTimer::singleShot(0, [&] {
@@ -204,22 +205,22 @@ private slots:
         };
         answerNotice();
         c.lists->listview2->item(0)->setCheckState(Qt::Unchecked);
-        QVERIFY(!c.program(0).items[0].enabled);
+        QVERIFY(!c.program(ProgramSelector::Normal).items[0].enabled);
         answerNotice();
         c.lists->listview2->item(0)->setCheckState(Qt::Checked);
         QCoreApplication::processEvents();
         QTEST(shown, "shownAfterTwo");
-        QVERIFY(c.program(0).items[0].enabled);
+        QVERIFY(c.program(ProgramSelector::Normal).items[0].enabled);
         QCOMPARE(c.state->itemCheckNotice, !ok);
     }
 
     void standbyItemsStayChecked()
     {
         Composer c;
-        c.add(1, TLedProgram::mbtime, 1);
+        c.add(ProgramSelector::Standby, TLedProgram::mbtime, 1);
         c.lists->ListView3->item(0)->setCheckState(Qt::Unchecked);
         QCOMPARE(c.lists->ListView3->item(0)->checkState(), Qt::Checked);
-        QVERIFY(c.program(1).items[0].enabled);
+        QVERIFY(c.program(ProgramSelector::Standby).items[0].enabled);
     }
 
     void newProgram_data()
@@ -236,13 +237,13 @@ private slots:
         QFETCH(QString, serial);
         QFETCH(bool, yes);
         Composer c;
-        c.add(0, TLedProgram::mbtime, 2);
+        c.add(ProgramSelector::Normal, TLedProgram::mbtime, 2);
         c.state->enrolledSerials[0] = serial;
         c.prompts.otherwise = yes;
         ModalDriver driver; // "Guide": a new normal program
         c.tp->btn13->click();
         QTEST(c.questions, "asked");
-        QTEST(c.program(0).count, "left");
+        QTEST(c.program(ProgramSelector::Normal).count, "left");
         QTEST(c.lists->listview2->count(), "left");
         QVERIFY(c.ed->kindButtons[0]->isEnabled());
         QVERIFY(!c.ed->kindButtons[5]->isEnabled());
@@ -252,14 +253,14 @@ private slots:
     void failedSaveKeepsTheProgram()
     {
         Composer c;
-        c.add(0, TLedProgram::mbtime, 2);
+        c.add(ProgramSelector::Normal, TLedProgram::mbtime, 2);
         c.prompts.otherwise = true;
         c.dir.write("taken", "a file where the folder would be");
         const QString path = c.dir.file("taken/shop.db");
         c.prompts.files = {path};
         ModalDriver driver; // "Guide": a new normal program
         c.tp->btn13->click();
-        QCOMPARE(c.program(0).count, 2);
+        QCOMPARE(c.program(ProgramSelector::Normal).count, 2);
         QCOMPARE(c.lists->listview2->count(), 2);
         QCOMPARE(c.prompts.told.size(), 1);
         QVERIFY(c.prompts.told.first().startsWith(path));
@@ -268,14 +269,14 @@ private slots:
 
     void commitLimits_data()
     {
-        QTest::addColumn<int>("selector");
+        QTest::addColumn<ProgramSelector>("selector");
         QTest::addColumn<int>("limit");
-        QTest::newRow("45th normal") << 0 << 44;
-        QTest::newRow("7th standby") << 1 << 6;
+        QTest::newRow("45th normal") << ProgramSelector::Normal << 44;
+        QTest::newRow("7th standby") << ProgramSelector::Standby << 6;
     }
     void commitLimits()
     {
-        QFETCH(int, selector);
+        QFETCH(ProgramSelector, selector);
         QFETCH(int, limit);
         Composer c;
         c.add(selector, TLedProgram::mbtime, limit);
@@ -285,32 +286,32 @@ private slots:
         QCOMPARE(c.program(selector).count, limit);
         QCOMPARE(c.lists->list(selector)->count(), limit);
         // The standby item was created and stays pending; the normal one never was.
-        QCOMPARE(c.program(selector).pending, selector == 1);
+        QCOMPARE(c.program(selector).pending, isStandby(selector));
         QVERIFY(c.ed->OK->isEnabled());
     }
 
     void effectEntry16OfATimeStores18()
     {
         Composer c;
-        c.state->programSelector = 0;
+        c.state->programSelector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtime)]->click();
         QCOMPARE(c.ed->lst2->count(), 18);
         QTest::mouseClick(c.ed->lst2->viewport(), Qt::LeftButton, {},
                           c.ed->lst2->visualItemRect(c.ed->lst2->item(16)).center());
-        QCOMPARE(int(c.program(0).items[0].inmodeint), 18);
-        QCOMPARE(int(c.program(0).items[0].outmodeint), 18);
+        QCOMPARE(int(c.program(ProgramSelector::Normal).items[0].inmodeint), 18);
+        QCOMPARE(int(c.program(ProgramSelector::Normal).items[0].outmodeint), 18);
         QVERIFY(c.ed->inTb->isEnabled());
     }
 
     void staticOnALargeDate()
     {
         Composer c;
-        c.state->programSelector = 0;
+        c.state->programSelector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbdate)]->click();
         c.ed->Button9->click();
-        QCOMPARE(int(c.program(0).items[0].showlab_1), 64);
+        QCOMPARE(int(c.program(ProgramSelector::Normal).items[0].showlab_1), 64);
         clickYes(c.ed->rg1);
-        const TheAnimationData& d = c.program(0).items[0];
+        const TheAnimationData& d = c.program(ProgramSelector::Normal).items[0];
         QVERIFY(c.ed->chk1->isChecked());
         QVERIFY(d.Check_BB);
         QCOMPARE(int(d.inmodeint), 1);
@@ -323,31 +324,31 @@ private slots:
     void ninthCharacterContinuesInLineTwo()
     {
         Composer c;
-        c.state->programSelector = 0;
+        c.state->programSelector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtext2)]->click();
         QTest::keyClicks(c.ed->edt5, "ABCDEFGHI");
         QCOMPARE(c.ed->edt5->text(), QString("ABCDEFGH"));
         QCOMPARE(c.ed->edt6->text(), QString("I"));
-        QCOMPARE(c.program(0).items[0].datastring, QString("ABCDEFGH\r\nI"));
+        QCOMPARE(c.program(ProgramSelector::Normal).items[0].datastring, QString("ABCDEFGH\r\nI"));
         QTest::keyClicks(c.ed->edt6, "-x.");
         QCOMPARE(c.ed->edt6->text(), QString("Ix"));
-        QVERIFY(QFile::exists(item::bitmapSetFile(c.program(0).items[0].dirstr, "LD0")));
+        QVERIFY(QFile::exists(item::bitmapSetFile(c.program(ProgramSelector::Normal).items[0].dirstr, "LD0")));
     }
 
     void boldTwiceRendersTwiceAndEndsPlain()
     {
         Composer c;
-        c.state->programSelector = 0;
+        c.state->programSelector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
         c.ed->Memo2->selectAll();
         QTest::keyClicks(c.ed->Memo2, "Hello");
-        QCOMPARE(c.program(0).items[0].datastring, QString("Hello"));
+        QCOMPARE(c.program(ProgramSelector::Normal).items[0].datastring, QString("Hello"));
         const int before = c.ed->renderPasses();
         c.ed->Button4->click();
-        QCOMPARE(c.program(0).items[0].fontbold & 0x0F, 1);
+        QCOMPARE(c.program(ProgramSelector::Normal).items[0].fontbold & 0x0F, 1);
         c.ed->Button4->click();
         QCOMPARE(c.ed->renderPasses(), before + 2);
-        QCOMPARE(c.program(0).items[0].fontbold & 0x0F, 0);
+        QCOMPARE(c.program(ProgramSelector::Normal).items[0].fontbold & 0x0F, 0);
         QVERIFY(!c.ed->Memo2->font().bold());
         QVERIFY(!c.ed->styleFlag(0));
     }
@@ -355,52 +356,52 @@ private slots:
     void inverserOnStandbyTouchesOnlyItsHighBits()
     {
         Composer c;
-        c.add(0, TLedProgram::mbtime, 1);
-        c.program(0).items[0].fontbold = 0;
-        c.state->programSelector = 1;
+        c.add(ProgramSelector::Normal, TLedProgram::mbtime, 1);
+        c.program(ProgramSelector::Normal).items[0].fontbold = 0;
+        c.state->programSelector = ProgramSelector::Standby;
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        c.program(1).items[0].fontbold = 1;
+        c.program(ProgramSelector::Standby).items[0].fontbold = 1;
         c.ed->showItem();
         clickYes(c.ed->cxrdgrp1);
-        QCOMPARE(c.program(1).items[0].fontbold, 0x11);
-        QCOMPARE(c.program(0).items[0].fontbold, 0);
+        QCOMPARE(c.program(ProgramSelector::Standby).items[0].fontbold, 0x11);
+        QCOMPARE(c.program(ProgramSelector::Normal).items[0].fontbold, 0);
         QVERIFY(c.state->invertedDisplay);
     }
 
     void animationLimit()
     {
         Composer c;
-        c.add(0, TLedProgram::mbAnimination, 15);
-        QCOMPARE(c.program(0).count, 15);
+        c.add(ProgramSelector::Normal, TLedProgram::mbAnimination, 15);
+        QCOMPARE(c.program(ProgramSelector::Normal).count, 15);
         c.ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
         QTest::mouseClick(c.ed->lst1->viewport(), Qt::LeftButton, {},
                           c.ed->lst1->visualItemRect(c.ed->lst1->item(1)).center());
-        QVERIFY(!c.program(0).pending);
-        QCOMPARE(c.program(0).count, 15);
+        QVERIFY(!c.program(ProgramSelector::Normal).pending);
+        QCOMPARE(c.program(ProgramSelector::Normal).count, 15);
         QCOMPARE(c.ed->currentKind(), TLedProgram::mbAnimination);
     }
 
     void textItemsTakeConsecutiveBitmapNumbers()
     {
         Composer c;
-        c.add(0, TLedProgram::mbtext, 2);
-        QCOMPARE(QFileInfo(c.program(0).items[0].dirstr).fileName(), QString("Texte.0_0.bmp"));
-        QCOMPARE(QFileInfo(c.program(0).items[1].dirstr).fileName(), QString("Texte.1_1.bmp"));
-        QVERIFY(QFile::exists(c.program(0).items[1].dirstr));
+        c.add(ProgramSelector::Normal, TLedProgram::mbtext, 2);
+        QCOMPARE(QFileInfo(c.program(ProgramSelector::Normal).items[0].dirstr).fileName(), QString("Texte.0_0.bmp"));
+        QCOMPARE(QFileInfo(c.program(ProgramSelector::Normal).items[1].dirstr).fileName(), QString("Texte.1_1.bmp"));
+        QVERIFY(QFile::exists(c.program(ProgramSelector::Normal).items[1].dirstr));
     }
 
     void saveClearOpenGivesTheSameProgram()
     {
         Composer c;
-        c.state->programSelector = 0;
+        c.state->programSelector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
         QTest::keyClicks(c.ed->Memo2, "Open 8-20");
         c.ed->OK->click();
-        c.add(0, TLedProgram::mbAnimination, 1);
-        c.add(0, TLedProgram::mbdate, 1);
-        c.add(0, TLedProgram::mbtime, 1);
-        const QStringList before = c.captions(0);
-        const ProgramSlots saved = c.program(0);
+        c.add(ProgramSelector::Normal, TLedProgram::mbAnimination, 1);
+        c.add(ProgramSelector::Normal, TLedProgram::mbdate, 1);
+        c.add(ProgramSelector::Normal, TLedProgram::mbtime, 1);
+        const QStringList before = c.captions(ProgramSelector::Normal);
+        const ProgramSlots saved = c.program(ProgramSelector::Normal);
         const QString path = c.dir.file("Data1/HD/shop.db");
         c.prompts.files = {path};
         c.prompts.otherwise = true; // save, then delete all
@@ -414,33 +415,33 @@ private slots:
         QCOMPARE(c.lists->listview2->count(), 0);
         c.prompts.files = {path};
         c.tp->btn11->click(); // "START": open a stored normal program
-        c.lists->discardPending(0);
-        QCOMPARE(c.captions(0), before);
+        c.lists->discardPending(ProgramSelector::Normal);
+        QCOMPARE(c.captions(ProgramSelector::Normal), before);
         for (int i = 0; i < 4; ++i) {
-            QCOMPARE(c.program(0).items[size_t(i)].nameint, saved.items[size_t(i)].nameint);
-            QCOMPARE(c.program(0).items[size_t(i)].datastring, saved.items[size_t(i)].datastring);
+            QCOMPARE(c.program(ProgramSelector::Normal).items[size_t(i)].nameint, saved.items[size_t(i)].nameint);
+            QCOMPARE(c.program(ProgramSelector::Normal).items[size_t(i)].datastring, saved.items[size_t(i)].datastring);
         }
     }
 
     void deleteAll_data()
     {
-        QTest::addColumn<int>("selector");
+        QTest::addColumn<ProgramSelector>("selector");
         QTest::addColumn<int>("lastReset");
-        QTest::newRow("normal resets every window") << 0 << 44;
-        QTest::newRow("standby resets slots 0..6") << 1 << 6;
+        QTest::newRow("normal resets every window") << ProgramSelector::Normal << 44;
+        QTest::newRow("standby resets slots 0..6") << ProgramSelector::Standby << 6;
     }
     void deleteAll()
     {
-        QFETCH(int, selector);
+        QFETCH(ProgramSelector, selector);
         QFETCH(int, lastReset);
         Composer c;
         c.add(selector, TLedProgram::mbtime, 3);
         c.state->dateWindows.flag.fill(1);
         c.prompts.otherwise = false;
-        (selector == 0 ? c.lists->BitBtn3 : c.lists->cxButton1)->click();
+        (!isStandby(selector) ? c.lists->BitBtn3 : c.lists->cxButton1)->click();
         QCOMPARE(c.program(selector).count, 3);
         c.prompts.otherwise = true;
-        (selector == 0 ? c.lists->BitBtn3 : c.lists->cxButton1)->click();
+        (!isStandby(selector) ? c.lists->BitBtn3 : c.lists->cxButton1)->click();
         QCOMPARE(c.questions, (QStringList{"Delete all?", "Delete all?"}));
         QCOMPARE(c.lists->list(selector)->count(), 0);
         QCOMPARE(c.program(selector).count, 0);
@@ -458,8 +459,8 @@ private slots:
         Composer c;
         c.state->messages.StartPreview = QStringLiteral("Preview");
         c.state->messages.StopPreview = QStringLiteral("Stop preview");
-        c.add(0, TLedProgram::mbtime, 2);
-        c.add(0, TLedProgram::mbdate, 1);
+        c.add(ProgramSelector::Normal, TLedProgram::mbtime, 2);
+        c.add(ProgramSelector::Normal, TLedProgram::mbdate, 1);
         c.tp->show();
         c.lists->button16->click();
         QCOMPARE(c.lists->button16->text(), QString("Stop preview"));
@@ -482,7 +483,7 @@ private slots:
     void sendButtonsNameTheirProgram()
     {
         Composer c;
-        c.add(1, TLedProgram::mbtime, 1);
+        c.add(ProgramSelector::Standby, TLedProgram::mbtime, 1);
         QSignalSpy normal(c.lists, &ProgramLists::sendNormalRequested);
         QSignalSpy standby(c.lists, &ProgramLists::sendStandbyRequested);
         QVERIFY(c.lists->cxButton5->isEnabled());
@@ -492,7 +493,7 @@ private slots:
         c.lists->cxButton5->click();
         QCOMPARE(standby.count(), 1);
         QCOMPARE(normal.count(), 0);
-        QCOMPARE(c.state->programSelector, 1);
+        QCOMPARE(c.state->programSelector, ProgramSelector::Standby);
         // The standby program went out with its special periods.
         QCOMPARE(driver.shown, QStringList({"frmNewBright", "newTime"}));
         QCOMPARE(c.r.cross().items.keys(), QList<int>{100});
@@ -501,9 +502,9 @@ private slots:
     void arrowKeysShowTheItem()
     {
         Composer c;
-        c.add(0, TLedProgram::mbtime, 1);
-        c.add(0, TLedProgram::mbdate, 1);
-        c.clickRow(0, 0);
+        c.add(ProgramSelector::Normal, TLedProgram::mbtime, 1);
+        c.add(ProgramSelector::Normal, TLedProgram::mbdate, 1);
+        c.clickRow(ProgramSelector::Normal, 0);
         QTest::keyClick(c.lists->listview2, Qt::Key_Down);
         QCOMPARE(c.state->currentItem, 1);
         QCOMPARE(c.ed->currentKind(), TLedProgram::mbdate);
@@ -512,12 +513,12 @@ private slots:
     void outlineSizeIsStoredAndDrawnBold()
     {
         Composer c;
-        c.state->programSelector = 0;
+        c.state->programSelector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
         QCOMPARE(c.ed->cbb1->count(), 4);
         QTest::keyClicks(c.ed->Memo2, "Garde");
         c.ed->cbb1Change(3);
-        const TheAnimationData& d = c.program(0).items[0];
+        const TheAnimationData& d = c.program(ProgramSelector::Normal).items[0];
         QCOMPARE(d.fontsize, 17);
         QCOMPARE(int(d.showlab_1), 160);
         QCOMPARE(d.fontbold & 0x0F, 1);
@@ -540,13 +541,13 @@ private slots:
     void unreadableFileKeepsTheProgram()
     {
         Composer c;
-        c.add(0, TLedProgram::mbtime, 2);
+        c.add(ProgramSelector::Normal, TLedProgram::mbtime, 2);
         c.state->dateWindows.flag[1] = 1;
         c.dir.write("Data1/HD/broken.db", "not a table");
         c.prompts.files = {c.dir.file("Data1/HD/broken.db")};
         c.tp->btn11->click();
-        c.lists->discardPending(0);
-        QCOMPARE(c.program(0).count, 2);
+        c.lists->discardPending(ProgramSelector::Normal);
+        QCOMPARE(c.program(ProgramSelector::Normal).count, 2);
         QCOMPARE(c.lists->listview2->count(), 2);
         QCOMPARE(int(c.state->dateWindows.flag[1]), 1);
     }

@@ -187,7 +187,7 @@ void TestCrossView::nextItemAndProgramPreview()
     CrossView view;
     ManualPreviewClock clock;
     PreviewController controller(state, &view, nullptr, &clock);
-    state.programSelector = 0;
+    state.programSelector = ProgramSelector::Normal;
     ProgramSlots& program = state.programs[0];
     program.items[0] = clockItem(239, 1, 48);
     program.items[1] = clockItem(240, 1, 48);

@@ -48,7 +48,7 @@ private slots:
         r.start();
         AppState& state = r.state();
         OpeningHoursDialog& form = r.app->openingHours();
-        state.sendKind = 3;
+        state.sendKind = SendKind::OpeningHours;
         form.show();
         QCOMPARE(form.Edit[0]->text(), QString("09"));
         // Typing never reaches a field: Delete cannot empty it.
@@ -93,7 +93,7 @@ private slots:
         QVERIFY(!state.cancelFlag);
         // OK of the hours entry sends them at once.
         QCOMPARE(r.cross().openingHours.size(), 112);
-        QCOMPARE(state.sendKind, std::uint8_t(0));
+        QCOMPARE(state.sendKind, SendKind::FullProgram);
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "startm1.2"), QString("30"));
     }
 
@@ -103,11 +103,11 @@ private slots:
         r.start();
         AppState& state = r.state();
         OpeningHoursDialog& form = r.app->openingHours();
-        state.sendKind = 3;
+        state.sendKind = SendKind::OpeningHours;
         form.show();
         form.close();
         QVERIFY(state.cancelFlag);
-        QCOMPARE(state.sendKind, std::uint8_t(0));
+        QCOMPARE(state.sendKind, SendKind::FullProgram);
         QVERIFY(!r.dir.read("tiaoping.ini").contains("starth"));
         QCOMPARE(r.port->openCount, 0);
     }
@@ -193,7 +193,7 @@ private slots:
             {"LD010-0006"});
         r.start();
         AppState& state = r.state();
-        state.programSelector = 0;
+        state.programSelector = ProgramSelector::Normal;
         BrightnessDialog& form = r.app->brightness();
         form.show();
         QCOMPARE(form.PageControl1->currentIndex(), 2);
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readInteger("bright", "bright", 0), 3);
         QVERIFY(!state.cancelFlag);
 
-        state.programSelector = 1;
+        state.programSelector = ProgramSelector::Standby;
         form.show();
         form.btn[2]->click();
         form.close(); // not confirmed: nothing stored, the send stops

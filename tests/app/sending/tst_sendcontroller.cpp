@@ -37,9 +37,9 @@ QString statusColour(SendProgressDialog& p)
 }
 
 // Puts one date item into a program, as a restore from the history would.
-void composeDateItem(AppRig& r, int selector)
+void composeDateItem(AppRig& r, ProgramSelector selector)
 {
-    ProgramSlots& p = r.state().programs[size_t(selector)];
+    ProgramSlots& p = r.state().programs[size_t(programIndex(selector))];
     p.count = 1;
     p.items[0] = test::plainItem(kTypeDate);
     r.main().programLists->afterLoad(selector);
@@ -57,7 +57,7 @@ private slots:
         r.main().TimeMenu->trigger();
         QCOMPARE(r.prompts.told, QStringList{r.state().messages.Registerfirst});
         QCOMPARE(r.port->openCount, 0);
-        QCOMPARE(r.state().sendKind, std::uint8_t(0));
+        QCOMPARE(r.state().sendKind, SendKind::FullProgram);
     }
 
     // "SET TIME" with one cross: no chooser, the clock goes, OK usable after.
@@ -75,7 +75,7 @@ private slots:
         QVERIFY(statusColour(progress).contains(QStringLiteral("#008000")));
         QVERIFY(progress.Button1->isEnabled());
         QVERIFY(r.state().progressClosePermission);
-        QCOMPARE(r.state().sendKind, std::uint8_t(0));
+        QCOMPARE(r.state().sendKind, SendKind::FullProgram);
         // The one history connection of the program holds the send.
         QCOMPARE(r.app->history().list().first().kind, int(HistoryStore::Clock));
     }
@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(driver.shown, QStringList{"frmNewBright"});
         QCOMPARE(r.cross().brightnessCommand, 0xDC);
         QVERIFY(r.cross().clock.isEmpty());
-        QCOMPARE(r.state().sendKind, std::uint8_t(0));
+        QCOMPARE(r.state().sendKind, SendKind::FullProgram);
 
         r.main().HourMenu->trigger();
         QCOMPARE(driver.shown, QStringList({"frmNewBright", "timeForm"}));
@@ -101,14 +101,14 @@ private slots:
     // Full send: brightness window, hours window, save, send.
     void fullSendFlow_data()
     {
-        QTest::addColumn<int>("selector");
+        QTest::addColumn<ProgramSelector>("selector");
         QTest::addColumn<QString>("hoursWindow");
-        QTest::newRow("normal") << 0 << "timeForm";
-        QTest::newRow("standby") << 1 << "newTime";
+        QTest::newRow("normal") << ProgramSelector::Normal << "timeForm";
+        QTest::newRow("standby") << ProgramSelector::Standby << "newTime";
     }
     void fullSendFlow()
     {
-        QFETCH(int, selector);
+        QFETCH(ProgramSelector, selector);
         QFETCH(QString, hoursWindow);
         AppRig r(setup());
         r.start();
@@ -117,35 +117,35 @@ private slots:
         r.prompts.answers = {true, true};
         r.prompts.files = {saved};
         ModalDriver driver;
-        (selector ? r.main().programLists->cxButton5 : r.main().programLists->button6)->click();
+        (isStandby(selector) ? r.main().programLists->cxButton5 : r.main().programLists->button6)->click();
         QCOMPARE(driver.shown, QStringList({"frmNewBright", hoursWindow}));
         QCOMPARE(r.prompts.asked, QStringList({r.state().messages.Savehint, r.state().messages.Sendhint}));
         QVERIFY(QFileInfo::exists(saved));
-        QCOMPARE(r.cross().items.keys(), QList<int>{selector ? 100 : 1});
+        QCOMPARE(r.cross().items.keys(), QList<int>{isStandby(selector) ? 100 : 1});
         QVERIFY(r.cross().displayStarted);
         QVERIFY(r.app->progress().Button1->isEnabled());
-        QCOMPARE(r.state().sendKind, std::uint8_t(0));
+        QCOMPARE(r.state().sendKind, SendKind::FullProgram);
     }
 
     void cancelledWindowStopsTheSend()
     {
         AppRig r(setup());
         r.start();
-        composeDateItem(r, 0);
+        composeDateItem(r, ProgramSelector::Normal);
         ModalDriver driver([](QDialog& d) { d.reject(); });
         r.main().programLists->button6->click();
         QCOMPARE(driver.shown, QStringList{"frmNewBright"});
         QVERIFY(r.prompts.asked.isEmpty());
         QCOMPARE(r.port->openCount, 0);
         QVERIFY(r.state().progressClosePermission);
-        QCOMPARE(r.state().sendKind, std::uint8_t(0));
+        QCOMPARE(r.state().sendKind, SendKind::FullProgram);
     }
 
     void answeringNoSendsNothing()
     {
         AppRig r(setup());
         r.start();
-        composeDateItem(r, 0);
+        composeDateItem(r, ProgramSelector::Normal);
         ModalDriver driver;
         r.main().programLists->button6->click();
         QCOMPARE(r.prompts.asked, QStringList({r.state().messages.Savehint, r.state().messages.Sendhint}));

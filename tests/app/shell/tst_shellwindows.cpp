@@ -130,7 +130,7 @@ private slots:
         main.btn11Click();
         main.btn12Click();
         QCOMPARE(spy.count(), 0);
-        QCOMPARE(state.programSelector, -1);
+        QCOMPARE(state.programSelector, ProgramSelector::None);
     }
 
     void faqOpensTheLanguagesDocumentOnly()

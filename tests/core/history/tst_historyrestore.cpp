@@ -24,13 +24,14 @@ QString hoursWithMondayOpeningAt(const QString& hour)
 // A program of one date item saved as the history snapshot temp/<name>.db.
 bool saveSnapshot(AppState& state, const QString& name)
 {
-    state.programSelector = 0;
+    state.programSelector = ProgramSelector::Normal;
     program::NewItem item;
     item.kind = TLedProgram::mbdate;
     item.kindEntryName = "Date";
     item.today = kToday;
-    return program::createItem(state, 0, item).status == program::CreateStatus::Created &&
-           program::commitItem(state, 0) && SaveHistoryofProgramData(state, state.folder.file("temp"), name).ok();
+    return program::createItem(state, ProgramSelector::Normal, item).status == program::CreateStatus::Created &&
+           program::commitItem(state, ProgramSelector::Normal) &&
+           SaveHistoryofProgramData(state, state.folder.file("temp"), name).ok();
 }
 } // namespace
 
@@ -51,7 +52,7 @@ private slots:
         e.brightMode = 2;
         e.targets = {{"LD010-0006", true, false}};
         const int id = store.record(e);
-        state.programSelector = 1;
+        state.programSelector = ProgramSelector::Standby;
 
         const RestoreResult r = GetdateFromAccess(store, id, state, kToday);
         QVERIFY(r.restored);
@@ -81,13 +82,13 @@ private slots:
         dir.write("tiaoping.ini", "[bright]\r\nbrightauto=2\r\nbright=3\r\n");
         QVERIFY(saveSnapshot(state, QString::number(id)));
         dir.write("tiaoping.ini", "[bright]\r\nbrightauto=1\r\nbright=1\r\n");
-        program::clearProgram(state, 0);
+        program::clearProgram(state, ProgramSelector::Normal);
         QCOMPARE(state.programs[0].count, 0);
 
         const RestoreResult r = GetdateFromAccess(store, id, state, kToday);
         QVERIFY(r.missingProgram.isEmpty());
         QVERIFY(!r.periodRejected);
-        QCOMPARE(state.programSelector, 0);
+        QCOMPARE(state.programSelector, ProgramSelector::Normal);
         QCOMPARE(state.programs[0].count, 1);
         QCOMPARE(int(state.programs[0].items[0].nameint), 238);
         const IniFile ini(dir.file("tiaoping.ini"));

@@ -83,8 +83,8 @@ private slots:
         QVERIFY(s.targets[0].master);
         QVERIFY(!s.targets[1].master);
         QCOMPARE(s.syncTime, QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)));
-        QCOMPARE(store.latest(4), second);
-        QCOMPARE(store.latest(5), 0);
+        QCOMPARE(store.latest(HistoryStore::NormalProgram), second);
+        QCOMPARE(store.latest(HistoryStore::StandbyProgram), 0);
         QVERIFY(!store.read(999).found);
     }
 
@@ -112,7 +112,7 @@ private slots:
              {"Bright", "Bright2", "NormalTimePeriod", "SpecialTimePeriod", "Program", "Sn", "SYNtime"})
             QCOMPARE(count(dir.file("history.db"), table), filled.contains(table) ? 1 : 0);
         if (kind == 5)
-            QCOMPARE(store.read(store.latest(5)).brightness, QString("3,2"));
+            QCOMPARE(store.read(store.latest(HistoryStore::StandbyProgram)).brightness, QString("3,2"));
     }
 
     void quotesAndSqlAreStoredAsTyped()

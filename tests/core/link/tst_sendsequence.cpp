@@ -92,10 +92,10 @@ struct Rig {
         state.language = QStringLiteral("FRANCAIS");
     }
     const VirtualCross::Cross& cross(int i = 0) const { return port.cross.crosses()[i]; }
-    void program(int selector, const QList<TheAnimationData>& items)
+    void program(ProgramSelector selector, const QList<TheAnimationData>& items)
     {
         state.programSelector = selector;
-        ProgramSlots& p = state.programs[size_t(selector)];
+        ProgramSlots& p = state.programs[size_t(programIndex(selector))];
         p.count = int(items.size());
         for (int i = 0; i < items.size(); ++i)
             p.items[size_t(i)] = items[i];
@@ -244,7 +244,7 @@ private slots:
         t.Check_BB = true;
         TheAnimationData t2 = test::textItem(kTypeText2, twoBase, 4);
         t2.enabled = false;
-        r.program(0, {t, t2, test::plainItem(17), test::plainItem(kTypeDate)});
+        r.program(ProgramSelector::Normal, {t, t2, test::plainItem(17), test::plainItem(kTypeDate)});
         r.state.language = QStringLiteral("ENGLISH");
         r.state.dateWindows.flag[1] = 1;
         r.state.dateWindows.date_time[1] = {0x24, 0x03, 0x01, 0x24, 0x03, 0x09, 0x08, 0, 0x18, 0};
@@ -253,7 +253,7 @@ private slots:
 
         const SendSummary s = r.sequence.SendRecord();
         QVERIFY(s.allOk());
-        QCOMPARE(r.state.sendKind, std::uint8_t(0));
+        QCOMPARE(r.state.sendKind, SendKind::FullProgram);
         const auto& c = r.cross();
         QCOMPARE(c.master, QByteArray("00000-0000"));
         // 09:05:07 on Sunday 3 March 2024.
@@ -309,7 +309,7 @@ private slots:
     void standbyUsesDdAndSequence100()
     {
         Rig r;
-        r.program(1, {test::plainItem(kTypeTime), test::plainItem(kTypeTemperature)});
+        r.program(ProgramSelector::Standby, {test::plainItem(kTypeTime), test::plainItem(kTypeTemperature)});
         test::fillSendBuffer(r.state, {kLd});
         r.state.sendDatabase.Timeness = QString(72, u'0');
         QVERIFY(r.sequence.SendRecord().allOk());
@@ -330,7 +330,8 @@ private slots:
         Rig r;
         const QImage wide = test::patternBitmap(480, 16);
         const QString base = test::writeItemBitmap(r.dir.path(), QStringLiteral("Texte.0"), "LD0", wide);
-        r.program(0, {test::plainItem(kTypeDate), test::textItem(kTypeText, base), test::plainItem(kTypeTime)});
+        r.program(ProgramSelector::Normal,
+                  {test::plainItem(kTypeDate), test::textItem(kTypeText, base), test::plainItem(kTypeTime)});
         test::fillSendBuffer(r.state, {kLd});
         QVERIFY(r.sequence.SendRecord().allOk());
         const auto& c = r.cross();
@@ -349,7 +350,8 @@ private slots:
         VirtualCross::Options o;
         o.failFrames = 2;
         Rig r(o);
-        r.program(0, {test::plainItem(kTypeDate), test::plainItem(kTypeTime), test::plainItem(kTypeTemperature)});
+        r.program(ProgramSelector::Normal,
+                  {test::plainItem(kTypeDate), test::plainItem(kTypeTime), test::plainItem(kTypeTemperature)});
         test::fillSendBuffer(r.state, {kLd});
         ProgramTransfer transfer(r.link, r.state);
         QVERIFY(transfer.run(ProgramTransfer::Items, {}, kLd).ok());
@@ -363,7 +365,7 @@ private slots:
         VirtualCross::Options o;
         o.silent = true;
         Rig r(o);
-        r.program(0, {test::plainItem(kTypeDate)});
+        r.program(ProgramSelector::Normal, {test::plainItem(kTypeDate)});
         test::fillSendBuffer(r.state, {kLd, kLd2});
         const SendSummary s = r.sequence.SendRecord();
         QVERIFY(!s.allOk());
@@ -383,7 +385,7 @@ private slots:
         QCOMPARE(r.progress.text, QStringLiteral("error"));
         QCOMPARE(r.progress.colour, ProgressReporter::kFailureColour);
         QVERIFY(r.progress.helpVisible);
-        QCOMPARE(r.state.sendKind, std::uint8_t(0));
+        QCOMPARE(r.state.sendKind, SendKind::FullProgram);
     }
 
     // Mode 11 failing five times ends red; no success text follows it.
@@ -392,8 +394,8 @@ private slots:
         Rig r;
         r.port.muteAfter = serialBytes(kLd) + char(cmd::kStartTime);
         test::fillSendBuffer(r.state, {kLd});
-        r.state.sendKind = 3;
-        r.state.programSelector = 0;
+        r.state.sendKind = SendKind::OpeningHours;
+        r.state.programSelector = ProgramSelector::Normal;
         const SendSummary s = r.sequence.SendRecord();
         QCOMPARE(s.steps.size(), 3);
         QVERIFY(s.steps[0].ok());
@@ -412,7 +414,7 @@ private slots:
     {
         Rig r;
         r.port.muteAfter = serialBytes(kLd) + char(cmd::kMaster);
-        r.program(0, {test::plainItem(kTypeDate)});
+        r.program(ProgramSelector::Normal, {test::plainItem(kTypeDate)});
         test::fillSendBuffer(r.state, {kLd});
         const SendSummary s = r.sequence.SendRecord();
         QVERIFY(!s.steps.first().ok());
@@ -425,7 +427,7 @@ private slots:
         closed.port.openResult = TransportStatus::NotFound;
         closed.state.messages.portopenError = QStringLiteral("no port");
         test::fillSendBuffer(closed.state, {kLd});
-        closed.state.sendKind = 1;
+        closed.state.sendKind = SendKind::Clock;
         QVERIFY(!closed.sequence.SendRecord().allOk());
         QCOMPARE(closed.progress.text, QStringLiteral("no port"));
         QCOMPARE(closed.progress.colour, ProgressReporter::kFailureColour);
@@ -437,7 +439,7 @@ private slots:
         VirtualCross::Options o;
         o.serials = {kHd};
         Rig r(o);
-        r.program(0, {test::textItem(kTypeText, r.dir.file(QStringLiteral("Nothing.0.bmp")))});
+        r.program(ProgramSelector::Normal, {test::textItem(kTypeText, r.dir.file(QStringLiteral("Nothing.0.bmp")))});
         test::fillSendBuffer(r.state, {kHd});
         const SendSummary s = r.sequence.SendRecord();
         QCOMPARE(s.steps.size(), 8);
@@ -465,8 +467,8 @@ private slots:
         o.serials = {kLd, kLd2};
         Rig r(o);
         test::fillSendBuffer(r.state, {kLd, kLd2});
-        r.state.programSelector = 0;
-        r.state.sendKind = std::uint8_t(kind);
+        r.state.programSelector = ProgramSelector::Normal;
+        r.state.sendKind = SendKind(kind);
         QVERIFY(r.sequence.SendRecord().allOk());
         QCOMPARE(r.port.openCount, openings);
         for (int i = 0; i < 2; ++i) {
@@ -476,7 +478,7 @@ private slots:
             QVERIFY(r.cross(i).items.isEmpty());
             QVERIFY(r.cross(i).master.isEmpty());
         }
-        QCOMPARE(r.state.sendKind, std::uint8_t(0));
+        QCOMPARE(r.state.sendKind, SendKind::FullProgram);
     }
 
     void synchronisedTargetsHearTheirMaster()
@@ -484,7 +486,7 @@ private slots:
         VirtualCross::Options o;
         o.serials = {kLd, kLd2};
         Rig r(o);
-        r.program(0, {});
+        r.program(ProgramSelector::Normal, {});
         test::fillSendBuffer(r.state, {kLd, kLd2});
         r.sequence.setMaster(kLd);
         QVERIFY(r.sequence.SendRecord().allOk());
@@ -505,13 +507,13 @@ private slots:
         test::fillSendBuffer(r.state, {kLd});
         r.state.history.lastOpeningHours = OpeningHours().timeSection();
 
-        r.program(0, {test::plainItem(kTypeDate), test::plainItem(kTypeTime)});
+        r.program(ProgramSelector::Normal, {test::plainItem(kTypeDate), test::plainItem(kTypeTime)});
         QVERIFY(r.sequence.SendRecord().allOk());
         const int first = history.lastEntry();
         QCOMPARE(r.cross().items.keys(), QList<int>({1, 2}));
 
-        r.program(0, {test::plainItem(kTypeTemperature)});
-        r.state.sendKind = 0;
+        r.program(ProgramSelector::Normal, {test::plainItem(kTypeTemperature)});
+        r.state.sendKind = SendKind::FullProgram;
         QVERIFY(r.sequence.SendRecord().allOk());
         QCOMPARE(r.cross().items.keys(), QList<int>({1}));
         QCOMPARE(r.cross().items[1].kind, int(cmd::kItemTemperature));
@@ -520,7 +522,7 @@ private slots:
         QVERIFY(restored.restored);
         QVERIFY(restored.missingProgram.isEmpty());
         QCOMPARE(restored.targets.first().serial, kLd);
-        r.state.sendKind = 0;
+        r.state.sendKind = SendKind::FullProgram;
         QVERIFY(r.sequence.SendRecord().allOk());
         QCOMPARE(r.cross().items.keys(), QList<int>({1, 2}));
         QCOMPARE(r.cross().items[1].kind, int(cmd::kItemDate));
@@ -541,7 +543,7 @@ private slots:
         history.setNow([] { return kMoment; });
         r.sequence.setRecorder(&history);
         r.sequence.setMaster(kLd);
-        r.program(0, {test::plainItem(kTypeDate)});
+        r.program(ProgramSelector::Normal, {test::plainItem(kTypeDate)});
         test::fillSendBuffer(r.state, {kLd, kLd2});
         r.state.history.lastOpeningHours = QStringLiteral("hours");
         r.state.history.brightLevel = 2;
@@ -565,18 +567,18 @@ private slots:
 
         r.state.sendingRefused = true;
         const int opened = r.port.openCount;
-        r.state.sendKind = 1;
+        r.state.sendKind = SendKind::Clock;
         const SendSummary refused = r.sequence.SendRecord();
         QVERIFY(refused.refused);
         QCOMPARE(r.port.openCount, opened);
         QCOMPARE(store.read(history.lastEntry()).kind, int(HistoryStore::Clock));
-        QCOMPARE(r.state.sendKind, std::uint8_t(0));
+        QCOMPARE(r.state.sendKind, SendKind::FullProgram);
 
         HistoryStore closed;
         SendHistory broken(closed);
         r.sequence.setRecorder(&broken);
         r.state.sendingRefused = false;
-        r.state.sendKind = 1;
+        r.state.sendKind = SendKind::Clock;
         const SendSummary s = r.sequence.SendRecord();
         QCOMPARE(s.steps.first().step, SendStep::History);
         QVERIFY(!s.steps.first().ok());

@@ -31,8 +31,8 @@ private slots:
         TheAnimationData t2 =
             test::textItem(kTypeText2, test::writeItemBitmap(f.author.path(), "Text2.1", "LD0", two), 4);
         t2.enabled = false;
-        const QString table =
-            f.table(0, {t, t2, test::plainItem(17), test::plainItem(kTypeDate)}, QStringLiteral("normal.db"));
+        const QString table = f.table(ProgramSelector::Normal, {t, t2, test::plainItem(17), test::plainItem(kTypeDate)},
+                                      QStringLiteral("normal.db"));
         QVERIFY(!table.isEmpty());
 
         CrossProcess cross({QStringLiteral("--serial"), kLd});
@@ -82,7 +82,8 @@ private slots:
     {
         Folder f;
         const QString table =
-            f.table(1, {test::plainItem(kTypeTime), test::plainItem(kTypeTemperature)}, QStringLiteral("standby.db"));
+            f.table(ProgramSelector::Standby, {test::plainItem(kTypeTime), test::plainItem(kTypeTemperature)},
+                    QStringLiteral("standby.db"));
         QVERIFY(!table.isEmpty());
         for (const bool fromHistory : {false, true}) {
             CrossProcess cross({});
@@ -115,7 +116,7 @@ private slots:
         Folder f;
         const QImage wide = test::patternBitmap(480, 16);
         const QString table =
-            f.table(0,
+            f.table(ProgramSelector::Normal,
                     {test::textItem(kTypeText, test::writeItemBitmap(f.author.path(), "Texte.0", "LD0", wide)),
                      test::plainItem(kTypeDate)},
                     QStringLiteral("wide.db"));

@@ -238,7 +238,7 @@ AppState stateWithAnimations(int count)
 }
 
 // Commits `n` items of another kind to the program.
-void addTimeItems(AppState& state, int selector, int n)
+void addTimeItems(AppState& state, ProgramSelector selector, int n)
 {
     for (int i = 0; i < n; ++i) {
         program::NewItem r;
@@ -252,16 +252,16 @@ void addTimeItems(AppState& state, int selector, int n)
 
 void TestAnimationList::limitRefusesAndStandbyHeader_data()
 {
-    QTest::addColumn<int>("selector");
+    QTest::addColumn<ProgramSelector>("selector");
     QTest::addColumn<int>("limit");
     QTest::addColumn<QString>("header");
-    QTest::newRow("normal") << 0 << 15 << "Up to 15 animations (15 max)";
-    QTest::newRow("standby") << 1 << 2 << "Up to 2 animations (2 max)";
+    QTest::newRow("normal") << ProgramSelector::Normal << 15 << "Up to 15 animations (15 max)";
+    QTest::newRow("standby") << ProgramSelector::Standby << 2 << "Up to 2 animations (2 max)";
 }
 
 void TestAnimationList::limitRefusesAndStandbyHeader()
 {
-    QFETCH(int, selector);
+    QFETCH(ProgramSelector, selector);
     QFETCH(int, limit);
     QFETCH(QString, header);
     AppState state = stateWithAnimations(30);
@@ -284,20 +284,20 @@ void TestAnimationList::limitRefusesAndStandbyHeader()
 
 void TestAnimationList::okAppendsOnlyWhatFits_data()
 {
-    QTest::addColumn<int>("selector");
+    QTest::addColumn<ProgramSelector>("selector");
     QTest::addColumn<int>("others");  // items of other kinds already there
     QTest::addColumn<int>("checked"); // entries checked in the chooser
     QTest::addColumn<int>("added");
-    QTest::newRow("normal, room for all") << 0 << 10 << 15 << 15;
-    QTest::newRow("normal, 40 others leave 4") << 0 << 40 << 15 << 4;
-    QTest::newRow("normal, full") << 0 << 44 << 3 << 0;
-    QTest::newRow("standby, 5 others leave 1") << 1 << 5 << 2 << 1;
-    QTest::newRow("standby, room for both") << 1 << 2 << 2 << 2;
+    QTest::newRow("normal, room for all") << ProgramSelector::Normal << 10 << 15 << 15;
+    QTest::newRow("normal, 40 others leave 4") << ProgramSelector::Normal << 40 << 15 << 4;
+    QTest::newRow("normal, full") << ProgramSelector::Normal << 44 << 3 << 0;
+    QTest::newRow("standby, 5 others leave 1") << ProgramSelector::Standby << 5 << 2 << 1;
+    QTest::newRow("standby, room for both") << ProgramSelector::Standby << 2 << 2 << 2;
 }
 
 void TestAnimationList::okAppendsOnlyWhatFits()
 {
-    QFETCH(int, selector);
+    QFETCH(ProgramSelector, selector);
     QFETCH(int, others);
     QFETCH(int, checked);
     QFETCH(int, added);
@@ -324,9 +324,9 @@ void TestAnimationList::okAppendsOnlyWhatFits()
 void TestAnimationList::reopeningShowsProgramSettings()
 {
     AppState state = stateWithAnimations(6);
-    addTimeItems(state, 0, 2);
+    addTimeItems(state, ProgramSelector::Normal, 2);
     AnimationChooser c;
-    c.open(state, 0);
+    c.open(state, ProgramSelector::Normal);
     QCOMPARE(c.setChecked(1, true), AnimationChooser::CheckResult::Done);
     QCOMPARE(c.setChecked(4, true), AnimationChooser::CheckResult::Done);
     c.setSpeedPosition(1, 5); // speed 1
@@ -337,7 +337,7 @@ void TestAnimationList::reopeningShowsProgramSettings()
 
     // A second OK replaces the animations instead of adding to them.
     AnimationChooser again;
-    again.open(state, 0);
+    again.open(state, ProgramSelector::Normal);
     QCOMPARE(again.checkedCount(), 2);
     QVERIFY(again.entry(1).checked && again.entry(4).checked);
     QCOMPARE(animation::Speedchange(0, again.entry(1).data.inspeed), 5);
@@ -363,7 +363,7 @@ void TestAnimationList::randomFlagClearedWithoutRandomChecked()
     state.randomList = QStringLiteral("03");
     state.randomEnabled = true;
     AnimationChooser c;
-    c.open(state, 0);
+    c.open(state, ProgramSelector::Normal);
     QVERIFY(!state.randomEnabled); // nothing checked
     state.randomEnabled = true;
     QCOMPARE(c.setChecked(2, true), AnimationChooser::CheckResult::Done); // number 3 is random

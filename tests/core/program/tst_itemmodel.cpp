@@ -13,7 +13,7 @@ class TestItemModel : public QObject {
     Q_OBJECT
 
     // A program of `n` committed text items with recognisable fields.
-    static void fillProgram(AppState& state, int selector, int n)
+    static void fillProgram(AppState& state, ProgramSelector selector, int n)
     {
         for (int i = 0; i < n; ++i) {
             program::NewItem request;
@@ -240,8 +240,8 @@ private slots:
         QCOMPARE(item::datePrefix(QDate(2024, 3, 15), QDate(2024, 4, 2)), QStringLiteral("15/3 To 2/4  "));
         QCOMPARE(item::withDatePrefix("9/1 To 9/2  12:Texte.3", item::datePrefix(QDate(2024, 5, 1), QDate(2024, 5, 3))),
                  QStringLiteral("1/5 To 3/5  12:Texte.3"));
-        QCOMPARE(item::textLabel(0, false, 0), QStringLiteral("Texte.0"));
-        QCOMPARE(item::textLabel(1, true, 4), QStringLiteral("Text2_4"));
+        QCOMPARE(item::textLabel(ProgramSelector::Normal, false, 0), QStringLiteral("Texte.0"));
+        QCOMPARE(item::textLabel(ProgramSelector::Standby, true, 4), QStringLiteral("Text2_4"));
         QCOMPARE(item::baseBitmapName("Texte.0", 0), QStringLiteral("Texte.0_0.bmp"));
         QCOMPARE(item::bitmapSetFile("/p/Text2.3_17.bmp", "HD1"), QStringLiteral("/p/Text2.3_17_HD1.bmp"));
         // A short name is cut inside its own folder, never into the folder's name.
@@ -296,7 +296,7 @@ private slots:
         request.animationName = QStringLiteral("Heart");
         request.kindEntryName = QStringLiteral("Date");
         request.today = QDate(2024, 3, 5);
-        const auto r = program::createItem(state, 0, request);
+        const auto r = program::createItem(state, ProgramSelector::Normal, request);
         QCOMPARE(int(r.status), int(program::CreateStatus::Created));
         QCOMPARE(r.slot, 0);
         QFETCH(int, nameint);
@@ -341,21 +341,24 @@ private slots:
     {
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        fillProgram(state, 0, 44);
-        QCOMPARE(int(program::createItem(state, 0, {}).status), int(program::CreateStatus::ProgramFull));
+        fillProgram(state, ProgramSelector::Normal, 44);
+        QCOMPARE(int(program::createItem(state, ProgramSelector::Normal, {}).status),
+                 int(program::CreateStatus::ProgramFull));
         // The standby program commits six; a seventh stays pending.
-        fillProgram(state, 1, 6);
-        QVERIFY(program::createItem(state, 1, {}).status == program::CreateStatus::Created);
-        QVERIFY(!program::commitItem(state, 1));
+        fillProgram(state, ProgramSelector::Standby, 6);
+        QVERIFY(program::createItem(state, ProgramSelector::Standby, {}).status == program::CreateStatus::Created);
+        QVERIFY(!program::commitItem(state, ProgramSelector::Standby));
         QVERIFY(state.programs[1].pending);
         QCOMPARE(state.programs[1].count, 6);
         QCOMPARE(state.programs[1].items[6].caption, QStringLiteral("7:Texte_6"));
         program::NewItem animation;
         animation.kind = TLedProgram::mbAnimination;
         animation.animationIndex = 200;
-        QCOMPARE(int(program::createItem(state, 1, animation).status), int(program::CreateStatus::BadAnimation));
+        QCOMPARE(int(program::createItem(state, ProgramSelector::Standby, animation).status),
+                 int(program::CreateStatus::BadAnimation));
         animation.animationIndex = 199;
-        QVERIFY(program::createItem(state, 1, animation).status == program::CreateStatus::Created);
+        QVERIFY(program::createItem(state, ProgramSelector::Standby, animation).status ==
+                program::CreateStatus::Created);
         QCOMPARE(int(state.programs[1].items[6].nameint), 200);
     }
 
@@ -369,20 +372,20 @@ private slots:
         p.items[1].nameint = 201;
         p.items[2].nameint = 241;
         QCOMPARE(program::animationCount(p), 1);
-        QVERIFY(program::animationAllowed(state, 0));
+        QVERIFY(program::animationAllowed(state, ProgramSelector::Normal));
         p.items[1].nameint = 17;
-        QVERIFY(!program::animationAllowed(state, 0));
+        QVERIFY(!program::animationAllowed(state, ProgramSelector::Normal));
         state.speAniTotal = 0;
-        QVERIFY(!program::animationAllowed(state, 1));
+        QVERIFY(!program::animationAllowed(state, ProgramSelector::Standby));
     }
 
     void deleteRenumbersAndMovesSlots()
     {
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        fillProgram(state, 0, 5);
+        fillProgram(state, ProgramSelector::Normal, 5);
         state.programs[0].items[3].caption = QStringLiteral("1/5 To 3/5  4:Texte.3");
-        QVERIFY(program::deleteItem(state, 0, 2));
+        QVERIFY(program::deleteItem(state, ProgramSelector::Normal, 2));
         const auto& p = state.programs[0];
         QCOMPARE(p.count, 4);
         QCOMPARE(p.items[2].datastring, QStringLiteral("item 3"));
@@ -394,16 +397,16 @@ private slots:
         QCOMPARE(int(state.dateWindows.flag[2]), 4);
         QCOMPARE(state.dateWindows.dates[3], QStringLiteral("d4"));
         QCOMPARE(state.dateWindows.Tanswer[2].at(0).unicode(), ushort(4));
-        QVERIFY(!program::deleteItem(state, 0, 4));
+        QVERIFY(!program::deleteItem(state, ProgramSelector::Normal, 4));
     }
 
     void moveExchangesLabelsKeepsNumbers()
     {
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        fillProgram(state, 0, 12);
+        fillProgram(state, ProgramSelector::Normal, 12);
         state.programs[0].items[11].enabled = false;
-        QVERIFY(program::moveItem(state, 0, 11, -1));
+        QVERIFY(program::moveItem(state, ProgramSelector::Normal, 11, -1));
         const auto& p = state.programs[0];
         QCOMPARE(p.items[10].caption, QStringLiteral("11:Texte.11"));
         QCOMPARE(p.items[11].caption, QStringLiteral("12:Texte.10"));
@@ -412,9 +415,9 @@ private slots:
         QVERIFY(p.items[11].enabled);
         QCOMPARE(p.items[10].GBHDarray, 110);
         QCOMPARE(int(state.dateWindows.flag[10]), 12);
-        QVERIFY(!program::moveItem(state, 0, 0, -1));
-        QVERIFY(!program::moveItem(state, 0, 11, 1));
-        QVERIFY(program::moveItem(state, 0, 0, 1));
+        QVERIFY(!program::moveItem(state, ProgramSelector::Normal, 0, -1));
+        QVERIFY(!program::moveItem(state, ProgramSelector::Normal, 11, 1));
+        QVERIFY(program::moveItem(state, ProgramSelector::Normal, 0, 1));
         QCOMPARE(p.items[0].datastring, QStringLiteral("item 1"));
     }
 
@@ -422,19 +425,19 @@ private slots:
     {
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        fillProgram(state, 0, 13);
-        fillProgram(state, 1, 6);
+        fillProgram(state, ProgramSelector::Normal, 13);
+        fillProgram(state, ProgramSelector::Standby, 6);
         state.dateWindows.flag[5] = 9;
         state.dateWindows.rebuildTanswer(5);
         QCOMPARE(state.dateWindows.Tanswer[5].at(0).unicode(),
                  ushort(9)); // one window for both programs' slot 5
         state.programs[0].items[12].caption = QStringLiteral("1/5 To 3/5  13:Texte.12");
         state.programs[0].items[6].caption = QStringLiteral("2/2 To 3/3  7:Texte.6");
-        QVERIFY(program::copyTimeWindow(state, 0, 12, 6));
+        QVERIFY(program::copyTimeWindow(state, ProgramSelector::Normal, 12, 6));
         QCOMPARE(state.programs[0].items[6].caption, QStringLiteral("1/5 To 3/5  7:Texte.6"));
         QCOMPARE(state.dateWindows.dates[6], QStringLiteral("d12"));
         QCOMPARE(int(state.dateWindows.flag[6]), 13);
-        program::clearProgram(state, 1, 6);
+        program::clearProgram(state, ProgramSelector::Standby, 6);
         QCOMPARE(state.programs[1].count, 0);
         QCOMPARE(int(state.dateWindows.flag[6]), 0);
         QCOMPARE(int(state.dateWindows.flag[7]), 8);

@@ -46,7 +46,7 @@ QByteArray readFile(const QString& path)
 }
 
 // A committed text item with its base file named as creation names it.
-TheAnimationData& addText(AppState& state, int selector, const QString& text)
+TheAnimationData& addText(AppState& state, ProgramSelector selector, const QString& text)
 {
     program::NewItem request;
     request.kind = TLedProgram::mbtext;
@@ -97,14 +97,14 @@ private slots:
         QCOMPARE(f[30], (paradox::Field{"date_time", paradox::FieldType::Alpha, 200}));
         QCOMPARE(f[34], (paradox::Field{"isyesorno", paradox::FieldType::Logical, 1}));
         QCOMPARE(f[35], (paradox::Field{"GB_HDID", paradox::FieldType::Long, 4}));
-        QCOMPARE(programtable::programFolder(0, 0), QStringLiteral("Data1/FP"));
-        QCOMPARE(programtable::programFolder(1, 1), QStringLiteral("Data2/GB"));
-        QCOMPARE(programtable::programFolder(0, 2), QStringLiteral("Data1/HD"));
+        QCOMPARE(programtable::programFolder(ProgramSelector::Normal, 0), QStringLiteral("Data1/FP"));
+        QCOMPARE(programtable::programFolder(ProgramSelector::Standby, 1), QStringLiteral("Data2/GB"));
+        QCOMPARE(programtable::programFolder(ProgramSelector::Normal, 2), QStringLiteral("Data1/HD"));
     }
 
     void threeItemsRoundTrip_data()
     {
-        QTest::addColumn<int>("selector");
+        QTest::addColumn<ProgramSelector>("selector");
         QTest::addColumn<TheAnimationData>("middle");
         QTest::addColumn<QString>("storedText");
         QTest::addColumn<QString>("readText");
@@ -123,21 +123,21 @@ private slots:
         text.datastring = QStringLiteral("Pharmacie de garde\r\nArrivée");
         text.caption = QStringLiteral("2:Texte.1");
         text.enabled = false;
-        QTest::newRow("text") << 0 << text << text.datastring << text.datastring;
+        QTest::newRow("text") << ProgramSelector::Normal << text << text.datastring << text.datastring;
         TheAnimationData empty = text;
         empty.datastring.clear();
-        QTest::newRow("empty text") << 0 << empty << "Texte"
+        QTest::newRow("empty text") << ProgramSelector::Normal << empty << "Texte"
                                     << "Texte";
         TheAnimationData blank = text;
         blank.datastring = QStringLiteral("   ");
-        QTest::newRow("blank text") << 0 << blank << "NULL"
+        QTest::newRow("blank text") << ProgramSelector::Normal << blank << "NULL"
                                     << " ";
         TheAnimationData two = text;
         two.nameint = 246;
         two.Font5x7 = 1;
         two.fontsize = 17;
         two.datastring = QStringLiteral("L1\r\nL2");
-        QTest::newRow("two-line") << 0 << two << two.datastring << two.datastring;
+        QTest::newRow("two-line") << ProgramSelector::Normal << two << two.datastring << two.datastring;
         TheAnimationData date;
         date.nameint = 238;
         date.inmodeint = 3;
@@ -150,7 +150,7 @@ private slots:
         date.datastring = QStringLiteral("05/03/2024");
         date.caption = QStringLiteral("15/3 To 2/4  2:Date");
         date.GBHDarray = 1;
-        QTest::newRow("static date") << 0 << date << date.datastring << date.datastring;
+        QTest::newRow("static date") << ProgramSelector::Normal << date << date.datastring << date.datastring;
         TheAnimationData anim;
         anim.nameint = 5;
         anim.inspeed = 3;
@@ -158,12 +158,12 @@ private slots:
         anim.outspeed = 5;
         anim.datastring = QStringLiteral("Coeur");
         anim.caption = QStringLiteral("2:Coeur");
-        QTest::newRow("animation") << 0 << anim << anim.datastring << anim.datastring;
-        QTest::newRow("standby text") << 1 << text << text.datastring << text.datastring;
+        QTest::newRow("animation") << ProgramSelector::Normal << anim << anim.datastring << anim.datastring;
+        QTest::newRow("standby text") << ProgramSelector::Standby << text << text.datastring << text.datastring;
     }
     void threeItemsRoundTrip()
     {
-        QFETCH(int, selector);
+        QFETCH(ProgramSelector, selector);
         QFETCH(TheAnimationData, middle);
         QFETCH(QString, storedText);
         QFETCH(QString, readText);
@@ -232,7 +232,7 @@ private slots:
             if (s == 1)
                 want.datastring = readText;
             want.showlab_1 = item::sizeClassFromFontSize(want.nameint, want.fontsize, 0);
-            if (selector == 1)
+            if (isStandby(selector))
                 want.GBHDarray = 2;
             compareItems(b.items[size_t(s)], want);
             QCOMPARE(loaded.dateWindows.flag[size_t(s)], saved.dateWindows.flag[size_t(s)]);
@@ -247,12 +247,12 @@ private slots:
     {
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        state.programSelector = 0;
-        auto& d = addText(state, 0, QStringLiteral("Bonjour"));
+        state.programSelector = ProgramSelector::Normal;
+        auto& d = addText(state, ProgramSelector::Normal, QStringLiteral("Bonjour"));
         program::NewItem date;
         date.kind = TLedProgram::mbdate;
-        QCOMPARE(program::createItem(state, 0, date).status, program::CreateStatus::Created);
-        QVERIFY(program::commitItem(state, 0));
+        QCOMPARE(program::createItem(state, ProgramSelector::Normal, date).status, program::CreateStatus::Created);
+        QVERIFY(program::commitItem(state, ProgramSelector::Normal));
         const QStringList codes = item::panelCodes();
         for (int i = 0; i < codes.size(); ++i)
             if (codes[i] != "HD3") // one missing picture falls back to the placeholder
@@ -270,7 +270,7 @@ private slots:
         for (const QString& c : codes)
             QFile::remove(item::bitmapSetFile(d.dirstr, c));
         AppState loaded(dir.folder());
-        loaded.programSelector = 0;
+        loaded.programSelector = ProgramSelector::Normal;
         QCOMPARE(int(OpenNewDATA(loaded, path).status), int(Status::Ok));
         const QString base = loaded.programs[0].items[0].dirstr;
         QCOMPARE(base, d.dirstr);
@@ -292,10 +292,10 @@ private slots:
     {
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        state.programSelector = 0;
+        state.programSelector = ProgramSelector::Normal;
         const QStringList codes = item::pictureCodesWritten();
         for (int i = 0; i < kMaxNormalItems; ++i) {
-            auto& d = addText(state, 0, QStringLiteral("Texte numéro %1").arg(i));
+            auto& d = addText(state, ProgramSelector::Normal, QStringLiteral("Texte numéro %1").arg(i));
             for (int k = 0; k < codes.size(); ++k)
                 writeFile(item::bitmapSetFile(d.dirstr, codes[k]), bmpBytes(720, i * 10 + k));
         }
@@ -305,7 +305,7 @@ private slots:
         // Another computer: an empty program folder gets the pictures back.
         test::TempProgramFolder target;
         AppState loaded(target.folder());
-        loaded.programSelector = 0;
+        loaded.programSelector = ProgramSelector::Normal;
         const auto r = OpenNewDATA(loaded, path);
         QCOMPARE(int(r.status), int(Status::Ok));
         QCOMPARE(r.items, 44);
@@ -325,9 +325,9 @@ private slots:
         test::TempProgramFolder dir;
         dir.write("tiaoping.ini", "[bright]\r\nbrightauto=0\r\nbright=3\r\nSbrightauto=1\r\nSbright=2\r\n");
         AppState state(dir.folder());
-        state.programSelector = 1;
+        state.programSelector = ProgramSelector::Standby;
         state.crossFamily = 1;
-        addText(state, 1, QStringLiteral("nuit"));
+        addText(state, ProgramSelector::Standby, QStringLiteral("nuit"));
         const QString path = dir.file("standby.db");
         QVERIFY(SaveNewDATA(state, path).ok());
         paradox::Table raw;
@@ -336,7 +336,7 @@ private slots:
         QCOMPARE(raw.records[0][35].toLongLong(), qint64(1));
         dir.write("tiaoping.ini", "[bright]\r\nbrightauto=0\r\nbright=3\r\n");
         AppState loaded(dir.folder());
-        loaded.programSelector = 1;
+        loaded.programSelector = ProgramSelector::Standby;
         QVERIFY(OpenNewDATA(loaded, path).ok());
         const IniFile ini(dir.file("tiaoping.ini"));
         QCOMPARE(ini.readInteger("bright", "Sbrightauto", -1), 1);
@@ -348,8 +348,8 @@ private slots:
     {
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        state.programSelector = 0;
-        auto& d = addText(state, 0, QStringLiteral("eleven"));
+        state.programSelector = ProgramSelector::Normal;
+        auto& d = addText(state, ProgramSelector::Normal, QStringLiteral("eleven"));
         d.fontsize = 11;
         const QString path = dir.file("e.db");
         QVERIFY(SaveNewDATA(state, path).ok());
@@ -386,7 +386,7 @@ private slots:
         const QString folder = outer.filePath("prog/inner");
         QVERIFY(QDir().mkpath(folder));
         AppState state{ProgramFolder(folder)};
-        auto& d = addText(state, 0, QStringLiteral("x"));
+        auto& d = addText(state, ProgramSelector::Normal, QStringLiteral("x"));
         programtable::WriteContext context;
         paradox::Table table = programtable::buildTable(state.programs[0], state.dateWindows, context);
         table.records[0][3] = dirtext;
@@ -424,8 +424,8 @@ private slots:
         QFETCH(int, status);
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        addText(state, 0, QStringLiteral("a"));
-        addText(state, 0, QStringLiteral("b"));
+        addText(state, ProgramSelector::Normal, QStringLiteral("a"));
+        addText(state, ProgramSelector::Normal, QStringLiteral("b"));
         programtable::WriteContext context;
         paradox::Table table = programtable::buildTable(state.programs[0], state.dateWindows, context);
         switch (change) {
@@ -461,7 +461,7 @@ private slots:
         if (change == 7)
             QFile::remove(path);
         AppState target(dir.folder());
-        addText(target, 0, QStringLiteral("kept"));
+        addText(target, ProgramSelector::Normal, QStringLiteral("kept"));
         const int counter = target.pictureCounter;
         const auto r = OpenNewDATA(target, path);
         QVERIFY(!r.ok());
@@ -475,13 +475,13 @@ private slots:
     {
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        state.programSelector = 0;
-        addText(state, 0, QStringLiteral("history"));
+        state.programSelector = ProgramSelector::Normal;
+        addText(state, ProgramSelector::Normal, QStringLiteral("history"));
         QVERIFY(SaveHistoryofProgramData(state, dir.file("temp"), "17").ok());
         QVERIFY(QFile::exists(dir.file("temp/17.db")));
         QCOMPARE(int(SaveHistoryofProgramData(state, dir.file("temp"), "..").status), int(Status::BadName));
         AppState loaded(dir.folder());
-        loaded.programSelector = 0;
+        loaded.programSelector = ProgramSelector::Normal;
         // Only the file name of the stored path counts.
         QVERIFY(OpenHistoryofProgramData(loaded, "C:\\Old\\Place\\temp\\17.db").ok());
         QCOMPARE(loaded.programs[0].items[0].datastring, QStringLiteral("history"));
@@ -492,8 +492,8 @@ private slots:
     {
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        addText(state, 0, QStringLiteral("un"));
-        addText(state, 0, QStringLiteral("deux"));
+        addText(state, ProgramSelector::Normal, QStringLiteral("un"));
+        addText(state, ProgramSelector::Normal, QStringLiteral("deux"));
         programtable::WriteContext context;
         paradox::Table table = programtable::buildTable(state.programs[0], state.dateWindows, context);
         std::reverse(table.fields.begin(), table.fields.end());
@@ -515,7 +515,7 @@ private slots:
         AppState state(dir.folder());
         QVERIFY(SaveNewDATA(state, dir.file("empty.db")).ok());
         AppState loaded(dir.folder());
-        addText(loaded, 0, QStringLiteral("gone"));
+        addText(loaded, ProgramSelector::Normal, QStringLiteral("gone"));
         QVERIFY(OpenNewDATA(loaded, dir.file("empty.db")).ok());
         QCOMPARE(loaded.programs[0].count, 0);
     }

@@ -27,25 +27,26 @@ private slots:
 #else
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        state.programSelector = 0;
+        state.programSelector = ProgramSelector::Normal;
         state.crossFamily = 2;
         const QStringList texts = {QStringLiteral("Arrivée du Père Noël €5"), QStringLiteral("   "), QString(),
                                    QStringLiteral("Ligne 1\r\nLigne 2")};
         for (const QString& t : texts) {
             program::NewItem request;
             request.kind = TLedProgram::mbtext;
-            QCOMPARE(program::createItem(state, 0, request).status, program::CreateStatus::Created);
+            QCOMPARE(program::createItem(state, ProgramSelector::Normal, request).status,
+                     program::CreateStatus::Created);
             state.programs[0].items[size_t(state.programs[0].count)].datastring = t;
-            QVERIFY(program::commitItem(state, 0));
+            QVERIFY(program::commitItem(state, ProgramSelector::Normal));
         }
         program::NewItem date;
         date.kind = TLedProgram::mbdate;
         date.kindEntryName = QStringLiteral("Date");
         date.today = QDate(2024, 3, 5);
-        QCOMPARE(program::createItem(state, 0, date).status, program::CreateStatus::Created);
+        QCOMPARE(program::createItem(state, ProgramSelector::Normal, date).status, program::CreateStatus::Created);
         state.programs[0].items[4].Check_BB = true;
         state.programs[0].items[4].fontbold = -7;
-        QVERIFY(program::commitItem(state, 0));
+        QVERIFY(program::commitItem(state, ProgramSelector::Normal));
         state.programs[0].timeSect = QStringLiteral("0900120014001900");
         state.dateWindows.flag[2] = 3;
         state.dateWindows.date_time[2][0] = 0xFE;

@@ -40,11 +40,11 @@ private slots:
     {
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        state.programSelector = 0;
+        state.programSelector = ProgramSelector::Normal;
         program::NewItem request;
-        QCOMPARE(program::createItem(state, 0, request).status, program::CreateStatus::Created);
+        QCOMPARE(program::createItem(state, ProgramSelector::Normal, request).status, program::CreateStatus::Created);
         state.programs[0].items[0].datastring = QStringLiteral("Arrivée");
-        QVERIFY(program::commitItem(state, 0));
+        QVERIFY(program::commitItem(state, ProgramSelector::Normal));
         QVERIFY(SaveNewDATA(state, dir.file("p.db")).ok());
         const Run r = tool({"table", "show", dir.file("p.db")});
         QCOMPARE(r.status, 0);

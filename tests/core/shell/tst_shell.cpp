@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(state.portNumber, 4);
         QCOMPARE(state.enrolledFlag, 1);
         QCOMPARE(state.defaultCrossStyle, 1);
-        QCOMPARE(state.programSelector, -1);
+        QCOMPARE(state.programSelector, ProgramSelector::None);
         const IniFile ini(dir.file("tiaoping.ini"));
         QCOMPARE(tiaoping::read(ini, tiaoping::kFont), 1);
         QCOMPARE(tiaoping::read(ini, tiaoping::kAministrator), 1);
