@@ -1,6 +1,7 @@
 #include "config/IniFile.h"
 
 #include <QFile>
+#include <QSet>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -62,6 +63,7 @@ bool IniFile::load(const QString& path)
 {
     m_path = path;
     m_lines.clear();
+    m_indexed = false;
     m_modified = false;
     m_exists = false;
     QFile file(path);
@@ -104,6 +106,7 @@ void IniFile::parse(const QByteArray& input)
     m_newline = (firstNl > 0 && bytes[firstNl - 1] == '\r') || firstNl < 0 ? "\r\n" : "\n";
 
     m_lines.clear();
+    m_indexed = false;
     qsizetype start = 0;
     while (start < bytes.size()) {
         qsizetype nl = bytes.indexOf('\n', start);
@@ -166,11 +169,32 @@ int IniFile::findKey(int sectionLine, const QString& key) const
 
 const IniFile::Line* IniFile::keyLine(const QString& section, const QString& key) const
 {
-    const int s = findSection(section);
-    if (s < 0)
-        return nullptr;
-    const int k = findKey(s, key);
-    return k < 0 ? nullptr : &m_lines[size_t(k)];
+    const auto indexKey = [](const QString& s, const QString& k) -> QString {
+        return s.toCaseFolded() + u'\x1f' + k.toCaseFolded();
+    };
+    if (!m_indexed) {
+        // As the linear search finds them: the first section of a name, the
+        // first key of a name in it.
+        m_keyIndex.clear();
+        QSet<QString> seenSections;
+        QString current;
+        bool firstOfName = false;
+        for (size_t i = 0; i < m_lines.size(); ++i) {
+            const Line& l = m_lines[i];
+            if (l.kind == Kind::Section) {
+                current = l.name.toCaseFolded();
+                firstOfName = !seenSections.contains(current);
+                seenSections.insert(current);
+            } else if (l.kind == Kind::Key && firstOfName) {
+                const QString k = current + u'\x1f' + l.name.toCaseFolded();
+                if (!m_keyIndex.contains(k))
+                    m_keyIndex.insert(k, int(i));
+            }
+        }
+        m_indexed = true;
+    }
+    const auto it = m_keyIndex.constFind(indexKey(section, key));
+    return it == m_keyIndex.cend() ? nullptr : &m_lines[size_t(*it)];
 }
 
 bool IniFile::hasSection(const QString& section) const
@@ -246,6 +270,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     int s = findSection(section);
     if (s < 0) {
         m_modified = true;
+        m_indexed = false;
         if (!m_lines.empty() && !m_lines.back().text.trimmed().isEmpty())
             m_lines.push_back(makeLine(QString()));
         m_lines.push_back(makeLine(u'[' + section + u']'));
@@ -267,6 +292,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         --at;
     m_lines.insert(m_lines.begin() + at, makeLine(key + u'=' + clean));
     m_modified = true;
+    m_indexed = false;
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)
@@ -288,6 +314,7 @@ void IniFile::eraseKey(const QString& section, const QString& key)
     if (k >= 0) {
         m_lines.erase(m_lines.begin() + k);
         m_modified = true;
+        m_indexed = false;
     }
 }
 
@@ -298,6 +325,7 @@ void IniFile::eraseSection(const QString& section)
         return;
     m_lines.erase(m_lines.begin() + s, m_lines.begin() + sectionEnd(s));
     m_modified = true;
+    m_indexed = false;
 }
 
 QByteArray IniFile::toBytes() const

@@ -2,6 +2,7 @@
 
 #include "config/TextCodec.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -80,6 +81,11 @@ private:
     const Line* keyLine(const QString& section, const QString& key) const;
 
     std::vector<Line> m_lines;
+    // Key line of each "section\x1fkey" (case-folded) for reading; a language
+    // file has over a thousand keys and a window looks up hundreds of them.
+    // Built on the first read, dropped whenever lines are added or removed.
+    mutable QHash<QString, int> m_keyIndex;
+    mutable bool m_indexed = false;
     QString m_path;
     Status m_status = Status::Missing;
     TextEncoding m_encoding = TextEncoding::Windows1252;

@@ -50,8 +50,26 @@ private slots:
 
     void firstOfDuplicateKeysWins()
     {
-        const IniFile ini = IniFile::fromBytes("[s]\nk=1\nk=2\n");
+        const IniFile ini = IniFile::fromBytes("[s]\nk=1\nk=2\n[S]\nk=3\nj=4\n");
         QCOMPARE(ini.readInteger("s", "k", 0), 1);
+        QCOMPARE(ini.readInteger("s", "j", 0), 0); // a repeated section is not read
+    }
+
+    void readsFollowEveryChange()
+    {
+        IniFile ini = IniFile::fromBytes("[a]\nx=1\n\n[b]\ny=2\n");
+        QCOMPARE(ini.readInteger("b", "y", 0), 2);
+        ini.writeString("a", "z", "3"); // a line inserted before [b]
+        ini.writeString("c", "w", "4");
+        QCOMPARE(ini.readInteger("b", "y", 0), 2);
+        QCOMPARE(ini.readInteger("a", "z", 0), 3);
+        QCOMPARE(ini.readInteger("c", "w", 0), 4);
+        ini.eraseKey("a", "x");
+        ini.eraseSection("a");
+        QCOMPARE(ini.readInteger("a", "z", 0), 0);
+        QCOMPARE(ini.readInteger("b", "y", 0), 2);
+        ini.writeString("b", "y", "5");
+        QCOMPARE(ini.readInteger("B", "Y", 0), 5);
     }
 
     void windows1252ReadAndWrittenBackUntouched()
