@@ -1,34 +1,76 @@
 #include "shell/SingleInstance.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalSocket>
 
+#ifdef Q_OS_WIN
+#include <QLocalServer>
+#include <QLocalSocket>
+#else
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+#endif
 
 namespace velcrest {
 
-const QString SingleInstance::kRaise = QStringLiteral("\x01raise");
+namespace {
 
-SingleInstance::SingleInstance(const QString& programFolder, QObject* parent) : QObject(parent)
+// A message is one short line; anything longer is not ours.
+constexpr int kMaxLine = 4096;
+
+QString folderHash(const QString& programFolder)
 {
-    const QByteArray folderHash =
+    return QString::fromLatin1(
         QCryptographicHash::hash(QDir(programFolder).canonicalPath().toUtf8(), QCryptographicHash::Sha1)
             .toHex()
-            .left(16);
-    m_name = QStringLiteral("velcrest-%1-%2").arg(::getuid()).arg(QString::fromLatin1(folderHash));
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::onConnection);
+            .left(16));
 }
+
+} // namespace
+
+const QString SingleInstance::kRaise = QStringLiteral("\x01raise");
+
+#ifdef Q_OS_WIN
+
+struct SingleInstance::Channel {
+    QLocalServer server;
+};
+
+SingleInstance::SingleInstance(const QString& programFolder, QObject* parent)
+    : QObject(parent), m_channel(std::make_unique<Channel>())
+{
+    m_name = QStringLiteral("velcrest-%1").arg(folderHash(programFolder));
+    m_channel->server.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&m_channel->server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_channel->server.nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                while (socket->canReadLine())
+                    received(socket->readLine(kMaxLine));
+                if (socket->bytesAvailable() > kMaxLine)
+                    socket->abort();
+            });
+        }
+    });
+}
+
+SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::becomePrimary()
 {
     if (send(kRaise, 500))
         return false;
-    // Nobody answered: a socket left by a crashed instance may still be there.
     QLocalServer::removeServer(m_name);
-    // If listening fails anyway, behave as a first instance.
-    m_server.listen(m_name);
+    m_channel->server.listen(m_name);
     return true;
 }
 
@@ -45,23 +87,170 @@ bool SingleInstance::send(const QString& message, int timeoutMs) const
     return true;
 }
 
-void SingleInstance::onConnection()
-{
-    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            while (socket->canReadLine()) {
-                // A message is one short line; anything longer is not ours.
-                const QString line = QString::fromUtf8(socket->readLine(4096)).trimmed();
-                if (line == kRaise)
-                    emit raiseRequested();
-                else if (!line.isEmpty())
-                    emit messageReceived(line);
-            }
-            if (socket->bytesAvailable() > 4096)
-                socket->abort();
-        });
+#else
+
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
     }
+
+private:
+    int m_fd;
+};
+
+bool fillAddress(const QString& path, sockaddr_un& address)
+{
+    address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = QFile::encodeName(path);
+    if (bytes.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::copy(bytes.begin(), bytes.end(), address.sun_path);
+    return true;
+}
+
+} // namespace
+
+struct SingleInstance::Channel {
+    QString path;
+    Fd listener;
+    std::unique_ptr<QSocketNotifier> accepting;
+    struct Peer {
+        Fd fd;
+        std::unique_ptr<QSocketNotifier> notifier;
+        QByteArray pending;
+    };
+    std::map<int, Peer> peers;
+};
+
+SingleInstance::SingleInstance(const QString& programFolder, QObject* parent)
+    : QObject(parent), m_channel(std::make_unique<Channel>())
+{
+    m_name = QStringLiteral("velcrest-%1-%2").arg(::getuid()).arg(folderHash(programFolder));
+    // The user's runtime folder (mode 0700); the socket name alone would be
+    // reachable by any user in a shared temporary folder.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    m_channel->path = folder + u'/' + m_name;
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_channel->listener.get() >= 0)
+        ::unlink(QFile::encodeName(m_channel->path).constData());
+}
+
+bool SingleInstance::becomePrimary()
+{
+    if (send(kRaise, 500))
+        return false;
+    // Nobody answered: a socket left by a crashed instance may still be there.
+    // If listening fails anyway, behave as a first instance.
+    sockaddr_un address;
+    if (!fillAddress(m_channel->path, address))
+        return true;
+    const QByteArray path = QFile::encodeName(m_channel->path);
+    ::unlink(path.constData());
+    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (fd.get() < 0)
+        return true;
+    const mode_t before = ::umask(0077);
+    const bool bound = ::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::umask(before);
+    if (!bound || ::listen(fd.get(), 8) != 0)
+        return true;
+    m_channel->listener.reset(fd.release());
+    m_channel->accepting = std::make_unique<QSocketNotifier>(m_channel->listener.get(), QSocketNotifier::Read);
+    connect(m_channel->accepting.get(), &QSocketNotifier::activated, this, [this] {
+        for (;;) {
+            Fd peer(::accept4(m_channel->listener.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+            if (peer.get() < 0)
+                return;
+            // Only this user's processes may ask anything of the program.
+            ucred cred{};
+            socklen_t len = sizeof cred;
+            if (::getsockopt(peer.get(), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::getuid())
+                continue;
+            const int id = peer.get();
+            Channel::Peer& p = m_channel->peers[id];
+            p.fd.reset(peer.release());
+            p.notifier = std::make_unique<QSocketNotifier>(id, QSocketNotifier::Read);
+            connect(p.notifier.get(), &QSocketNotifier::activated, this, [this, id] {
+                Channel::Peer& p = m_channel->peers[id];
+                char buffer[1024];
+                bool done = false;
+                for (;;) {
+                    const ssize_t n = ::read(id, buffer, sizeof buffer);
+                    if (n > 0) {
+                        p.pending.append(buffer, n);
+                        continue;
+                    }
+                    done = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+                    break;
+                }
+                for (qsizetype nl = p.pending.indexOf('\n'); nl >= 0; nl = p.pending.indexOf('\n')) {
+                    const QByteArray line = p.pending.left(nl);
+                    p.pending.remove(0, nl + 1);
+                    if (line.size() <= kMaxLine)
+                        received(line);
+                }
+                if (done || p.pending.size() > kMaxLine) {
+                    p.notifier->setEnabled(false);
+                    // Not from inside the notifier's own signal.
+                    QMetaObject::invokeMethod(
+                        this, [this, id] { m_channel->peers.erase(id); }, Qt::QueuedConnection);
+                }
+            });
+        }
+    });
+    return true;
+}
+
+bool SingleInstance::send(const QString& message, int timeoutMs) const
+{
+    sockaddr_un address;
+    if (!fillAddress(m_channel->path, address))
+        return false;
+    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (fd.get() < 0 || ::connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return false;
+    const QByteArray bytes = message.toUtf8() + '\n';
+    const QDeadlineTimer deadline(timeoutMs);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        pollfd p{fd.get(), POLLOUT, 0};
+        if (::poll(&p, 1, int(deadline.remainingTime())) <= 0)
+            return false;
+        const ssize_t n = ::send(fd.get(), bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (n < 0 && errno != EINTR)
+            return false;
+        done += n > 0 ? n : 0;
+    }
+    return true;
+}
+
+#endif
+
+void SingleInstance::received(const QByteArray& bytes)
+{
+    const QString line = QString::fromUtf8(bytes).trimmed();
+    if (line == kRaise)
+        emit raiseRequested();
+    else if (!line.isEmpty())
+        emit messageReceived(line);
 }
 
 } // namespace velcrest

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 namespace velcrest {
 
@@ -10,10 +10,13 @@ namespace velcrest {
 // listens on a local socket that only the same user may reach; a later
 // start asks it to come to the front, and other processes can send it the
 // copy-data commands ("ProgramShow", "CurrenShow<n>", "HistoryShow").
+// On Linux the socket is a plain Unix socket watched by the event loop, so
+// that the program does not load the network module at start.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
     explicit SingleInstance(const QString& programFolder, QObject* parent = nullptr);
+    ~SingleInstance() override;
 
     // True when this process is the first instance (it then listens). When
     // another instance runs, it is asked to raise its window.
@@ -31,10 +34,11 @@ signals:
     void messageReceived(const QString& message);
 
 private:
-    void onConnection();
+    void received(const QByteArray& line);
 
+    struct Channel;
     QString m_name;
-    QLocalServer m_server;
+    std::unique_ptr<Channel> m_channel;
 };
 
 } // namespace velcrest

@@ -217,10 +217,30 @@ private slots:
         QVERIFY(messages.wait(2000));
         QCOMPARE(messages.first().first().toString(), QString("CurrenShow0"));
 
+        // A line longer than any command is dropped; the channel stays open to others.
+        messages.clear();
+        QVERIFY(second.send(QString(5000, u'x')));
+        QVERIFY(second.send("HistoryShow"));
+        QVERIFY(messages.wait(2000));
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().first().toString(), QString("HistoryShow"));
+
         // Another folder is another instance.
         test::TempProgramFolder other;
         SingleInstance third(other.path());
         QVERIFY(third.becomePrimary());
+    }
+
+    void aStartAfterTheFirstEndedIsTheFirst()
+    {
+        test::TempProgramFolder dir;
+        {
+            SingleInstance first(dir.path());
+            QVERIFY(first.becomePrimary());
+        }
+        SingleInstance next(dir.path());
+        QVERIFY(!next.send("HistoryShow", 200));
+        QVERIFY(next.becomePrimary());
     }
 };
 
