@@ -5,6 +5,7 @@
 #include "link/SerialInfo.h"
 #include "preview/PreviewController.h"
 #include "program/ItemModel.h"
+#include "compose/ProgramSaving.h"
 #include "program/ProgramTable.h"
 #include "state/AppState.h"
 #include "schedule/ItemDatesDialog.h"
@@ -402,22 +403,13 @@ void ProgramLists::newProgram(ProgramSelector selector)
     setEnableALL(false);
     ProgramSlots& p = program::slotsOf(m_state, selector);
     if (p.count > 0) {
-        if (m_prompts.confirm(this, m_state.messages.SystemMSG, m_state.messages.AskSavetext)) {
-            const QString folder = m_state.folder.file(programtable::programFolder(selector, p.items[0].GBHDarray));
-            QDir().mkpath(folder);
-            QString path = m_prompts.saveFile(this, folder, QStringLiteral("*.db"));
-            if (!path.isEmpty() && !path.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-                path += QStringLiteral(".db");
-            if (!path.isEmpty()) {
-                const programtable::Result r = SaveNewDATA(m_state, path);
-                if (!r.ok()) {
-                    // The program stays: it was not saved, so clearing it would lose it.
-                    m_prompts.warn(this, m_state.messages.SystemMSG, QStringLiteral("%1\n%2").arg(path, r.detail));
-                    setEnableof(!isStandby(selector));
-                    m_editor.enableKindButtons(true, false);
-                    return;
-                }
-            }
+        const SaveOutcome saved =
+            offerToSave(m_state, m_prompts, this, m_state.messages.AskSavetext, selector, p.items[0].GBHDarray);
+        if (saved == SaveOutcome::Failed) {
+            // The program stays: it was not saved, so clearing it would lose it.
+            setEnableof(!isStandby(selector));
+            m_editor.enableKindButtons(true, false);
+            return;
         }
         clearProgram(selector, family != p.items[0].GBHDarray);
     } else {
@@ -444,14 +436,35 @@ void ProgramLists::openProgram(ProgramSelector selector)
         const programtable::Result r = OpenNewDATA(m_state, path);
         if (r.ok()) {
             afterLoad(selector);
-            emit timeSectionRead(selector, r.timeSect);
-        } else if (before.count > 0) {
-            program::slotsOf(m_state, selector) = before;
-            m_state.dateWindows = windowsBefore;
-            afterLoad(selector);
+            if (r.schedule == programtable::Schedule::Unreadable)
+                emit scheduleUnreadable(selector);
+            else if (r.schedule == programtable::Schedule::Unwritable)
+                m_prompts.warn(this, m_state.messages.SystemMSG,
+                               m_state.messages.FileWriteError.arg(m_state.folder.tiaopingIni()));
+        } else {
+            if (before.count > 0) {
+                program::slotsOf(m_state, selector) = before;
+                m_state.dateWindows = windowsBefore;
+                afterLoad(selector);
+            }
+            m_prompts.warn(this, m_state.messages.SystemMSG, openFailure(selector, path, r));
         }
     }
     m_editor.enableKindButtons(true, false);
+}
+
+QString ProgramLists::openFailure(ProgramSelector selector, const QString& path, const programtable::Result& r) const
+{
+    const Messages& m = m_state.messages;
+    const QString program = isStandby(selector) ? m.ProgramCName : m.ProgramName;
+    switch (r.status) {
+    case programtable::Status::TooManyItems:
+        return m.ProgramTooManyItems.arg(r.items).arg(program.toLower()).arg(r.limit);
+    case programtable::Status::TooManyAnimations:
+        return m.ProgramTooManyAnimations.arg(r.items).arg(program.toLower()).arg(r.limit);
+    default:
+        return m.ProgramUnreadable.arg(QDir::toNativeSeparators(path));
+    }
 }
 
 void ProgramLists::afterLoad(ProgramSelector selector)
@@ -465,6 +478,9 @@ void ProgramLists::afterLoad(ProgramSelector selector)
     buttonsOf(otherProgram(selector))[4]->setEnabled(false);
     buttonsOf(otherProgram(selector))[5]->setEnabled(false);
     emit brightnessChanged();
+    // The row shown selected is the item the editor shows and the cross plays.
+    if (list(selector)->count() > 0)
+        listClick(selector, 0);
 }
 
 bool ProgramLists::eventFilter(QObject* watched, QEvent* e)

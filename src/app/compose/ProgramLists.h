@@ -1,6 +1,8 @@
 #pragma once
 
+#include "program/ProgramTable.h"
 #include "state/Selectors.h"
+
 #include <QWidget>
 #include <array>
 
@@ -87,8 +89,8 @@ signals:
     void previewModeChanged(bool running);
     // A normal item's check mark was clicked: the notice explains it.
     void checkNoticeWanted();
-    // A program was read: its schedule string for the hours or periods window.
-    void timeSectionRead(ProgramSelector selector, const QString& timeSect);
+    // An opened program's schedule could not be read: the current one stays.
+    void scheduleUnreadable(ProgramSelector selector);
     // A commit or a load: the brightness window re-reads its settings.
     void brightnessChanged();
 
@@ -96,6 +98,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    QString openFailure(ProgramSelector selector, const QString& path, const programtable::Result& r) const;
     std::array<QPushButton*, 6> buttonsOf(ProgramSelector selector) const;
     void selectRow(ProgramSelector selector, int row);
     void checkChanged(ProgramSelector selector, QListWidgetItem* it);

@@ -3,6 +3,7 @@
 #include "config/IniFile.h"
 #include "config/Tiaoping.h"
 #include "link/SerialInfo.h"
+#include "compose/ProgramSaving.h"
 #include "program/ProgramTable.h"
 #include "settings/MasterSlave.h"
 #include "state/AppState.h"
@@ -213,17 +214,9 @@ void SendController::FormShowSerial()
             return;
         }
         QWidget* owner = &m_windows.main;
-        if (m_prompts.confirm(owner, m_state.messages.SystemMSG, m_state.messages.Savehint)) {
-            const QString folder =
-                m_state.folder.file(programtable::programFolder(m_state.programSelector, m_state.crossFamily));
-            QDir().mkpath(folder);
-            const QString path = m_prompts.saveFile(owner, folder, QStringLiteral("*.db"));
-            if (!path.isEmpty()) {
-                const programtable::Result r = SaveNewDATA(m_state, path);
-                if (!r.ok())
-                    tell(QStringLiteral("%1\n%2").arg(path, r.detail));
-            }
-        }
+        const ProgramSlots& program = m_state.currentProgram();
+        const int family = program.count > 0 ? program.items[0].GBHDarray : m_state.crossFamily;
+        (void)offerToSave(m_state, m_prompts, owner, m_state.messages.Savehint, m_state.programSelector, family);
         if (m_prompts.confirm(owner, m_state.messages.SystemMSG, m_state.messages.Sendhint))
             runSend(false);
         break;

@@ -1,5 +1,8 @@
 #include "shell/MainWindow.h"
 
+#include "compose/ProgramSaving.h"
+#include "program/ItemModel.h"
+
 #include "compose/ItemEditor.h"
 #include "compose/ItemKindChooser.h"
 #include "compose/ProgramLists.h"
@@ -23,7 +26,7 @@
 namespace velcrest {
 
 MainWindow::MainWindow(AppState& state, Prompts& prompts, const PreviewClock& time, QWidget* parent)
-    : QMainWindow(parent), m_state(state)
+    : QMainWindow(parent), m_state(state), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("tpform"));
     captionBase = QStringLiteral("Croix de pharmacie");
@@ -221,6 +224,20 @@ void MainWindow::applyLanguageExtras(const LanguageExtras& extras)
 
 void MainWindow::closeEvent(QCloseEvent* e)
 {
+    // A composed program that was never saved or sent would be lost.
+    for (ProgramSelector selector : kPrograms) {
+        const ProgramSlots& p = program::slotsOf(m_state, selector);
+        if (program::isKept(p, m_state.dateWindows))
+            continue;
+        const QString name = isStandby(selector) ? m_state.messages.ProgramCName : m_state.messages.ProgramName;
+        const SaveOutcome saved =
+            offerToSave(m_state, m_prompts, this, m_state.messages.AskSaveOnClose.arg(name.toLower()), selector,
+                        p.items[0].GBHDarray);
+        if (saved == SaveOutcome::Failed || saved == SaveOutcome::Cancelled) {
+            e->ignore();
+            return;
+        }
+    }
     // Stops the clock and temperature drawing before anything is torn down.
     m_state.previewRunning = false;
     emit closing();

@@ -86,6 +86,7 @@ private:
     QAction* addEntry(QMenu* menu, const char* name, const QString& caption);
     void buildMenus();
     AppState& m_state;
+    Prompts& m_prompts;
 };
 
 } // namespace velcrest

@@ -17,6 +17,7 @@
 #include "crosses/RemoveEnrolmentDialog.h"
 #include "crosses/TargetCrossesDialog.h"
 #include "history/HistoryWindow.h"
+#include "program/ItemModel.h"
 #include "i18n/FormTranslator.h"
 #include "i18n/Languages.h"
 #include "i18n/QtTranslations.h"
@@ -293,16 +294,19 @@ void VelcrestApplication::wireMainWindow()
     m_animationFilter = new AnimationButtonFilter(*this);
     editor->kindButtons[size_t(TLedProgram::mbAnimination)]->installEventFilter(m_animationFilter);
 
-    connect(&main, &MainWindow::editProgramRequested, lists, [lists, editor](ProgramSelector selector, bool create) {
-        // A new program starts with an animation, the edited one with a text.
-        if (create) {
-            lists->newProgram(selector);
-            editor->kindButtonClick(TLedProgram::mbAnimination);
-        } else {
-            lists->openProgram(selector);
-            editor->kindButtonClick(TLedProgram::mbtext);
-        }
-    });
+    connect(&main, &MainWindow::editProgramRequested, lists,
+            [this, lists, editor](ProgramSelector selector, bool create) {
+                // A new program starts with an animation, an empty one with a text; a
+                // program with items shows its first one, selected in the list.
+                if (create) {
+                    lists->newProgram(selector);
+                    editor->kindButtonClick(TLedProgram::mbAnimination);
+                } else {
+                    lists->openProgram(selector);
+                    if (program::slotsOf(m_state, selector).count == 0)
+                        editor->kindButtonClick(TLedProgram::mbtext);
+                }
+            });
     connect(lists, &ProgramLists::previewModeChanged, &main, [&main](bool running) {
         main.Area_B->setVisible(!running);
         for (QPushButton* b : {main.btn11, main.btn12, main.btn13, main.btn14})
@@ -311,7 +315,7 @@ void VelcrestApplication::wireMainWindow()
         main.Language1->setVisible(!running);
     });
     connect(lists, &ProgramLists::checkNoticeWanted, this, [this] { checkMarkNotice().showIfWanted(m_state); });
-    connect(lists, &ProgramLists::timeSectionRead, this, &VelcrestApplication::showProgramTimeSection);
+    connect(lists, &ProgramLists::scheduleUnreadable, this, &VelcrestApplication::tellScheduleUnreadable);
     connect(lists->dateMenu, &DateWindowMenu::dialogRequested, this, &VelcrestApplication::openItemDates);
     connect(lists, &ProgramLists::sendNormalRequested, this, [this] { sends().sendNormal(); });
     connect(lists, &ProgramLists::sendStandbyRequested, this, [this] { sends().sendStandby(); });
@@ -320,15 +324,12 @@ void VelcrestApplication::wireMainWindow()
     main.resize(std::max(main.width(), 1000), std::max(main.height(), 700));
 }
 
-void VelcrestApplication::showProgramTimeSection(ProgramSelector selector, const QString& timeSect)
+void VelcrestApplication::tellScheduleUnreadable(ProgramSelector selector)
 {
-    // A table without a schedule keeps the hours in force.
-    if (timeSect.trimmed().isEmpty())
-        return;
-    if (isStandby(selector))
-        specialPeriods().Writeini(timeSect);
-    else
-        openingHours().Writeini(timeSect);
+    // The hours windows word it; their texts follow the language.
+    const QString text =
+        isStandby(selector) ? specialPeriods().lblBadSection->text() : openingHours().lblErrField->text();
+    m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG, text);
 }
 
 void VelcrestApplication::openItemDates(int slot)

@@ -129,7 +129,7 @@ private:
     void translateAll(const QString& language);
     void wireMainWindow();
     void runHistoryCommand(const shell::CopyDataCommand& command);
-    void showProgramTimeSection(ProgramSelector selector, const QString& timeSect);
+    void tellScheduleUnreadable(ProgramSelector selector);
     void openItemDates(int slot);
 
     AppState m_state;

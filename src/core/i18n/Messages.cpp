@@ -49,6 +49,12 @@ const Messages::Entry Messages::kEntries[] = {
     VELCREST_MSG("NewMessage", HistoryMissingProgram),
     VELCREST_MSG("NewMessage", AnimationTableError),
     VELCREST_MSG("NewMessage", FileWriteError),
+    VELCREST_MSG("NewMessage", ProgramUnreadable),
+    VELCREST_MSG("NewMessage", ProgramTooManyItems),
+    VELCREST_MSG("NewMessage", ProgramTooManyAnimations),
+    VELCREST_MSG("NewMessage", AskSaveOnClose),
+    VELCREST_MSG("NewMessage", EmptyText),
+    VELCREST_MSG("NewMessage", TextCut),
 };
 #undef VELCREST_MSG
 const int Messages::kEntryCount = int(sizeof(kEntries) / sizeof(kEntries[0]));

@@ -152,6 +152,7 @@ bool TargetChoice::accept(AppState& state) const
     bool written = true;
     state.narrowPanel = {false, false};
     state.fpCross = false;
+    state.synchronise = m_synchronise && m_syncPossible;
     state.sendDatabase.clearTargets();
     for (const Cross& c : m_crosses) {
         // Only existing enrolments: a history cross no longer enrolled gets no file.

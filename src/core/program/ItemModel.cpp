@@ -2,6 +2,7 @@
 
 #include "state/AppState.h"
 
+#include <QDataStream>
 #include <QFileInfo>
 #include <QImage>
 #include <utility>
@@ -243,13 +244,6 @@ QStringList pictureCodesWritten()
             QStringLiteral("LD5"), QStringLiteral("FP0")};
 }
 
-QStringList pictureCodesRestored()
-{
-    return {QStringLiteral("LD0"), QStringLiteral("LD1"), QStringLiteral("GB0"), QStringLiteral("GB1"),
-            QStringLiteral("HD1"), QStringLiteral("HD2"), QStringLiteral("HD3"), QStringLiteral("HD4"),
-            QStringLiteral("CF0"), QStringLiteral("FP0")};
-}
-
 } // namespace item
 
 namespace program {
@@ -441,6 +435,31 @@ bool moveItem(AppState& state, ProgramSelector selector, int row, int delta)
     b.caption = item::joinCaption(cb);
     state.dateWindows.swapWindows(row, other);
     return true;
+}
+
+QByteArray contents(const ProgramSlots& program, const TheDateAndTime& windows)
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s << qint32(program.count);
+    for (int i = 0; i < program.count && i < kSlots; ++i) {
+        const TheAnimationData& d = program.items[size_t(i)];
+        s << d.inmodeint << d.outmodeint << d.inspeed << d.stoptime << d.outspeed << d.nameint << d.showlab
+          << d.Check_BB << d.datastring << d.fontItalic << d.fontbold << d.fontunderline << d.fontsize << d.Font5x7
+          << d.caption << d.enabled << windows.flag[size_t(i)] << windows.dates[size_t(i)] << windows.datee[size_t(i)];
+        s.writeRawData(reinterpret_cast<const char*>(windows.date_time[size_t(i)].data()), 14);
+    }
+    return out;
+}
+
+void markKept(ProgramSlots& program, const TheDateAndTime& windows)
+{
+    program.kept = contents(program, windows);
+}
+
+bool isKept(const ProgramSlots& program, const TheDateAndTime& windows)
+{
+    return program.count == 0 || program.kept == contents(program, windows);
 }
 
 void clearProgram(AppState& state, ProgramSelector selector, int lastFlagSlot)

@@ -89,10 +89,9 @@ QString baseBitmapName(const QString& label, int counter);
 QString bitmapSetFile(const QString& dirstr, const QString& code);
 // Panel type codes in rendering order.
 QStringList panelCodes();
-// The ten codes whose bitmaps a table stores as Picture1..Picture10, and the
-// ten names the reader writes them back under (CF0 in place of LD5).
+// The ten codes whose bitmaps a table stores as Picture1..Picture10; the
+// reader writes each back under its own code (CF0 is drawn again).
 QStringList pictureCodesWritten();
-QStringList pictureCodesRestored();
 
 } // namespace item
 
@@ -148,6 +147,14 @@ void clearProgram(AppState& state, ProgramSelector selector, int lastFlagSlot = 
 // Ctrl and a click: the window of row `from` is copied to row `to`, and row
 // `to` takes the date prefix of row `from`.
 [[nodiscard]] bool copyTimeWindow(AppState& state, ProgramSelector selector, int from, int to);
+
+// What the items of a program hold, in a form two programs compare by.
+QByteArray contents(const ProgramSlots& program, const TheDateAndTime& windows);
+// Notes the program as kept (saved, sent or just opened).
+void markKept(ProgramSlots& program, const TheDateAndTime& windows);
+// False when the program holds items changed since it was last kept: closing
+// would lose them.
+bool isKept(const ProgramSlots& program, const TheDateAndTime& windows);
 
 } // namespace program
 

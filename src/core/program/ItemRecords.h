@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -48,6 +49,9 @@ struct ProgramSlots {
     // synchronisation answer of the cross choice.
     QString timeSect;
     bool isyesorno = false;
+    // What the program held when it was last saved, sent (its history copy) or
+    // opened; see program::isKept().
+    QByteArray kept;
 };
 
 // Item date windows, shared by both programs slot by slot.

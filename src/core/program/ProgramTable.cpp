@@ -2,7 +2,12 @@
 
 #include "config/IniFile.h"
 #include "config/Tiaoping.h"
+#include "program/ItemEditing.h"
 #include "program/ItemModel.h"
+#include "render/LedBitmap.h"
+#include "settings/OpeningHours.h"
+#include "settings/SpecialPeriods.h"
+#include "render/TextRenderPass.h"
 #include "state/AppState.h"
 
 #include <QBuffer>
@@ -10,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <algorithm>
 
 namespace velcrest {
 
@@ -156,6 +162,21 @@ Result fail(Status s, const QString& detail)
     return r;
 }
 
+// One panel's bitmap of a text item drawn from its stored text and font
+// settings, as the editor draws it (the stored text already fits).
+bool writeRenderedPanel(const TheAnimationData& d, PanelType panel)
+{
+    TextRenderRequest request;
+    request.text = d.datastring;
+    request.twoLine = d.Font5x7 == 1;
+    request.style = effectiveStyle({editing::isBold(d), d.fontItalic != 0, d.fontunderline != 0},
+                                   d.fontsize > 0 ? d.fontsize : kSizeSmall);
+    request.sizeCode = d.fontsize > 0 ? d.fontsize : kSizeSmall;
+    QByteArray bytes;
+    return encodeLedBitmap(renderTextBitmap(request, panel), &bytes) &&
+           writeBitmapFile(bytes, item::bitmapSetFile(d.dirstr, panelTypeName(panel)));
+}
+
 } // namespace
 
 const QList<paradox::Field>& fields()
@@ -287,11 +308,29 @@ Result readTable(const paradox::Table& table, const ReadContext& context, Progra
                         QStringLiteral("record %1: name \"%2\"").arg(r + 1).arg(str(table.records[r], cName)));
         names[size_t(n - r)] = name;
     }
+    // A table from a bigger program would overfill this one; it is refused whole.
+    if (n + 1 > context.itemLimit) {
+        Result r = fail(Status::TooManyItems, QStringLiteral("%1 items, at most %2").arg(n + 1).arg(context.itemLimit));
+        r.items = n + 1;
+        r.limit = context.itemLimit;
+        return r;
+    }
+    const int animations = int(std::count_if(names.begin(), names.begin() + n + 1,
+                                             [](int name) { return item::countsAsAnimation(std::uint8_t(name)); }));
+    if (animations > context.animationLimit) {
+        Result r = fail(Status::TooManyAnimations,
+                        QStringLiteral("%1 animations, at most %2").arg(animations).arg(context.animationLimit));
+        r.items = animations;
+        r.limit = context.animationLimit;
+        return r;
+    }
 
     ProgramSlots staged = program;
     TheDateAndTime stagedWindows = windows;
     int counter = pictureCounter;
-    const QStringList codes = item::pictureCodesRestored();
+    // Each stored picture goes back under its own panel; CF0, which the table
+    // does not carry, is drawn again from the item's text.
+    const QStringList codes = item::pictureCodesWritten();
     const QDir folder(context.programFolder);
     for (int s = n; s >= 0; --s) {
         const QList<QVariant>& rec = table.records[n - s];
@@ -343,6 +382,8 @@ Result readTable(const paradox::Table& table, const ReadContext& context, Progra
                     if (!out.open(QIODevice::WriteOnly) || out.write(pic) != pic.size() || !out.flush())
                         result.status = Status::Partial;
                 }
+                if (!writeRenderedPanel(d, PanelType::CF0))
+                    result.status = Status::Partial;
                 if (!writePlaceholderBitmap(d.dirstr))
                     result.status = Status::Partial;
             }
@@ -376,8 +417,50 @@ namespace {
 using programtable::Result;
 using programtable::Status;
 
-Result saveTo(AppState& state, const QString& dbPath)
+// The schedule of a program as its window stands: the opening hours for the
+// normal program, the special periods for the standby one.
+QString scheduleOf(const IniFile& ini, ProgramSelector selector)
 {
+    if (!isStandby(selector)) {
+        OpeningHours hours;
+        hours.load(ini);
+        return hours.timeSection();
+    }
+    SpecialPeriods periods;
+    // A date that cannot be read is written as the window shows it, today.
+    (void)periods.load(ini, QDate::currentDate());
+    return periods.timeSection();
+}
+
+// A table's schedule becomes the window's, as if typed there; an unreadable one
+// changes nothing.
+programtable::Schedule storeSchedule(const QString& tiaopingPath, ProgramSelector selector, const QString& section)
+{
+    using programtable::Schedule;
+    if (section.trimmed().isEmpty())
+        return Schedule::None;
+    IniFile ini(tiaopingPath);
+    if (!isStandby(selector)) {
+        OpeningHours hours;
+        hours.load(ini);
+        if (hours.applyTimeSection(section) != OpeningHours::SectionError::None)
+            return Schedule::Unreadable;
+        hours.save(ini);
+    } else {
+        SpecialPeriods periods;
+        (void)periods.load(ini, QDate::currentDate()); // replaced just below
+        if (periods.applyTimeSection(section) != SpecialPeriods::Status::Ok)
+            return Schedule::Unreadable;
+        periods.save(ini);
+    }
+    return ini.save() ? Schedule::Stored : Schedule::Unwritable;
+}
+
+Result saveTo(AppState& state, QString dbPath)
+{
+    // The open dialog lists tables by their extension.
+    if (!dbPath.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
+        dbPath += QStringLiteral(".db");
     const ProgramSelector selector = concrete(state.programSelector);
     const IniFile ini(state.folder.tiaopingIni());
     programtable::WriteContext context;
@@ -389,6 +472,8 @@ Result saveTo(AppState& state, const QString& dbPath)
     context.pictureCounter = state.pictureCounter;
     context.placeholderPath = state.folder.file(QStringLiteral("1.bmp"));
     ProgramSlots& program = program::slotsOf(state, selector);
+    program.timeSect = scheduleOf(ini, selector);
+    program.isyesorno = state.synchronise;
     const paradox::Table table = programtable::buildTable(program, state.dateWindows, context);
     QDir().mkpath(QFileInfo(dbPath).absolutePath());
     const paradox::Result written = paradox::writeTableFile(dbPath, table);
@@ -399,6 +484,7 @@ Result saveTo(AppState& state, const QString& dbPath)
         return r;
     }
     r.items = int(table.records.size());
+    program::markKept(program, state.dateWindows);
     return r;
 }
 
@@ -415,11 +501,14 @@ Result openFrom(AppState& state, const QString& dbPath)
     const ProgramSelector selector = concrete(state.programSelector);
     programtable::ReadContext context;
     context.selector = selector;
+    context.itemLimit = program::itemLimit(selector);
+    context.animationLimit = program::animationLimit(state, selector);
     context.programFolder = state.folder.path();
     Result r = programtable::readTable(table, context, program::slotsOf(state, selector), state.dateWindows,
                                        state.pictureCounter);
     if (!r.ok())
         return r;
+    program::markKept(program::slotsOf(state, selector), state.dateWindows);
     if (read.blobErrors > 0) {
         r.status = Status::Partial;
         r.detail = read.detail;
@@ -430,6 +519,9 @@ Result openFrom(AppState& state, const QString& dbPath)
         tiaoping::write(ini, isStandby(selector) ? tiaoping::kSBright : tiaoping::kBright, r.bright % 16);
         // A read-only settings file keeps its brightness; the program itself is read.
         (void)ini.save();
+        r.schedule = storeSchedule(state.folder.tiaopingIni(), selector, r.timeSect);
+        if (r.schedule == programtable::Schedule::Stored)
+            state.timeSection = r.timeSect;
     }
     return r;
 }

@@ -26,7 +26,17 @@ enum class Status {
     BadIndex,    // the first index is not a slot number (0..44)
     BadRecord,   // fewer records than the index says, or a value out of range
     WriteFailed,
-    BadName, // a table name that is not a plain file name
+    BadName,           // a table name that is not a plain file name
+    TooManyItems,      // more items than the program it is opened into holds
+    TooManyAnimations, // more animations than that program may play
+};
+
+// What became of the schedule a table carries when it was opened.
+enum class Schedule {
+    None,       // the table has none (an empty TimeSect): the settings are kept
+    Stored,     // the opening hours or special periods now are the table's
+    Unreadable, // the table's could not be read: the settings are kept
+    Unwritable, // read, but the settings file could not be written
 };
 
 struct Result {
@@ -34,7 +44,9 @@ struct Result {
     QString detail;   // technical, for logs and the command-line tool
     int items = 0;    // items read or written
     QString timeSect; // read: the program's schedule string
-    int bright = 0;   // read: (auto × 16) + level
+    Schedule schedule = Schedule::None;
+    int limit = 0;  // TooManyItems, TooManyAnimations: what the program holds
+    int bright = 0; // read: (auto × 16) + level
     bool ok() const { return status == Status::Ok || status == Status::Partial; }
 };
 
@@ -58,6 +70,8 @@ paradox::Table buildTable(ProgramSlots& program, const TheDateAndTime& windows, 
 // What the reader needs besides the table.
 struct ReadContext {
     ProgramSelector selector = ProgramSelector::Normal;
+    int itemLimit = 44;
+    int animationLimit = 15;
     QString programFolder; // where item bitmaps are written back
     bool writePictures = true;
 };

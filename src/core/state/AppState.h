@@ -68,6 +68,8 @@ public:
     bool sendingRefused = false;
     bool targetChosen = false;
     bool historyResend = false;
+    // The cross choice's answer to synchronising the chosen crosses.
+    bool synchronise = false;
     bool cancelFlag = false;
     int crossFamily = -1;
     bool fpCross = false;

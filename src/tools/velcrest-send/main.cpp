@@ -20,7 +20,7 @@
 #include "state/AppState.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -94,7 +94,10 @@ public:
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Opening a program draws text pictures: fonts are needed, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velcrest-send"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELCREST_VERSION));
     QTextStream out(stdout);

@@ -78,8 +78,16 @@ private slots:
         e.timePeriod = hoursWithMondayOpeningAt("07");
         e.targets = {{"LD010-0006", true, true}};
         const int id = store.record(e, dir.path());
-        // The snapshot is saved with the brightness of the send, then things change.
+        // The snapshot is saved with the brightness and hours of the send, then things change.
         dir.write("tiaoping.ini", "[bright]\r\nbrightauto=2\r\nbright=3\r\n");
+        {
+            IniFile ini(dir.file("tiaoping.ini"));
+            OpeningHours hours;
+            hours.load(ini);
+            QCOMPARE(hours.applyTimeSection(e.timePeriod), OpeningHours::SectionError::None);
+            hours.save(ini);
+            QVERIFY(ini.save());
+        }
         QVERIFY(saveSnapshot(state, QString::number(id)));
         dir.write("tiaoping.ini", "[bright]\r\nbrightauto=1\r\nbright=1\r\n");
         program::clearProgram(state, ProgramSelector::Normal);

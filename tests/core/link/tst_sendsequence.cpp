@@ -1,4 +1,5 @@
 // The send sequences against an in-process virtual cross, on a clock that jumps.
+#include "GuiTestMain.h"
 #include "CrossTransport.h"
 #include "FakeClock.h"
 #include "FakeReporters.h"
@@ -586,5 +587,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSendSequence)
+VELCREST_GUI_TEST_MAIN(TestSendSequence)
 #include "tst_sendsequence.moc"

@@ -248,7 +248,6 @@ private slots:
         QCOMPARE(item::bitmapSetFile("/prog/ab", "LD0"), QStringLiteral("/prog/_LD0.bmp"));
         QCOMPARE(item::panelCodes().size(), 11);
         QCOMPARE(item::pictureCodesWritten().at(8), QStringLiteral("LD5"));
-        QCOMPARE(item::pictureCodesRestored().at(8), QStringLiteral("CF0"));
     }
 
     void createDefaultsPerKind_data()

@@ -1,7 +1,13 @@
+#include "GuiTestMain.h"
+#include "SendFixtures.h"
 #include "TempProgramFolder.h"
 #include "config/IniFile.h"
 #include "program/ItemModel.h"
 #include "program/ProgramTable.h"
+#include "render/LedBitmap.h"
+#include "render/TextRenderPass.h"
+#include "settings/OpeningHours.h"
+#include "settings/SpecialPeriods.h"
 #include "state/AppState.h"
 
 #include <QBuffer>
@@ -9,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace velcrest;
@@ -46,6 +53,29 @@ QByteArray readFile(const QString& path)
 }
 
 // A committed text item with its base file named as creation names it.
+// Sets a schedule other than the default in the settings and returns it as a table stores it.
+QString scheduleInSettings(test::TempProgramFolder& dir, ProgramSelector selector)
+{
+    IniFile ini(dir.file("tiaoping.ini"));
+    if (!isStandby(selector)) {
+        OpeningHours hours;
+        hours.load(ini);
+        hours.switchOff = true;
+        hours.offHour = QStringLiteral("20");
+        hours.save(ini);
+        if (!ini.save())
+            return {};
+        return hours.timeSection();
+    }
+    SpecialPeriods periods;
+    (void)periods.load(ini, QDate(2024, 3, 1));
+    periods.setDate(1, QDate(2030, 6, 1));
+    periods.save(ini);
+    if (!ini.save())
+        return {};
+    return periods.timeSection();
+}
+
 TheAnimationData& addText(AppState& state, ProgramSelector selector, const QString& text)
 {
     program::NewItem request;
@@ -179,8 +209,9 @@ private slots:
         p.items[1] = middle;
         if (item::isTextType(middle.nameint))
             p.items[1].dirstr = base;
-        p.timeSect = QStringLiteral("09000900170017");
-        p.isyesorno = true;
+        // The schedule stored is the one of the settings as they stand.
+        const QString schedule = scheduleInSettings(dir, selector);
+        state.synchronise = true;
         state.dateWindows.flag[1] = 1;
         state.dateWindows.date_time[1] = {0x24, 0x03, 0x15, 0x24, 0x04, 0x02, 0x08, 0x30, 0x19, 0x00, 0, 0, 0xAB, 0xFF};
         state.dateWindows.dates[1] = QStringLiteral("15/03/2024");
@@ -202,7 +233,7 @@ private slots:
         QCOMPARE(rec[6].toLongLong(), qint64(middle.inspeed + (middle.Check_BB ? 128 : 0)));
         QCOMPARE(rec[9].toString(), QString(middle.enabled ? "0" : "1"));
         QCOMPARE(rec[10].toString(), QString::number(middle.nameint));
-        QCOMPARE(rec[27].toString(), QStringLiteral("09000900170017"));
+        QCOMPARE(rec[27].toString(), schedule);
         QCOMPARE(rec[28].toLongLong(), qint64(0x11));
         QCOMPARE(rec[30].toString(), QStringLiteral("240315240402083019000000ABFF"));
         QCOMPARE(raw.records[0][31].toString(), QStringLiteral("NO"));
@@ -216,12 +247,13 @@ private slots:
         const auto r = OpenNewDATA(loaded, path);
         QVERIFY2(r.ok(), qPrintable(r.detail));
         QCOMPARE(r.items, 3);
-        QCOMPARE(r.timeSect, QStringLiteral("09000900170017"));
+        QCOMPARE(r.timeSect, schedule);
+        QCOMPARE(r.schedule, programtable::Schedule::Stored);
         const auto& a = program::slotsOf(saved, selector);
         const auto& b = program::slotsOf(loaded, selector);
         QCOMPARE(b.count, 3);
         QVERIFY(b.isyesorno);
-        QCOMPARE(b.timeSect, a.timeSect);
+        QCOMPARE(b.timeSect, schedule);
         QCOMPARE(loaded.pictureCounter, 2);
         for (int s = 0; s < 3; ++s) {
             TheAnimationData want = a.items[size_t(s)];
@@ -274,11 +306,15 @@ private slots:
         QCOMPARE(int(OpenNewDATA(loaded, path).status), int(Status::Ok));
         const QString base = loaded.programs[0].items[0].dirstr;
         QCOMPARE(base, d.dirstr);
-        for (const char* c : {"LD0", "LD1", "GB0", "GB1", "HD1", "HD2", "HD4", "FP0"})
+        for (const char* c : {"LD0", "LD1", "GB0", "GB1", "HD1", "HD2", "HD4", "LD5", "FP0"})
             QCOMPARE(readFile(item::bitmapSetFile(base, c)), bmpBytes(96, int(codes.indexOf(c))));
-        // The LD5 picture comes back under the CF0 name; LD5 itself is not restored.
-        QCOMPARE(readFile(item::bitmapSetFile(base, "CF0")), bmpBytes(96, int(codes.indexOf("LD5"))));
-        QVERIFY(!QFile::exists(item::bitmapSetFile(base, "LD5")));
+        // CF0, which the table does not carry, is drawn again as the editor draws it.
+        QTemporaryDir editor;
+        TextRenderRequest request;
+        request.text = QStringLiteral("Bonjour");
+        request.basePath = editor.filePath("Texte.0.bmp");
+        QCOMPARE(renderBitmapSet(request).status, RenderStatus::Ok);
+        QCOMPARE(readFile(item::bitmapSetFile(base, "CF0")), readFile(bitmapSetPath(request.basePath, PanelType::CF0)));
         QCOMPARE(QImage(base).size(), QSize(1, 1));
 
         // Without its blob file the items still load, the pictures are missing.
@@ -309,7 +345,7 @@ private slots:
         const auto r = OpenNewDATA(loaded, path);
         QCOMPARE(int(r.status), int(Status::Ok));
         QCOMPARE(r.items, 44);
-        const QStringList restored = item::pictureCodesRestored();
+        const QStringList restored = item::pictureCodesWritten();
         for (int i = 0; i < kMaxNormalItems; ++i) {
             const auto& d = loaded.programs[0].items[size_t(i)];
             QCOMPARE(d.datastring, QStringLiteral("Texte numéro %1").arg(i));
@@ -318,6 +354,48 @@ private slots:
             for (int k = 0; k < restored.size(); ++k)
                 QCOMPARE(readFile(item::bitmapSetFile(d.dirstr, restored[k])), bmpBytes(720, i * 10 + k));
         }
+    }
+
+    void tablesLargerThanTheProgramAreRefusedWhole_data()
+    {
+        QTest::addColumn<ProgramSelector>("into");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<int>("animations");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("7 items into standby") << ProgramSelector::Standby << 7 << 0 << int(Status::TooManyItems) << 6;
+        QTest::newRow("6 items into standby") << ProgramSelector::Standby << 6 << 0 << int(Status::Ok) << 0;
+        QTest::newRow("16 animations") << ProgramSelector::Normal << 16 << 16 << int(Status::TooManyAnimations) << 15;
+        QTest::newRow("3 standby animations")
+            << ProgramSelector::Standby << 3 << 3 << int(Status::TooManyAnimations) << 2;
+    }
+    void tablesLargerThanTheProgramAreRefusedWhole()
+    {
+        QFETCH(ProgramSelector, into);
+        QFETCH(int, items);
+        QFETCH(int, animations);
+        QFETCH(int, status);
+        QFETCH(int, limit);
+        test::TempProgramFolder dir;
+        ProgramSlots big;
+        for (int i = 0; i < items; ++i) {
+            big.items[size_t(i)] = test::plainItem(i < animations ? 1 + i % 15 : kTypeDate);
+            big.items[size_t(i)].caption = QStringLiteral("%1:Item").arg(i + 1);
+        }
+        big.count = items;
+        const QString path = dir.file("big.db");
+        QVERIFY(paradox::writeTableFile(path, programtable::buildTable(big, TheDateAndTime{}, {})).ok);
+
+        AppState state(dir.folder());
+        state.programSelector = into;
+        addText(state, into, QStringLiteral("kept"));
+        const programtable::Result r = OpenNewDATA(state, path);
+        QCOMPARE(int(r.status), status);
+        if (r.ok())
+            return;
+        QCOMPARE(r.limit, limit);
+        QCOMPARE(program::slotsOf(state, into).count, 1);
+        QCOMPARE(program::slotsOf(state, into).items[0].datastring, QStringLiteral("kept"));
     }
 
     void brightnessGoesThroughTiaoping()
@@ -521,5 +599,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProgramTable)
+VELCREST_GUI_TEST_MAIN(TestProgramTable)
 #include "tst_programtable.moc"

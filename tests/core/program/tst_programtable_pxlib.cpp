@@ -1,6 +1,7 @@
 // pxlib, an independent reader of the format, must read what we write: field
 // names, types and sizes, and the text and number fields of every record.
 // It cannot read the pictures and is never given the blob file.
+#include "GuiTestMain.h"
 #include "TempProgramFolder.h"
 #include "program/ItemModel.h"
 #include "program/ProgramTable.h"
@@ -112,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProgramTablePxlib)
+VELCREST_GUI_TEST_MAIN(TestProgramTablePxlib)
 #include "tst_programtable_pxlib.moc"

@@ -1,4 +1,5 @@
 // velcrest-tool table show / make, run as support staff would run it.
+#include "GuiTestMain.h"
 #include "TempProgramFolder.h"
 #include "program/ItemModel.h"
 #include "program/ProgramTable.h"
@@ -112,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTableTool)
+VELCREST_GUI_TEST_MAIN(TestTableTool)
 #include "tst_tabletool.moc"

@@ -1,0 +1,33 @@
+#include "compose/ProgramSaving.h"
+
+#include "program/ProgramTable.h"
+#include "shell/Prompts.h"
+#include "state/AppState.h"
+
+#include <QDir>
+
+namespace velcrest {
+
+SaveOutcome offerToSave(AppState& state, Prompts& prompts, QWidget* owner, const QString& question,
+                        ProgramSelector selector, int family)
+{
+    if (!prompts.confirm(owner, state.messages.SystemMSG, question))
+        return SaveOutcome::Declined;
+    const QString folder = state.folder.file(programtable::programFolder(selector, family));
+    QDir().mkpath(folder);
+    const QString path = prompts.saveFile(owner, folder, QStringLiteral("*.db"));
+    if (path.isEmpty())
+        return SaveOutcome::Cancelled;
+    const ProgramSelector before = state.programSelector;
+    state.programSelector = selector;
+    const programtable::Result r = SaveNewDATA(state, path);
+    state.programSelector = before;
+    if (!r.ok()) {
+        prompts.warn(owner, state.messages.SystemMSG,
+                     state.messages.FileWriteError.arg(QDir::toNativeSeparators(path)));
+        return SaveOutcome::Failed;
+    }
+    return SaveOutcome::Saved;
+}
+
+} // namespace velcrest

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "state/Selectors.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace velcrest {
+
+class AppState;
+class Prompts;
+
+enum class SaveOutcome {
+    Saved,
+    Declined,  // the user answered no
+    Cancelled, // the user closed the file dialog
+    Failed,    // the table could not be written; the user was told why
+};
+
+// Asks `question` and, on yes, saves the program the selector names as a table
+// the user names in its folder (the folder of `family`). The program in memory
+// stays whatever happens.
+SaveOutcome offerToSave(AppState& state, Prompts& prompts, QWidget* owner, const QString& question,
+                        ProgramSelector selector, int family);
+
+} // namespace velcrest
