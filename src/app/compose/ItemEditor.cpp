@@ -183,6 +183,12 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChoo
     Memo2->setTabChangesFocus(true);
     Memo2->installEventFilter(this);
     tl->addWidget(Memo2);
+    // Said when the text reached what the crosses can show; no caption of its own.
+    lblCut = new QLabel(m_textPage);
+    lblCut->setWordWrap(true);
+    lblCut->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblCut->setVisible(false);
+    tl->addWidget(lblCut);
     m_twoLineBox = new QWidget(m_textPage);
     auto* two = new QVBoxLayout(m_twoLineBox);
     two->setContentsMargins(0, 0, 0, 0);
@@ -390,6 +396,7 @@ void ItemEditor::fillEffects(TLedProgram kind)
 
 void ItemEditor::kindButtonClick(TLedProgram kind)
 {
+    lblCut->setVisible(false);
     ChgBtnColr(kind);
     const ProgramSelector selector = concrete(m_state.programSelector);
     m_state.programSelector = selector;
@@ -485,6 +492,7 @@ void ItemEditor::prepareNewItem(TLedProgram kind)
 
 void ItemEditor::showItem()
 {
+    lblCut->setVisible(false);
     TheAnimationData* d = current();
     if (!d)
         return;
@@ -903,6 +911,11 @@ void ItemEditor::renderCurrent()
             Memo2->moveCursor(QTextCursor::End);
             m_updating = false;
         }
+        // The text typed past the limit is gone: say so, and show where it now ends.
+        constexpr int kEndShown = 20;
+        const QString end = res.text.size() > kEndShown ? QChar(0x2026) + res.text.right(kEndShown) : res.text;
+        lblCut->setText(m_state.messages.TextCut.arg(QStringLiteral("\u00AB%1\u00BB").arg(end)));
+        lblCut->setVisible(res.textChanged);
     }
     m_preview.previewItem(*d);
 }

@@ -64,6 +64,7 @@ public:
     bool styleFlag(int which) const { return m_style[size_t(which)]; }
 
     QLabel* pnl13;
+    QLabel* lblCut;                            // the text was cut to what the crosses show
     std::array<QPushButton*, 6> kindButtons{}; // btn1 … btn6
     QStackedWidget* pgc1;
     QListWidget* lst1;

@@ -174,13 +174,28 @@ void ProgramLists::refresh(ProgramSelector selector, int selectRow)
     m_refreshing = true;
     l->clear();
     for (int i = 0; i < p.count; ++i) {
-        auto* it = new QListWidgetItem(p.items[size_t(i)].caption, l);
+        auto* it = new QListWidgetItem(rowText(p.items[size_t(i)]), l);
         it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         it->setCheckState(p.items[size_t(i)].enabled ? Qt::Checked : Qt::Unchecked);
     }
     if (selectRow >= 0 && selectRow < l->count())
         l->setCurrentRow(selectRow);
     m_refreshing = false;
+}
+
+QString ProgramLists::rowText(const TheAnimationData& d) const
+{
+    // A text's caption ("2:Texte.1") says little; its text goes beside it. The
+    // other kinds are named by their caption.
+    QString shown;
+    if (item::isTextType(d.nameint))
+        shown = QString(d.datastring).replace(u'\n', QStringLiteral(" / ")).simplified();
+    if (shown.isEmpty())
+        return d.caption;
+    constexpr int kShown = 40;
+    if (shown.size() > kShown)
+        shown = shown.left(kShown - 1) + QChar(0x2026);
+    return d.caption + QStringLiteral("  \u00AB") + shown + QStringLiteral("\u00BB");
 }
 
 void ProgramLists::selectRow(ProgramSelector selector, int row)
@@ -243,6 +258,15 @@ void ProgramLists::checkChanged(ProgramSelector selector, QListWidgetItem* it)
 void ProgramLists::OKClick()
 {
     const ProgramSelector selector = concrete(m_state.programSelector);
+    const ProgramSlots& pending = program::slotsOf(m_state, selector);
+    if (pending.pending && pending.count < kSlots) {
+        const TheAnimationData& d = pending.items[size_t(pending.count)];
+        // A text item without text would show nothing on the cross.
+        if (item::isTextType(d.nameint) && QString(d.datastring).remove(u'\n').trimmed().isEmpty()) {
+            m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.EmptyText);
+            return;
+        }
+    }
     setEnableof(!isStandby(selector));
     if (!program::commitItem(m_state, selector))
         return;

@@ -98,6 +98,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    QString rowText(const TheAnimationData& d) const;
     QString openFailure(ProgramSelector selector, const QString& path, const programtable::Result& r) const;
     std::array<QPushButton*, 6> buttonsOf(ProgramSelector selector) const;
     void selectRow(ProgramSelector selector, int row);

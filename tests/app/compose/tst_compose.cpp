@@ -76,6 +76,11 @@ struct Composer {
         state->programSelector = selector;
         for (int i = 0; i < n; ++i) {
             ed->kindButtons[size_t(kind)]->click();
+            // A text item needs its text before OK takes it.
+            if (kind == TLedProgram::mbtext)
+                QTest::keyClicks(ed->Memo2, QStringLiteral("t%1").arg(i));
+            else if (kind == TLedProgram::mbtext2)
+                QTest::keyClicks(ed->edt5, QStringLiteral("t%1").arg(i));
             ed->OK->click();
         }
     }
@@ -83,7 +88,7 @@ struct Composer {
     {
         QStringList out;
         for (int i = 0; i < lists->list(selector)->count(); ++i)
-            out << lists->list(selector)->item(i)->text();
+            out << lists->list(selector)->item(i)->text().section(QStringLiteral("  \u00AB"), 0, 0);
         return out;
     }
     void clickRow(ProgramSelector selector, int row)
@@ -147,7 +152,7 @@ private slots:
         QTest::keyPress(c.lists->listview2, Qt::Key_Control, Qt::ControlModifier);
         QListWidget* l = c.lists->listview2;
         QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, l->visualItemRect(l->item(6)).center());
-        QCOMPARE(l->item(6)->text(), QString("15/3 To 2/4  7:Texte.6"));
+        QCOMPARE(l->item(6)->text(), QString::fromUtf8("15/3 To 2/4  7:Texte.6  «t6»"));
         QCOMPARE(c.program(ProgramSelector::Normal).items[6].caption, QString("15/3 To 2/4  7:Texte.6"));
         QCOMPARE(int(c.state->dateWindows.flag[6]), 1);
         QCOMPARE(c.state->dateWindows.dates[6], QString("2026-03-15"));
@@ -164,8 +169,42 @@ private slots:
         c.program(ProgramSelector::Normal).items[1].caption = QStringLiteral("15/3 To 2/4  2:Texte.1");
         c.lists->refresh(ProgramSelector::Normal, 1);
         c.lists->dateMenu->cancel(1);
-        QCOMPARE(c.lists->listview2->item(1)->text(), QString("2:Texte.1"));
+        QCOMPARE(c.lists->listview2->item(1)->text(), QString::fromUtf8("2:Texte.1  «t1»"));
         QCOMPARE(int(c.state->dateWindows.flag[1]), 0);
+    }
+
+    // Typing past what the crosses show: the text stops there and the editor says where it ends.
+    void aCutTextIsShownAsCut()
+    {
+        Composer c;
+        c.state->programSelector = ProgramSelector::Normal;
+        c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
+        QTest::keyClicks(c.ed->Memo2, QStringLiteral("Pharmacie"));
+        QVERIFY(!c.ed->lblCut->isVisibleTo(c.ed));
+        QTest::keyClicks(c.ed->Memo2, QString(300, u'W'));
+        const QString kept = c.ed->Memo2->toPlainText();
+        QVERIFY(kept.size() < 309);
+        QVERIFY(c.ed->lblCut->isVisibleTo(c.ed));
+        QVERIFY(c.ed->lblCut->text().contains(kept.right(20)));
+        QTest::keyClick(c.ed->Memo2, Qt::Key_Backspace);
+        QVERIFY(!c.ed->lblCut->isVisibleTo(c.ed));
+    }
+
+    // OK takes no text item without text; the list shows each text beside its caption.
+    void textItemsNeedTheirText()
+    {
+        Composer c;
+        c.state->programSelector = ProgramSelector::Normal;
+        c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
+        QTest::keyClicks(c.ed->Memo2, QStringLiteral("   "));
+        c.ed->OK->click();
+        QCOMPARE(c.prompts.told, QStringList{c.state->messages.EmptyText});
+        QCOMPARE(c.program(ProgramSelector::Normal).count, 0);
+        QTest::keyClicks(c.ed->Memo2, QStringLiteral("Garde ce soir"));
+        c.ed->OK->click();
+        QCOMPARE(c.program(ProgramSelector::Normal).count, 1);
+        QCOMPARE(c.program(ProgramSelector::Normal).items[0].caption, QStringLiteral("1:Texte.0"));
+        QCOMPARE(c.lists->listview2->item(0)->text(), QString::fromUtf8("1:Texte.0  «Garde ce soir»"));
     }
 
     void clickingTheListDropsThePendingItem()
