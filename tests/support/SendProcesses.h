@@ -4,6 +4,8 @@
 #include "SendFixtures.h"
 #include "TempProgramFolder.h"
 #include "program/ProgramTable.h"
+#include "settings/OpeningHours.h"
+#include "settings/SpecialPeriods.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,6 +120,28 @@ struct Folder {
         dir.write(QStringLiteral("tiaoping.ini"), ini);
         dir.write(QStringLiteral("language/") + language + QStringLiteral(".ini"),
                   "[Message]\nSendingOk=Sent OK\nAnswerError=No answer\n");
+    }
+    // The schedule where the program is composed: switched off 20:00 to 08:00, and
+    // special periods from next month; the sending folder keeps the defaults.
+    OpeningHours authorHours()
+    {
+        IniFile ini(author.file(QStringLiteral("tiaoping.ini")));
+        OpeningHours hours;
+        hours.load(ini);
+        hours.switchOff = true;
+        hours.offHour = QStringLiteral("20");
+        hours.onHour = QStringLiteral("08");
+        hours.save(ini);
+        return ini.save() ? hours : OpeningHours();
+    }
+    SpecialPeriods authorPeriods()
+    {
+        IniFile ini(author.file(QStringLiteral("tiaoping.ini")));
+        SpecialPeriods periods;
+        (void)periods.load(ini, QDate::currentDate());
+        periods.setDate(1, QDate::currentDate().addMonths(1));
+        periods.save(ini);
+        return ini.save() ? periods : SpecialPeriods();
     }
     // Saves the program into a table of the program folder.
     QString table(ProgramSelector selector, const QList<TheAnimationData>& items, const QString& name)

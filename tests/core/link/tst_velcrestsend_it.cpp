@@ -31,6 +31,7 @@ private slots:
         TheAnimationData t2 =
             test::textItem(kTypeText2, test::writeItemBitmap(f.author.path(), "Text2.1", "LD0", two), 4);
         t2.enabled = false;
+        const OpeningHours hours = f.authorHours();
         const QString table = f.table(ProgramSelector::Normal, {t, t2, test::plainItem(17), test::plainItem(kTypeDate)},
                                       QStringLiteral("normal.db"));
         QVERIFY(!table.isEmpty());
@@ -49,8 +50,10 @@ private slots:
         const QDateTime clock = QDateTime::fromString(c[u"clock"_qs].toString().left(19), u"yyyy-MM-dd HH:mm:ss"_qs);
         QVERIFY2(clock >= before && clock <= after, qPrintable(c[u"clock"_qs].toString()));
         QVERIFY(c[u"displayStarted"_qs].toBool());
-        QCOMPARE(c[u"openingHours"_qs].toString().size(), 112);
-        QCOMPARE(c[u"stopTime"_qs].toString().size(), 4);
+        // The table's own hours, not those of the folder it is sent from.
+        QCOMPARE(c[u"openingHours"_qs].toString(), hours.timeness());
+        QCOMPARE(c[u"stopTime"_qs].toString(), hours.timeStop());
+        QCOMPARE(c[u"startTime"_qs].toString(), hours.timeStart());
 
         const QJsonObject i1 = reported(c, 1);
         QCOMPARE(i1[u"kind"_qs].toInt(), 0xF5);
@@ -81,6 +84,7 @@ private slots:
     void standbyProgramAndHistory()
     {
         Folder f;
+        const SpecialPeriods periods = f.authorPeriods();
         const QString table =
             f.table(ProgramSelector::Standby, {test::plainItem(kTypeTime), test::plainItem(kTypeTemperature)},
                     QStringLiteral("standby.db"));
@@ -96,7 +100,7 @@ private slots:
             // The running cross writes what it holds once the line is quiet.
             QTRY_COMPARE_WITH_TIMEOUT(cross.live()[u"specialPeriods"_qs].toString().size(), 72, 5000);
             const QJsonObject c = cross.stop();
-            QCOMPARE(c[u"specialPeriods"_qs].toString().size(), 72);
+            QCOMPARE(c[u"specialPeriods"_qs].toString(), periods.timeness());
             QVERIFY(c[u"openingHours"_qs].toString().isEmpty());
             QVERIFY(c[u"stopTime"_qs].toString().isEmpty());
             QVERIFY(c[u"startTime"_qs].toString().isEmpty());
