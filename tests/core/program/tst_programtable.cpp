@@ -398,6 +398,37 @@ private slots:
         QCOMPARE(program::slotsOf(state, into).items[0].datastring, QStringLiteral("kept"));
     }
 
+    // A schedule that cannot be read leaves the hours as they were; an empty one says nothing.
+    void unreadableScheduleKeepsTheHours_data()
+    {
+        QTest::addColumn<QString>("timeSect");
+        QTest::addColumn<int>("schedule");
+        QTest::newRow("damaged") << "0900xx" << int(programtable::Schedule::Unreadable);
+        QTest::newRow("none") << "" << int(programtable::Schedule::None);
+    }
+    void unreadableScheduleKeepsTheHours()
+    {
+        QFETCH(QString, timeSect);
+        QFETCH(int, schedule);
+        test::TempProgramFolder dir;
+        ProgramSlots one;
+        one.items[0] = test::plainItem(kTypeDate);
+        one.count = 1;
+        one.timeSect = timeSect;
+        const QString path = dir.file("one.db");
+        QVERIFY(paradox::writeTableFile(path, programtable::buildTable(one, TheDateAndTime{}, {})).ok);
+        const QString before = scheduleInSettings(dir, ProgramSelector::Normal);
+
+        AppState state(dir.folder());
+        state.programSelector = ProgramSelector::Normal;
+        const programtable::Result r = OpenNewDATA(state, path);
+        QVERIFY(r.ok());
+        QCOMPARE(int(r.schedule), schedule);
+        OpeningHours hours;
+        hours.load(IniFile(dir.file("tiaoping.ini")));
+        QCOMPARE(hours.timeSection(), before);
+    }
+
     void brightnessGoesThroughTiaoping()
     {
         test::TempProgramFolder dir;
