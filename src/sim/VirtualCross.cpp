@@ -118,6 +118,77 @@ QString clockText(const QByteArray& c)
         .arg(digits.mid(7, 1));
 }
 
+// Names for the frames a report lists.
+QString commandName(std::uint8_t command)
+{
+    switch (command) {
+    case cmd::kMaster:
+        return QStringLiteral("master");
+    case cmd::kHardwareStyle:
+        return QStringLiteral("hardware style");
+    case cmd::kDeleteAll:
+        return QStringLiteral("delete all");
+    case cmd::kStopTime:
+        return QStringLiteral("stop time");
+    case cmd::kStartTime:
+        return QStringLiteral("start time");
+    case cmd::kCrossSettings:
+        return QStringLiteral("cross settings");
+    case cmd::kSettingsQuery:
+        return QStringLiteral("settings query");
+    case cmd::kRotation:
+        return QStringLiteral("rotation");
+    case cmd::kClock:
+        return QStringLiteral("clock");
+    case cmd::kOpeningHours:
+        return QStringLiteral("opening hours");
+    case cmd::kBrightness:
+        return QStringLiteral("brightness");
+    case cmd::kSpecialPeriods:
+        return QStringLiteral("special periods");
+    case cmd::kStandbyBrightness:
+        return QStringLiteral("standby brightness");
+    case cmd::kOutline:
+        return QStringLiteral("outline");
+    case cmd::kTemperature:
+        return QStringLiteral("temperature correction");
+    default:
+        return QStringLiteral("command");
+    }
+}
+
+QString statusName(std::uint8_t command)
+{
+    switch (command) {
+    case cmd::kUpgradeStart:
+        return QStringLiteral("upgrade start");
+    case cmd::kFirmwareBlock:
+        return QStringLiteral("firmware block");
+    case cmd::kUpgradeEnd:
+        return QStringLiteral("upgrade end");
+    case cmd::kVersionQuery:
+        return QStringLiteral("version query");
+    case cmd::kAnimationBlock:
+        return QStringLiteral("animation block");
+    default:
+        return QStringLiteral("status command");
+    }
+}
+
+// A serial as read off the line, damaged ones included.
+QString printableSerial(const QByteArray& serial)
+{
+    QString s;
+    for (char c : serial)
+        s += (c >= 0x20 && c < 0x7F) ? QChar::fromLatin1(c) : QChar(u'?');
+    return s;
+}
+
+QString hexByte(std::uint8_t b)
+{
+    return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+}
+
 } // namespace
 
 VirtualCross::VirtualCross(Options options) : m_options(std::move(options))
@@ -167,7 +238,8 @@ VirtualCross::Cross* VirtualCross::crossFor(const QByteArray& serial)
 
 bool VirtualCross::acceptFrame()
 {
-    return ++m_frames > m_options.failFrames;
+    ++m_frames;
+    return m_frames > m_options.failFrames && !m_options.ignoredFrames.contains(m_frames);
 }
 
 QByteArray VirtualCross::shape(QByteArray reply) const
@@ -196,12 +268,17 @@ QByteArray VirtualCross::feed(const QByteArray& bytes)
     while (!m_buffer.isEmpty()) {
         int consumed = 0;
         QByteArray reply;
+        m_label.clear();
+        m_taken = false;
         const Parsed p = parseOne(consumed, reply);
         if (p == Parsed::NeedMore)
             break;
         if (p == Parsed::Skip)
             consumed = 1;
+        else if (m_listener && !m_label.isEmpty())
+            m_listener->frameSeen({m_fed, consumed, m_label, m_taken});
         m_buffer.remove(0, consumed);
+        m_fed += consumed;
         out.append(shape(reply));
     }
     return out;
@@ -212,6 +289,7 @@ VirtualCross::Parsed VirtualCross::parseOne(int& consumed, QByteArray& reply)
     const std::uint8_t first = u8(m_buffer, 0);
     if (m_buffer.startsWith(wire::kTransferHeader)) {
         m_itemsInTransfer = false;
+        m_label = QStringLiteral("transfer header");
         consumed = 3;
         return Parsed::Done;
     }
@@ -219,6 +297,7 @@ VirtualCross::Parsed VirtualCross::parseOne(int& consumed, QByteArray& reply)
         return parseSignFrame(consumed, reply);
     if (m_buffer.startsWith(wire::kTransferTrailer)) {
         m_itemsInTransfer = false;
+        m_label = QStringLiteral("transfer trailer");
         consumed = 2;
         return Parsed::Done;
     }
@@ -227,6 +306,8 @@ VirtualCross::Parsed VirtualCross::parseOne(int& consumed, QByteArray& reply)
     if (m_buffer.startsWith(wire::kStartDisplay)) {
         for (Cross& c : m_crosses)
             c.displayStarted = true;
+        m_label = QStringLiteral("Startdisplay");
+        m_taken = true;
         consumed = int(wire::kStartDisplay.size());
         return Parsed::Done;
     }
@@ -252,6 +333,7 @@ VirtualCross::Parsed VirtualCross::parseSignFrame(int& consumed, QByteArray& rep
         if (m_buffer.mid(len - 2, 2) != wire::kTransferTrailer)
             return Parsed::Skip;
         consumed = len;
+        m_label = QStringLiteral("%1 %2 %3").arg(printableSerial(serial), hexByte(b), commandName(b));
         const QByteArray data = m_buffer.mid(head, format->dataLength);
         if (format->checksum && u8(m_buffer, head + format->dataLength) != dataChecksum(data))
             return Parsed::Done; // a damaged frame gets no answer
@@ -261,6 +343,7 @@ VirtualCross::Parsed VirtualCross::parseSignFrame(int& consumed, QByteArray& rep
             return Parsed::Done;
         if (!acceptFrame())
             return Parsed::Done;
+        m_taken = true;
         if (broadcast) {
             for (Cross& each : m_crosses)
                 handleCommand(each, b, data);
@@ -299,12 +382,16 @@ VirtualCross::Parsed VirtualCross::parseSignFrame(int& consumed, QByteArray& rep
     m_itemsInTransfer = true;
     const QByteArray data = m_buffer.mid(fixed, dataLength);
     const std::uint8_t sum = u8(m_buffer, fixed + dataLength);
+    const QByteArray f = m_buffer.mid(2 + kSerialLength, kItemHeaderLength);
+    const int sequence = u8(f, 0);
+    m_label = QStringLiteral("%1 item %2 %3").arg(printableSerial(serial)).arg(sequence).arg(hexByte(kind));
+    if (isBitmapKind(kind))
+        m_label += QStringLiteral(" chunk %1 of %2").arg(u8(f, 28) & 0x0F).arg(u8(f, 28) >> 4);
     Cross* c = crossFor(serial);
     if (sum != dataChecksum(data) || !c || !acceptFrame())
         return Parsed::Done;
+    m_taken = true;
 
-    const QByteArray f = m_buffer.mid(2 + kSerialLength, kItemHeaderLength);
-    const int sequence = u8(f, 0);
     if (firstOfTransfer) {
         // A new transfer replaces the program it belongs to (normal items
         // count from 1, standby items from 100).
@@ -410,13 +497,21 @@ VirtualCross::Parsed VirtualCross::parseStatusFrame(int& consumed, QByteArray& r
         return Parsed::Skip;
     consumed = int(end + 1);
     const QByteArray content = body->left(body->size() - 2);
+    const std::uint8_t command = u8(content, 1 + kSerialLength);
+    const QByteArray params = content.mid(2 + kSerialLength);
+    m_label = QStringLiteral("%1 %2 %3")
+                  .arg(printableSerial(content.mid(1, kSerialLength)), hexByte(command), statusName(command));
+    if (command == cmd::kFirmwareBlock && params.size() >= 6)
+        m_label += QStringLiteral(" at %1").arg(be(params, 2, 4));
+    else if (command == cmd::kAnimationBlock && params.size() >= 20)
+        m_label += QStringLiteral(" %1 at %2").arg(be(params, 2, 2)).arg(be(params, 16, 4));
     if (crc16Xmodem(content) != be(*body, body->size() - 2, 2))
         return Parsed::Done;
     Cross* c = crossFor(content.mid(1, kSerialLength));
     if (!c || !acceptFrame())
         return Parsed::Done;
-    const std::uint8_t command = u8(content, 1 + kSerialLength);
-    reply = handleStatus(*c, command, content.mid(2 + kSerialLength));
+    m_taken = true;
+    reply = handleStatus(*c, command, params);
     return Parsed::Done;
 }
 

@@ -21,6 +21,7 @@ public:
         std::array<std::uint8_t, 4> version{}; // bytes 15..18 of the E4 reply
         bool silent = false;                   // never answers
         int failFrames = 0;                    // ignores the first N frames
+        QList<int> ignoredFrames{};            // and these (counted from 1)
         bool wrongAck = false;                 // answers, but wrongly
         bool noise = false;                    // stray bytes before each reply
         bool flood = false;                    // 12 or more bytes per reply
@@ -78,10 +79,24 @@ public:
         std::array<std::uint8_t, 4> version{};
     };
 
+    // A frame read off the line, told as soon as its last byte is in.
+    struct FrameSeen {
+        qint64 start = 0; // position of its first byte among all bytes fed
+        int length = 0;
+        QString label;      // "LD010-0006 DB opening hours"
+        bool taken = false; // a cross acted on it (and answered, where it answers)
+    };
+    class FrameListener {
+    public:
+        virtual ~FrameListener() = default;
+        virtual void frameSeen(const FrameSeen& frame) = 0;
+    };
+
     explicit VirtualCross(Options options);
 
     // Takes bytes from the line; returns what the crosses send back.
     QByteArray feed(const QByteArray& bytes);
+    void setFrameListener(FrameListener* listener) { m_listener = listener; }
 
     const QList<Cross>& crosses() const { return m_crosses; }
     int framesSeen() const { return m_frames; }
@@ -112,6 +127,11 @@ private:
     QByteArray m_buffer;
     bool m_itemsInTransfer = false;
     int m_frames = 0;
+    FrameListener* m_listener = nullptr;
+    qint64 m_fed = 0; // bytes taken off the buffer so far
+    // What the frame parsed last was, for the listener.
+    QString m_label;
+    bool m_taken = false;
 };
 
 } // namespace velcrest::link

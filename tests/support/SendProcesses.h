@@ -44,13 +44,19 @@ public:
         }
         return live();
     }
-    // The report as the cross last wrote it (empty before its first write).
+    // The first cross of the report as the cross last wrote it (empty before its first write).
     QJsonObject live() const
+    {
+        const QJsonArray crosses = report()[u"crosses"_qs].toArray();
+        return crosses.isEmpty() ? QJsonObject() : crosses.first().toObject();
+    }
+    // The whole report, with the faults of a faulty line.
+    QJsonObject report() const
     {
         QFile f(m_report);
         if (!f.open(QIODevice::ReadOnly))
             return {};
-        return QJsonDocument::fromJson(f.readAll()).object()[u"crosses"_qs].toArray()[0].toObject();
+        return QJsonDocument::fromJson(f.readAll()).object();
     }
     QImage bitmap(int sequence) const
     {

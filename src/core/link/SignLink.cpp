@@ -242,6 +242,41 @@ void SignLink::reportFailure()
     m_progress->setHelpPanelVisible(true);
 }
 
+// --- stragglers: replies that come late or twice ---
+
+qint64 SignLink::quietLeft(int answer) const
+{
+    qint64 until = m_quietUntil;
+    if (answer == m_lastAnswer)
+        until = qMax(until, m_lastAnswerAt + m_timings.repeatedReplyMs);
+    return qMax<qint64>(0, until - m_clock.now());
+}
+
+void SignLink::answered(int answer)
+{
+    m_lastAnswer = answer;
+    m_lastAnswerAt = m_clock.now();
+}
+
+void SignLink::unanswered(qint64 sentAt, int waitMs)
+{
+    // A late reply may come twice as well.
+    const qint64 late = qint64(waitMs) * m_timings.lateReplyPercent / 100 + m_timings.repeatedReplyMs;
+    m_quietUntil = qMax(m_quietUntil, sentAt + waitMs + late);
+}
+
+bool SignLink::openFor(int answer, Transport::Purge which)
+{
+    // What arrives while the port is closed is discarded on opening.
+    delay(int(qMax<qint64>(m_timings.settleMs, quietLeft(answer))));
+    if (!openPort()) {
+        closePort();
+        return false;
+    }
+    purge(which);
+    return true;
+}
+
 // --- exchanges ---
 
 bool SignLink::beginExchange()
@@ -262,8 +297,19 @@ void SignLink::endExchange()
 
 LinkStatus SignLink::frameAttempt(const QByteArray& frame, std::uint8_t expected)
 {
+    // A reply to an earlier frame, or to an earlier attempt of this one, must
+    // not pass for this attempt's.
+    if (const qint64 left = quietLeft(expected))
+        delay(int(left));
+    purge(Transport::Purge::Receive);
     writeBytes(frame, Pacing::SignFrame);
-    return waitAckStatus(expected);
+    const qint64 sentAt = m_clock.now();
+    const LinkStatus s = waitAckStatus(expected);
+    if (s == LinkStatus::Ok)
+        answered(expected);
+    else
+        unanswered(sentAt, m_timings.ackTimeoutMs);
+    return s;
 }
 
 LinkStatus SignLink::sendAcknowledged(const QByteArray& frame, Acknowledgement ack, int attempts,
@@ -289,23 +335,22 @@ LinkStatus SignLink::sendAcknowledged(const QByteArray& frame, Acknowledgement a
 
 LinkStatus SignLink::framed(const QByteArray& payload, bool awaitReply, bool viaReplyTimer)
 {
-    delay(m_timings.settleMs);
-    if (!openPort()) {
-        closePort();
+    const std::uint8_t expected = viaReplyTimer ? wire::kAck : expectedAckByte(payload);
+    if (!openFor(awaitReply ? expected : -1, viaReplyTimer ? Transport::Purge::Both : Transport::Purge::Receive))
         return LinkStatus::NoPort;
-    }
-    purge(viaReplyTimer ? Transport::Purge::Both : Transport::Purge::Receive);
     writeBytes(signFrame(payload), Pacing::SignFrame);
+    const qint64 sentAt = m_clock.now();
     if (m_progress)
         m_progress->setProgress(100);
     LinkStatus s = LinkStatus::Ok;
     if (awaitReply) {
-        if (viaReplyTimer) {
+        if (viaReplyTimer)
             enableReplyTimer();
-            s = waitAckStatus(wire::kAck);
-        } else {
-            s = waitAckStatus(expectedAckByte(payload));
-        }
+        s = waitAckStatus(expected);
+        if (s == LinkStatus::Ok)
+            answered(expected);
+        else
+            unanswered(sentAt, m_timings.ackTimeoutMs);
     }
     closePort();
     if (s == LinkStatus::Ok) {
@@ -348,13 +393,18 @@ bool SignLink::sendRawQuiet(const QByteArray& bytes)
 
 bool SignLink::sendRawEcho(const QByteArray& bytes, const QByteArray& expected)
 {
-    if (!beginExchange())
+    if (!openFor(kEchoAnswer))
         return false;
     writeBytes(bytes, Pacing::None);
+    const qint64 sentAt = m_clock.now();
     const auto block = waitFixed(wire::kEchoLength, m_timings.replyTimeoutMs, [&](const QByteArray& b) {
         return b == expected ? BlockVerdict::Accept : BlockVerdict::ReadNext;
     });
     endExchange();
+    if (block)
+        answered(kEchoAnswer);
+    else
+        unanswered(sentAt, m_timings.replyTimeoutMs);
     return block.has_value();
 }
 
@@ -365,9 +415,10 @@ bool SignLink::sendStatus(const QByteArray& frame, std::uint8_t command)
 
 LinkStatus SignLink::statusExchange(const QByteArray& frame, std::uint8_t command)
 {
-    if (!beginExchange())
+    if (!openFor(kStatusAnswer + command))
         return LinkStatus::NoPort;
     writeBytes(frame, Pacing::None);
+    const qint64 sentAt = m_clock.now();
     const bool version = command == cmd::kVersionQuery;
     const int length = version ? wire::kVersionReplyLength : wire::kStatusReplyLength;
     std::optional<bool> verdict;
@@ -380,6 +431,10 @@ LinkStatus SignLink::statusExchange(const QByteArray& frame, std::uint8_t comman
     });
     const bool lost = !m_transport.isOpen();
     endExchange();
+    if (verdict && *verdict)
+        answered(kStatusAnswer + command);
+    else
+        unanswered(sentAt, m_timings.replyTimeoutMs);
     if (verdict)
         return *verdict ? LinkStatus::Ok : LinkStatus::Protocol;
     return lost ? LinkStatus::Io : LinkStatus::Timeout;
@@ -388,9 +443,10 @@ LinkStatus SignLink::statusExchange(const QByteArray& frame, std::uint8_t comman
 bool SignLink::checkVersion(const QByteArray& frame)
 {
     detectPort();
-    if (!beginExchange())
+    if (!openFor(kStatusAnswer + cmd::kVersionQuery))
         return false;
     writeBytes(frame, Pacing::None);
+    const qint64 sentAt = m_clock.now();
     bool ok = false;
     // The test keeps the verdict; the block itself is not needed.
     (void)waitFixed(wire::kVersionReplyLength, m_timings.versionTimeoutMs, [&](const QByteArray& b) {
@@ -402,6 +458,10 @@ bool SignLink::checkVersion(const QByteArray& frame)
         return ok ? BlockVerdict::Accept : BlockVerdict::Reject;
     });
     endExchange();
+    if (ok)
+        answered(kStatusAnswer + cmd::kVersionQuery);
+    else
+        unanswered(sentAt, m_timings.versionTimeoutMs);
     return ok;
 }
 

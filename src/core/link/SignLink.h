@@ -28,6 +28,14 @@ struct LinkTimings {
     int versionTimeoutMs = 5000; // the version check
     int replyTimerMs = 50;
     int pollMs = 2; // how often a wait looks at the port
+    // Over the radio a reply may come after its wait, or twice. The link keeps
+    // off the line until none can still come for an earlier frame: after an
+    // unanswered attempt, for this share of its wait beyond it (and
+    // repeatedReplyMs more for a copy); after an answer, for repeatedReplyMs
+    // when the next frame is answered by the same reply. Replies later than
+    // that count as lost.
+    int lateReplyPercent = 20;
+    int repeatedReplyMs = 150;
 };
 
 // Whether the 5 ms pause goes before each F0 byte (sign frames only).
@@ -137,6 +145,14 @@ public:
 
 private:
     [[nodiscard]] LinkStatus framed(const QByteArray& payload, bool awaitReply, bool viaReplyTimer);
+    // What answers a frame, as the quiet rule tells them apart: a byte
+    // (0..255), a status reply (kStatusAnswer + command) or an echo.
+    static constexpr int kStatusAnswer = 0x100;
+    static constexpr int kEchoAnswer = 0x200;
+    [[nodiscard]] bool openFor(int answer, Transport::Purge which = Transport::Purge::Receive);
+    qint64 quietLeft(int answer) const;
+    void answered(int answer);
+    void unanswered(qint64 sentAt, int waitMs);
     [[nodiscard]] LinkStatus waitAckStatus(std::uint8_t expected);
     void pump();
     void serviceReplyTimer();
@@ -154,6 +170,9 @@ private:
     LinkTimings m_timings;
     bool m_timerEnabled = false;
     qint64 m_timerDue = 0;
+    qint64 m_quietUntil = 0; // no reply to an unanswered attempt can come after this
+    int m_lastAnswer = -1;
+    qint64 m_lastAnswerAt = 0;
     QByteArray m_txLog;
 };
 

@@ -214,9 +214,22 @@ bool DeviceUpgrade::sendFirmware(const UpgradeRow& row, const DeviceImage& image
         if (ok)
             setProgress(progress::firmware(p, blocks, i, rowIndex));
     }
-    // The cross leaves its loader whatever happened; the blocks decide the outcome.
+    // The cross leaves its loader whatever happened; the blocks decide the
+    // outcome, and the version the cross reports afterwards (firmwareRuns).
     (void)m_link.sendStatus(link::statusFrame(row.serial, link::cmd::kUpgradeEnd, {}), link::cmd::kUpgradeEnd);
     return ok;
+}
+
+bool DeviceUpgrade::firmwareRuns(const QString& serial, const DeviceImage& image)
+{
+    // Every block acknowledged does not mean the cross took the firmware: the
+    // end of the upload may have been lost on the way, and its answer is not
+    // to be trusted. The version it now reports tells.
+    m_state.deviceVersion = 0;
+    const link::LinkStatus s =
+        m_link.sendAcknowledged(link::statusFrame(serial, link::cmd::kVersionQuery, {}),
+                                link::Acknowledgement::statusReply(link::cmd::kVersionQuery), kTries);
+    return s == link::LinkStatus::Ok && m_state.deviceVersion == image.version;
 }
 
 bool DeviceUpgrade::sendSettings(const QString& serial, const QString& configPath)
@@ -301,8 +314,11 @@ DeviceUpgrade::RowOutcome DeviceUpgrade::uploadRow(int rowIndex, int p)
     }
     if (sendFirmwareNow && !sendFirmware(row, image, p, rowIndex))
         return RowOutcome::Failed;
-    if (sendFirmwareNow)
+    if (sendFirmwareNow) {
         m_clock.wait(kAfterFirmwareMs);
+        if (!firmwareRuns(row.serial, image))
+            return RowOutcome::Failed;
+    }
     if (hasConfig && !sendSettings(row.serial, config))
         return RowOutcome::Failed;
     if (sendFirmwareNow)

@@ -98,6 +98,7 @@ private:
     enum class RowOutcome { Done, Failed, AnimationFailed };
     RowOutcome uploadRow(int rowIndex, int p);
     [[nodiscard]] bool sendFirmware(const UpgradeRow& row, const DeviceImage& image, int p, int rowIndex);
+    [[nodiscard]] bool firmwareRuns(const QString& serial, const DeviceImage& image);
     [[nodiscard]] bool sendSettings(const QString& serial, const QString& configPath);
     [[nodiscard]] bool sendAnimations(int rowIndex, int p);
     [[nodiscard]] bool sendWithTries(const QByteArray& frame, std::uint8_t command, bool firmware);

@@ -1,9 +1,11 @@
 // velcrest-cross: one or more crosses on a pseudo-terminal, for trying the
 // program without hardware and for the integration tests.
+#include "sim/RadioLine.h"
 #include "sim/VirtualCross.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -12,6 +14,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <memory>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -19,6 +22,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+using velcrest::link::LineFaults;
+using velcrest::link::RadioLine;
 using velcrest::link::VirtualCross;
 
 namespace {
@@ -83,8 +88,25 @@ int main(int argc, char* argv[])
     const QCommandLineOption wrongOpt(QStringLiteral("wrong-ack"), QStringLiteral("Answer with wrong bytes."));
     const QCommandLineOption noiseOpt(QStringLiteral("noise"), QStringLiteral("Send stray bytes before each answer."));
     const QCommandLineOption floodOpt(QStringLiteral("flood"), QStringLiteral("Answer with 12 or more bytes."));
-    parser.addOptions(
-        {linkOpt, serialOpt, reportOpt, bitmapsOpt, versionOpt, silentOpt, failOpt, wrongOpt, noiseOpt, floodOpt});
+    const QCommandLineOption seedOpt(
+        QStringLiteral("seed"),
+        QStringLiteral("Put faults on the line, drawn from this seed: the same seed and the same sends meet the same "
+                       "faults. Each fault goes into the report with the frame it hit."),
+        QStringLiteral("S"));
+    const QCommandLineOption faultsOpt(
+        QStringLiteral("faults"),
+        QStringLiteral("How often each fault happens, KEY=RATE,... (per byte sent: lost-bytes, flipped-bytes, "
+                       "dead-line; per reply: lost-replies, late-replies, just-in-time, duplicated-replies; per reply "
+                       "byte: garbled-replies; spans in ms: %1).")
+            .arg(QStringLiteral("dead-min-ms, dead-max-ms, late-percent, just-in-time-ms, duplicate-max-ms")),
+        QStringLiteral("KEY=RATE,..."));
+    const QCommandLineOption ackWaitOpt(
+        QStringLiteral("ack-wait"),
+        QStringLiteral("How long the sender waits for a one-byte answer, in ms (default 5000; velcrest-send "
+                       "--ack-timeout): late and just-in-time answers are placed against it."),
+        QStringLiteral("MS"), QStringLiteral("5000"));
+    parser.addOptions({linkOpt, serialOpt, reportOpt, bitmapsOpt, versionOpt, silentOpt, failOpt, wrongOpt, noiseOpt,
+                       floodOpt, seedOpt, faultsOpt, ackWaitOpt});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -110,6 +132,32 @@ int main(int argc, char* argv[])
     options.wrongAck = parser.isSet(wrongOpt);
     options.noise = parser.isSet(noiseOpt);
     options.flood = parser.isSet(floodOpt);
+
+    // The faulty line, when asked for: the crosses then sit at its far end.
+    std::unique_ptr<RadioLine> line;
+    if (parser.isSet(seedOpt) || parser.isSet(faultsOpt)) {
+        RadioLine::Options lo;
+        lo.crosses = options;
+        lo.bytesPerSecond = 0; // the pseudo-terminal's own pace
+        lo.seed = parser.value(seedOpt).toULongLong(&ok);
+        if (parser.isSet(seedOpt) && !ok) {
+            err << "velcrest-cross: --seed wants a number" << Qt::endl;
+            return 2;
+        }
+        QString why;
+        const auto faults = LineFaults::parse(parser.value(faultsOpt), &why);
+        if (!faults) {
+            err << "velcrest-cross: --faults: " << why << Qt::endl;
+            return 2;
+        }
+        lo.faults = *faults;
+        lo.waits.ackMs = parser.value(ackWaitOpt).toInt(&ok);
+        if (!ok || lo.waits.ackMs < 1 || lo.waits.ackMs > 60000) {
+            err << "velcrest-cross: --ack-wait wants milliseconds, 1 to 60000" << Qt::endl;
+            return 2;
+        }
+        line = std::make_unique<RadioLine>(lo);
+    }
 
     int master = -1;
     int slave = -1;
@@ -149,7 +197,8 @@ int main(int argc, char* argv[])
     ::sigaction(SIGINT, &sa, nullptr);
     ::sigaction(SIGTERM, &sa, nullptr);
 
-    VirtualCross cross(options);
+    VirtualCross direct(options);
+    const VirtualCross& cross = line ? line->cross() : direct;
     const QString reportPath = parser.value(reportOpt);
     const QString bitmaps = parser.value(bitmapsOpt);
     // What the cross holds goes out whenever the line has been quiet a moment,
@@ -158,7 +207,8 @@ int main(int argc, char* argv[])
         bool ok = true;
         if (!reportPath.isEmpty()) {
             QSaveFile f(reportPath);
-            if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(cross.report()).toJson()) < 0 || !f.commit()) {
+            const QJsonObject report = line ? line->report() : cross.report();
+            if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(report).toJson()) < 0 || !f.commit()) {
                 err << "velcrest-cross: cannot write " << reportPath << Qt::endl;
                 ok = false;
             }
@@ -175,15 +225,40 @@ int main(int argc, char* argv[])
     quiet.setInterval(500);
     QObject::connect(&quiet, &QTimer::timeout, [&] { writeOut(); });
 
+    // Replies on the faulty line arrive when it says, late ones included.
+    QElapsedTimer clock;
+    clock.start();
+    QTimer arrivals;
+    arrivals.setSingleShot(true);
+    arrivals.setTimerType(Qt::PreciseTimer);
+    const auto answer = [&](const QByteArray& reply) {
+        if (!reply.isEmpty() && !writeAll(master, reply))
+            err << "velcrest-cross: cannot answer: " << strerror(errno) << Qt::endl;
+    };
+    const auto scheduleArrivals = [&] {
+        const qint64 next = line->nextArrivalMs();
+        if (next >= 0)
+            arrivals.start(int(qBound(qint64(0), next - clock.elapsed(), qint64(600000))));
+    };
+    QObject::connect(&arrivals, &QTimer::timeout, [&] {
+        answer(line->receive(clock.elapsed()));
+        scheduleArrivals();
+    });
+
     QSocketNotifier input(master, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char buf[4096];
         for (;;) {
             const ssize_t n = ::read(master, buf, sizeof buf);
             if (n > 0) {
-                const QByteArray reply = cross.feed(QByteArray(buf, n));
-                if (!reply.isEmpty() && !writeAll(master, reply))
-                    err << "velcrest-cross: cannot answer: " << strerror(errno) << Qt::endl;
+                if (line) {
+                    for (ssize_t i = 0; i < n; ++i)
+                        line->send(std::uint8_t(buf[i]), clock.elapsed());
+                    answer(line->receive(clock.elapsed()));
+                    scheduleArrivals();
+                } else {
+                    answer(direct.feed(QByteArray(buf, n)));
+                }
                 if (!reportPath.isEmpty() || !bitmaps.isEmpty())
                     quiet.start();
                 continue;

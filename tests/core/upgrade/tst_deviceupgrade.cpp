@@ -278,6 +278,10 @@ private slots:
         QTest::newRow("block on third try") << "160101" << QList<int>{3, 4} << int(UploadResult::Complete) << 3;
         QTest::newRow("animation fails thrice")
             << "190415" << QList<int>{2, 3, 4} << int(UploadResult::AnimationFailed) << 0;
+        // After E3 (frame 6) the cross must report the new version (frames 7 to 9).
+        QTest::newRow("end of upload lost") << "160101" << QList<int>{6} << int(UploadResult::Failed) << 3;
+        QTest::newRow("new version told late") << "160101" << QList<int>{7, 8} << int(UploadResult::Complete) << 3;
+        QTest::newRow("new version never told") << "160101" << QList<int>{7, 8, 9} << int(UploadResult::Failed) << 3;
     }
     void failures()
     {
@@ -307,7 +311,7 @@ private slots:
         QCOMPARE(r.cross().firmware.blocks, firmwareBlocks);
         if (result.outcome == UploadResult::Failed) {
             QCOMPARE(result.message, QStringLiteral("UPGRADE FAILED. PLEASE TRY AGAIN!"));
-            QVERIFY(r.cross().upgradeEnded); // E3 went out all the same
+            QCOMPARE(r.cross().upgradeEnded, !dropped.contains(6)); // E3 went out all the same
             QVERIFY(r.cross().animations.isEmpty());
         } else if (result.outcome == UploadResult::AnimationFailed) {
             QCOMPARE(result.message, QStringLiteral("UPGRADE ANIMATION FAILED. PLEASE TRY AGAIN!"));

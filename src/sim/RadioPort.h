@@ -1,0 +1,39 @@
+#pragma once
+
+#include "link/Clock.h"
+#include "link/Transport.h"
+#include "sim/RadioLine.h"
+
+namespace velcrest::link {
+
+// The transmitter's port with a radio line behind it, in the same process:
+// time comes from the link's clock, so a fake clock runs a whole send with
+// its waits and time-outs in a moment. Replies that arrive while the port is
+// closed are lost, as on a real port.
+class RadioPort : public Transport {
+public:
+    RadioPort(const Clock& clock, RadioLine::Options options);
+
+    RadioLine& line() { return m_line; }
+    const RadioLine& line() const { return m_line; }
+
+    TransportStatus open(const QString& device) override;
+    TransportStatus configure() override { return TransportStatus::Ok; }
+    TransportStatus writeByte(std::uint8_t byte) override;
+    qint64 bytesAvailable() override;
+    TransportStatus read(qint64 maxBytes, QByteArray& out) override;
+    TransportStatus purge(Purge which) override;
+    void close() override;
+    bool isOpen() const override { return m_open; }
+    QString errorString() const override { return {}; }
+
+private:
+    void collect();
+
+    const Clock& m_clock;
+    RadioLine m_line;
+    QByteArray m_rx;
+    bool m_open = false;
+};
+
+} // namespace velcrest::link
