@@ -210,7 +210,7 @@ struct Trace {
 
 struct Scenario {
     quint64 seed = 0;
-    SendKind kind = SendKind::Clock;
+    RunKind kind = RunKind::Clock;
     QStringList targets;
     QString master;
     int language = 0;
@@ -221,7 +221,7 @@ struct Scenario {
     QString enrolSerial;
     LineFaults faults;
     quint64 lineSeed = 0;
-    bool standby() const { return kind == SendKind::StandbyProgram; }
+    bool standby() const { return kind == RunKind::StandbyProgram; }
 };
 
 const QStringList kLanguages{QStringLiteral("FRANCAIS"), QStringLiteral("ITALIANO"), QStringLiteral("ENGLISH"),
@@ -249,22 +249,22 @@ double rate(SeededRandom& r, double most)
 
 } // namespace
 
-QString sendKindName(SendKind kind)
+QString runKindName(RunKind kind)
 {
     switch (kind) {
-    case SendKind::Clock:
+    case RunKind::Clock:
         return QStringLiteral("clock");
-    case SendKind::Brightness:
+    case RunKind::Brightness:
         return QStringLiteral("brightness");
-    case SendKind::Hours:
+    case RunKind::Hours:
         return QStringLiteral("hours");
-    case SendKind::NormalProgram:
+    case RunKind::NormalProgram:
         return QStringLiteral("program normal");
-    case SendKind::StandbyProgram:
+    case RunKind::StandbyProgram:
         return QStringLiteral("program standby");
-    case SendKind::Enrolment:
+    case RunKind::Enrolment:
         return QStringLiteral("enrolment");
-    case SendKind::Upgrade:
+    case RunKind::Upgrade:
         return QStringLiteral("upgrade");
     }
     return {};
@@ -328,7 +328,7 @@ Scenario makeScenario(quint64 seed, const QStringList& pictures)
 {
     Scenario s;
     s.seed = seed;
-    s.kind = SendKind(seed % kSendKinds);
+    s.kind = RunKind(seed % kSendKinds);
     s.lineSeed = seed ^ 0xFA17ull;
     SeededRandom r(seed);
 
@@ -336,7 +336,7 @@ Scenario makeScenario(quint64 seed, const QStringList& pictures)
     const int count = r.between(1, 2);
     while (s.targets.size() < count)
         s.targets << pick.takeAt(r.between(0, int(pick.size()) - 1));
-    const bool program = s.kind == SendKind::NormalProgram || s.kind == SendKind::StandbyProgram;
+    const bool program = s.kind == RunKind::NormalProgram || s.kind == RunKind::StandbyProgram;
     // Two crosses of one kind may run in step, the first as the master.
     if (program && s.targets.size() == 2 && s.targets[0].left(3) == s.targets[1].left(3) && r.chance(0.5))
         s.master = s.targets[0];
@@ -381,7 +381,7 @@ Scenario makeScenario(quint64 seed, const QStringList& pictures)
     }
     s.brightness = QString::fromLatin1(brightness::payload(r.between(0, 3), s.standby() ? 1 : 0));
     s.enrolSerial = r.chance(0.8) ? kLineCrosses[r.between(0, 2)] : kNobody;
-    if (s.kind == SendKind::Enrolment)
+    if (s.kind == RunKind::Enrolment)
         s.targets = {s.enrolSerial};
 
     LineFaults& f = s.faults;
@@ -389,7 +389,7 @@ Scenario makeScenario(quint64 seed, const QStringList& pictures)
     // three at the highest rates; the upgrade's 1 KB blocks get a tenth of
     // that, or hardly one would pass and the upload would never get far.
     // Reply rates per reply.
-    const double bytes = s.kind == SendKind::Upgrade ? 0.1 : 1.0;
+    const double bytes = s.kind == RunKind::Upgrade ? 0.1 : 1.0;
     do {
         f.lostBytes = rate(r, 0.003 * bytes);
         f.flippedBytes = rate(r, 0.003 * bytes);
@@ -437,7 +437,7 @@ Trace execute(const Scenario& s, const LineFaults& faults, const QString& packag
     };
 
     try {
-        if (s.kind == SendKind::Enrolment) {
+        if (s.kind == RunKind::Enrolment) {
             link::enrolment::Enrolment enrolment(state, signLink, [] { return kMoment; }, {});
             const auto outcome = enrolment.enrol(s.enrolSerial);
             StepTrace st;
@@ -450,7 +450,7 @@ Trace execute(const Scenario& s, const LineFaults& faults, const QString& packag
             t.steps << st;
             if (st.ok != QFile::exists(state.folder.enrolmentFile(s.enrolSerial)))
                 t.disagreements << QStringLiteral("enrolment file and outcome differ");
-        } else if (s.kind == SendKind::Upgrade) {
+        } else if (s.kind == RunKind::Upgrade) {
             upgrade::DeviceUpgrade up(signLink, clock, state, state.folder);
             up.setSerials(s.targets);
             up.setProgressReporter(&progress);
@@ -512,12 +512,12 @@ Trace execute(const Scenario& s, const LineFaults& faults, const QString& packag
             if (anyAnswered && green != (result.success() || result.outcome == upgrade::UploadResult::Latest))
                 t.disagreements << QStringLiteral("the window's colour does not match the outcome");
         } else {
-            state.programSelector = s.standby() ? 1 : 0;
-            state.sendKind = s.kind == SendKind::Clock        ? 1
-                             : s.kind == SendKind::Brightness ? 2
-                             : s.kind == SendKind::Hours      ? 3
-                                                              : 0;
-            ProgramSlots& program = state.programs[size_t(state.programSelector)];
+            state.programSelector = s.standby() ? ProgramSelector::Standby : ProgramSelector::Normal;
+            state.sendKind = s.kind == RunKind::Clock        ? velcrest::SendKind::Clock
+                             : s.kind == RunKind::Brightness ? velcrest::SendKind::Brightness
+                             : s.kind == RunKind::Hours      ? velcrest::SendKind::OpeningHours
+                                                             : velcrest::SendKind::FullProgram;
+            ProgramSlots& program = state.programs[size_t(programIndex(state.programSelector))];
             program.count = int(s.items.size());
             for (int i = 0; i < s.items.size(); ++i) {
                 program.items[size_t(i)] = s.items[i];
@@ -667,7 +667,7 @@ RunResult RunResult::fromJson(const QJsonObject& o)
 {
     RunResult r;
     r.seed = o[u"seed"].toString().toULongLong();
-    r.kind = SendKind(o[u"kind"].toInt());
+    r.kind = RunKind(o[u"kind"].toInt());
     r.faultRates = o[u"faultRates"].toString();
     const QJsonArray f = o[u"faults"].toArray();
     for (int i = 0; i < InjectedFault::kKinds && i < f.size(); ++i)
@@ -760,7 +760,7 @@ RunResult Campaign::run(quint64 seed, QStringList* log)
         QStringList& l = *log;
         l << QStringLiteral("seed %1: %2 to %3%4")
                  .arg(seed)
-                 .arg(sendKindName(s.kind), s.targets.join(QStringLiteral(", ")),
+                 .arg(runKindName(s.kind), s.targets.join(QStringLiteral(", ")),
                       s.master.isEmpty() ? QString() : QStringLiteral(" (master %1)").arg(s.master));
         if (!s.items.isEmpty()) {
             QStringList items;

@@ -14,9 +14,9 @@
 namespace velcrest::faults {
 
 // What a run sends: each seed picks one, in turn.
-enum class SendKind { Clock, Brightness, Hours, NormalProgram, StandbyProgram, Enrolment, Upgrade };
+enum class RunKind { Clock, Brightness, Hours, NormalProgram, StandbyProgram, Enrolment, Upgrade };
 inline constexpr int kSendKinds = 7;
-QString sendKindName(SendKind kind);
+QString runKindName(RunKind kind);
 
 // A step the program said went well, though the cross does not hold what
 // a run without faults leaves it.
@@ -36,7 +36,7 @@ struct FalseSuccess {
 
 struct RunResult {
     quint64 seed = 0;
-    SendKind kind = SendKind::Clock;
+    RunKind kind = RunKind::Clock;
     QString faultRates;
     std::array<int, link::InjectedFault::kKinds> faults{};
     int steps = 0;

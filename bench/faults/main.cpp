@@ -151,7 +151,7 @@ int report(const Totals& t, quint64 first, quint64 runs, qint64 wallMs, QTextStr
         steps += r.steps;
         acknowledged += r.acknowledged;
         falseFailures += r.falseFailures;
-        const QString where = QStringLiteral("seed %1 (%2)").arg(r.seed).arg(sendKindName(r.kind));
+        const QString where = QStringLiteral("seed %1 (%2)").arg(r.seed).arg(runKindName(r.kind));
         for (const FalseSuccess& f : r.falseSuccesses) {
             (f.unseen != FalseSuccess::Seen ? unseen : claimed)
                 << QStringLiteral("%1: %2 %3, %4").arg(where, f.serial, f.step, f.why);
@@ -178,7 +178,7 @@ int report(const Totals& t, quint64 first, quint64 runs, qint64 wallMs, QTextStr
         << first + runs - 1 << ") in " << duration(wallMs) << '\n';
     out << "  sends:";
     for (int k = 0; k < kSendKinds; ++k)
-        out << (k ? ", " : " ") << sendKindName(SendKind(k)) << ' ' << kinds[size_t(k)];
+        out << (k ? ", " : " ") << runKindName(RunKind(k)) << ' ' << kinds[size_t(k)];
     out << '\n';
     int injected = 0;
     for (int f : faults)
@@ -204,14 +204,14 @@ int report(const Totals& t, quint64 first, quint64 runs, qint64 wallMs, QTextStr
     for (quint64 s : t.crashed)
         out << "    seed " << s << " crashed\n";
     if (slowest)
-        out << "slowest against its fault-free time: seed " << slowest->seed << " (" << sendKindName(slowest->kind)
+        out << "slowest against its fault-free time: seed " << slowest->seed << " (" << runKindName(slowest->kind)
             << "), " << duration(slowest->ms) << " with faults, " << duration(slowest->cleanMs) << " without (x"
             << QString::number(double(slowest->ms) / double(slowest->cleanMs), 'f', 1) << "), bound "
             << duration(slowest->boundMs) << '\n';
     if (longest)
-        out << "longest: seed " << longest->seed << " (" << sendKindName(longest->kind) << "), "
-            << duration(longest->ms) << " with faults, " << duration(longest->cleanMs) << " without, bound "
-            << duration(longest->boundMs) << '\n';
+        out << "longest: seed " << longest->seed << " (" << runKindName(longest->kind) << "), " << duration(longest->ms)
+            << " with faults, " << duration(longest->cleanMs) << " without, bound " << duration(longest->boundMs)
+            << '\n';
     out << "replay one: bench-fault-campaign --seed SEED\n";
     out.flush();
     const bool good = claimed.isEmpty() && disagreements.isEmpty() && hung.isEmpty() && t.crashed.isEmpty() &&
