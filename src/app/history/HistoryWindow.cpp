@@ -127,7 +127,6 @@ void HistoryWindow::RestoreAndSend()
     if (bianhao == 0 || !restore(bianhao))
         return;
     report(m_last);
-    m_state.historyResend = true;
     close();
     if (m_last.kind != HistoryStore::SpecialPeriods)
         emit sendRequested(m_last.kind);

@@ -108,6 +108,8 @@ void SendController::HourMenuClick()
 
 void SendController::resend(HistoryStore::Kind historyKind, const QStringList& serials)
 {
+    // The entry's crosses are offered for this send only; later sends offer the enrolled ones.
+    m_state.historyResend = true;
     m_windows.targets.setHistorySerials(serials);
     switch (historyKind) {
     case HistoryStore::Clock:
@@ -128,6 +130,7 @@ void SendController::resend(HistoryStore::Kind historyKind, const QStringList& s
     default:
         break;
     }
+    m_state.historyResend = false;
 }
 
 void SendController::sendButton(ProgramSelector selector)

@@ -38,8 +38,8 @@ bool SendHistory::recordSend(AppState& state, const QString& master, QString* er
         e.timePeriod = state.history.lastOpeningHours;
         break;
     }
-    // Names go into the history as the user sees them, without quotes.
-    e.name.remove(u'\'');
+    // Names go into the history as the user sees them ("Heures d'ouverture"):
+    // the statements bind their values, so an apostrophe is just a character.
     const SendDatabase& db = state.sendDatabase;
     for (int i = 0; i < qBound(0, db.Count, SendDatabase::kMax); ++i) {
         const QString& serial = db.Number[size_t(i)];

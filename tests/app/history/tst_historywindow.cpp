@@ -75,8 +75,12 @@ private slots:
         f.window->RestoreAndSend();
         QCOMPARE(driver.shown, QStringList({"frmNewBright", "FRegeditShow"}));
         QCOMPARE(f.r.cross().brightnessCommand, 0xDC);
-        QVERIFY(f.r.state().historyResend);
         QCOMPARE(f.window->openHistory().targets.first().serial, QString("LD010-0006"));
+        // The entry's crosses were for that send: the next one goes to the enrolled cross unasked.
+        driver.shown.clear();
+        f.r.main().TimeMenu->trigger();
+        QCOMPARE(driver.shown, QStringList());
+        QVERIFY(!f.r.cross().clock.isEmpty());
     }
 
     void deletingEverythingAsksFirst()

@@ -127,6 +127,21 @@ private slots:
         QCOMPARE(r.state().sendKind, SendKind::FullProgram);
     }
 
+    // The history names the send as the user saw it, apostrophe included.
+    void historyNamesKeepTheirApostrophes()
+    {
+        AppRig::Setup s = setup();
+        s.tiaoping.replace("Language=ENGLISH", "Language=FRANCAIS");
+        AppRig r(s);
+        r.start();
+        {
+            ModalDriver driver;
+            r.main().HourMenu->trigger();
+        }
+        QVERIFY(!r.cross().openingHours.isEmpty());
+        QCOMPARE(r.app->history().list().first().name, QString("Heures d'ouverture"));
+    }
+
     void cancelledWindowStopsTheSend()
     {
         AppRig r(setup());
