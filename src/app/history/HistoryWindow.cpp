@@ -108,6 +108,13 @@ int HistoryWindow::currentBianhao() const
 
 void HistoryWindow::report(const RestoreResult& r)
 {
+    if (r.periodRejected) {
+        const bool periods = r.kind == HistoryStore::SpecialPeriods || r.kind == HistoryStore::StandbyProgram;
+        emit scheduleUnreadable(periods ? ProgramSelector::Standby : ProgramSelector::Normal);
+    }
+    if (r.settingsUnwritable)
+        m_prompts.warn(this, m_state.messages.SystemMSG,
+                       m_state.messages.FileWriteError.arg(m_state.folder.tiaopingIni()));
     if (!r.missingProgram.isEmpty())
         m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.HistoryMissingProgram.arg(r.missingProgram));
 }

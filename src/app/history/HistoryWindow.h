@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/HistoryRestore.h"
+#include "state/Selectors.h"
 
 #include <QDialog>
 
@@ -46,6 +47,9 @@ signals:
     void restored(HistoryStore::Kind kind);
     // Restore and send: the send of the restored kind is wanted.
     void sendRequested(HistoryStore::Kind kind);
+    // The entry's hours (Normal) or special periods (Standby) could not be read:
+    // the current ones stay.
+    void scheduleUnreadable(ProgramSelector selector);
 
 protected:
     void showEvent(QShowEvent* e) override;

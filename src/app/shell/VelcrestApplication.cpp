@@ -457,6 +457,7 @@ HistoryWindow& VelcrestApplication::historyWindow()
             else if (kind == HistoryStore::StandbyProgram)
                 m_main->programLists->afterLoad(ProgramSelector::Standby);
         });
+        connect(w, &HistoryWindow::scheduleUnreadable, this, &VelcrestApplication::tellScheduleUnreadable);
         connect(w, &HistoryWindow::sendRequested, this, [this, w](HistoryStore::Kind kind) {
             // A re-send offers the crosses the entry went to.
             QStringList serials;

@@ -2,9 +2,11 @@
 #include "AppRig.h"
 #include "history/HistoryStore.h"
 #include "history/HistoryWindow.h"
+#include "schedule/OpeningHoursDialog.h"
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -81,6 +83,25 @@ private slots:
         f.r.main().TimeMenu->trigger();
         QCOMPARE(driver.shown, QStringList());
         QVERIFY(!f.r.cross().clock.isEmpty());
+    }
+
+    // Hours that cannot be read are said before the send starts; the hours in force stay.
+    void unreadableHoursAreSaidBeforeSending()
+    {
+        Fixture f;
+        HistoryStore::Entry e;
+        e.kind = HistoryStore::OpeningHours;
+        e.name = "Opening hours";
+        e.time = QDateTime(QDate(2026, 12, 13), QTime(8, 0));
+        e.timePeriod = "09xx";
+        e.targets = {{"LD010-0006", true, false}};
+        QVERIFY(f.store().record(e, f.dir.path()) != 0);
+        f.window->FormShow();
+        ModalDriver driver;
+        f.window->RestoreAndSend();
+        QCOMPARE(f.told.value(0), f.r.app->openingHours().lblErrField->text());
+        QCOMPARE(driver.shown.value(0), QString("timeForm"));
+        QVERIFY(!f.r.cross().openingHours.isEmpty());
     }
 
     void deletingEverythingAsksFirst()
