@@ -67,6 +67,12 @@ public:
         }
         return TransportStatus::Ok;
     }
+    // The bytes queued leave at the line's pace: waiting for them takes that long.
+    TransportStatus drain() override
+    {
+        m_clock.us = qMax(m_clock.us, m_txFree);
+        return TransportStatus::Ok;
+    }
     qint64 bytesAvailable() override
     {
         qint64 n = 0;

@@ -29,6 +29,14 @@ TransportStatus FakeTransport::configure()
     return m_open ? configureResult : TransportStatus::Closed;
 }
 
+TransportStatus FakeTransport::drain()
+{
+    if (!isOpen())
+        return TransportStatus::Closed;
+    drains.append({int(written.size()), m_clock.now()});
+    return TransportStatus::Ok;
+}
+
 TransportStatus FakeTransport::writeByte(std::uint8_t byte)
 {
     if (!isOpen())

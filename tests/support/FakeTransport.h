@@ -39,6 +39,12 @@ public:
 
     // Record
     QList<Byte> written;
+    // Each wait for the written bytes to leave: how many had been written, and when.
+    struct Drain {
+        int afterBytes;
+        qint64 time;
+    };
+    QList<Drain> drains;
     QByteArray writtenBytes() const;
     QList<QString> openedDevices;
     int closeCount = 0;
@@ -48,6 +54,7 @@ public:
     link::TransportStatus open(const QString& device) override;
     link::TransportStatus configure() override;
     link::TransportStatus writeByte(std::uint8_t byte) override;
+    link::TransportStatus drain() override;
     qint64 bytesAvailable() override;
     link::TransportStatus read(qint64 maxBytes, QByteArray& out) override;
     link::TransportStatus purge(Purge which) override;

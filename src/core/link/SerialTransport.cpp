@@ -3,6 +3,13 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <termios.h>
+#endif
+
 Q_LOGGING_CATEGORY(lcSerial, "velcrest.link.serial", QtWarningMsg)
 
 namespace velcrest::link {
@@ -109,6 +116,29 @@ TransportStatus SerialTransport::writeByte(std::uint8_t byte)
         return TransportStatus::Io;
     // Synchronous, like the single-byte writes the crosses were used with.
     m_port.flush();
+    return TransportStatus::Ok;
+}
+
+TransportStatus SerialTransport::drain()
+{
+    if (m_failed || !m_port.isOpen())
+        return TransportStatus::Closed;
+    // Qt's buffer to the driver first, then the driver's to the wire.
+    while (m_port.bytesToWrite() > 0)
+        if (!m_port.waitForBytesWritten(1000))
+            return TransportStatus::Io;
+#ifdef Q_OS_WIN
+    if (!FlushFileBuffers(reinterpret_cast<HANDLE>(m_port.handle())))
+        return TransportStatus::Io;
+#else
+    int rc;
+    do
+        rc = ::tcdrain(int(m_port.handle()));
+    while (rc != 0 && errno == EINTR);
+    // A pseudo-terminal (the virtual cross) may not support draining; it has no wire to wait for.
+    if (rc != 0 && !m_pseudoTerminal)
+        return TransportStatus::Io;
+#endif
     return TransportStatus::Ok;
 }
 

@@ -17,6 +17,7 @@ public:
     [[nodiscard]] TransportStatus open(const QString& device) override;
     [[nodiscard]] TransportStatus configure() override;
     [[nodiscard]] TransportStatus writeByte(std::uint8_t byte) override;
+    [[nodiscard]] TransportStatus drain() override;
     qint64 bytesAvailable() override;
     [[nodiscard]] TransportStatus read(qint64 maxBytes, QByteArray& out) override;
     [[nodiscard]] TransportStatus purge(Purge which) override;

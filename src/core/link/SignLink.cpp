@@ -101,8 +101,12 @@ void SignLink::writeBytes(const QByteArray& bytes, Pacing pacing)
 {
     for (char c : bytes) {
         const auto b = static_cast<std::uint8_t>(c);
-        if (pacing == Pacing::SignFrame && b == wire::kPaced)
+        if (pacing == Pacing::SignFrame && b == wire::kPaced) {
+            // The pause must be silence on the line, not time spent while the
+            // bytes before it are still leaving the adapter.
+            (void)m_transport.drain();
             delay(wire::kPaceMs);
+        }
         // Write results are not judged here: a lost byte shows as a missing reply.
         (void)m_transport.writeByte(b);
         m_txLog.append(c);

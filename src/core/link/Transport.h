@@ -27,6 +27,10 @@ public:
     // other line setting stays as the driver has it.
     [[nodiscard]] virtual TransportStatus configure() = 0;
     [[nodiscard]] virtual TransportStatus writeByte(std::uint8_t byte) = 0;
+    // Returns once every byte written has left the port, so that a pause after
+    // it is a gap on the wire. A port that hands bytes over at once has nothing
+    // to wait for.
+    [[nodiscard]] virtual TransportStatus drain() { return isOpen() ? TransportStatus::Ok : TransportStatus::Closed; }
     // Bytes received and waiting; 0 when closed or failed.
     virtual qint64 bytesAvailable() = 0;
     // Up to maxBytes of what is waiting.

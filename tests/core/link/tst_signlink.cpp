@@ -186,12 +186,18 @@ private slots:
             const qint64 gap = w[i].time - w[i - 1].time;
             if (w[i].value == 0xF0) {
                 QVERIFY2(gap >= 5, qPrintable(QString::number(i)));
+                // The pause starts once the bytes before the F0 have left the port.
+                const auto drained = std::find_if(r.port.drains.begin(), r.port.drains.end(),
+                                                  [i](const FakeTransport::Drain& d) { return d.afterBytes == i; });
+                QVERIFY2(drained != r.port.drains.end(), qPrintable(QString::number(i)));
+                QVERIFY(w[i].time - drained->time >= 5);
                 ++paced;
             } else {
                 QCOMPARE(gap, qint64(0));
             }
         }
         QCOMPARE(paced, 3);
+        QCOMPARE(r.port.drains.size(), 3);
     }
 
     void statusFrameNotPaced()
