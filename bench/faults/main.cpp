@@ -50,7 +50,7 @@ int worker(quint64 first, quint64 count, QTextStream& out)
 }
 
 // One worker process per job, each on its own stretch of seeds; a worker
-// that crashes or sticks is replaced from the seed after.
+// that crashes or sticks is replaced by one starting at the run after it.
 Totals runWorkers(quint64 first, quint64 runs, int jobs, QTextStream& err)
 {
     struct Job {
