@@ -460,9 +460,9 @@ void ProgramLists::openProgram(ProgramSelector selector)
         const programtable::Result r = OpenNewDATA(m_state, path);
         if (r.ok()) {
             afterLoad(selector);
-            if (r.schedule == programtable::Schedule::Unreadable)
+            if (r.schedule == schedule::Stored::Unreadable)
                 emit scheduleUnreadable(selector);
-            else if (r.schedule == programtable::Schedule::Unwritable)
+            else if (r.schedule == schedule::Stored::Unwritable)
                 m_prompts.warn(this, m_state.messages.SystemMSG,
                                m_state.messages.FileWriteError.arg(m_state.folder.tiaopingIni()));
         } else {

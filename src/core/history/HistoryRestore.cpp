@@ -3,8 +3,7 @@
 #include "config/IniOptions.h"
 #include "program/ItemModel.h"
 #include "program/ProgramTable.h"
-#include "settings/OpeningHours.h"
-#include "settings/SpecialPeriods.h"
+#include "settings/Schedule.h"
 #include "state/AppState.h"
 
 namespace velcrest {
@@ -53,31 +52,25 @@ RestoreResult GetdateFromAccess(const HistoryStore& store, int bianhao, AppState
         r.settingsUnwritable = !options.SaveToFile(ini) || r.settingsUnwritable;
     }
 
-    if (s.kind == HistoryStore::OpeningHours || s.kind == HistoryStore::NormalProgram) {
-        IniFile file(ini);
-        OpeningHours hours;
-        hours.load(file);
-        if (hours.applyTimeSection(s.normalPeriod) == OpeningHours::SectionError::None) {
-            hours.save(file);
-            r.settingsUnwritable = !file.save() || r.settingsUnwritable;
-            state.timeSection = s.normalPeriod;
-        } else {
+    // An entry always carries its schedule: an empty one is as unreadable as a damaged one.
+    const auto restoreSchedule = [&](ProgramSelector selector, const QString& section) {
+        switch (schedule::store(ini, selector, section, today)) {
+        case schedule::Stored::Stored:
+            state.timeSection = section;
+            break;
+        case schedule::Stored::Unwritable:
+            r.settingsUnwritable = true;
+            break;
+        case schedule::Stored::None:
+        case schedule::Stored::Unreadable:
             r.periodRejected = true;
+            break;
         }
-    }
-    if (s.kind == HistoryStore::SpecialPeriods || s.kind == HistoryStore::StandbyProgram) {
-        IniFile file(ini);
-        SpecialPeriods periods;
-        // The stored periods are about to be replaced: how well they read does not matter.
-        (void)periods.load(file, today);
-        if (periods.applyTimeSection(s.specialPeriod) == SpecialPeriods::Status::Ok) {
-            periods.save(file);
-            r.settingsUnwritable = !file.save() || r.settingsUnwritable;
-            state.timeSection = s.specialPeriod;
-        } else {
-            r.periodRejected = true;
-        }
-    }
+    };
+    if (s.kind == HistoryStore::OpeningHours || s.kind == HistoryStore::NormalProgram)
+        restoreSchedule(ProgramSelector::Normal, s.normalPeriod);
+    if (s.kind == HistoryStore::SpecialPeriods || s.kind == HistoryStore::StandbyProgram)
+        restoreSchedule(ProgramSelector::Standby, s.specialPeriod);
 
     if (program) {
         const ProgramSelector selector =

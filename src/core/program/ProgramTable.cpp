@@ -5,8 +5,7 @@
 #include "program/ItemEditing.h"
 #include "program/ItemModel.h"
 #include "render/LedBitmap.h"
-#include "settings/OpeningHours.h"
-#include "settings/SpecialPeriods.h"
+#include "settings/Schedule.h"
 #include "render/TextRenderPass.h"
 #include "state/AppState.h"
 
@@ -417,45 +416,6 @@ namespace {
 using programtable::Result;
 using programtable::Status;
 
-// The schedule of a program as its window stands: the opening hours for the
-// normal program, the special periods for the standby one.
-QString scheduleOf(const IniFile& ini, ProgramSelector selector)
-{
-    if (!isStandby(selector)) {
-        OpeningHours hours;
-        hours.load(ini);
-        return hours.timeSection();
-    }
-    SpecialPeriods periods;
-    // A date that cannot be read is written as the window shows it, today.
-    (void)periods.load(ini, QDate::currentDate());
-    return periods.timeSection();
-}
-
-// A table's schedule becomes the window's, as if typed there; an unreadable one
-// changes nothing.
-programtable::Schedule storeSchedule(const QString& tiaopingPath, ProgramSelector selector, const QString& section)
-{
-    using programtable::Schedule;
-    if (section.trimmed().isEmpty())
-        return Schedule::None;
-    IniFile ini(tiaopingPath);
-    if (!isStandby(selector)) {
-        OpeningHours hours;
-        hours.load(ini);
-        if (hours.applyTimeSection(section) != OpeningHours::SectionError::None)
-            return Schedule::Unreadable;
-        hours.save(ini);
-    } else {
-        SpecialPeriods periods;
-        (void)periods.load(ini, QDate::currentDate()); // replaced just below
-        if (periods.applyTimeSection(section) != SpecialPeriods::Status::Ok)
-            return Schedule::Unreadable;
-        periods.save(ini);
-    }
-    return ini.save() ? Schedule::Stored : Schedule::Unwritable;
-}
-
 Result saveTo(AppState& state, QString dbPath)
 {
     // The open dialog lists tables by their extension.
@@ -472,7 +432,7 @@ Result saveTo(AppState& state, QString dbPath)
     context.pictureCounter = state.pictureCounter;
     context.placeholderPath = state.folder.file(QStringLiteral("1.bmp"));
     ProgramSlots& program = program::slotsOf(state, selector);
-    program.timeSect = scheduleOf(ini, selector);
+    program.timeSect = schedule::sectionOf(ini, selector, QDate::currentDate());
     program.isyesorno = state.synchronise;
     const paradox::Table table = programtable::buildTable(program, state.dateWindows, context);
     QDir().mkpath(QFileInfo(dbPath).absolutePath());
@@ -519,8 +479,8 @@ Result openFrom(AppState& state, const QString& dbPath)
         tiaoping::write(ini, isStandby(selector) ? tiaoping::kSBright : tiaoping::kBright, r.bright % 16);
         // A read-only settings file keeps its brightness; the program itself is read.
         (void)ini.save();
-        r.schedule = storeSchedule(state.folder.tiaopingIni(), selector, r.timeSect);
-        if (r.schedule == programtable::Schedule::Stored)
+        r.schedule = schedule::store(state.folder.tiaopingIni(), selector, r.timeSect, QDate::currentDate());
+        if (r.schedule == schedule::Stored::Stored)
             state.timeSection = r.timeSect;
     }
     return r;

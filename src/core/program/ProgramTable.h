@@ -3,6 +3,7 @@
 #include "state/Selectors.h"
 #include "program/ItemRecords.h"
 #include "program/paradox/ParadoxTable.h"
+#include "settings/Schedule.h"
 
 #include <QString>
 
@@ -31,22 +32,14 @@ enum class Status {
     TooManyAnimations, // more animations than that program may play
 };
 
-// What became of the schedule a table carries when it was opened.
-enum class Schedule {
-    None,       // the table has none (an empty TimeSect): the settings are kept
-    Stored,     // the opening hours or special periods now are the table's
-    Unreadable, // the table's could not be read: the settings are kept
-    Unwritable, // read, but the settings file could not be written
-};
-
 struct Result {
     Status status = Status::Ok;
-    QString detail;   // technical, for logs and the command-line tool
-    int items = 0;    // items read or written
-    QString timeSect; // read: the program's schedule string
-    Schedule schedule = Schedule::None;
-    int limit = 0;  // TooManyItems, TooManyAnimations: what the program holds
-    int bright = 0; // read: (auto × 16) + level
+    QString detail;                                     // technical, for logs and the command-line tool
+    int items = 0;                                      // items read or written
+    QString timeSect;                                   // read: the program's schedule string
+    schedule::Stored schedule = schedule::Stored::None; // read: what became of its schedule
+    int limit = 0;                                      // TooManyItems, TooManyAnimations: what the program holds
+    int bright = 0;                                     // read: (auto × 16) + level
     bool ok() const { return status == Status::Ok || status == Status::Partial; }
 };
 

@@ -248,7 +248,7 @@ private slots:
         QVERIFY2(r.ok(), qPrintable(r.detail));
         QCOMPARE(r.items, 3);
         QCOMPARE(r.timeSect, schedule);
-        QCOMPARE(r.schedule, programtable::Schedule::Stored);
+        QCOMPARE(r.schedule, schedule::Stored::Stored);
         const auto& a = program::slotsOf(saved, selector);
         const auto& b = program::slotsOf(loaded, selector);
         QCOMPARE(b.count, 3);
@@ -403,8 +403,8 @@ private slots:
     {
         QTest::addColumn<QString>("timeSect");
         QTest::addColumn<int>("schedule");
-        QTest::newRow("damaged") << "0900xx" << int(programtable::Schedule::Unreadable);
-        QTest::newRow("none") << "" << int(programtable::Schedule::None);
+        QTest::newRow("damaged") << "0900xx" << int(schedule::Stored::Unreadable);
+        QTest::newRow("none") << "" << int(schedule::Stored::None);
     }
     void unreadableScheduleKeepsTheHours()
     {
