@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/Selectors.h"
+#include "program/ItemModel.h"
 #include "program/ItemRecords.h"
 #include "program/paradox/ParadoxTable.h"
 #include "settings/Schedule.h"
@@ -63,8 +64,8 @@ paradox::Table buildTable(ProgramSlots& program, const TheDateAndTime& windows, 
 // What the reader needs besides the table.
 struct ReadContext {
     ProgramSelector selector = ProgramSelector::Normal;
-    int itemLimit = 44;
-    int animationLimit = 15;
+    int itemLimit = kMaxNormalItems;
+    int animationLimit = 15; // the normal program's AniTotal by default
     QString programFolder; // where item bitmaps are written back
     bool writePictures = true;
 };
