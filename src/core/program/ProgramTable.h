@@ -66,7 +66,7 @@ struct ReadContext {
     ProgramSelector selector = ProgramSelector::Normal;
     int itemLimit = kMaxNormalItems;
     int animationLimit = 15; // the normal program's AniTotal by default
-    QString programFolder; // where item bitmaps are written back
+    QString programFolder;   // where item bitmaps are written back
     bool writePictures = true;
 };
 
