@@ -3,7 +3,9 @@
 // byte at 9600 baud both ways. The line and the pauses run on an accounting
 // clock (a wait advances it, the line delivers each byte after its 10 bit
 // times); the real time spent computing is added on top, so what the send
-// costs beyond the floor is the link's waiting granularity plus our own work.
+// costs beyond the floor is the link's waiting granularity, the few
+// milliseconds a chunk shorter than the copy window waits so that a copy of
+// the previous answer cannot acknowledge it, and our own work.
 #include "link/FrameCodec.h"
 #include "link/SendSequence.h"
 #include "link/SignLink.h"
@@ -93,8 +95,10 @@ public:
     }
     TransportStatus purge(Purge which) override
     {
+        // Only what has arrived is in the port's buffer to be discarded.
         if (which != Purge::Transmit)
-            m_rx.clear();
+            while (!m_rx.empty() && m_rx.front().first <= m_clock.us)
+                m_rx.pop_front();
         return TransportStatus::Ok;
     }
     void close() override { m_open = false; }

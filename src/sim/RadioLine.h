@@ -116,6 +116,8 @@ public:
     QByteArray receive(qint64 nowMs);
     // When the next reply reaches the transmitter; -1 when none is under way.
     qint64 nextArrivalMs() const;
+    // When the last byte sent reaches the crosses (µs, on the senders' clock).
+    qint64 wireFreeUs() const { return m_wireFreeUs; }
 
     const VirtualCross& cross() const { return m_cross; }
     const QList<InjectedFault>& faults() const { return m_faults; }

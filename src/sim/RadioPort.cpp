@@ -2,7 +2,7 @@
 
 namespace velcrest::link {
 
-RadioPort::RadioPort(const Clock& clock, RadioLine::Options options) : m_clock(clock), m_line(std::move(options)) {}
+RadioPort::RadioPort(Clock& clock, RadioLine::Options options) : m_clock(clock), m_line(std::move(options)) {}
 
 void RadioPort::collect()
 {
@@ -25,6 +25,17 @@ TransportStatus RadioPort::writeByte(std::uint8_t byte)
         return TransportStatus::Closed;
     collect();
     m_line.send(byte, m_clock.now());
+    return TransportStatus::Ok;
+}
+
+TransportStatus RadioPort::drain()
+{
+    if (!m_open)
+        return TransportStatus::Closed;
+    const qint64 freeMs = (m_line.wireFreeUs() + 999) / 1000;
+    if (const qint64 left = freeMs - m_clock.now(); left > 0)
+        m_clock.wait(int(left));
+    collect();
     return TransportStatus::Ok;
 }
 

@@ -12,7 +12,7 @@ namespace velcrest::link {
 // closed are lost, as on a real port.
 class RadioPort : public Transport {
 public:
-    RadioPort(const Clock& clock, RadioLine::Options options);
+    RadioPort(Clock& clock, RadioLine::Options options);
 
     RadioLine& line() { return m_line; }
     const RadioLine& line() const { return m_line; }
@@ -20,6 +20,8 @@ public:
     TransportStatus open(const QString& device) override;
     TransportStatus configure() override { return TransportStatus::Ok; }
     TransportStatus writeByte(std::uint8_t byte) override;
+    // Waits, on the clock, until the bytes written have reached the line's far end.
+    TransportStatus drain() override;
     qint64 bytesAvailable() override;
     TransportStatus read(qint64 maxBytes, QByteArray& out) override;
     TransportStatus purge(Purge which) override;
@@ -30,7 +32,7 @@ public:
 private:
     void collect();
 
-    const Clock& m_clock;
+    Clock& m_clock;
     RadioLine m_line;
     QByteArray m_rx;
     bool m_open = false;

@@ -11,7 +11,8 @@
 namespace velcrest::test {
 
 // A port wired straight to an in-process virtual cross: what the link writes
-// reaches the cross at once, and its answers are waiting at the next look.
+// reaches the cross at once, and its answers arrive as soon as the clock has
+// moved on (no reply can be in the port before its frame has left it).
 // Every written byte is recorded with the clock's time.
 class CrossTransport : public link::Transport {
 public:
@@ -45,29 +46,52 @@ public:
             return link::TransportStatus::Closed;
         written.append({m_clock.now(), byte});
         if (!filter || filter(byte))
-            m_rx += cross.feed(QByteArray(1, char(byte)));
+            m_coming += cross.feed(QByteArray(1, char(byte)));
+        m_comingAt = m_clock.now();
         return link::TransportStatus::Ok;
     }
-    qint64 bytesAvailable() override { return m_open ? m_rx.size() : 0; }
+    qint64 bytesAvailable() override
+    {
+        arrive();
+        return m_open ? m_rx.size() : 0;
+    }
     link::TransportStatus read(qint64 maxBytes, QByteArray& out) override
     {
+        arrive();
         out = m_rx.left(maxBytes);
         m_rx.remove(0, out.size());
         return m_open ? link::TransportStatus::Ok : link::TransportStatus::Closed;
     }
     link::TransportStatus purge(Purge which) override
     {
+        arrive();
         if (which != Purge::Transmit)
             m_rx.clear();
         return link::TransportStatus::Ok;
     }
     void close() override { m_open = false; }
+    // The answers given so far never arrive.
+    void loseAnswers()
+    {
+        m_rx.clear();
+        m_coming.clear();
+    }
     bool isOpen() const override { return m_open; }
     QString errorString() const override { return {}; }
 
 private:
+    void arrive()
+    {
+        if (m_clock.now() > m_comingAt) {
+            m_rx += m_coming;
+            m_coming.clear();
+        }
+    }
+
     const link::Clock& m_clock;
     QByteArray m_rx;
+    QByteArray m_coming; // answers to bytes written at m_comingAt
+    qint64 m_comingAt = 0;
     bool m_open = false;
 };
 

@@ -14,6 +14,12 @@ inline constexpr std::uint8_t kPaced = 0xF0; // the crosses need 5 ms before thi
 inline constexpr std::uint8_t kStatusFlag = 0x7E;
 inline constexpr std::uint8_t kEscape = 0x7D;
 inline constexpr int kPaceMs = 5;
+// How long a frame of this many bytes takes at least to leave a 9600-baud
+// port (ten bits a byte), in whole milliseconds.
+inline constexpr qint64 transmitMs(qint64 bytes)
+{
+    return bytes * 10 * 1000 / 9600;
+}
 inline const QByteArray kTransferHeader("\x55\xFF\x55", 3);
 inline const QByteArray kAddressPrefix("\xFF\x00", 2);
 inline const QByteArray kTransferTrailer("\xFF\x28", 2);

@@ -302,11 +302,19 @@ void SignLink::endExchange()
 LinkStatus SignLink::frameAttempt(const QByteArray& frame, std::uint8_t expected)
 {
     // A reply to an earlier frame, or to an earlier attempt of this one, must
-    // not pass for this attempt's.
-    if (const qint64 left = quietLeft(expected))
-        delay(int(left));
+    // not pass for this attempt's. Nothing that comes before this frame's last
+    // byte has left can answer it, so the quiet still owed may run while the
+    // frame is on the wire: what came meanwhile is purged once it has left.
+    const qint64 owed = quietLeft(expected);
+    const qint64 onWire = wire::transmitMs(frame.size()) + wire::kPaceMs * frame.count(char(wire::kPaced));
+    if (const qint64 before = owed - onWire; before > 0)
+        delay(int(before));
     purge(Transport::Purge::Receive);
     writeBytes(frame, Pacing::SignFrame);
+    if (owed > 0) {
+        (void)m_transport.drain();
+        purge(Transport::Purge::Receive);
+    }
     const qint64 sentAt = m_clock.now();
     const LinkStatus s = waitAckStatus(expected);
     if (s == LinkStatus::Ok)

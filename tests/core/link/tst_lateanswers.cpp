@@ -3,6 +3,7 @@
 // hears the second, and an answer to the first is misplaced in time.
 #include "FakeClock.h"
 #include "link/FrameCodec.h"
+#include "link/SerialInfo.h"
 #include "link/SignLink.h"
 #include "sim/RadioPort.h"
 #include "state/AppState.h"
@@ -18,6 +19,7 @@ const QString kSerial = QStringLiteral("LD010-0006");
 enum class Pair {
     Exchanges,   // the clock, then the brightness: two exchanges
     Items,       // two date items of one transfer, acknowledged by the same byte
+    LongItems,   // the same with items long enough to take the copy's time on the wire
     StatusBlocks // two firmware blocks after the start of an upload
 };
 
@@ -28,6 +30,23 @@ QByteArray dateItem(int sequence)
     f.sequence = std::uint8_t(sequence);
     f.kind = cmd::kItemDate;
     f.data = QByteArray(1, char(cmd::kItemDate));
+    return itemFrame(f);
+}
+
+// A one-chunk picture: the longest frame an item has.
+QByteArray pictureChunk()
+{
+    return QByteArray(itemChunkLength(panelTypeCode(kSerial)), 0x41);
+}
+
+QByteArray pictureItem(int sequence)
+{
+    ItemFrameFields f;
+    f.serial = kSerial;
+    f.sequence = std::uint8_t(sequence);
+    f.kind = cmd::kItemBitmap;
+    f.part = 0x10;
+    f.data = pictureChunk();
     return itemFrame(f);
 }
 
@@ -66,6 +85,8 @@ private slots:
             << int(Pair::Items) << late << 0 << 300 << QList<int>{3, 4, 5, 6, 7} << ok;
         QTest::newRow("item answered twice, next item unheard")
             << int(Pair::Items) << twice << 0 << 100 << QList<int>{2, 3, 4, 5, 6} << ok;
+        QTest::newRow("long item answered twice, copy during the next item, which is unheard")
+            << int(Pair::LongItems) << twice << 0 << 60 << QList<int>{2, 3, 4, 5, 6} << ok;
         QTest::newRow("item answered just in time, next item unheard")
             << int(Pair::Items) << int(InjectedFault::JustInTime) << 0 << 50 << QList<int>{2, 3, 4, 5, 6} << ok;
         QTest::newRow("block answered late, next block unheard")
@@ -102,12 +123,17 @@ private slots:
             two = link.sendFramedAA(addressedPayload(kSerial, cmd::kBrightness, "0\xFF\x27", false), true);
             break;
         case Pair::Items:
+        case Pair::LongItems: {
+            const bool long_ = Pair(pair) == Pair::LongItems;
+            const auto item = [&](int sequence) { return long_ ? pictureItem(sequence) : dateItem(sequence); };
+            const auto sum = long_ ? dataChecksum(pictureChunk()) : cmd::kItemDate;
             QVERIFY(link.beginExchange());
             link.writeBytes(wire::kTransferHeader, Pacing::SignFrame);
-            one = link.sendAcknowledged(dateItem(1), Acknowledgement::byte(cmd::kItemDate), 5);
-            two = link.sendAcknowledged(dateItem(2), Acknowledgement::byte(cmd::kItemDate), 5);
+            one = link.sendAcknowledged(item(1), Acknowledgement::byte(sum), 5);
+            two = link.sendAcknowledged(item(2), Acknowledgement::byte(sum), 5);
             link.endExchange();
             break;
+        }
         case Pair::StatusBlocks:
             QVERIFY(link.sendStatus(statusFrame(kSerial, cmd::kUpgradeStart, {}), cmd::kUpgradeStart));
             one = link.sendAcknowledged(firmwareBlock(0), Acknowledgement::statusReply(cmd::kFirmwareBlock), 3);

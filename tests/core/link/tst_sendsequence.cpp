@@ -64,7 +64,7 @@ public:
             ++muteHits;
         }
         if (muted)
-            purge(Purge::Receive);
+            loseAnswers();
         return s;
     }
 
