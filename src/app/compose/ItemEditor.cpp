@@ -394,6 +394,23 @@ void ItemEditor::fillEffects(TLedProgram kind)
         lst2->addItem(ComboBox1->itemText(i));
 }
 
+void ItemEditor::showAnimationNames(const QStringList& names)
+{
+    // Only the names change: the row shown stays, nothing is created.
+    if (lst1->count() == 0 && m_kind != TLedProgram::mbAnimination)
+        return;
+    const QSignalBlocker a(lst1), b(cbb2);
+    const int row = lst1->currentRow();
+    lst1->clear();
+    lst1->addItems(names);
+    cbb2->clear();
+    cbb2->addItems(names);
+    if (row >= 0 && row < lst1->count()) {
+        lst1->setCurrentRow(row);
+        cbb2->setCurrentIndex(row);
+    }
+}
+
 void ItemEditor::kindButtonClick(TLedProgram kind)
 {
     lblCut->setVisible(false);

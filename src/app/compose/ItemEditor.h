@@ -60,6 +60,8 @@ public:
     void renderCurrent();
 
     TLedProgram currentKind() const { return m_kind; }
+    // The animation names changed (other crosses, another language).
+    void showAnimationNames(const QStringList& names);
     int renderPasses() const { return m_renderPasses; }
     bool styleFlag(int which) const { return m_style[size_t(which)]; }
 

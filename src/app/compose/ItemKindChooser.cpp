@@ -57,8 +57,7 @@ ItemKindChooser::ItemKindChooser(AppState& state, const PreviewClock& time, QWid
     for (QComboBox* c : {ComboBox1, ComboBox2})
         c->installEventFilter(this);
 
-    const IniFile ini(m_state.folder.tiaopingIni());
-    setAnimationNames(tiaoping::animationChooserEntries(tiaoping::readAnimationTable(ini)));
+    setAnimationNames(m_state.animationNames);
     connect(ComboBox1, &QComboBox::activated, this, &ItemKindChooser::ComboBox1Change);
     connect(ComboBox2, &QComboBox::activated, this, [this] { Button1->setEnabled(true); });
     connect(Button1, &QPushButton::clicked, this, &ItemKindChooser::Button1Click);

@@ -2,8 +2,6 @@
 
 #include "shell/Prompts.h"
 
-#include "preview/AnimationList.h"
-
 #include "state/AppState.h"
 #include "widgets/OkCancel.h"
 #include "widgets/RadioGroup.h"
@@ -114,9 +112,8 @@ void TargetCrossesDialog::Button1Click()
     if (!m_choice.accept(m_state))
         m_prompts.warn(this, m_state.messages.SystemMSG,
                        m_state.messages.FileWriteError.arg(m_state.folder.regeditDir()));
-    // The chosen crosses' family decides which animations the editor offers.
-    animation::GetAnimationList(m_state, m_state.crossFamily, m_state.fpCross);
     m_openedWithoutOk = false;
+    emit targetsChosen();
     accept();
 }
 

@@ -49,6 +49,11 @@ public:
 
     void done(int r) override;
 
+signals:
+    // OK: the target list and the family flags are set (the chosen crosses'
+    // family decides which animations the editor offers).
+    void targetsChosen();
+
 private:
     void fillList();
     void showSynchronisation();

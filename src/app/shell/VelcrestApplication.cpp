@@ -23,6 +23,7 @@
 #include "i18n/QtTranslations.h"
 #include "link/Enrolment.h"
 #include "link/FrameCodec.h"
+#include "link/TargetChoice.h"
 #include "notices/CheckMarkNotice.h"
 #include "notices/NonStopNotice.h"
 #include "preview/AnimationList.h"
@@ -296,6 +297,7 @@ void VelcrestApplication::wireMainWindow()
 
     connect(&main, &MainWindow::editProgramRequested, lists,
             [this, lists, editor](ProgramSelector selector, bool create) {
+                chooseEditingTargets();
                 // A new program starts with an animation, an empty one with a text; a
                 // program with items shows its first one, selected in the list.
                 if (create) {
@@ -322,6 +324,35 @@ void VelcrestApplication::wireMainWindow()
 
     // Room for the editor and both lists side by side.
     main.resize(std::max(main.width(), 1000), std::max(main.height(), 700));
+}
+
+void VelcrestApplication::chooseEditingTargets()
+{
+    // The crosses a program is made for decide its folder, the panel widths
+    // its texts must fit and the animations offered.
+    const QStringList enrolled = masterslave::enrolledCrosses(m_state.folder);
+    if (enrolled.size() == 1) {
+        link::takeOnlyCross(m_state, enrolled.first());
+        reloadAnimations();
+    } else if (enrolled.size() > 1) {
+        m_state.sendDatabase.clearTargets();
+        (void)targetCrosses().chooseTargets(); // its OK reloads the animations
+        m_state.targetChosen = true;
+    }
+}
+
+void VelcrestApplication::reloadAnimations()
+{
+    animation::GetAnimationList(m_state, m_state.crossFamily, m_state.fpCross);
+    showAnimationNames();
+}
+
+void VelcrestApplication::showAnimationNames()
+{
+    // One list: the kind chooser and the editor show it, the animation
+    // chooser captions its entries with it, the send maps its positions.
+    m_main->itemKindChooser->setAnimationNames(m_state.animationNames);
+    m_main->itemEditor->showAnimationNames(m_state.animationNames);
 }
 
 void VelcrestApplication::tellScheduleUnreadable(ProgramSelector selector)
@@ -389,7 +420,11 @@ AnimationChooserDialog& VelcrestApplication::animationChooser()
 
 AnimationNamesDialog& VelcrestApplication::animationNames()
 {
-    return window(m_animationNames, [this] { return new AnimationNamesDialog(m_state, m_main.get()); });
+    return window(m_animationNames, [this] {
+        auto* w = new AnimationNamesDialog(m_state, m_main.get());
+        connect(w, &AnimationNamesDialog::namesSaved, this, &VelcrestApplication::showAnimationNames);
+        return w;
+    });
 }
 
 AppearanceDialog& VelcrestApplication::appearance()
@@ -567,8 +602,11 @@ SpecialPeriodsDialog& VelcrestApplication::specialPeriods()
 
 TargetCrossesDialog& VelcrestApplication::targetCrosses()
 {
-    return window(m_targetCrosses,
-                  [this] { return new TargetCrossesDialog(m_state, m_platform.prompts, m_main.get()); });
+    return window(m_targetCrosses, [this] {
+        auto* w = new TargetCrossesDialog(m_state, m_platform.prompts, m_main.get());
+        connect(w, &TargetCrossesDialog::targetsChosen, this, &VelcrestApplication::reloadAnimations);
+        return w;
+    });
 }
 
 UpgradeDialog& VelcrestApplication::upgrade()
@@ -631,6 +669,8 @@ void VelcrestApplication::translateAll(const QString& language)
     if (m_about)
         m_about->setProductName(m_main->lbl4->text());
     m_main->applyLanguageExtras(languageExtras(language));
+    // The translation fills the kind chooser's list by position; the names go by number.
+    showAnimationNames();
 }
 
 void VelcrestApplication::changeLanguage(const QString& language)
@@ -642,7 +682,7 @@ void VelcrestApplication::changeLanguage(const QString& language)
     if (!ini.save())
         m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG,
                                 m_state.messages.FileWriteError.arg(ini.path()));
-    animation::GetAnimationList(m_state, m_state.crossFamily, m_state.fpCross);
+    reloadAnimations();
 }
 
 bool VelcrestApplication::exportTemplate()
@@ -660,7 +700,7 @@ void VelcrestApplication::FormShow()
                                 m_state.messages.FileWriteError.arg(m_state.folder.file(QStringLiteral("1.bmp"))));
     AppearanceDialog::applySkin(s.skin);
     m_main->lbl4->setText(s.caption);
-    m_state.animationNames = s.animationEntries;
+    animation::loadNames(m_state);
     QApplication::setApplicationDisplayName(s.caption);
     translateAll(m_state.language);
     if (!s.animationTableError.isEmpty())

@@ -131,6 +131,9 @@ private:
     void runHistoryCommand(const shell::CopyDataCommand& command);
     void tellScheduleUnreadable(ProgramSelector selector);
     void openItemDates(int slot);
+    void chooseEditingTargets();
+    void reloadAnimations();
+    void showAnimationNames();
 
     AppState m_state;
     Platform m_platform;

@@ -166,16 +166,29 @@ bool TargetChoice::accept(AppState& state) const
     for (const Cross& c : m_crosses) {
         if (!c.ticked)
             continue;
-        state.crossFamily = c.family;
         // Both lists shown here, the enrolled crosses and a past send's, hold
         // no more crosses than the target list takes.
         (void)state.sendDatabase.add(c.serial);
-        if (c.family != 2)
-            state.narrowPanel = {true, true};
-        if (c.family == 0)
-            state.fpCross = true;
+        takeTarget(state, c.serial);
     }
     return written;
+}
+
+void takeTarget(AppState& state, const QString& serial)
+{
+    const int family = crossFamily(serial);
+    state.crossFamily = family;
+    if (family != 2)
+        state.narrowPanel = {true, true};
+    if (family == 0)
+        state.fpCross = true;
+}
+
+void takeOnlyCross(AppState& state, const QString& serial)
+{
+    state.narrowPanel = {false, false};
+    state.fpCross = false;
+    takeTarget(state, serial);
 }
 
 } // namespace velcrest::link

@@ -12,6 +12,14 @@ class AppState;
 
 namespace velcrest::link {
 
+// What a target cross tells the editor and the send: its family becomes the
+// current one, a cross not of family 2 narrows the panels, one of family 0 is
+// an FP cross. Flags already set by other targets stay.
+void takeTarget(AppState& state, const QString& serial);
+
+// Editing one program for the only enrolled cross: the flags come from it alone.
+void takeOnlyCross(AppState& state, const QString& serial);
+
 // The enrolled-crosses window without its widgets: which crosses a send goes
 // to, and whether they are synchronised under a master.
 class TargetChoice {

@@ -93,9 +93,20 @@ void GetAnimationList(AppState& state, int family, bool fp)
 {
     const IniFile ini(state.folder.tiaopingIni());
     Lists l = readLists(ini, family, fp);
+    // A settings file without lists for the family keeps the table read at
+    // start: offering no animation at all would lose what it has.
+    if (l.numbers.empty())
+        for (int n : tiaoping::readAnimationTable(ini).numbers)
+            l.numbers.push_back(std::uint8_t(n));
     state.enabledAnimations = std::move(l.numbers);
     state.randomList = l.randomList;
     state.randomListFP = l.randomListFP;
+    loadNames(state);
+}
+
+void loadNames(AppState& state)
+{
+    const IniFile ini(state.folder.tiaopingIni());
     const QString language = tiaoping::read(ini, tiaoping::kLanguage);
     const IniFile lang(state.folder.languageFile(language));
     state.animationNames = names(lang, language, state.enabledAnimations, ini);
@@ -251,7 +262,14 @@ bool saveNames(AppState& state, const QStringList& names)
         tiaoping::setAnimationName(ini, i + 1, names[i]);
     if (!ini.save())
         return false;
-    state.animationNames = names.mid(0, n);
+    // The list stays one name per enabled animation: a position beyond them
+    // would make an item the crosses cannot play.
+    QStringList shown;
+    for (size_t i = 0; i < state.enabledAnimations.size(); ++i) {
+        const int at = int(i);
+        shown << (at < n ? names[at] : at < state.animationNames.size() ? state.animationNames[at] : QString());
+    }
+    state.animationNames = shown;
     return true;
 }
 

@@ -38,8 +38,12 @@ QString nameKey(const QString& languageName, int number, int position);
 
 // Rebuilds the library of the shared state for the chosen crosses: the
 // enabled animations, the random lists and the names, from tiaoping.ini and
-// the language file of the program folder.
+// the language file of the program folder. Without lists for the family the
+// [Animination] table stays the enabled animations.
 void GetAnimationList(AppState& state, int family, bool fp);
+// The names alone, for the enabled animations as they stand (at start, and
+// after a language change that keeps the crosses).
+void loadNames(AppState& state);
 
 // An animation is random when its number ("%.2d") occurs in the random list.
 bool isRandom(int number, const QString& randomList);
@@ -82,8 +86,8 @@ namespace velcrest::animation {
 // The "Set animation" names [name] n1 … n29 of tiaoping.ini.
 QStringList readNames(const ProgramFolder& folder);
 // Writes them (as many as given, up to 29) when tiaoping.ini can be made
-// writable, and then they become the state's animation names; false when
-// the file stays read-only or cannot be written.
+// writable, and then they name the state's enabled animations by position;
+// false when the file stays read-only or cannot be written.
 [[nodiscard]] bool saveNames(AppState& state, const QStringList& names);
 
 } // namespace velcrest::animation

@@ -103,6 +103,12 @@ int widthLimitForFamilies(const QList<int>& families)
     return kWideWidthLimit;
 }
 
+int panelWidthLimit(PanelType panel, int widthLimit)
+{
+    // A text strictly narrower than n panels gets a picture of at most n panels.
+    return qMin(widthLimit, kMaxPanelWidths * systemTextGeometry(panel).unitWidth);
+}
+
 bool isGoverningPanel(PanelType panel, int widthLimit)
 {
     return widthLimit == kWideWidthLimit ? isHdPanel(panel) : !isHdPanel(panel);
@@ -281,7 +287,7 @@ SystemTextBitmap PainBmp(const QString& text, const TextStyle& style, int sizeCo
     const PanelBitmapGeometry geometry = systemTextGeometry(panel);
 
     SystemTextBitmap result;
-    const FittingPrefix fit = fittingPrefix(text, metrics, widthLimit);
+    const FittingPrefix fit = fittingPrefix(text, metrics, panelWidthLimit(panel, widthLimit));
     result.drawnText = text.left(fit.length);
     result.textWidth = fit.width;
     result.textHeight = metrics.height();

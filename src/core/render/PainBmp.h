@@ -46,6 +46,11 @@ QFont systemTextFont(const TextStyle& style, int sizeCode, PanelType panel);
 // Width limits in pixels: fifteen 48- or 72-pixel panels.
 inline constexpr int kNarrowWidthLimit = 720;
 inline constexpr int kWideWidthLimit = 1080;
+// A cross takes a picture of at most this many panels.
+inline constexpr int kMaxPanelWidths = 15;
+// What one panel type's picture may hold: the width limit, and never more
+// than fifteen of its panels (48-pixel panels under the 1080 limit).
+int panelWidthLimit(PanelType panel, int widthLimit);
 // 720 as soon as one target cross is not of family 2; 1080 when all are, or none is chosen.
 int widthLimitForFamilies(const QList<int>& families);
 // The codes whose width decides how far the editor text itself is shortened: those

@@ -2,6 +2,7 @@
 // through the program as it is built for the user.
 #include "AppRig.h"
 #include "compose/ItemEditor.h"
+#include "compose/ItemKindChooser.h"
 #include "compose/ProgramLists.h"
 #include "config/IniFile.h"
 #include "widgets/GifView.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QTimer>
 #include <QDirIterator>
@@ -190,8 +192,13 @@ void TestAnimationWindows::previewPlaysAndKeepsPicture()
 
 void TestAnimationWindows::nameFormRoundTrip()
 {
+    // Thirty animations: the names name the first 29.
+    QByteArray table = "[Animination]\r\ntotal=30\r\n";
+    for (int n = 1; n <= 30; ++n)
+        table += "Animation" + QByteArray::number(n) + "=1\r\n";
     AppRig r("[system]\r\ncheck=1\r\nPortPath=vcross\r\n[Language]\r\nLanguage=ENGLISH\r\n"
-             "[name]\r\nn27=Vingt-sept\r\nn28=Vingt-huit\r\nn29=Vingt-neuf\r\n",
+             "[name]\r\nn27=Vingt-sept\r\nn28=Vingt-huit\r\nn29=Vingt-neuf\r\n" +
+                 table,
              {"LD010-0006"});
     r.start();
     AppState& state = r.state();
@@ -218,8 +225,10 @@ void TestAnimationWindows::nameFormRoundTrip()
     const IniFile ini(dir.file("tiaoping.ini"));
     QCOMPARE(ini.readString("name", "n28"), QString("Croix verte"));
     QCOMPARE(ini.readString("name", "n29"), QString("Vingt-neuf"));
-    QCOMPARE(state.animationNames.size(), 29);
+    // One name per animation offered; the kind chooser shows them.
+    QCOMPARE(state.animationNames.size(), 30);
     QCOMPARE(state.animationNames[27], QString("Croix verte"));
+    QCOMPARE(r.main().itemKindChooser->ComboBox2->itemText(27), QString("Croix verte"));
 }
 
 void TestAnimationWindows::formsWiring()

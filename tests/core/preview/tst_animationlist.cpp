@@ -126,6 +126,11 @@ void TestAnimationList::getAnimationListFillsState()
     QCOMPARE(toList(state.enabledAnimations), (QList<int>{5, 6, 7}));
     QCOMPARE(state.randomListFP, QStringLiteral("07"));
     QCOMPARE(state.animationNames, (QStringList{"Five", "Animation 2", "Seven"}));
+
+    // No lists at all: the table of the settings stays what is offered.
+    dir.write(QStringLiteral("tiaoping.ini"), "[Animination]\r\ntotal=2\r\nAnimation4=1\r\nAnimation9=1\r\n");
+    animation::GetAnimationList(state, 2, false);
+    QCOMPARE(toList(state.enabledAnimations), (QList<int>{4, 9}));
 }
 
 void TestAnimationList::previewFiles_data()
@@ -386,8 +391,11 @@ void TestAnimationList::namesRoundTrip()
     names[27] = QStringLiteral("Vingt-huit");
     names[28] = QStringLiteral("Croix à 29");
     AppState state(dir.folder());
+    state.enabledAnimations = {1, 2, 3, 14};
+    state.animationNames = QStringList{"a", "b", "c", "d"};
     QVERIFY(animation::saveNames(state, names));
-    QCOMPARE(state.animationNames, names);
+    // One name per enabled animation, by position.
+    QCOMPARE(state.animationNames, names.mid(0, 4));
     const QStringList back = animation::readNames(dir.folder());
     QCOMPARE(back.mid(26), (QStringList{"Vingt-sept", "Vingt-huit", "Croix à 29"}));
     const IniFile ini(dir.file(QStringLiteral("tiaoping.ini")));

@@ -185,18 +185,21 @@ private slots:
         bool oneMoreFailsSomewhere = false;
         for (PanelType panel : kRenderOrder) {
             const SystemTextBitmap bitmap = PainBmp(fit.text, {}, sizeCode, panel, limit);
+            const int unit = systemTextGeometry(panel).unitWidth;
             QVERIFY(bitmap.textWidth < limit);
-            QVERIFY(bitmap.image.width() <= systemBitmapWidth(limit - 1, systemTextGeometry(panel).unitWidth));
+            // A cross takes no wider picture: 48-pixel panels stop at 720 under the 1080 limit.
+            QVERIFY(bitmap.image.width() <= kMaxPanelWidths * unit);
+            QVERIFY(bitmap.image.width() <= systemBitmapWidth(limit - 1, unit));
             if (isGoverningPanel(panel, limit)) {
                 // The shortened text is drawn whole on every governing code.
                 QCOMPARE(bitmap.drawnText, fit.text);
                 oneMoreFailsSomewhere |= advance(oneMore, panel, sizeCode, effectiveStyle({}, sizeCode)) >= limit;
             } else {
-                // Elsewhere the longest prefix under the limit.
+                // Elsewhere the longest prefix that fits the panel's picture.
                 QVERIFY(fit.text.startsWith(bitmap.drawnText));
                 if (bitmap.drawnText != fit.text)
                     QVERIFY(advance(fit.text.left(bitmap.drawnText.size() + 1), panel, sizeCode,
-                                    effectiveStyle({}, sizeCode)) >= limit);
+                                    effectiveStyle({}, sizeCode)) >= panelWidthLimit(panel, limit));
             }
         }
         QVERIFY(oneMoreFailsSomewhere);
@@ -219,6 +222,17 @@ private slots:
         const FittedText huge = fitEditorText(kLongText.repeated(50), {}, kSizeSmall, kWideWidthLimit);
         QVERIFY(huge.shortened);
         QVERIFY(huge.text.size() < 300);
+        // No picture a cross refuses: at most fifteen panels under either limit,
+        // and a 48-pixel picture under the 1080 limit takes all fifteen.
+        for (int limit : {kNarrowWidthLimit, kWideWidthLimit}) {
+            for (PanelType panel : kRenderOrder) {
+                const int unit = systemTextGeometry(panel).unitWidth;
+                const SystemTextBitmap bitmap = PainBmp(kLongText.repeated(50), {}, kSizeSmall, panel, limit);
+                QVERIFY(bitmap.image.width() <= kMaxPanelWidths * unit);
+                if (limit == kWideWidthLimit && unit == 48)
+                    QCOMPARE(bitmap.image.width(), kMaxPanelWidths * unit);
+            }
+        }
     }
 
     void verticalPlacement_data()

@@ -1,0 +1,201 @@
+// Editing starts for the crosses the program is meant for: their family
+// decides the animations offered and how they are sent, and how wide a text
+// may be; the animation names are one list wherever they are shown.
+#include "AppRig.h"
+#include "animations/AnimationChooserDialog.h"
+#include "compose/ItemEditor.h"
+#include "compose/ItemKindChooser.h"
+#include "compose/ProgramLists.h"
+#include "link/FrameCodec.h"
+#include "program/ItemModel.h"
+#include "render/LedBitmap.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace velcrest;
+using velcrest::test::AppRig;
+using velcrest::test::ModalDriver;
+
+namespace {
+
+// Four animations at start; FP crosses offer 6 and 20, the others 5 and 17.
+AppRig::Setup setup(const QStringList& enrolled, const char* language = "ENGLISH")
+{
+    AppRig::Setup s;
+    s.tiaoping = QByteArray("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=") + language +
+                 "\n[AnimationList]\nSpecilList=5\nLDList=17\nGBList=6,20\n"
+                 "[Animination]\ntotal=4\nAnimation5=1\nAnimation6=1\nAnimation17=1\nAnimation20=1\n";
+    s.enrolled = enrolled;
+    return s;
+}
+
+QStringList items(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+QStringList items(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+void clickRow(QListWidget* list, int row)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+// The normal program sent as its send button sends it: not saved, sent.
+void sendNormal(AppRig& r)
+{
+    r.prompts.answers = {false, true};
+    ModalDriver driver;
+    r.main().programLists->button6->click();
+}
+
+} // namespace
+
+class TestEditingTargets : public QObject {
+    Q_OBJECT
+private slots:
+    // One enrolled cross: START takes its family. An FP cross gets the
+    // animation's type code as it is; the others get the number of the
+    // offered list, in the language's variant (17 in English is 88).
+    void theOnlyCrossDecidesTheAnimations_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<bool>("fp");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("FP cross") << "FP010-0006" << true << 2;
+        QTest::newRow("LD cross") << "LD010-0006" << false << 88;
+    }
+    void theOnlyCrossDecidesTheAnimations()
+    {
+        QFETCH(QString, serial);
+        QFETCH(bool, fp);
+        QFETCH(int, sent);
+        AppRig r(setup({serial}));
+        r.start();
+        r.main().btn11->click(); // the open dialog is cancelled
+        QCOMPARE(r.state().fpCross, fp);
+        QCOMPARE(r.state().narrowPanel[0], fp);
+
+        ItemEditor* ed = r.main().itemEditor;
+        ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
+        QCOMPARE(ed->lst1->count(), 2);
+        QCOMPARE(items(r.main().itemKindChooser->ComboBox2), items(ed->lst1));
+        clickRow(ed->lst1, 1);
+        ed->OK->click();
+        sendNormal(r);
+        QVERIFY(r.cross().displayStarted);
+        QCOMPARE(int(r.cross().items.value(1).kind), sent);
+    }
+
+    // Several enrolled crosses: START asks which ones, and the choice sets
+    // the targets, the flags and the animations offered.
+    void severalCrossesAreChosenWhenEditingStarts()
+    {
+        AppRig r(setup({"LD010-0006", "FP010-0006"}));
+        r.start();
+        {
+            ModalDriver driver;
+            r.main().btn11->click();
+            QCOMPARE(driver.shown.first(), QStringLiteral("FRegeditShow"));
+        }
+        // The first cross in order is ticked, and with it its family alone.
+        QCOMPARE(r.state().sendDatabase.Count, 1);
+        QCOMPARE(r.state().sendDatabase.Number[0], QStringLiteral("FP010-0006"));
+        QVERIFY(r.state().fpCross);
+        QVERIFY(r.state().targetChosen);
+        QCOMPARE(r.state().enabledAnimations, (std::vector<std::uint8_t>{6, 20}));
+        QCOMPARE(r.main().itemKindChooser->ComboBox2->count(), 2);
+    }
+
+    // No picture a cross would refuse: on LD crosses a text may run to 1080
+    // pixels on the HD panels, yet the 48-pixel pictures stop at 15 panels;
+    // an FP cross holds the text itself to 720 pixels.
+    void textsFitTheCrossesTheyGoTo_data()
+    {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("LD cross") << "LD010-0006" << false;
+        QTest::newRow("FP cross") << "FP010-0006" << true;
+    }
+    void textsFitTheCrossesTheyGoTo()
+    {
+        QFETCH(QString, serial);
+        QFETCH(bool, cut);
+        AppRig r(setup({serial}));
+        r.start();
+        r.main().btn11->click();
+        ItemEditor* ed = r.main().itemEditor;
+        QCOMPARE(ed->currentKind(), TLedProgram::mbtext);
+        const QString pasted = QStringLiteral("Pharmacie de garde ce dimanche, ");
+        ed->Memo2->setPlainText(pasted.repeated(3));
+        QCOMPARE(ed->lblCut->isVisibleTo(ed), cut);
+        ed->OK->click();
+        const TheAnimationData& item = r.state().programs[0].items[0];
+        for (const char* panel : {"LD0", "HD1", "FP0"}) {
+            QImage picture;
+            QVERIFY(picture.load(item::bitmapSetFile(item.dirstr, QLatin1String(panel))));
+            const int unit = QByteArray(panel).startsWith("HD") ? 72 : 48;
+            QVERIFY2(picture.width() <= 15 * unit, panel);
+        }
+        sendNormal(r);
+        QVERIFY(r.cross().displayStarted);
+        QVERIFY(!r.cross().items.value(1).chunks.isEmpty());
+    }
+
+    // French names by animation number, in the kind chooser, the editor and
+    // the animation chooser alike; another language renames them all.
+    void oneListOfAnimationNames()
+    {
+        AppRig::Setup s = setup({"LD010-0006"}, "FRANCAIS");
+        s.tiaoping = "[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=FRANCAIS\n"
+                     "[AnimationList]\nSpecilList=1,2\nLDList=3,14\nGBList=3,14\n"
+                     "[Animination]\ntotal=4\nAnimation1=1\nAnimation2=1\nAnimation3=1\nAnimation14=1\n";
+        AppRig r(s);
+        r.start();
+        const QStringList french{"Coeur battant", "Croix tournante", "Ligne de pouls", "Ouvert"};
+        QCOMPARE(items(r.main().itemKindChooser->ComboBox2), french);
+        r.main().btn11->click();
+        ItemEditor* ed = r.main().itemEditor;
+        ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
+        QCOMPARE(items(ed->lst1), french);
+        QCOMPARE(items(ed->cbb2), french);
+        QStringList chooser;
+        {
+            ModalDriver driver([&chooser](QDialog& d) {
+                chooser = items(d.findChild<QListWidget*>("lstAnimation"));
+                d.reject();
+            });
+            QTest::mousePress(ed->kindButtons[size_t(TLedProgram::mbAnimination)], Qt::LeftButton);
+        }
+        QCOMPARE(chooser, french);
+
+        {
+            ModalDriver driver([](QDialog& d) {
+                auto* box = d.findChild<QComboBox*>("languagecombobox");
+                box->setCurrentIndex(box->findText("ENGLISH"));
+                test::confirmWindow(d);
+            });
+            r.main().Language1->trigger();
+        }
+        const QStringList english{"Beating heart", "Turning cross", "Pulse line", "Open"};
+        QCOMPARE(items(r.main().itemKindChooser->ComboBox2), english);
+        QCOMPARE(items(ed->lst1), english);
+    }
+};
+
+QTEST_MAIN(TestEditingTargets)
+#include "tst_editingtargets.moc"
