@@ -2,11 +2,14 @@
 
 #include <QMetaMethod>
 
+#include "preview/AnimationList.h"
 #include "render/LedBitmap.h"
 
 #include "state/AppState.h"
 #include "widgets/CrossView.h"
+#include "widgets/GifView.h"
 
+#include <QMovie>
 #include <QTimer>
 
 namespace velcrest {
@@ -42,8 +45,13 @@ PreviewController::PreviewController(AppState& state, CrossView* view, QObject* 
     connect(tmrtemperatureDraw, &QTimer::timeout, this, &PreviewController::tmrtemperatureDrawTimer);
     connect(tmrPreView, &QTimer::timeout, this, &PreviewController::tmrPreViewTimer);
 
-    if (m_view)
+    if (m_view) {
         m_engine.setSurface(m_view->surface());
+        // An animation is a picture of the whole cross, played over it.
+        m_gif = new GifView(m_view);
+        m_gif->move((m_view->width() - m_gif->width()) / 2, (m_view->height() - m_gif->height()) / 2);
+        m_gif->hide();
+    }
     m_engine.setTimerObserver([this](PreviewTimer t) { syncTimer(t); });
     m_engine.setNextItemHandler([this] { ProView(); });
     m_engine.setInverted(m_state.invertedDisplay);
@@ -117,8 +125,18 @@ void PreviewController::shutdown()
     m_engine.stopProgramPreview();
 }
 
+void PreviewController::hideAnimation()
+{
+    if (!m_gif || m_gif->isHidden())
+        return;
+    m_gif->hide();
+    if (QMovie* movie = m_gif->gif())
+        movie->stop();
+}
+
 void PreviewController::clearPreview()
 {
+    hideAnimation();
     m_engine.setInverted(m_state.invertedDisplay);
     m_engine.clearPreview();
 }
@@ -161,6 +179,7 @@ void PreviewController::startDate(int sizeByte, bool isStatic, int pauseCode, in
 
 void PreviewController::stopItemPreview()
 {
+    hideAnimation();
     m_engine.stopItemTimers();
 }
 
@@ -178,6 +197,7 @@ QString PreviewController::ld0Path(const QString& basePath)
 void PreviewController::previewItem(const TheAnimationData& item)
 {
     m_state.invertedDisplay = (item.fontbold >> 4) != 0;
+    hideAnimation();
     m_engine.setCrossOption((item.showlab & 0x0F) == 1);
     m_engine.setSelectedPauseCode(item.stoptime);
     switch (item.nameint) {
@@ -200,9 +220,13 @@ void PreviewController::previewItem(const TheAnimationData& item)
         }
         break;
     default:
-        // Animations play in their own picture; the cross stays dark.
         m_engine.stopItemTimers();
         clearPreview();
+        // Played at the item's speed; without its picture the cross stays dark.
+        if (m_gif && m_gif->PlayGif(animation::gifPath(m_state, item.Check_BB == 1, item.nameint), item.inspeed)) {
+            m_gif->show();
+            m_gif->raise();
+        }
         break;
     }
 }

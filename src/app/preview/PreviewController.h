@@ -11,6 +11,7 @@ namespace velcrest {
 
 class AppState;
 class CrossView;
+class GifView;
 struct TheAnimationData;
 
 // The main window's preview: the four timers and the starters, feeding the
@@ -25,6 +26,8 @@ public:
 
     PreviewEngine& engine() { return m_engine; }
     CrossView* view() const { return m_view; }
+    // The animation playing over the cross (imgGif); hidden for other items.
+    GifView* animationView() const { return m_gif; }
 
     QTimer* tmrShowText;
     QTimer* tmrtimeDraw;
@@ -76,7 +79,10 @@ private:
     QTimer* timerOf(PreviewTimer t) const;
 
     AppState& m_state;
+    void hideAnimation();
+
     CrossView* m_view;
+    GifView* m_gif = nullptr;
     std::unique_ptr<PreviewClock> m_ownClock;
     PreviewEngine m_engine;
 };

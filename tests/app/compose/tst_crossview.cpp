@@ -1,10 +1,17 @@
 #include "AppRig.h"
+#include "compose/ItemEditor.h"
+#include "compose/ProgramLists.h"
+#include "preview/AnimationList.h"
+#include "widgets/GifView.h"
 #include "preview/CrossPicture.h"
 #include "preview/PreviewController.h"
 #include "state/AppState.h"
 #include "widgets/CrossView.h"
 #include "shell/MainWindow.h"
 
+#include <QListWidget>
+#include <QMovie>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -48,6 +55,7 @@ private slots:
     void invertedStaticText();
     void timersFollowTheEngine();
     void nextItemAndProgramPreview();
+    void animationsPlayOverTheCross();
 };
 
 void TestCrossView::hostedInMainWindow()
@@ -220,6 +228,51 @@ void TestCrossView::nextItemAndProgramPreview()
     controller.stopProgramPreview();
     QVERIFY(!state.previewRunning);
     QVERIFY(!controller.tmrPreView->isActive());
+}
+
+// An animation item, selected or reached by the program's preview, plays its
+// picture over the cross at the item's speed; other items hide it again.
+void TestCrossView::animationsPlayOverTheCross()
+{
+    test::AppRig r("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=ENGLISH\n"
+                   "[Animination]\ntotal=2\nAnimation1=1\nAnimation2=1\n",
+                   {"LD010-0006"});
+    QFile gif(qEnvironmentVariable("VELCREST_DATA") + QStringLiteral("/video/2.gif"));
+    QVERIFY(gif.open(QIODevice::ReadOnly));
+    r.dir.write(QStringLiteral("video/2.gif"), gif.readAll());
+    r.start();
+    MainWindow& form = r.main();
+    ItemEditor* ed = form.itemEditor;
+    form.btn11->click(); // the open dialog is cancelled
+    ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
+    QTest::mouseClick(ed->lst1->viewport(), Qt::LeftButton, {}, ed->lst1->visualItemRect(ed->lst1->item(1)).center());
+    ed->OK->click();
+    ed->kindButtons[size_t(TLedProgram::mbdate)]->click();
+    ed->OK->click();
+
+    GifView* picture = form.preview->animationView();
+    QListWidget* list = form.programLists->listview2;
+    const auto clickRow = [list](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    };
+    clickRow(0);
+    QVERIFY(picture->isVisible());
+    QVERIFY(picture->file().endsWith(QStringLiteral("video/2.gif")));
+    QCOMPARE(picture->gif()->state(), QMovie::Running);
+    QCOMPARE(picture->gif()->speed(), animation::gifSpeedPercent(r.state().programs[0].items[0].inspeed));
+    clickRow(1);
+    QVERIFY(!picture->isVisible());
+
+    // The whole program, item after item.
+    form.programLists->button16->click();
+    QVERIFY(r.state().previewRunning);
+    QSet<int> seen;
+    for (int step = 0; step < 3; ++step) {
+        seen << r.state().currentItem;
+        QCOMPARE(picture->isVisible(), r.state().currentItem == 0);
+        form.preview->ProView();
+    }
+    QCOMPARE(seen.size(), 2);
 }
 
 QTEST_MAIN(TestCrossView)
