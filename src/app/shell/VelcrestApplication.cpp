@@ -614,6 +614,8 @@ UpgradeDialog& VelcrestApplication::upgrade()
     return window(m_upgrade, [this] {
         auto* w = new UpgradeDialog(m_state, m_link, m_platform.clock, m_platform.prompts, uploadTraffic(),
                                     *m_progressReporter, m_main.get());
+        // Nothing else may use the line while crosses take a package.
+        w->setWindowModality(Qt::ApplicationModal);
         connect(w, &UpgradeDialog::handOverCleared, this, [this] {
             m_exit.upgrade = false;
             m_exit.upgradeParam.clear();

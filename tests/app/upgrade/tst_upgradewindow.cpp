@@ -7,6 +7,7 @@
 #include "upgrade/UploadTrafficWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -107,6 +108,20 @@ private slots:
         QCOMPARE(lines.size(), 2);
         QVERIFY(lines[0].startsWith(QStringLiteral("Send===>>  ")));
         QVERIFY(!lines[0].contains(QStringLiteral("66 66 66 66 66 66 66 66"))); // not the 'f' bytes
+    }
+
+    // The window keeps the rest of the program still, and uses its link: a
+    // port that cannot be opened brings the port-error window.
+    void modalOnTheProgramsLink()
+    {
+        Fixture f;
+        QCOMPARE(QApplication::activeModalWidget(), &f.window());
+        f.r.port->openResult = link::TransportStatus::NotFound;
+        test::ModalDriver driver;
+        f.window().btn1->click();
+        QCOMPARE(driver.shown.value(0), QStringLiteral("frmPortErr"));
+        QVERIFY(f.cell(1).isEmpty() || !f.cell(1).contains(u'.'));
+        QVERIFY(!f.window().btn2->isEnabled());
     }
 
     void showingAgainForgetsTheHandOver()
