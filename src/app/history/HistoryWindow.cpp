@@ -10,11 +10,33 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace velcrest {
+
+namespace {
+
+// A selected row keeps its colours on a pale band: a failure must stay red,
+// and readable, when the pharmacist selects it to send it again.
+class OutcomeColours : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant colour = index.data(Qt::ForegroundRole);
+        option->palette.setColor(QPalette::Highlight, QColor(0xCC, 0xE0, 0xF5));
+        option->palette.setColor(QPalette::HighlightedText,
+                                 colour.isValid() ? colour.value<QBrush>().color() : QColor(Qt::black));
+    }
+};
+
+} // namespace
 
 HistoryWindow::HistoryWindow(AppState& state, HistoryStore& store, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_state(state), m_store(store), m_prompts(prompts)
@@ -51,12 +73,19 @@ HistoryWindow::HistoryWindow(AppState& state, HistoryStore& store, Prompts& prom
     DBGrid1->setColumnWidth(0, 160);
     DBGrid1->setColumnWidth(1, 280);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setItemDelegate(new OutcomeColours(DBGrid1));
     layout->addWidget(DBGrid1, 1);
 
     connect(btnRestore, &QToolButton::clicked, this, &HistoryWindow::RestoreAndSend);
     connect(btnDeleteAll, &QToolButton::clicked, this, &HistoryWindow::DeleteAll);
     connect(Delete, &QPushButton::clicked, this, &HistoryWindow::DeleteOne);
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &HistoryWindow::RestoreAndSend);
+}
+
+void HistoryWindow::entriesChanged()
+{
+    if (isVisible())
+        refresh();
 }
 
 void HistoryWindow::showEvent(QShowEvent* e)

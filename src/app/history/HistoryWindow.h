@@ -34,6 +34,9 @@ public:
     void CurrentNormalProgram();
     void CurrentSpecialProgram();
 
+    // A send was recorded: an open window lists it at once.
+    void entriesChanged();
+
     const RestoreResult& openHistory() const { return m_last; }
     bool openFlog = false;
 

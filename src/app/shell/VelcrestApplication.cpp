@@ -392,8 +392,11 @@ SendController& VelcrestApplication::sends()
             main.preview->stopItemPreview();
             main.preview->stopProgramPreview();
         });
-        connect(m_sends, &SendController::sendFinished, this,
-                [&main](ProgramSelector selector) { main.programLists->sendFinished(selector); });
+        connect(m_sends, &SendController::sendFinished, this, [this, &main](ProgramSelector selector) {
+            main.programLists->sendFinished(selector);
+            if (m_historyWindow)
+                m_historyWindow->entriesChanged();
+        });
     }
     return *m_sends;
 }

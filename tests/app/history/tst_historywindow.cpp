@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
+#include <QImage>
 #include <QtTest>
 
 using namespace velcrest;
@@ -83,6 +84,40 @@ private slots:
         f.r.main().TimeMenu->trigger();
         QCOMPARE(driver.shown, QStringList());
         QVERIFY(!f.r.cross().clock.isEmpty());
+    }
+
+    // The open window lists each send as it ends; a failure, selected, stays red
+    // on a pale band.
+    void followsNewSendsAndKeepsFailuresReadable()
+    {
+        Fixture f;
+        QTableWidget* grid = f.window->DBGrid1;
+        QCOMPARE(grid->rowCount(), 0);
+        {
+            ModalDriver driver;
+            f.r.main().TimeMenu->trigger();
+        }
+        QCOMPARE(grid->rowCount(), 1);
+        f.r.port->openResult = link::TransportStatus::NotFound;
+        {
+            ModalDriver driver;
+            f.r.main().TimeMenu->trigger();
+        }
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->item(1, 2)->text(), f.r.state().messages.HistoryOk);
+
+        grid->selectRow(0);
+        const QTableWidgetItem* failed = grid->item(0, 2);
+        QVERIFY(failed->text() != f.r.state().messages.HistoryOk);
+        const QImage shot = grid->viewport()->grab(grid->visualItemRect(failed)).toImage();
+        int red = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                red += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+            }
+        QVERIFY2(red > 5, "the failed outcome is not drawn in red when selected");
+        QVERIFY(shot.pixelColor(1, 1).lightness() > 180);
     }
 
     // Hours that cannot be read are said before the send starts; the hours in force stay.
