@@ -311,8 +311,15 @@ VirtualCross::Parsed VirtualCross::parseOne(int& consumed, QByteArray& reply)
         consumed = int(wire::kStartDisplay.size());
         return Parsed::Done;
     }
+    if (m_buffer.startsWith(wire::kServiceString)) {
+        for (Cross& c : m_crosses)
+            ++c.serviceStrings;
+        m_label = QStringLiteral("test signal");
+        consumed = int(wire::kServiceString.size());
+        return Parsed::Done;
+    }
     if (couldBecome(m_buffer, wire::kTransferHeader) || couldBecome(m_buffer, wire::kAddressPrefix) ||
-        couldBecome(m_buffer, wire::kStartDisplay))
+        couldBecome(m_buffer, wire::kStartDisplay) || couldBecome(m_buffer, wire::kServiceString))
         return Parsed::NeedMore;
     return Parsed::Skip;
 }
@@ -676,6 +683,7 @@ QJsonObject VirtualCross::report() const
         o[u"temperatureCorrection"] = c.temperatureCorrection;
         o[u"settings"] = hex(c.settings);
         o[u"displayStarted"] = c.displayStarted;
+        o[u"serviceStrings"] = c.serviceStrings;
         o[u"deleteAll"] = c.deleteAll;
         QJsonArray items;
         for (const Item& i : c.items) {

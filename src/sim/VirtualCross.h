@@ -68,6 +68,7 @@ public:
         QByteArray settings{4, '\0'}; // A8 parameters, echoed to A9
         QMap<int, Item> items;
         bool displayStarted = false;
+        int serviceStrings = 0; // the About box's test signal, as heard
         int deleteAll = 0;
         bool upgradeStarted = false;
         bool upgradeEnded = false;

@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace velcrest {
@@ -25,13 +26,29 @@ AboutDialog::AboutDialog(const QString& supportLink, QWidget* parent) : QDialog(
     Label3->setTextFormat(Qt::RichText);
     if (!supportLink.isEmpty())
         Label3->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(supportLink.toHtmlEscaped()));
+    btnService = new QPushButton(QStringLiteral("Send the test signal"), this);
+    btnService->setObjectName(QStringLiteral("btnService"));
+    lblService = new QLabel(QStringLiteral("The test signal was sent 12 times."), this);
+    lblService->setObjectName(QStringLiteral("lblService"));
+    lblService->setVisible(false);
+    connect(btnService, &QPushButton::clicked, this, [this] {
+        lblService->setVisible(false);
+        emit serviceSignalRequested();
+    });
     layout->addWidget(Label1);
     layout->addWidget(Label2);
     layout->addWidget(Label3);
+    layout->addWidget(btnService, 0, Qt::AlignLeft);
+    layout->addWidget(lblService);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
     setProductName(QStringLiteral("Velcrest"));
+}
+
+void AboutDialog::serviceSignalSent(bool sent)
+{
+    lblService->setVisible(sent);
 }
 
 void AboutDialog::setProductName(const QString& name)

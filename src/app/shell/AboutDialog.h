@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QLabel;
+class QPushButton;
 
 namespace velcrest {
 
@@ -13,10 +14,17 @@ class AboutDialog : public QDialog {
 public:
     AboutDialog(const QString& supportLink, QWidget* parent = nullptr);
     void setProductName(const QString& name);
+    // After the test signal: "sent" is shown only when it went out.
+    void serviceSignalSent(bool sent);
 
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
+    QPushButton* btnService; // sends the test signal support staff ask for
+    QLabel* lblService;      // says it went out
+
+signals:
+    void serviceSignalRequested();
 };
 
 } // namespace velcrest

@@ -407,6 +407,11 @@ AboutDialog& VelcrestApplication::about()
         auto* w = new AboutDialog(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kSupportLink),
                                   m_main.get());
         w->setProductName(m_main->lbl4->text());
+        connect(w, &AboutDialog::serviceSignalRequested, this, [this, w] {
+            m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
+            // A port that cannot be opened is said by the port-error window.
+            w->serviceSignalSent(m_link.sendServiceString() == link::LinkStatus::Ok);
+        });
         return w;
     });
 }

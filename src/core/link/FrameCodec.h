@@ -25,6 +25,10 @@ inline const QByteArray kAddressPrefix("\xFF\x00", 2);
 inline const QByteArray kTransferTrailer("\xFF\x28", 2);
 inline const QByteArray kItemTerminator("\xFF\x27", 2);
 inline const QByteArray kStartDisplay("Startdisplay");
+// The test signal of the About box, for support staff: a line monitor or the
+// virtual cross shows it arriving; a cross takes no frame from it.
+inline const QByteArray kServiceString("VELTEST");
+inline constexpr int kServiceRepeats = 12;
 inline constexpr int kStatusReplyLength = 19;
 inline constexpr int kVersionReplyLength = 20;
 inline constexpr int kEchoLength = 4;

@@ -394,6 +394,15 @@ LinkStatus SignLink::sendRaw(const QByteArray& bytes)
     return LinkStatus::Ok;
 }
 
+LinkStatus SignLink::sendServiceString()
+{
+    detectPort();
+    for (int i = 0; i < wire::kServiceRepeats; ++i)
+        if (const LinkStatus s = sendRaw(wire::kServiceString); s != LinkStatus::Ok)
+            return s;
+    return LinkStatus::Ok;
+}
+
 bool SignLink::sendRawQuiet(const QByteArray& bytes)
 {
     if (!beginExchange())

@@ -92,6 +92,9 @@ public:
     [[nodiscard]] LinkStatus sendFramedAA(const QByteArray& payload, bool awaitReply);
     // The bytes as they are, paced; no reply.
     [[nodiscard]] LinkStatus sendRaw(const QByteArray& bytes);
+    // The About box's test signal, kServiceRepeats times; NoPort when the
+    // port cannot be opened.
+    [[nodiscard]] LinkStatus sendServiceString();
     // The bytes as they are, unpaced; true once written.
     [[nodiscard]] bool sendRawQuiet(const QByteArray& bytes);
     // The bytes as they are; true when a 4-byte block equal to expected comes back.

@@ -133,6 +133,46 @@ private slots:
         QCOMPARE(state.programSelector, ProgramSelector::None);
     }
 
+    // Support staff may ask for the test signal: the About box sends it twelve
+    // times and says so in the user's language; without a port it says nothing.
+    void aboutBoxSendsTheTestSignal()
+    {
+        AppRig r("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=FRANCAIS\n", {"LD010-0006"});
+        r.start();
+        bool shownAfter = false;
+        QString button;
+        {
+            ModalDriver driver([&](QDialog& d) {
+                auto* send = d.findChild<QPushButton*>("btnService");
+                button = send->text();
+                send->click();
+                shownAfter = d.findChild<QLabel*>("lblService")->isVisible();
+                d.accept();
+            });
+            r.main().MARLOW1->trigger();
+        }
+        QCOMPARE(button, QStringLiteral("Envoyer le signal de test"));
+        QVERIFY(shownAfter);
+        QCOMPARE(r.cross().serviceStrings, 12);
+        QVERIFY(!r.cross().displayStarted);
+
+        r.port->openResult = link::TransportStatus::NotFound;
+        QStringList shown;
+        {
+            ModalDriver driver([&](QDialog& d) {
+                if (d.objectName() == u"marlow") {
+                    d.findChild<QPushButton*>("btnService")->click();
+                    shownAfter = d.findChild<QLabel*>("lblService")->isVisible();
+                }
+                d.accept();
+            });
+            r.main().MARLOW1->trigger();
+            shown = driver.shown;
+        }
+        QVERIFY(!shownAfter);
+        QVERIFY(shown.contains(QStringLiteral("frmPortErr")));
+    }
+
     void faqOpensTheLanguagesDocumentOnly()
     {
         Shell shell("[Language]\nLanguage=Chinese\n");
