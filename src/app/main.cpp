@@ -73,10 +73,11 @@ int main(int argc, char** argv)
     VelcrestApplication velcrest(folder, system.platform());
     velcrest.create();
     if (!noSplash) {
-        SplashScreen splash(tiaoping::read(IniFile(folder.tiaopingIni()), tiaoping::kCaption));
+        SplashScreen& splash = velcrest.splash();
         splash.show();
         splash.repaint();
         serveEventsFor(3500);
+        splash.close();
     }
 
     QObject::connect(&instance, &SingleInstance::raiseRequested, &velcrest, &VelcrestApplication::raise);

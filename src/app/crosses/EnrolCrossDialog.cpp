@@ -123,6 +123,9 @@ void EnrolCrossDialog::FormShow()
 {
     if (!m_state.messages.Registerinfo.isEmpty())
         Label1->setText(m_state.messages.Registerinfo);
+    // The language's text may need more lines than the design text had.
+    layout()->activate();
+    resize(size().expandedTo(sizeHint()));
     edit1->setFocus();
 }
 

@@ -309,6 +309,10 @@ bool OpeningHoursDialog::eventFilter(QObject* watched, QEvent* e)
         // Values come from the lists only; typing would bypass the rules.
         return !isNavigationKey(static_cast<QKeyEvent*>(e)->key());
     case QEvent::KeyRelease:
+        // Tab's own release reaches the field it moved to: moving on again
+        // from there would skip a field.
+        if (isNavigationKey(static_cast<QKeyEvent*>(e)->key()))
+            return true;
         if (const int n = fieldIndex(field); n && field->text().size() == 2) {
             // Along the day: first period, then second; the day ends there.
             const int v = OpeningHours::valueOf(n), p = OpeningHours::periodOf(n), day = OpeningHours::dayOf(n);

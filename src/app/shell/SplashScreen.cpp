@@ -15,12 +15,22 @@ SplashScreen::SplashScreen(const QString& caption, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmStart"));
     setFixedSize(618, 206);
-    auto* timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, [this] {
+    m_timer = new QTimer(this);
+    m_timer->setInterval(40);
+    connect(m_timer, &QTimer::timeout, this, [this] {
         m_frame = (m_frame + 1) % 96;
         update();
     });
-    timer->start(40);
+}
+
+void SplashScreen::showEvent(QShowEvent*)
+{
+    m_timer->start();
+}
+
+void SplashScreen::hideEvent(QHideEvent*)
+{
+    m_timer->stop();
 }
 
 void SplashScreen::paintEvent(QPaintEvent*)

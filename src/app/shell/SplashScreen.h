@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QTimer;
+
 namespace velcrest {
 
 // The splash window: a pharmacy cross lighting up line by line, looped.
@@ -13,8 +15,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    // The animation runs only while the window is up.
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
 
 private:
+    QTimer* m_timer;
     QString m_caption;
     int m_frame = 0;
 };

@@ -18,6 +18,7 @@
 #include "crosses/TargetCrossesDialog.h"
 #include "history/HistoryWindow.h"
 #include "program/ItemModel.h"
+#include "render/SystemFonts.h"
 #include "i18n/FormTranslator.h"
 #include "i18n/Languages.h"
 #include "i18n/QtTranslations.h"
@@ -43,6 +44,7 @@
 #include "shell/Launcher.h"
 #include "shell/MainWindow.h"
 #include "shell/PictureViewer.h"
+#include "shell/SplashScreen.h"
 #include "shell/Prompts.h"
 #include "upgrade/UpgradeDialog.h"
 #include "upgrade/UploadTrafficWindow.h"
@@ -50,7 +52,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -239,12 +240,10 @@ void VelcrestApplication::create()
 {
     m_main = std::make_unique<MainWindow>(m_state, m_platform.prompts, m_platform.time);
     m_windows << m_main.get() << m_main->itemKindChooser;
-    if (shell::formCreate(m_state)) {
-        // aa.ttf of the program folder, for this process only.
-        const QString font = m_state.folder.file(QStringLiteral("aa.ttf"));
-        if (QFileInfo::exists(font))
-            QFontDatabase::addApplicationFont(font);
-    }
+    (void)shell::formCreate(m_state);
+    // aa.ttf of the program folder serves this process only: it is registered
+    // on every start, not only on the first one.
+    m_programFonts = registerProgramFont(m_state.folder);
     // Enrolment may talk before any send has read the port setting.
     m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
     wireMainWindow();
@@ -605,6 +604,17 @@ SpecialPeriodsDialog& VelcrestApplication::specialPeriods()
 {
     return window(m_specialPeriods, [this] {
         return new SpecialPeriodsDialog(m_state, m_platform.prompts, m_platform.time, m_main.get());
+    });
+}
+
+SplashScreen& VelcrestApplication::splash()
+{
+    return window(m_splash, [this] {
+        auto* w =
+            new SplashScreen(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kCaption), m_main.get());
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            w->move(screen->availableGeometry().center() - w->rect().center());
+        return w;
     });
 }
 

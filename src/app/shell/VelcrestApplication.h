@@ -41,6 +41,7 @@ class RemoveEnrolmentDialog;
 class SendController;
 class SendProgressDialog;
 class SpecialPeriodsDialog;
+class SplashScreen;
 class TargetCrossesDialog;
 class UpgradeDialog;
 class UploadTrafficWindow;
@@ -95,6 +96,8 @@ public:
     RemoveEnrolmentDialog& removeEnrolment();
     SendProgressDialog& progress();
     SpecialPeriodsDialog& specialPeriods();
+    // The start picture, centred on the screen.
+    SplashScreen& splash();
     TargetCrossesDialog& targetCrosses();
     UpgradeDialog& upgrade();
     UploadTrafficWindow& uploadTraffic();
@@ -117,6 +120,8 @@ public:
     void showEnrolmentAtStart();
 
     const shell::ExitRequests& exitRequests() const { return m_exit; }
+    // The families of the program folder's aa.ttf, registered at start.
+    const QStringList& programFonts() const { return m_programFonts; }
     // After the main window closed: generated bitmaps go, then the restart
     // and updater hand-off.
     void finish(const QString& executable);
@@ -141,6 +146,7 @@ private:
     HistoryStore m_history;
     bool m_historyOpened = false;
     shell::ExitRequests m_exit;
+    QStringList m_programFonts;
     std::unique_ptr<IniFile> m_language; // the texts new windows are translated with
     std::unique_ptr<link::LinkReporter> m_portErrors;
     std::unique_ptr<link::ProgressReporter> m_progressReporter;
@@ -174,6 +180,7 @@ private:
     SendProgressDialog* m_progress = nullptr;
     SpecialPeriodsDialog* m_specialPeriods = nullptr;
     TargetCrossesDialog* m_targetCrosses = nullptr;
+    SplashScreen* m_splash = nullptr;
     UpgradeDialog* m_upgrade = nullptr;
     UploadTrafficWindow* m_uploadTraffic = nullptr;
 };

@@ -14,8 +14,7 @@ class Launcher;
 namespace shell {
 
 // Main window creation: the start state and the reads of [system]; marks the
-// font step done. Returns true when the program folder's aa.ttf should be
-// registered for this run (font was 0).
+// font step done. Returns true on the first start (font was 0).
 bool formCreate(AppState& state);
 
 // Main window show: the animation limits, the caption, the GB lists, the

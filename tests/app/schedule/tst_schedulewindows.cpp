@@ -17,6 +17,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QMenu>
 #include <QAction>
 #include <QPushButton>
@@ -95,6 +96,23 @@ private slots:
         QCOMPARE(r.cross().openingHours.size(), 112);
         QCOMPARE(state.sendKind, SendKind::FullProgram);
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "startm1.2"), QString("30"));
+    }
+
+    // Tab goes to the next field: its release, which reaches that field, does
+    // not move the focus on again.
+    void tabMovesOneFieldAtATime()
+    {
+        AppRig r;
+        r.start();
+        OpeningHoursDialog& form = r.app->openingHours();
+        form.show();
+        QApplication::setActiveWindow(&form);
+        form.Edit[0]->setFocus();
+        for (int n = 1; n <= 3; ++n) {
+            QTest::keyPress(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), form.Edit[size_t(n)]);
+        }
     }
 
     void openingHoursClosedWithoutValiderCancels()

@@ -7,14 +7,17 @@
 #include "i18n/FormTranslator.h"
 #include "shell/LanguageDialog.h"
 #include "shell/SingleInstance.h"
+#include "shell/SplashScreen.h"
 #include "upgrade/UpgradeDialog.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -171,6 +174,31 @@ private slots:
         }
         QVERIFY(!shownAfter);
         QVERIFY(shown.contains(QStringLiteral("frmPortErr")));
+    }
+
+    // The start picture stands in the middle of the screen; the enrolment
+    // window shows the whole of its language's text.
+    void startWindowsAreWholeAndCentred()
+    {
+        Shell shell("[system]\ncheck=0\n[Language]\nLanguage=NEDERLANDS\n");
+        SplashScreen& splash = shell.app().splash();
+        QCOMPARE(splash.geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
+
+        EnrolCrossDialog& enrol = shell.app().enrolCross();
+        QVERIFY(enrol.isVisible());
+        QCOMPARE(enrol.Label1->text(), shell.state().messages.Registerinfo);
+        QVERIFY(enrol.Label1->height() >= enrol.Label1->heightForWidth(enrol.Label1->width()));
+    }
+
+    // The program folder's font serves every start, not only the first one.
+    void programFontOnEveryStart()
+    {
+        QFile font(QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf"));
+        QVERIFY(font.open(QIODevice::ReadOnly));
+        AppRig r("[system]\ncheck=1\nfont=1\n", {"LD010-0006"});
+        r.dir.write(QStringLiteral("aa.ttf"), font.readAll());
+        r.start();
+        QCOMPARE(r.app->programFonts(), QStringList{QStringLiteral("Liberation Mono")});
     }
 
     void faqOpensTheLanguagesDocumentOnly()
