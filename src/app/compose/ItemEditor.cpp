@@ -394,6 +394,18 @@ void ItemEditor::fillEffects(TLedProgram kind)
         lst2->addItem(ComboBox1->itemText(i));
 }
 
+void ItemEditor::languageChanged()
+{
+    // The texts the editor copied when its layout was chosen.
+    edt4->setText(m_state.messages.Typetext);
+    lblCut->setText(m_state.messages.TextCut.arg(QStringLiteral("\u00AB%1\u00BB").arg(m_cutEnd)));
+    const QSignalBlocker blocker(lst2);
+    const int row = lst2->currentRow();
+    fillEffects(m_kind);
+    if (row >= 0 && row < lst2->count())
+        lst2->setCurrentRow(row);
+}
+
 void ItemEditor::showAnimationNames(const QStringList& names)
 {
     // Only the names change: the row shown stays, nothing is created.
@@ -931,6 +943,7 @@ void ItemEditor::renderCurrent()
         // The text typed past the limit is gone: say so, and show where it now ends.
         constexpr int kEndShown = 20;
         const QString end = res.text.size() > kEndShown ? QChar(0x2026) + res.text.right(kEndShown) : res.text;
+        m_cutEnd = end;
         lblCut->setText(m_state.messages.TextCut.arg(QStringLiteral("\u00AB%1\u00BB").arg(end)));
         lblCut->setVisible(res.textChanged);
     }

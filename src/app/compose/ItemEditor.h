@@ -62,6 +62,8 @@ public:
     TLedProgram currentKind() const { return m_kind; }
     // The animation names changed (other crosses, another language).
     void showAnimationNames(const QStringList& names);
+    // After a language change: the texts shown for the current layout.
+    void languageChanged();
     int renderPasses() const { return m_renderPasses; }
     bool styleFlag(int which) const { return m_style[size_t(which)]; }
 
@@ -127,6 +129,7 @@ private:
     PreviewController& m_preview;
     ItemKindChooser& m_chooser;
     TLedProgram m_kind = TLedProgram::mbtext;
+    QString m_cutEnd; // where a cut text now ends, for the notice
     std::array<bool, 3> m_style{};
     bool m_updating = false;
     int m_renderPasses = 0;

@@ -691,6 +691,7 @@ void VelcrestApplication::translateAll(const QString& language)
     m_main->applyLanguageExtras(languageExtras(language));
     // The translation fills the kind chooser's list by position; the names go by number.
     showAnimationNames();
+    m_main->itemEditor->languageChanged();
 }
 
 void VelcrestApplication::changeLanguage(const QString& language)

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -194,6 +195,36 @@ private slots:
         const QStringList english{"Beating heart", "Turning cross", "Pulse line", "Open"};
         QCOMPARE(items(r.main().itemKindChooser->ComboBox2), english);
         QCOMPARE(items(ed->lst1), english);
+    }
+
+    // The editor's texts for the layout on show follow a language change at once.
+    void theEditorFollowsTheLanguage()
+    {
+        AppRig r(setup({"LD010-0006"}, "FRANCAIS"));
+        r.start();
+        r.main().btn11->click();
+        ItemEditor* ed = r.main().itemEditor;
+        ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
+        ed->lst2->setCurrentRow(2);
+        const QStringList french = items(ed->lst2);
+        const auto choose = [&r](const char* language) {
+            ModalDriver driver([language](QDialog& d) {
+                auto* box = d.findChild<QComboBox*>("languagecombobox");
+                box->setCurrentIndex(box->findText(QLatin1String(language)));
+                test::confirmWindow(d);
+            });
+            r.main().Language1->trigger();
+        };
+        choose("NEDERLANDS");
+        const QStringList dutch = items(ed->lst2);
+        QCOMPARE(dutch.size(), french.size());
+        QVERIFY(dutch != french);
+        QCOMPARE(ed->lst2->currentRow(), 2);
+        QCOMPARE(ed->edt4->text(), r.state().messages.Typetext);
+        QCOMPARE(r.main().itemKindChooser->ComboBox1->itemText(0), QStringLiteral("Tekst"));
+        choose("FRANCAIS");
+        QCOMPARE(items(ed->lst2), french);
+        QCOMPARE(r.main().itemKindChooser->ComboBox1->itemText(0), QStringLiteral("Texte"));
     }
 };
 
