@@ -924,6 +924,13 @@ void ItemEditor::renderCurrent()
     r.preview = {d->inmodeint, d->showlab_1, d->stoptime, d->inspeed};
     const RenderPassResult res = renderBitmapSet(r);
     ++m_renderPasses;
+    // Said once, not at every key, until the pictures can be written again.
+    if (res.status == RenderStatus::WriteFailed && res.failedPath != m_unwritten) {
+        m_unwritten = res.failedPath;
+        emit bitmapNotWritten(res.failedPath);
+    } else if (res.status == RenderStatus::Ok) {
+        m_unwritten.clear();
+    }
     d->datastring = res.text;
     if (!two) {
         editing::setBold(*d, res.style.bold);

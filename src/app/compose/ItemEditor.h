@@ -107,6 +107,8 @@ public:
 signals:
     // A new kind was chosen: the pending item of the program goes first.
     void discardPendingRequested(ProgramSelector selector);
+    // A text's picture could not be written: the cross would get an old one.
+    void bitmapNotWritten(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -129,7 +131,8 @@ private:
     PreviewController& m_preview;
     ItemKindChooser& m_chooser;
     TLedProgram m_kind = TLedProgram::mbtext;
-    QString m_cutEnd; // where a cut text now ends, for the notice
+    QString m_cutEnd;    // where a cut text now ends, for the notice
+    QString m_unwritten; // the picture last said to be unwritable
     std::array<bool, 3> m_style{};
     bool m_updating = false;
     int m_renderPasses = 0;

@@ -131,6 +131,8 @@ bool ItemKindChooser::Button1Click()
     if (r.slot < 0)
         return false;
     m_state.currentItem = r.slot;
+    if (r.status == program::CreateStatus::BitmapFailed)
+        emit bitmapNotWritten(program::slotsOf(m_state, selector).items[size_t(r.slot)].dirstr);
     Edit1->setText(item::splitCaption(program::slotsOf(m_state, selector).items[size_t(r.slot)].caption).label);
     emit itemCreated(r.slot, request.kind);
     hide();

@@ -47,6 +47,8 @@ public:
 signals:
     // An item was created: its slot and kind.
     void itemCreated(int slot, velcrest::TLedProgram kind);
+    // A new text's first (empty) picture could not be written.
+    void bitmapNotWritten(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

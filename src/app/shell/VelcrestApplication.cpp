@@ -51,6 +51,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -289,6 +290,14 @@ void VelcrestApplication::wireMainWindow()
     }
     if (QAction* entry = main.findChild<QAction*>(QStringLiteral("SetMain1")))
         connect(entry, &QAction::triggered, this, [this] { masterCross().exec(); });
+
+    // A picture that cannot be written would leave the cross with an old one.
+    const auto unwritten = [this](const QString& path) {
+        m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG,
+                                m_state.messages.FileWriteError.arg(QDir::toNativeSeparators(path)));
+    };
+    connect(editor, &ItemEditor::bitmapNotWritten, this, unwritten);
+    connect(main.itemKindChooser, &ItemKindChooser::bitmapNotWritten, this, unwritten);
 
     // Only the animation button is watched, not every event of the program.
     m_animationFilter = new AnimationButtonFilter(*this);

@@ -1,6 +1,7 @@
 // Composing in the main window: the program lists, the item editor and the
 // item type chooser, used through the program as it is built for the user.
 #include "AppRig.h"
+#include "render/LedBitmap.h"
 #include "compose/ItemEditor.h"
 #include "compose/ItemKindChooser.h"
 #include "compose/ProgramLists.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QDir>
+#include <QFile>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -188,6 +191,32 @@ private slots:
         QVERIFY(c.ed->lblCut->text().contains(kept.right(20)));
         QTest::keyClick(c.ed->Memo2, Qt::Key_Backspace);
         QVERIFY(!c.ed->lblCut->isVisibleTo(c.ed));
+    }
+
+    // A text's pictures that cannot be written are said, once, in the user's
+    // language; once they can be written again, a new failure is said again.
+    void unwritablePicturesAreSaid()
+    {
+        Composer c;
+        c.state->programSelector = ProgramSelector::Normal;
+        c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
+        QTest::keyClicks(c.ed->Memo2, QStringLiteral("Ou"));
+        QVERIFY(c.prompts.told.isEmpty());
+        const QString base = c.program(ProgramSelector::Normal).items[size_t(c.state->currentItem)].dirstr;
+        // A folder where the first picture goes: it cannot be written.
+        const QString blocked = bitmapSetPath(base, kRenderOrder[0]);
+        QVERIFY(QFile::remove(blocked));
+        QVERIFY(QDir().mkpath(blocked));
+        QTest::keyClicks(c.ed->Memo2, QStringLiteral("vert"));
+        QCOMPARE(c.prompts.told.size(), 1);
+        QCOMPARE(c.prompts.told[0], c.state->messages.FileWriteError.arg(QDir::toNativeSeparators(blocked)));
+        QVERIFY(QDir(blocked).removeRecursively());
+        QTest::keyClicks(c.ed->Memo2, QStringLiteral(" "));
+        QCOMPARE(c.prompts.told.size(), 1);
+        QVERIFY(QFile::remove(blocked));
+        QVERIFY(QDir().mkpath(blocked));
+        QTest::keyClicks(c.ed->Memo2, QStringLiteral("!"));
+        QCOMPARE(c.prompts.told.size(), 2);
     }
 
     // OK takes no text item without text; the list shows each text beside its caption.
