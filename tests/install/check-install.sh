@@ -17,6 +17,8 @@ for f in bin/velcrest bin/velcrest-cross bin/velcrest-send bin/velcrest-tool \
          share/velcrest/data/language/ITALIANO.ini share/velcrest/data/language/NEDERLANDS.ini \
          share/velcrest/data/FAQ/FAQ_en.pdf share/velcrest/data/FAQ/FAQ_fr.pdf \
          share/velcrest/data/FAQ/FAQ_it.pdf share/velcrest/data/FAQ/FAQ_hol.pdf \
+         share/velcrest/data/Guide/user-guide.en.html share/velcrest/data/Guide/user-guide.fr.html \
+         share/velcrest/data/Guide/images/en/main-window.png \
          share/applications/velcrest.desktop share/icons/hicolor/256x256/apps/velcrest.png; do
   if [ ! -e "$prefix/$f" ]; then echo "not installed: $f"; missing=1; fi
 done
@@ -33,7 +35,7 @@ mkdir -p "$HOME"
 # No instance runs, so this only finds (and on first start makes) the folder.
 "$prefix/bin/velcrest" --send-message ping >/dev/null 2>&1 || true
 folder=$XDG_DATA_HOME/velcrest
-for f in tiaoping.ini language/FRANCAIS.ini FAQ/FAQ_fr.pdf; do
+for f in tiaoping.ini language/FRANCAIS.ini FAQ/FAQ_fr.pdf Guide/user-guide.fr.html; do
   if [ ! -e "$folder/$f" ]; then echo "first start did not seed $f into the user's folder"; exit 1; fi
 done
 echo "install: ok"

@@ -7,7 +7,7 @@
 
 namespace velcrest {
 
-EnrolFailedDialog::EnrolFailedDialog(const QString& supportLink, QWidget* parent) : QDialog(parent)
+EnrolFailedDialog::EnrolFailedDialog(const shell::SupportLink& supportLink, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("RegisterFail"));
     setWindowTitle(QStringLiteral("ECHEC ENREGISTREMENT"));

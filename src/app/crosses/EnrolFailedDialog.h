@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Shell.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -13,7 +15,7 @@ class EnrolFailedDialog : public QDialog {
     Q_OBJECT
 public:
     // supportLink: where the texts send people (an address or a web page).
-    explicit EnrolFailedDialog(const QString& supportLink, QWidget* parent = nullptr);
+    explicit EnrolFailedDialog(const shell::SupportLink& supportLink, QWidget* parent = nullptr);
 
     // Shows the panel of the language (FRANCAIS, ENGLISH, NEDERLANDS, ITALIANO).
     void showLanguage(const QString& language);

@@ -6,15 +6,7 @@
 
 namespace velcrest::helppanels {
 
-QString supportHref(const QString& supportLink)
-{
-    const QString s = supportLink.trimmed();
-    if (s.contains(u'@') && !s.contains(QStringLiteral("://")))
-        return QStringLiteral("mailto:") + s;
-    return s;
-}
-
-QWidget* makePanel(QWidget* parent, const char* name, const QStringList& lines, const QString& supportLink)
+QWidget* makePanel(QWidget* parent, const char* name, const QStringList& lines, const shell::SupportLink& support)
 {
     auto* panel = new QWidget(parent);
     panel->setObjectName(QLatin1String(name));
@@ -23,9 +15,8 @@ QWidget* makePanel(QWidget* parent, const char* name, const QStringList& lines, 
     QStringList html;
     for (const QString& line : lines) {
         QString h = line.toHtmlEscaped();
-        if (line.trimmed().endsWith(u':') && !supportLink.trimmed().isEmpty())
-            h += QStringLiteral("<a href=\"%1\">%2</a>")
-                     .arg(supportHref(supportLink).toHtmlEscaped(), supportLink.trimmed().toHtmlEscaped());
+        if (line.trimmed().endsWith(u':'))
+            h += support.html();
         html << h;
     }
     auto* text = new QLabel(html.join(QStringLiteral("<br>")), panel);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Shell.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,10 +12,7 @@ namespace velcrest::helppanels {
 
 // A panel of help lines as one label; lines ending in a colon are followed
 // by the support link when there is one.
-QWidget* makePanel(QWidget* parent, const char* name, const QStringList& lines, const QString& supportLink);
-
-// The link of a support address: mail for an address, the page otherwise.
-QString supportHref(const QString& supportLink);
+QWidget* makePanel(QWidget* parent, const char* name, const QStringList& lines, const shell::SupportLink& support);
 
 // The panel index of a language: 0 French, 1 English, 2 Dutch, 3 Italian; -1 otherwise.
 int languageIndex(const QString& language);

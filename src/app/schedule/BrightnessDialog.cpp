@@ -1,5 +1,7 @@
 #include "schedule/BrightnessDialog.h"
 
+#include "shell/Shell.h"
+
 #include "shell/Prompts.h"
 
 #include "config/Tiaoping.h"
@@ -118,9 +120,9 @@ void BrightnessDialog::FormShow()
     PageControl1->setCurrentIndex(brightness::noticePage(tiaoping::read(ini, tiaoping::kLanguage)));
     choose(brightness::read(ini, program()).code());
     m_confirmed = false;
-    const QString link = tiaoping::read(ini, tiaoping::kSupportLink);
+    const shell::SupportLink link = shell::supportLink(m_state.folder);
     for (QLabel* l : lblLink) {
-        l->setText(link.isEmpty() ? QString() : QStringLiteral("<a href=\"%1\">%1</a>").arg(link.toHtmlEscaped()));
+        l->setText(link.html());
         l->setVisible(!link.isEmpty());
     }
 }

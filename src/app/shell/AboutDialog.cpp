@@ -7,7 +7,7 @@
 
 namespace velcrest {
 
-AboutDialog::AboutDialog(const QString& supportLink, QWidget* parent) : QDialog(parent)
+AboutDialog::AboutDialog(const shell::SupportLink& supportLink, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("marlow"));
     setWindowTitle(QStringLiteral("A propos"));
@@ -24,8 +24,7 @@ AboutDialog::AboutDialog(const QString& supportLink, QWidget* parent) : QDialog(
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setOpenExternalLinks(true);
     Label3->setTextFormat(Qt::RichText);
-    if (!supportLink.isEmpty())
-        Label3->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(supportLink.toHtmlEscaped()));
+    Label3->setText(supportLink.html());
     btnService = new QPushButton(QStringLiteral("Send the test signal"), this);
     btnService->setObjectName(QStringLiteral("btnService"));
     lblService = new QLabel(QStringLiteral("The test signal was sent 12 times."), this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Shell.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -12,7 +14,7 @@ namespace velcrest {
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    AboutDialog(const QString& supportLink, QWidget* parent = nullptr);
+    AboutDialog(const shell::SupportLink& supportLink, QWidget* parent = nullptr);
     void setProductName(const QString& name);
     // After the test signal: "sent" is shown only when it went out.
     void serviceSignalSent(bool sent);

@@ -412,8 +412,7 @@ SendController& VelcrestApplication::sends()
 AboutDialog& VelcrestApplication::about()
 {
     return window(m_about, [this] {
-        auto* w = new AboutDialog(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kSupportLink),
-                                  m_main.get());
+        auto* w = new AboutDialog(shell::supportLink(m_state.folder), m_main.get());
         w->setProductName(m_main->lbl4->text());
         connect(w, &AboutDialog::serviceSignalRequested, this, [this, w] {
             m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
@@ -492,10 +491,8 @@ EnrolCrossDialog& VelcrestApplication::enrolCross()
 
 EnrolFailedDialog& VelcrestApplication::enrolFailed()
 {
-    return window(m_enrolFailed, [this] {
-        return new EnrolFailedDialog(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kSupportLink),
-                                     m_main.get());
-    });
+    return window(m_enrolFailed,
+                  [this] { return new EnrolFailedDialog(shell::supportLink(m_state.folder), m_main.get()); });
 }
 
 HistoryWindow& VelcrestApplication::historyWindow()

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QUrl>
 
 namespace velcrest::shell {
 
@@ -122,6 +123,32 @@ bool writeEmptyPicture(const ProgramFolder& folder)
     QImage black(1, 1, QImage::Format_RGB32);
     black.fill(Qt::black);
     return black.save(folder.file(QStringLiteral("1.bmp")), "BMP");
+}
+
+QString SupportLink::html() const
+{
+    if (href.isEmpty())
+        return {};
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(href.toHtmlEscaped(), text.toHtmlEscaped());
+}
+
+SupportLink supportLink(const ProgramFolder& folder)
+{
+    const IniFile ini(folder.tiaopingIni());
+    const QString set = tiaoping::read(ini, tiaoping::kSupportLink).trimmed();
+    if (!set.isEmpty()) {
+        const bool mail = set.contains(u'@') && !set.contains(QStringLiteral("://"));
+        return {mail ? QStringLiteral("mailto:") + set : set, set};
+    }
+    const bool french = tiaoping::read(ini, tiaoping::kLanguage) == u"FRANCAIS";
+    const QString guide =
+        folder.file(french ? QStringLiteral("Guide/user-guide.fr.html") : QStringLiteral("Guide/user-guide.en.html"));
+    if (!QFileInfo::exists(guide))
+        return {};
+    QUrl url = QUrl::fromLocalFile(guide);
+    url.setFragment(QStringLiteral("help"));
+    return {url.toString(), french ? QStringLiteral("guide d'utilisation, « Les messages et que faire »")
+                                   : QStringLiteral("user guide, \u201CMessages and what to do\u201D")};
 }
 
 QString faqDocument(const ProgramFolder& folder, const QString& language)

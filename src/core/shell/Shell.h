@@ -38,6 +38,19 @@ int deleteGeneratedBitmaps(const ProgramFolder& folder);
 // Writes the 1 × 1 black picture that empty pictures point to.
 [[nodiscard]] bool writeEmptyPicture(const ProgramFolder& folder);
 
+// Where the help texts send a user who is stuck: the address the installer
+// set ([system] SupportLink; an e-mail address becomes a mailto: link), else
+// the installed user guide of the language at its section on messages. Empty
+// when neither exists.
+struct SupportLink {
+    QString href;
+    QString text;
+    bool isEmpty() const { return href.isEmpty(); }
+    // A rich-text link, or nothing.
+    QString html() const;
+};
+SupportLink supportLink(const ProgramFolder& folder);
+
 // The FAQ document of a language, or empty for a language without one.
 QString faqDocument(const ProgramFolder& folder, const QString& language);
 

@@ -1,5 +1,6 @@
 // Build-time generator of the files we ship but do not keep in the
-// repository: the FAQ documents (PDF from Markdown) and the program's icon.
+// repository: the FAQ documents (PDF from Markdown), the user guide as pages
+// (HTML from Markdown) and the program's icon.
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -29,6 +30,33 @@ int makePdf(const QString& markdownPath, const QString& pdfPath)
     pdf.setCreator(QStringLiteral("Velcrest"));
     doc.print(&pdf);
     return QFile::exists(pdfPath) ? 0 : 1;
+}
+
+// The user guide as a page the help texts can link to: `anchorHeading` names
+// the section that gets the anchor "help" (what to do about a message).
+int makeHtml(const QString& markdownPath, const QString& htmlPath, const QString& anchorHeading)
+{
+    QFile in(markdownPath);
+    if (!in.open(QIODevice::ReadOnly)) {
+        QTextStream(stderr) << "velcrest-assets: cannot read " << markdownPath << '\n';
+        return 1;
+    }
+    QTextDocument doc;
+    doc.setMarkdown(QString::fromUtf8(in.readAll()));
+    QString html = doc.toHtml();
+    const qsizetype at = html.indexOf(anchorHeading);
+    const qsizetype heading = at < 0 ? -1 : html.lastIndexOf(QStringLiteral("<h"), at);
+    if (heading < 0) {
+        QTextStream(stderr) << "velcrest-assets: no heading \"" << anchorHeading << "\" in " << markdownPath << '\n';
+        return 1;
+    }
+    html.insert(heading, QStringLiteral("<a name=\"help\"></a>"));
+    QFile out(htmlPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(html.toUtf8()) < 0) {
+        QTextStream(stderr) << "velcrest-assets: cannot write " << htmlPath << '\n';
+        return 1;
+    }
+    return 0;
 }
 
 int makeIcon(const QString& path)
@@ -67,6 +95,8 @@ int main(int argc, char** argv)
         return makePdf(args[1], args[2]);
     if (args.size() == 2 && args[0] == u"icon")
         return makeIcon(args[1]);
-    QTextStream(stderr) << "usage: velcrest-assets pdf IN.md OUT.pdf | icon OUT.png\n";
+    if (args.size() == 4 && args[0] == u"html")
+        return makeHtml(args[1], args[2], args[3]);
+    QTextStream(stderr) << "usage: velcrest-assets pdf IN.md OUT.pdf | icon OUT.png | html IN.md OUT.html HEADING\n";
     return 2;
 }

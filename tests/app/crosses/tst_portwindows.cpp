@@ -408,6 +408,16 @@ private slots:
         fail.showLanguage("Chinese");
         QCOMPARE(fail.visiblePanel(), fail.pnlEnglish);
 
+        // Without an address the help ends with the installed guide.
+        AppRig plain("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=FRANCAIS\n", {kLd});
+        plain.dir.write("Guide/user-guide.fr.html", "<html></html>");
+        plain.start();
+        EnrolFailedDialog& guided = plain.app->enrolFailed();
+        guided.showLanguage("FRANCAIS");
+        const QString help = guided.pnlFrench->findChild<QLabel*>()->text();
+        QVERIFY(help.contains("nous écrire: <a href=\"file://"));
+        QVERIFY(help.contains("user-guide.fr.html#help"));
+
         r.dir.write("tiaoping.ini", "[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=ITALIANO\n");
         QDir().mkpath(r.dir.file("FAQ"));
         r.dir.write("FAQ/FAQ_it.pdf", "%PDF");

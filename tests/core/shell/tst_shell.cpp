@@ -5,6 +5,7 @@
 #include "state/AppState.h"
 
 #include <QFile>
+#include <QUrl>
 #include <QtTest>
 
 using namespace velcrest;
@@ -46,6 +47,42 @@ private slots:
         QCOMPARE(shell::faqDocument(f, "NEDERLANDS"), QString("/pf/FAQ/FAQ_hol.pdf"));
         QCOMPARE(shell::faqDocument(f, "ITALIANO"), QString("/pf/FAQ/FAQ_it.pdf"));
         QVERIFY(shell::faqDocument(f, "Chinese").isEmpty());
+    }
+
+    // Where the help texts send people: the installer's address first, else the
+    // guide of the language at its section on messages, else nowhere.
+    void supportLink_data()
+    {
+        QTest::addColumn<QByteArray>("tiaoping");
+        QTest::addColumn<bool>("guides");
+        QTest::addColumn<QString>("href"); // "GUIDE-xx": the guide of that language
+        QTest::newRow("address") << QByteArray("[system]\nSupportLink= help@example.org \n") << true
+                                 << "mailto:help@example.org";
+        QTest::newRow("page") << QByteArray("[system]\nSupportLink=https://example.org/help\n") << true
+                              << "https://example.org/help";
+        QTest::newRow("french guide") << QByteArray("[Language]\nLanguage=FRANCAIS\n") << true << "GUIDE-fr";
+        QTest::newRow("english guide for dutch")
+            << QByteArray("[Language]\nLanguage=NEDERLANDS\n") << true << "GUIDE-en";
+        QTest::newRow("nothing installed") << QByteArray("[Language]\nLanguage=FRANCAIS\n") << false << "";
+    }
+    void supportLink()
+    {
+        QFETCH(QByteArray, tiaoping);
+        QFETCH(bool, guides);
+        QFETCH(QString, href);
+        test::TempProgramFolder dir;
+        dir.write("tiaoping.ini", tiaoping);
+        if (guides)
+            for (const char* lang : {"en", "fr"})
+                dir.write(QStringLiteral("Guide/user-guide.%1.html").arg(QLatin1String(lang)), "<html></html>");
+        if (href.startsWith(u"GUIDE-"))
+            href =
+                QUrl::fromLocalFile(dir.file(QStringLiteral("Guide/user-guide.%1.html").arg(href.mid(6)))).toString() +
+                QStringLiteral("#help");
+        const shell::SupportLink link = shell::supportLink(dir.folder());
+        QCOMPARE(link.href, href);
+        QCOMPARE(link.isEmpty(), href.isEmpty());
+        QCOMPARE(link.html().isEmpty(), href.isEmpty());
     }
 
     void generatedBitmapsGoButNothingOutside()
