@@ -409,8 +409,6 @@ void ItemEditor::languageChanged()
 void ItemEditor::showAnimationNames(const QStringList& names)
 {
     // Only the names change: the row shown stays, nothing is created.
-    if (lst1->count() == 0 && m_kind != TLedProgram::mbAnimination)
-        return;
     const QSignalBlocker a(lst1), b(cbb2);
     const int row = lst1->currentRow();
     lst1->clear();
@@ -536,7 +534,10 @@ void ItemEditor::showItem()
     setChecked(chk2, cxrdgrp1, editing::isInverted(*d));
     bool effectEnabled = true;
     switch (kind) {
-    case TLedProgram::mbAnimination:
+    case TLedProgram::mbAnimination: {
+        // The list shows which animation the item plays.
+        const QSignalBlocker blocker(lst1);
+        lst1->setCurrentRow(d->nameint - 1);
         memo1->setPlainText(d->datastring);
         CheckBox1->setEnabled(false);
         CrossOp->setEnabled(false);
@@ -544,6 +545,7 @@ void ItemEditor::showItem()
         setSpeedEnabled(true);
         setPauseEnabled(true);
         break;
+    }
     case TLedProgram::mbdate:
         memo1->setPlainText(d->datastring);
         markSizeButton(editing::clockSizeButton(*d));

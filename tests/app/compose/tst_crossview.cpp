@@ -257,6 +257,7 @@ void TestCrossView::animationsPlayOverTheCross()
     };
     clickRow(0);
     QVERIFY(picture->isVisible());
+    QCOMPARE(ed->lst1->currentRow(), 1); // the editor's list shows which animation
     QVERIFY(picture->file().endsWith(QStringLiteral("video/2.gif")));
     QCOMPARE(picture->gif()->state(), QMovie::Running);
     QCOMPARE(picture->gif()->speed(), animation::gifSpeedPercent(r.state().programs[0].items[0].inspeed));
