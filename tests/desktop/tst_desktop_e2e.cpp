@@ -151,21 +151,29 @@ class TestDesktop : public QObject {
         if (!progress)
             return false;
         shot("sending");
+        // The window grows as the steps are listed: it is taken where it is now.
+        ScreenWindow shown = *progress;
+        const auto current = [&]() -> const ScreenWindow& {
+            for (const ScreenWindow& w : m_desktop.windows())
+                if (w.id == progress->id)
+                    shown = w;
+            return shown;
+        };
         // OK becomes usable when everything went out. The window is clicked
         // once it has stood still a moment, so that the picture kept (the one
         // before the click that closed it) shows the outcome as painted.
-        QImage window = m_desktop.grab(*progress);
+        QImage window = m_desktop.grab(current());
         QImage before;
         const bool closed = Desktop::waitUntil(
             [&] {
                 QThread::msleep(1500);
-                const QImage now = m_desktop.grab(*progress);
+                const QImage now = m_desktop.grab(current());
                 const bool still = now == window;
                 window = now;
                 if (!still)
                     return false;
                 before = m_desktop.screen();
-                m_desktop.click(*progress, {progress->geometry.width() / 2, -14});
+                m_desktop.click(shown, {shown.geometry.width() / 2, -14});
                 return m_desktop.windows().size() == 1;
             },
             120000);
@@ -173,7 +181,7 @@ class TestDesktop : public QObject {
             shot("not-finished-" + step);
             return false;
         }
-        save(before, progress->geometry, step);
+        save(before, shown.geometry, step);
         return true;
     }
 

@@ -193,7 +193,7 @@ void SendController::allowClose(bool enableOk)
 
 void SendController::runSend(bool okEnabled)
 {
-    m_windows.progress.begin(SendProgressDialog::kWaiting, okEnabled);
+    m_windows.progress.begin(m_windows.progress.waitingText(), okEnabled);
     m_history.setNames(historyNames());
     HistoryObserver observer(m_prompts, &m_windows.main, m_state.messages.SystemMSG);
     m_sequence->setObserver(&observer);

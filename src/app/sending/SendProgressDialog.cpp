@@ -4,12 +4,16 @@
 #include "config/Tiaoping.h"
 #include "state/AppState.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace velcrest {
@@ -28,6 +32,18 @@ const char* const kHelp[4][4] = {
      "Se il problema persiste l'emettitore di segnale può essere difettoso, scrivere : ", nullptr},
 };
 const char* const kPanelLanguage[4] = {"FRANCAIS", "ENGLISH", "NEDERLANDS", "ITALIANO"};
+
+// Wide enough for a step's name and outcome side by side, narrow enough for
+// the smallest screens the pharmacies use; the texts wrap within it.
+constexpr int kWidth = 480;
+constexpr int kScreenMargin = 40;
+constexpr int kStepRows = 9; // a full send to one cross, before the list scrolls
+
+QLabel* wrapping(QLabel* label)
+{
+    label->setWordWrap(true);
+    return label;
+}
 } // namespace
 
 SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDialog(parent), m_state(state)
@@ -37,9 +53,11 @@ SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDial
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The width is fixed and the height follows the wrapped texts (fitHeight).
+    const QScreen* shown = screen();
+    setFixedWidth(shown ? qMin(kWidth, shown->availableGeometry().width() - kScreenMargin) : kWidth);
 
-    Label1 = new QLabel(QString::fromUtf8("通信中……"), this);
+    Label1 = wrapping(new QLabel(QString::fromUtf8("通信中……"), this));
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
     QFont f = Label1->font();
@@ -48,11 +66,33 @@ SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDial
     Label1->setFont(f);
     layout->addWidget(Label1);
 
+    lblStep = wrapping(new QLabel(this));
+    lblStep->setObjectName(QStringLiteral("lblStep"));
+    lblStep->setAlignment(Qt::AlignCenter);
+    lblStep->setTextFormat(Qt::PlainText);
+    lblStep->hide();
+    layout->addWidget(lblStep);
+
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     layout->addWidget(ProgressBar1);
+
+    tvSteps = new QTreeWidget(this);
+    tvSteps->setObjectName(QStringLiteral("tvSteps"));
+    tvSteps->setColumnCount(2);
+    tvSteps->setHeaderHidden(true);
+    tvSteps->setRootIsDecorated(false);
+    tvSteps->setSelectionMode(QAbstractItemView::NoSelection);
+    tvSteps->setFocusPolicy(Qt::NoFocus);
+    tvSteps->setTextElideMode(Qt::ElideRight);
+    tvSteps->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tvSteps->header()->setStretchLastSection(true);
+    // The steps' names in one column, their outcomes aligned in the other.
+    tvSteps->setColumnWidth(0, width() / 2);
+    tvSteps->hide();
+    layout->addWidget(tvSteps);
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -63,11 +103,11 @@ SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDial
         panel->setObjectName(QStringLiteral("Panel%1").arg(i + 2));
         auto* l = new QVBoxLayout(panel);
         for (int line = 0; line < 4 && kHelp[i][line]; ++line) {
-            auto* text = new QLabel(QString::fromUtf8(kHelp[i][line]), panel);
+            auto* text = wrapping(new QLabel(QString::fromUtf8(kHelp[i][line]), panel));
             text->setObjectName(QStringLiteral("lblHelp%1_%2").arg(i + 1).arg(line + 1));
             l->addWidget(text);
         }
-        auto* link = new QLabel(panel);
+        auto* link = wrapping(new QLabel(panel));
         link->setObjectName(QStringLiteral("lblSupport%1").arg(i + 1));
         link->setOpenExternalLinks(true);
         link->setTextFormat(Qt::RichText);
@@ -87,6 +127,25 @@ SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDial
     buttons->addStretch();
     layout->addLayout(buttons);
     connect(Button1, &QPushButton::clicked, this, &SendProgressDialog::Button1Click);
+    fitHeight();
+}
+
+QString SendProgressDialog::waitingText() const
+{
+    return m_state.messages.Sending.isEmpty() ? kWaiting : m_state.messages.Sending;
+}
+
+void SendProgressDialog::fitHeight()
+{
+    layout()->activate();
+    int h = layout()->totalHeightForWidth(width());
+    if (h <= 0)
+        h = layout()->totalSizeHint().height();
+    const int grown = h - height();
+    setFixedHeight(h);
+    // Rows come and go while the window is shown: it keeps its centre.
+    if (isVisible() && grown != 0)
+        move(pos() - QPoint(0, grown / 2));
 }
 
 void SendProgressDialog::FormShow()
@@ -107,6 +166,7 @@ void SendProgressDialog::FormShow()
         l->setText(link.isEmpty() ? QString() : QStringLiteral("<a href=\"%1\">%1</a>").arg(link.toHtmlEscaped()));
         l->setVisible(!link.isEmpty());
     }
+    fitHeight();
 }
 
 void SendProgressDialog::showEvent(QShowEvent* e)
@@ -142,11 +202,13 @@ void SendProgressDialog::setStatusText(const QString& text, const QColor& colour
 {
     Label1->setText(text);
     Label1->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    fitHeight();
 }
 
 void SendProgressDialog::setHelpPanelVisible(bool visible)
 {
     Panel1->setVisible(visible);
+    fitHeight();
 }
 
 void SendProgressDialog::setProgress(int percent)
@@ -163,6 +225,12 @@ void SendProgressDialog::showProgress()
     if (isVisible() && windowModality() != wanted)
         hide();
     setWindowModality(wanted);
+    // A new send: the previous one's steps go.
+    lblStep->clear();
+    lblStep->hide();
+    tvSteps->clear();
+    tvSteps->hide();
+    fitHeight();
     if (!isVisible())
         show();
     raise();
@@ -171,6 +239,132 @@ void SendProgressDialog::showProgress()
 void SendProgressDialog::setOkEnabled(bool enabled)
 {
     Button1->setEnabled(enabled);
+}
+
+QString SendProgressDialog::stepName(link::SendStep step) const
+{
+    const Messages& m = m_state.messages;
+    switch (step) {
+    case link::SendStep::Master:
+        return m.SendStepMaster;
+    case link::SendStep::Clock:
+        return m.SendStepClock;
+    case link::SendStep::Brightness:
+        return m.SendStepBrightness;
+    case link::SendStep::OpeningHours:
+        // The standby program's hours are its special periods.
+        return isStandby(m_state.programSelector) ? m.SendStepPeriods : m.SendStepHours;
+    case link::SendStep::StopTime:
+        return m.SendStepStopTime;
+    case link::SendStep::StartTime:
+        return m.SendStepStartTime;
+    case link::SendStep::Items:
+        return m.SendStepItems;
+    case link::SendStep::StartDisplay:
+        return m.SendStepStartDisplay;
+    case link::SendStep::History:
+        break;
+    }
+    return {};
+}
+
+QString SendProgressDialog::outcomeText(const link::StepOutcome& o) const
+{
+    const Messages& m = m_state.messages;
+    switch (o.status) {
+    case link::LinkStatus::Ok:
+        // Nothing answers the start of the show: it went out, no more is known.
+        return o.step == link::SendStep::StartDisplay ? m.StepSent : m.StepConfirmed;
+    case link::LinkStatus::Timeout:
+        return m.StepNoAnswer;
+    case link::LinkStatus::NoPort:
+        return m.StepNoTransmitter;
+    case link::LinkStatus::Io:
+        return m.StepTransmitterLost;
+    case link::LinkStatus::Protocol:
+    case link::LinkStatus::Cancelled:
+        break;
+    }
+    return m.StepFailed;
+}
+
+void SendProgressDialog::positionChanged(const link::SendPosition& where)
+{
+    const Messages& m = m_state.messages;
+    QStringList lines;
+    if (!where.serial.isEmpty()) {
+        QString cross = m.SendCross.isEmpty() ? where.serial : m.SendCross.arg(where.serial);
+        if (where.crosses > 1)
+            cross += QStringLiteral(" (%1/%2)").arg(where.cross).arg(where.crosses);
+        lines << cross;
+    }
+    QString step = stepName(where.step);
+    if (where.step == link::SendStep::Items && where.items > 0 && !m.SendItem.isEmpty())
+        step = m.SendItem.arg(QString::number(where.item), QString::number(where.items));
+    // The attempt is counted once the first one went unanswered.
+    if (where.attempt > 1 && !m.SendAttempt.isEmpty())
+        step = m.SendAttempt.arg(step, QString::number(where.attempt), QString::number(where.attempts));
+    lines << step;
+    lblStep->setText(lines.join(u'\n'));
+    lblStep->show();
+    fitHeight();
+}
+
+QTreeWidgetItem* SendProgressDialog::crossRow(const QString& serial)
+{
+    for (int i = 0; i < tvSteps->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* row = tvSteps->topLevelItem(i); row->data(0, Qt::UserRole).toString() == serial)
+            return row;
+    const QString name = m_state.messages.SendCross.isEmpty() ? serial : m_state.messages.SendCross.arg(serial);
+    auto* row = new QTreeWidgetItem(tvSteps, {name});
+    row->setData(0, Qt::UserRole, serial);
+    row->setFirstColumnSpanned(true);
+    QFont bold = row->font(0);
+    bold.setBold(true);
+    row->setFont(0, bold);
+    row->setForeground(0, kSuccessColour);
+    return row;
+}
+
+void SendProgressDialog::stepFinished(const link::StepOutcome& o)
+{
+    // The history is not sent to a cross; a failure to record it is said on its own.
+    if (o.step == link::SendStep::History)
+        return;
+    const QColor colour = o.ok() ? kSuccessColour : kFailureColour;
+    QTreeWidgetItem* row = nullptr;
+    if (o.serial.isEmpty()) {
+        row = new QTreeWidgetItem(tvSteps);
+    } else {
+        QTreeWidgetItem* cross = crossRow(o.serial);
+        if (!o.ok())
+            cross->setForeground(0, kFailureColour);
+        row = new QTreeWidgetItem(cross);
+        cross->setExpanded(true);
+    }
+    row->setText(0, stepName(o.step));
+    row->setText(1, outcomeText(o));
+    for (int c = 0; c < 2; ++c) {
+        row->setForeground(c, colour);
+        row->setToolTip(c, row->text(0) + QStringLiteral(": ") + row->text(1));
+    }
+    // As tall as its rows, up to kStepRows; then it scrolls to the newest.
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(tvSteps); *it; ++it)
+        ++rows;
+    tvSteps->setFixedHeight(qMin(rows, kStepRows) * tvSteps->sizeHintForRow(0) + 2 * tvSteps->frameWidth());
+    tvSteps->show();
+    tvSteps->scrollToItem(row);
+    fitHeight();
+}
+
+void SendProgressDialog::sendFinished()
+{
+    lblStep->clear();
+    lblStep->hide();
+    if (tvSteps->topLevelItemCount() > 0)
+        tvSteps->scrollToTop();
+    fitHeight();
 }
 
 } // namespace velcrest

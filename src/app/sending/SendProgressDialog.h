@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/Reporters.h"
+#include "link/SendSteps.h"
 
 #include <QDialog>
 #include <array>
@@ -8,6 +9,8 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace velcrest {
@@ -16,16 +19,21 @@ class AppState;
 
 // The progress window of a send: the status text in green or red, the
 // progress bar, and after a failure the help panel in the user's language.
-// Stays on top; closes (OK or the close box) only while the send has granted
-// the close permission, and closing takes the permission back.
+// While a send of several steps runs it shows the cross, the step and the
+// attempt under way, and lists how each step ended. Its texts wrap within a
+// width that fits the screen. Stays on top; closes (OK or the close box) only
+// while the send has granted the close permission, and closing takes the
+// permission back.
 // Form `Tformerror` (object name `formerror`).
 class SendProgressDialog : public QDialog, public link::ProgressReporter {
     Q_OBJECT
 public:
     explicit SendProgressDialog(AppState& state, QWidget* parent = nullptr);
 
-    // Waiting text shown while the sequence prepares.
+    // Waiting text shown while the sequence prepares, when the language has none.
     static inline const QString kWaiting = QStringLiteral("patientez svp...");
+    // What a send shows until it has ended: the language's, else kWaiting.
+    QString waitingText() const;
 
     void FormShow();
     void Button1Click();
@@ -36,9 +44,14 @@ public:
     void setProgress(int percent) override;
     void showProgress() override;
     void setOkEnabled(bool enabled) override;
+    void positionChanged(const link::SendPosition& where) override;
+    void stepFinished(const link::StepOutcome& outcome) override;
+    void sendFinished() override;
 
     QLabel* Label1;
+    QLabel* lblStep; // the cross, step and attempt under way
     QProgressBar* ProgressBar1;
+    QTreeWidget* tvSteps; // each step's outcome, under its cross
     QPushButton* Button1;
     QWidget* Panel1; // help panel
     // French, English, Dutch, Italian.
@@ -52,6 +65,12 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    QString stepName(link::SendStep step) const;
+    QString outcomeText(const link::StepOutcome& outcome) const;
+    QTreeWidgetItem* crossRow(const QString& serial);
+    // The height the wrapped texts need at the window's fixed width.
+    void fitHeight();
+
     AppState& m_state;
 };
 

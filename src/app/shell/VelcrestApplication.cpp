@@ -103,6 +103,9 @@ public:
     void setProgress(int percent) override { m_app.progress().setProgress(percent); }
     void showProgress() override { m_app.progress().showProgress(); }
     void setOkEnabled(bool enabled) override { m_app.progress().setOkEnabled(enabled); }
+    void positionChanged(const link::SendPosition& where) override { m_app.progress().positionChanged(where); }
+    void stepFinished(const link::StepOutcome& outcome) override { m_app.progress().stepFinished(outcome); }
+    void sendFinished() override { m_app.progress().sendFinished(); }
 
 private:
     VelcrestApplication& m_app;

@@ -25,6 +25,11 @@ struct Messages {
     // [NewMessage], our own: opening a program, closing with one unsaved, an
     // item without text, a text cut to what the crosses show.
     QString ProgramUnreadable, ProgramTooManyItems, ProgramTooManyAnimations, AskSaveOnClose, EmptyText, TextCut;
+    // [NewMessage], our own: where a send stands and how each step ended, and a
+    // send that reached no cross.
+    QString SendCross, SendAttempt, SendItem, SendStepMaster, SendStepClock, SendStepBrightness, SendStepHours,
+        SendStepPeriods, SendStepStopTime, SendStepStartTime, SendStepItems, SendStepStartDisplay, StepConfirmed,
+        StepSent, StepNoAnswer, StepFailed, StepNoTransmitter, StepTransmitterLost, NothingSent;
 
     struct Entry {
         const char* section;

@@ -66,6 +66,16 @@ void ProgramTransfer::progress(int percent)
         p->setProgress(percent);
 }
 
+void ProgramTransfer::attemptStarted(int attempt)
+{
+    ProgressReporter* p = m_link.progressReporter();
+    if (!p || !m_position)
+        return;
+    m_position->attempt = attempt;
+    m_position->attempts = kAttempts;
+    p->positionChanged(*m_position);
+}
+
 ProgramTransfer::Result ProgramTransfer::fail(LinkStatus status, const QString& detail)
 {
     progress(100);
@@ -110,7 +120,10 @@ ProgramTransfer::Result ProgramTransfer::settingFrame(int mode, const QString& d
     const QByteArray frame = link::settingFrame(serial, command, bytes);
     const std::uint8_t expected = dataChecksum(bytes);
     AttemptHooks hooks;
-    hooks.before = [this](int attempt) { progress(attempt * 100 / kAttempts); };
+    hooks.before = [this](int attempt) {
+        progress(attempt * 100 / kAttempts);
+        attemptStarted(attempt);
+    };
     const LinkStatus s = m_link.sendAcknowledged(frame, Acknowledgement::byte(expected), kAttempts, hooks);
     if (s == LinkStatus::Ok)
         return {LinkStatus::Ok, {}, 1};
@@ -121,6 +134,7 @@ LinkStatus ProgramTransfer::sendItemFrame(const QByteArray& frame, std::uint8_t 
 {
     const int step = 100 / m_total;
     AttemptHooks hooks;
+    hooks.before = [this](int attempt) { attemptStarted(attempt); };
     hooks.after = [&](int attempt, LinkStatus s) {
         progress(s == LinkStatus::Ok ? step * m_done : step * (m_done - 1) + (step / kAttempts) * attempt);
     };
@@ -144,6 +158,10 @@ ProgramTransfer::Result ProgramTransfer::items(const QString& serial)
     for (int slot = 0; slot < count; ++slot) {
         if (!standby)
             m_link.purge(Transport::Purge::Receive);
+        if (m_position) {
+            m_position->item = slot + 1;
+            m_position->items = count;
+        }
         TheAnimationData& d = program.items[size_t(slot)];
         ItemFrameFields f;
         f.serial = serial;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/SendSteps.h"
 #include "link/SignLink.h"
 
 #include <QString>
@@ -42,6 +43,9 @@ public:
 
     ProgramTransfer(SignLink& link, AppState& state);
 
+    // Within a send: the progress window is told each item and attempt of this step.
+    void setPosition(const SendPosition& where) { m_position = where; }
+
     // data: the setting's data string (ignored for Items). The program is the
     // one the program selector names.
     [[nodiscard]] Result run(int mode, const QString& data, const QString& serial);
@@ -53,11 +57,14 @@ private:
     [[nodiscard]] LinkStatus sendItemFrame(const QByteArray& frame, std::uint8_t expected);
     [[nodiscard]] Result fail(LinkStatus status, const QString& detail);
     void progress(int percent);
+    // Tells the progress window, within a send, which attempt goes out.
+    void attemptStarted(int attempt);
 
     SignLink& m_link;
     AppState& m_state;
     int m_total = 1;
     int m_done = 1;
+    std::optional<SendPosition> m_position;
 };
 
 } // namespace velcrest::link

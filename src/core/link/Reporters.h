@@ -5,6 +5,9 @@
 
 namespace velcrest::link {
 
+struct SendPosition;
+struct StepOutcome;
+
 // The progress window's view of a send: the app implements it, tests fake it.
 class ProgressReporter {
 public:
@@ -18,6 +21,11 @@ public:
     // A send begins (the window comes up) and whether its OK button may be used.
     virtual void showProgress() {}
     virtual void setOkEnabled(bool) {}
+    // A send of several steps (SendSequence): where it stands, each time that
+    // moves (step, item, attempt); each step's outcome as it ends; its end.
+    virtual void positionChanged(const SendPosition&) {}
+    virtual void stepFinished(const StepOutcome&) {}
+    virtual void sendFinished() {}
 
     // A new exchange: the window comes up with `text` in green, no help, an empty bar.
     void begin(const QString& text, bool okEnabled)

@@ -80,6 +80,8 @@ void SendSequence::note(SendSummary& summary, const QString& serial, SendStep st
     summary.steps.append(o);
     if (m_observer)
         m_observer->stepFinished(o);
+    if (ProgressReporter* p = m_link.progressReporter())
+        p->stepFinished(o);
 }
 
 void SendSequence::sendClock(SendSummary& summary, const QString& serial)
@@ -100,18 +102,134 @@ void SendSequence::sendBrightness(SendSummary& summary, const QString& serial)
     note(summary, serial, SendStep::Brightness, m_link.sendFramedAA(brightnessPayload(serial, b), true));
 }
 
-void SendSequence::sendTransfer(SendSummary& summary, const QString& serial, int mode, const QString& data)
+void SendSequence::sendTransfer(SendSummary& summary, const SendPosition& where, int mode, const QString& data)
 {
-    SendStep step = SendStep::Items;
-    if (mode == ProgramTransfer::Hours)
-        step = SendStep::OpeningHours;
-    else if (mode == ProgramTransfer::StopTime)
-        step = SendStep::StopTime;
-    else if (mode == ProgramTransfer::StartTime)
-        step = SendStep::StartTime;
     ProgramTransfer transfer(m_link, m_state);
-    const ProgramTransfer::Result r = transfer.run(mode, data, serial);
-    note(summary, serial, step, r.status, r.detail);
+    transfer.setPosition(where);
+    const ProgramTransfer::Result r = transfer.run(mode, data, where.serial);
+    note(summary, where.serial, where.step, r.status, r.detail);
+}
+
+namespace {
+
+struct PlannedStep {
+    QString serial;
+    int cross = 0;
+    SendStep step = SendStep::Master;
+};
+
+// Every step of a send in the order it goes out.
+QList<PlannedStep> plan(SendKind kind, const QStringList& targets, bool normal)
+{
+    QList<PlannedStep> steps;
+    const auto forEachCross = [&](std::initializer_list<SendStep> perCross) {
+        for (int i = 0; i < targets.size(); ++i)
+            for (SendStep s : perCross)
+                if (normal || (s != SendStep::StopTime && s != SendStep::StartTime))
+                    steps.append({targets[i], i + 1, s});
+    };
+    switch (kind) {
+    case SendKind::FullProgram:
+        forEachCross({SendStep::Master});
+        forEachCross({SendStep::Clock, SendStep::Brightness, SendStep::OpeningHours, SendStep::StopTime,
+                      SendStep::StartTime, SendStep::Items});
+        steps.append({QString(), 0, SendStep::StartDisplay});
+        break;
+    case SendKind::Clock:
+        forEachCross({SendStep::Clock});
+        break;
+    case SendKind::Brightness:
+        forEachCross({SendStep::Brightness});
+        break;
+    case SendKind::OpeningHours:
+        forEachCross({SendStep::OpeningHours, SendStep::StopTime, SendStep::StartTime});
+        break;
+    }
+    return steps;
+}
+
+// The link's reports while a send runs. Each exchange's bar fills its step's
+// share of the whole send, so the bar reaches its end with the last step;
+// each step's green or red waits for the end of the send (meanwhile the
+// window keeps its waiting text and lists each step's outcome).
+class SequenceReports : public ProgressReporter {
+public:
+    SequenceReports(SignLink& link, int totalWeight)
+        : m_link(link), m_progress(link.progressReporter()), m_total(qMax(1, totalWeight))
+    {
+        m_link.setProgressReporter(this);
+    }
+    ~SequenceReports() override { m_link.setProgressReporter(m_progress); }
+    SequenceReports(const SequenceReports&) = delete;
+    SequenceReports& operator=(const SequenceReports&) = delete;
+
+    void stepStarted(const SendPosition& where, int weight)
+    {
+        m_weight = weight;
+        setProgress(0);
+        positionChanged(where);
+    }
+    void stepEnded() { m_done += m_weight; }
+
+    void setStatusText(const QString&, const QColor&) override {}
+    void setHelpPanelVisible(bool) override {}
+    void setProgress(int percent) override
+    {
+        if (m_progress)
+            m_progress->setProgress(int((m_done * 100LL + qBound(0, percent, 100) * qint64(m_weight)) / m_total));
+    }
+    void positionChanged(const SendPosition& where) override
+    {
+        if (m_progress)
+            m_progress->positionChanged(where);
+    }
+    void stepFinished(const StepOutcome& outcome) override
+    {
+        if (m_progress)
+            m_progress->stepFinished(outcome);
+    }
+
+private:
+    SignLink& m_link;
+    ProgressReporter* m_progress;
+    int m_total;
+    int m_done = 0;
+    int m_weight = 1;
+};
+
+} // namespace
+
+void SendSequence::runStep(SendSummary& summary, const SendPosition& where)
+{
+    const SendDatabase& db = m_state.sendDatabase;
+    switch (where.step) {
+    case SendStep::Master:
+        note(summary, where.serial, where.step, m_link.sendFramedAA(masterPayload(where.serial, m_master), true));
+        break;
+    case SendStep::Clock:
+        sendClock(summary, where.serial);
+        break;
+    case SendStep::Brightness:
+        sendBrightness(summary, where.serial);
+        break;
+    case SendStep::OpeningHours:
+        sendTransfer(summary, where, ProgramTransfer::Hours, db.Timeness);
+        break;
+    case SendStep::StopTime:
+        sendTransfer(summary, where, ProgramTransfer::StopTime, db.TimeStop);
+        break;
+    case SendStep::StartTime:
+        sendTransfer(summary, where, ProgramTransfer::StartTime, db.TimeStart);
+        break;
+    case SendStep::Items:
+        sendTransfer(summary, where, ProgramTransfer::Items, {});
+        break;
+    case SendStep::StartDisplay:
+        note(summary, {}, where.step, m_link.sendRaw(wire::kStartDisplay));
+        break;
+    case SendStep::History:
+        break;
+    }
 }
 
 SendSummary SendSequence::SendRecord()
@@ -119,8 +237,13 @@ SendSummary SendSequence::SendRecord()
     SendSummary summary;
     ProgressReporter* progress = m_link.progressReporter();
     if (progress) {
+        // The window waits with the caller's waiting text until the send has
+        // ended; the success text is for a send that went through.
         progress->showProgress();
-        progress->setStatusText(m_state.messages.SendingOk, ProgressReporter::kSuccessColour);
+        if (!m_state.messages.Sending.isEmpty())
+            progress->setStatusText(m_state.messages.Sending, ProgressReporter::kSuccessColour);
+        progress->setHelpPanelVisible(false);
+        progress->setProgress(0);
         progress->setOkEnabled(false);
     }
 
@@ -137,64 +260,52 @@ SendSummary SendSequence::SendRecord()
 
     if (m_state.sendingRefused) {
         summary.refused = true;
-        m_state.sendKind = SendKind::FullProgram;
-        return summary;
-    }
-
-    const bool normal = !isStandby(m_state.programSelector);
-    switch (m_state.sendKind) {
-    case SendKind::FullProgram:
-        for (const QString& serial : targets)
-            note(summary, serial, SendStep::Master, m_link.sendFramedAA(masterPayload(serial, m_master), true));
-        for (const QString& serial : targets) {
-            if (progress)
-                progress->setProgress(0);
-            sendClock(summary, serial);
-            sendBrightness(summary, serial);
-            sendTransfer(summary, serial, ProgramTransfer::Hours, db.Timeness);
-            if (normal) {
-                sendTransfer(summary, serial, ProgramTransfer::StopTime, db.TimeStop);
-                sendTransfer(summary, serial, ProgramTransfer::StartTime, db.TimeStart);
-            }
-            sendTransfer(summary, serial, ProgramTransfer::Items, {});
+    } else {
+        const QList<PlannedStep> steps = plan(m_state.sendKind, targets, !isStandby(m_state.programSelector));
+        // The items step weighs as much as its items, every other step as one frame.
+        const int itemsWeight = qMax(1, m_state.currentProgram().count);
+        const auto weight = [itemsWeight](SendStep s) { return s == SendStep::Items ? itemsWeight : 1; };
+        int total = 0;
+        for (const PlannedStep& p : steps)
+            total += weight(p.step);
+        SequenceReports reports(m_link, total);
+        for (const PlannedStep& p : steps) {
+            SendPosition where;
+            where.serial = p.serial;
+            where.cross = p.cross;
+            where.crosses = int(targets.size());
+            where.step = p.step;
+            reports.stepStarted(where, weight(p.step));
+            runStep(summary, where);
+            reports.stepEnded();
         }
-        note(summary, {}, SendStep::StartDisplay, m_link.sendRaw(wire::kStartDisplay));
-        break;
-    case SendKind::Clock:
-        for (const QString& serial : targets)
-            sendClock(summary, serial);
-        break;
-    case SendKind::Brightness:
-        for (const QString& serial : targets)
-            sendBrightness(summary, serial);
-        break;
-    case SendKind::OpeningHours:
-        for (const QString& serial : targets) {
-            sendTransfer(summary, serial, ProgramTransfer::Hours, db.Timeness);
-            if (normal) {
-                sendTransfer(summary, serial, ProgramTransfer::StopTime, db.TimeStop);
-                sendTransfer(summary, serial, ProgramTransfer::StartTime, db.TimeStart);
-            }
-        }
-        break;
-    default:
-        break;
     }
     m_state.sendKind = SendKind::FullProgram;
 
     // The window ends on the outcome of the whole send: a failed step stays
-    // visible though later ones went through, and a port that never opened is
-    // not left under the opening success text.
+    // visible though later ones went through, a port that never opened is
+    // said as such, and a send that reached no cross is not called a success.
     if (progress) {
         const auto failed = [](const StepOutcome& s) { return !s.ok() && s.step != SendStep::History; };
-        if (std::any_of(summary.steps.cbegin(), summary.steps.cend(), failed)) {
+        const bool reachedCross = std::any_of(summary.steps.cbegin(), summary.steps.cend(),
+                                              [](const StepOutcome& s) { return !s.serial.isEmpty(); });
+        if (summary.refused || !reachedCross) {
+            progress->setProgress(0);
+            progress->setStatusText(m_state.messages.NothingSent, ProgressReporter::kFailureColour);
+            progress->setHelpPanelVisible(false);
+        } else if (std::any_of(summary.steps.cbegin(), summary.steps.cend(), failed)) {
             const bool noPort = std::any_of(summary.steps.cbegin(), summary.steps.cend(),
                                             [](const StepOutcome& s) { return s.status == LinkStatus::NoPort; });
             progress->setProgress(100);
             progress->setStatusText(noPort ? m_state.messages.portopenError : m_state.messages.AnswerError,
                                     ProgressReporter::kFailureColour);
             progress->setHelpPanelVisible(!noPort);
+        } else {
+            progress->setProgress(100);
+            progress->setStatusText(m_state.messages.SendingOk, ProgressReporter::kSuccessColour);
+            progress->setHelpPanelVisible(false);
         }
+        progress->sendFinished();
     }
 
     if (m_recorder)

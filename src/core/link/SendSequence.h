@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/ProgramTransfer.h"
+#include "link/SendSteps.h"
 #include "link/SignLink.h"
 
 #include <QDateTime>
@@ -15,19 +16,6 @@ class AppState;
 namespace velcrest::link {
 
 class SendRecorder;
-
-// The steps of a send, in the order they go out.
-enum class SendStep { History, Master, Clock, Brightness, OpeningHours, StopTime, StartTime, Items, StartDisplay };
-// "master", "clock" … for people and the command line.
-QString sendStepName(SendStep step);
-
-struct StepOutcome {
-    QString serial; // empty for steps that address no cross
-    SendStep step = SendStep::Master;
-    LinkStatus status = LinkStatus::Ok;
-    QString detail; // technical
-    bool ok() const { return status == LinkStatus::Ok; }
-};
 
 // Told of every finished step, e.g. to print it.
 class SendObserver {
@@ -46,9 +34,11 @@ struct SendSummary {
 
 // The send operation: for the send kind of the shared state (0 full program,
 // 1 clock, 2 brightness, 3 opening hours) and the program the selector names,
-// every step goes to every cross of the target list in turn. A failed step is
-// shown and the sequence goes on; at the end the progress window shows the
-// failure if any step failed (the port one when the port did not open).
+// every step goes to every cross of the target list in turn. While it runs the
+// progress window shows where it stands and how each step ended; a failed step
+// does not stop the sequence. At the end the window shows the outcome of the
+// whole send: red if any step failed (the port's text when the port did not
+// open), "nothing sent" when no cross was addressed.
 class SendSequence {
 public:
     SendSequence(SignLink& link, AppState& state);
@@ -73,7 +63,8 @@ private:
               const QString& detail = {});
     void sendClock(SendSummary& summary, const QString& serial);
     void sendBrightness(SendSummary& summary, const QString& serial);
-    void sendTransfer(SendSummary& summary, const QString& serial, int mode, const QString& data);
+    void sendTransfer(SendSummary& summary, const SendPosition& where, int mode, const QString& data);
+    void runStep(SendSummary& summary, const SendPosition& where);
 
     SignLink& m_link;
     AppState& m_state;

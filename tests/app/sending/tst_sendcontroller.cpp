@@ -3,6 +3,7 @@
 #include "AppRig.h"
 #include "SendFixtures.h"
 #include "compose/ProgramLists.h"
+#include "crosses/PortErrorDialog.h"
 #include "history/HistoryStore.h"
 #include "sending/SendProgressDialog.h"
 
@@ -11,7 +12,10 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 
 using namespace velcrest;
 using velcrest::test::AppRig;
@@ -34,6 +38,50 @@ AppRig::Setup setup(QStringList crosses = {kLd}, bool silent = false)
 QString statusColour(SendProgressDialog& p)
 {
     return p.Label1->styleSheet();
+}
+
+// What the progress window shows each time a byte goes out to the cross.
+struct Watch {
+    QStringList status;             // each new status text
+    QStringList steps;              // each new position text
+    QList<QPair<QString, int>> bar; // the position and the bar at each byte
+    bool okUsable = false;
+
+    explicit Watch(AppRig& r)
+    {
+        r.port->filter = [this, &r](std::uint8_t) {
+            SendProgressDialog& p = r.app->progress();
+            if (status.isEmpty() || status.last() != p.Label1->text())
+                status << p.Label1->text();
+            const QString step = p.lblStep->isHidden() ? QString() : p.lblStep->text();
+            if (steps.isEmpty() || steps.last() != step)
+                steps << step;
+            bar.append({step, p.ProgressBar1->value()});
+            okUsable = okUsable || p.Button1->isEnabled();
+            return true;
+        };
+    }
+};
+
+// The outcome list as the user reads it: a cross, then its steps indented.
+QStringList outcomes(const SendProgressDialog& p)
+{
+    QStringList rows;
+    for (int i = 0; i < p.tvSteps->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* cross = p.tvSteps->topLevelItem(i);
+        rows << cross->text(0) + (cross->text(1).isEmpty() ? QString() : ": " + cross->text(1));
+        for (int j = 0; j < cross->childCount(); ++j)
+            rows << "  " + cross->child(j)->text(0) + ": " + cross->child(j)->text(1);
+    }
+    return rows;
+}
+
+AppRig::Setup inLanguage(AppRig::Setup s, const QByteArray& language)
+{
+    QByteArray chosen("Language=");
+    chosen += language;
+    s.tiaoping.replace("Language=ENGLISH", chosen);
+    return s;
 }
 
 // Puts one date item into a program, as a restore from the history would.
@@ -206,6 +254,117 @@ private slots:
         QVERIFY(progress.languagePanel[1]->isVisible());
         QVERIFY(!progress.languagePanel[0]->isVisible());
         QVERIFY(progress.lblSupport[1]->text().contains(QStringLiteral("https://support.example/cross")));
+    }
+
+    // A silent cross: the send goes on for minutes. Meanwhile the window
+    // waits, says which step and attempt go out, and fills its bar over the
+    // whole send; the outcome of each step stays listed at the end.
+    void runningSendSaysWhereItStands()
+    {
+        AppRig r(setup({kLd}, true));
+        r.start();
+        ModalDriver driver;
+        Watch watch(r);
+        r.main().HourMenu->trigger();
+        const Messages& m = r.state().messages;
+        QCOMPARE(watch.status, QStringList{m.Sending});
+        QVERIFY(!watch.okUsable);
+        QVERIFY(watch.steps.contains("Cross LD010-0006\nOpening hours — attempt 3 of 5"));
+        QVERIFY(watch.steps.contains("Cross LD010-0006\nSwitch-on time — attempt 5 of 5"));
+        QList<int> bar;
+        for (const auto& [step, value] : watch.bar) {
+            bar << value;
+            if (step.contains("Opening hours"))
+                QVERIFY2(value <= 34, qPrintable(QString::number(value)));
+        }
+        QVERIFY(std::is_sorted(bar.cbegin(), bar.cend()));
+
+        SendProgressDialog& p = r.app->progress();
+        QCOMPARE(outcomes(p), QStringList({"Cross LD010-0006", "  Opening hours: no answer",
+                                           "  Switch-off time: no answer", "  Switch-on time: no answer"}));
+        QCOMPARE(p.tvSteps->topLevelItem(0)->foreground(0).color(), QColor(255, 0, 0));
+        QCOMPARE(p.Label1->text(), m.AnswerError);
+        QVERIFY(p.lblStep->isHidden());
+        QVERIFY(p.Button1->isEnabled());
+    }
+
+    // Two crosses, one out of reach: each cross's steps under its name.
+    void outcomePerCross()
+    {
+        AppRig::Setup s = setup({kLd, kLd2});
+        s.cross.serials = {kLd};
+        AppRig r(s);
+        r.start();
+        ModalDriver driver([](QDialog& d) {
+            auto* list = d.findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
+            for (int i = 0; list && i < list->count(); ++i)
+                list->item(i)->setCheckState(Qt::Checked);
+            test::confirmWindow(d);
+        });
+        Watch watch(r);
+        r.main().TimeMenu->trigger();
+        QVERIFY(watch.steps.contains("Cross LD010-0007 (2/2)\nClock"));
+        SendProgressDialog& p = r.app->progress();
+        QCOMPARE(outcomes(p),
+                 QStringList({"Cross LD010-0006", "  Clock: confirmed", "Cross LD010-0007", "  Clock: no answer"}));
+        QCOMPARE(p.tvSteps->topLevelItem(0)->foreground(0).color(), QColor(0, 128, 0));
+        QCOMPARE(p.tvSteps->topLevelItem(1)->foreground(0).color(), QColor(255, 0, 0));
+        QCOMPARE(p.Label1->text(), r.state().messages.AnswerError);
+    }
+
+    // Only the placeholder serial is enrolled: the history is written, nothing
+    // goes out, and the window says so instead of showing success.
+    void placeholderSendsNothingAndSaysSo()
+    {
+        AppRig r(setup({QStringLiteral("88888-8888")}));
+        r.start();
+        ModalDriver driver;
+        r.main().TimeMenu->trigger();
+        QCOMPARE(r.port->openCount, 0);
+        QCOMPARE(r.app->history().list().size(), 1);
+        SendProgressDialog& p = r.app->progress();
+        QVERIFY(p.isVisible());
+        QCOMPARE(p.Label1->text(), r.state().messages.NothingSent);
+        QVERIFY(p.Label1->text().startsWith("Nothing was sent"));
+        QVERIFY(!statusColour(p).contains(QStringLiteral("#008000")));
+        QVERIFY(p.Panel1->isHidden());
+        QVERIFY(p.tvSteps->isHidden());
+        QVERIFY(p.Button1->isEnabled());
+    }
+
+    // Whatever the language and the outcome, the window fits the screen and
+    // no text is cut: the long texts wrap.
+    void windowsFitTheScreen_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<bool>("unplugged");
+        for (const char* language : {"FRANCAIS", "ENGLISH", "ITALIANO", "NEDERLANDS"}) {
+            QTest::addRow("%s, silent cross", language) << QByteArray(language) << false;
+            QTest::addRow("%s, no transmitter", language) << QByteArray(language) << true;
+        }
+    }
+    void windowsFitTheScreen()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(bool, unplugged);
+        AppRig r(inLanguage(setup({kLd}, true), language));
+        if (unplugged)
+            r.port->openResult = link::TransportStatus::NotFound;
+        r.start();
+        ModalDriver driver;
+        r.main().TimeMenu->trigger();
+        QDialog& w = unplugged ? static_cast<QDialog&>(r.app->portError()) : r.app->progress();
+        QVERIFY(w.isVisible());
+        QCoreApplication::processEvents();
+        const QRect screen = w.screen()->availableGeometry();
+        QVERIFY2(w.frameGeometry().width() <= screen.width(), qPrintable(QString::number(w.frameGeometry().width())));
+        QVERIFY(w.frameGeometry().height() <= screen.height());
+        for (QLabel* l : w.findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->text().isEmpty())
+                continue;
+            QVERIFY2(l->width() <= w.width() && l->height() >= l->heightForWidth(l->width()),
+                     qPrintable(l->objectName() + ": " + l->text()));
+        }
     }
 
     void progressWindowClosesOnlyWithPermission()

@@ -15,6 +15,7 @@
 #include "settings/DateWindow.h"
 
 #include <QtTest>
+#include <algorithm>
 
 using namespace velcrest;
 using namespace velcrest::link;
@@ -28,11 +29,14 @@ const QString kLd2 = QStringLiteral("LD010-0007");
 const QString kHd = QStringLiteral("HD110-0001");
 const QDateTime kMoment(QDate(2024, 3, 3), QTime(9, 5, 7));
 
-// Every progress value shown, in order.
+// Every progress value, text, position and outcome shown, in order.
 class ProgressLog : public FakeProgress {
 public:
     QList<int> values;
     QStringList texts;
+    QList<SendPosition> positions;
+    QList<StepOutcome> outcomes;
+    int finished = 0;
     void setProgress(int p) override
     {
         FakeProgress::setProgress(p);
@@ -42,6 +46,21 @@ public:
     {
         FakeProgress::setStatusText(t, c);
         texts.append(t);
+    }
+    void positionChanged(const SendPosition& where) override { positions.append(where); }
+    void stepFinished(const StepOutcome& o) override { outcomes.append(o); }
+    void sendFinished() override { ++finished; }
+    // "hours 2/5" for each position, or "items 1/2 1/5" for the items step.
+    QStringList where() const
+    {
+        QStringList out;
+        for (const SendPosition& p : positions) {
+            QString s = sendStepName(p.step);
+            if (p.items > 0)
+                s += QStringLiteral(" %1/%2").arg(p.item).arg(p.items);
+            out << s + QStringLiteral(" %1/%2").arg(p.attempt).arg(p.attempts);
+        }
+        return out;
     }
 };
 
@@ -435,6 +454,47 @@ private slots:
         QVERIFY(!closed.progress.helpVisible);
     }
 
+    // While the send runs the window keeps its waiting text and learns each
+    // step, item and attempt; the bar covers the whole send; the outcome
+    // comes once, at the end.
+    void positionsAndOutcomesAsTheSendGoes()
+    {
+        Rig r;
+        r.port.muteAfter = serialBytes(kLd) + char(cmd::kStopTime);
+        test::fillSendBuffer(r.state, {kLd});
+        r.state.messages.Sending = QStringLiteral("wait");
+        r.state.sendKind = SendKind::OpeningHours;
+        r.state.programSelector = ProgramSelector::Normal;
+        const SendSummary s = r.sequence.SendRecord();
+        QCOMPARE(r.progress.texts, QStringList({"wait", "error"}));
+        QCOMPARE(r.progress.where(),
+                 QStringList({"hours 1/1", "hours 1/5", "stop-time 1/1", "stop-time 1/5", "stop-time 2/5",
+                              "stop-time 3/5", "stop-time 4/5", "stop-time 5/5", "start-time 1/1", "start-time 1/5",
+                              "start-time 2/5", "start-time 3/5", "start-time 4/5", "start-time 5/5"}));
+        for (const SendPosition& p : r.progress.positions)
+            QVERIFY(p.serial == kLd && p.cross == 1 && p.crosses == 1);
+        QCOMPARE(r.progress.outcomes.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(r.progress.outcomes[i].step, s.steps[i].step);
+            QCOMPARE(r.progress.outcomes[i].status, s.steps[i].status);
+        }
+        QCOMPARE(s.steps[1].status, LinkStatus::Timeout);
+        QCOMPARE(r.progress.finished, 1);
+        // A third of the bar per step, never going back.
+        QVERIFY(std::is_sorted(r.progress.values.cbegin(), r.progress.values.cend()));
+        QCOMPARE(r.progress.values.mid(0, 2), QList<int>({0, 0}));
+        QVERIFY(r.progress.values.contains(33));
+        QCOMPARE(r.progress.values.last(), 100);
+
+        // The items step names its item.
+        Rig items;
+        items.program(ProgramSelector::Normal, {test::plainItem(kTypeDate), test::plainItem(kTypeTime)});
+        test::fillSendBuffer(items.state, {kLd});
+        QVERIFY(items.sequence.SendRecord().allOk());
+        QVERIFY(items.progress.where().contains(QStringLiteral("items 2/2 1/5")));
+        QCOMPARE(items.progress.texts.last(), QStringLiteral("ok"));
+    }
+
     void missingPictureFailsTheItemsOnly()
     {
         VirtualCross::Options o;
@@ -569,9 +629,13 @@ private slots:
         r.state.sendingRefused = true;
         const int opened = r.port.openCount;
         r.state.sendKind = SendKind::Clock;
+        r.state.messages.NothingSent = QStringLiteral("nothing");
         const SendSummary refused = r.sequence.SendRecord();
         QVERIFY(refused.refused);
         QCOMPARE(r.port.openCount, opened);
+        // Nothing went out: not the success text.
+        QCOMPARE(r.progress.text, QStringLiteral("nothing"));
+        QCOMPARE(r.progress.colour, ProgressReporter::kFailureColour);
         QCOMPARE(store.read(history.lastEntry()).kind, int(HistoryStore::Clock));
         QCOMPARE(r.state.sendKind, SendKind::FullProgram);
 
