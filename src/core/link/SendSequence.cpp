@@ -300,12 +300,12 @@ SendSummary SendSequence::SendRecord()
 
     // The window ends on the outcome of the whole send: a failed step stays
     // visible though later ones went through, a port that never opened is
-    // said as such, and a send that reached no cross is not called a success.
+    // said as such, and a send addressed to no cross is not called a success.
     if (progress) {
         const auto failed = [](const StepOutcome& s) { return !s.ok() && s.step != SendStep::History; };
-        const bool reachedCross = std::any_of(summary.steps.cbegin(), summary.steps.cend(),
-                                              [](const StepOutcome& s) { return !s.serial.isEmpty(); });
-        if (summary.refused || !reachedCross) {
+        const bool addressedCross = std::any_of(summary.steps.cbegin(), summary.steps.cend(),
+                                                [](const StepOutcome& s) { return !s.serial.isEmpty(); });
+        if (summary.refused || !addressedCross) {
             progress->setProgress(0);
             progress->setStatusText(m_state.messages.NothingSent, ProgressReporter::kFailureColour);
             progress->setHelpPanelVisible(false);
