@@ -4,6 +4,7 @@
 #include "config/ProgramFolder.h"
 #include "config/Tiaoping.h"
 #include "crosses/HelpPanels.h"
+#include "i18n/Messages.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -13,18 +14,18 @@
 namespace velcrest {
 
 namespace {
-QWidget* panel(QWidget* parent, const char* name, const QString& line1, const QString& line2, const QString& word,
-               PortErrorDialog* owner)
+// The driver installation's link, in the language of the FAQ document it opens.
+QWidget* panel(QWidget* parent, const char* name, const QString& line, const QString& word, PortErrorDialog* owner)
 {
     auto* p = new QWidget(parent);
     p->setObjectName(QLatin1String(name));
     auto* layout = new QVBoxLayout(p);
     layout->setContentsMargins(0, 0, 0, 0);
-    QString second = line2.toHtmlEscaped();
-    const qsizetype at = second.indexOf(word);
+    QString html = line.toHtmlEscaped();
+    const qsizetype at = html.indexOf(word);
     if (at >= 0)
-        second.replace(at, word.size(), QStringLiteral("<a href=\"faq\">%1</a>").arg(word));
-    auto* text = new QLabel(line1.toHtmlEscaped() + QStringLiteral("<br>") + second, p);
+        html.replace(at, word.size(), QStringLiteral("<a href=\"faq\">%1</a>").arg(word));
+    auto* text = new QLabel(html, p);
     text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
     QObject::connect(text, &QLabel::linkActivated, owner, &PortErrorDialog::faqRequested);
@@ -33,7 +34,8 @@ QWidget* panel(QWidget* parent, const char* name, const QString& line1, const QS
 }
 } // namespace
 
-PortErrorDialog::PortErrorDialog(const ProgramFolder& folder, QWidget* parent) : QDialog(parent), m_folder(folder)
+PortErrorDialog::PortErrorDialog(const ProgramFolder& folder, const Messages& messages, QWidget* parent)
+    : QDialog(parent), m_folder(folder), m_messages(messages)
 {
     setObjectName(QStringLiteral("frmPortErr"));
     setWindowTitle(QStringLiteral("Port"));
@@ -41,21 +43,28 @@ PortErrorDialog::PortErrorDialog(const ProgramFolder& folder, QWidget* parent) :
     // Room for the wrapped help text and the device path.
     setMinimumWidth(420);
     auto* layout = new QVBoxLayout(this);
+    lblNotFound = new QLabel(this);
+    lblNotFound->setObjectName(QStringLiteral("lblNotFound"));
+    lblNotFound->setWordWrap(true);
+    lblNotFound->setTextFormat(Qt::PlainText);
+    layout->addWidget(lblNotFound);
+    lblDriver = new QLabel(this);
+    lblDriver->setObjectName(QStringLiteral("lblDriver"));
+    lblDriver->setWordWrap(true);
+    lblDriver->setTextFormat(Qt::PlainText);
+    layout->addWidget(lblDriver);
     auto* const faq = this;
-    pnlFrench = panel(
-        this, "pnlFrench", QStringLiteral("Le pilote (ou driver) de l'émetteur n'a pas été installé correctement. "),
-        QStringLiteral("Cliquez ici pour ouvrir la procédure d'installation du pilote"), QStringLiteral("ici"), faq);
-    pnlEnglish = panel(this, "pnlEnglish",
-                       QStringLiteral("The pilot (or driver) of the transmitter has not been installed correctly. "),
-                       QStringLiteral("Click here to open the procedure for installing the driver."),
-                       QStringLiteral("here"), faq);
-    pnlDutch = panel(
-        this, "pnlDutch", QStringLiteral("De piloot (of bestuurder) van de zender is niet correct geïnstalleerd. "),
-        QStringLiteral("Klik hier om de driver installatie procedure te openen"), QStringLiteral("hier"), faq);
-    pnlItalian = panel(
-        this, "pnlItalian",
-        QStringLiteral("Il pilota o driver dell'emettitore di segnale non è stato installato correttamente. "),
-        QStringLiteral("Cliccate qui per aprire la procedura di installazione del driver"), QStringLiteral("qui"), faq);
+    pnlFrench =
+        panel(this, "pnlFrench", QStringLiteral("Cliquez ici pour ouvrir la procédure d'installation du pilote"),
+              QStringLiteral("ici"), faq);
+    pnlEnglish =
+        panel(this, "pnlEnglish", QStringLiteral("Click here to open the procedure for installing the driver."),
+              QStringLiteral("here"), faq);
+    pnlDutch = panel(this, "pnlDutch", QStringLiteral("Klik hier om de driver installatie procedure te openen"),
+                     QStringLiteral("hier"), faq);
+    pnlItalian =
+        panel(this, "pnlItalian", QStringLiteral("Cliccate qui per aprire la procedura di installazione del driver"),
+              QStringLiteral("qui"), faq);
     for (QWidget* p : {pnlFrench, pnlEnglish, pnlDutch, pnlItalian}) {
         layout->addWidget(p);
         p->hide();
@@ -78,6 +87,9 @@ void PortErrorDialog::showEvent(QShowEvent* e)
 
 void PortErrorDialog::FormShow()
 {
+    lblNotFound->setText(m_messages.TransmitterNotFound);
+    lblDriver->setText(m_messages.TransmitterDriver);
+    lblDevice->setText(m_messages.TransmitterPort.isEmpty() ? m_device : m_messages.TransmitterPort.arg(m_device));
     // A language without a panel gets the English one rather than an empty window.
     int index = helppanels::languageIndex(tiaoping::read(IniFile(m_folder.tiaopingIni()), tiaoping::kLanguage));
     if (index < 0)
@@ -92,8 +104,10 @@ void PortErrorDialog::FormShow()
 
 void PortErrorDialog::portOpenFailed(const QString& device, const QString& reason)
 {
-    const QString tried = device.isEmpty() ? QStringLiteral("—") : device;
-    lblDevice->setText(reason.isEmpty() ? tried : tried + QStringLiteral(": ") + reason);
+    // The system's own words are for whoever looks after the computer.
+    m_device = device.isEmpty() ? QStringLiteral("—") : device;
+    lblDevice->setToolTip(reason);
+    FormShow();
     // Under a modal window (enrolment, port settings) a plain window could not
     // be clicked until that one closed: it must be modal itself then.
     if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != this) {

@@ -10,24 +10,28 @@ class QWidget;
 namespace velcrest {
 
 class ProgramFolder;
+struct Messages;
 
-// Shown when the port cannot be opened: the driver is the usual cause, and
-// the FAQ document explains how to install it.
+// Shown when the port cannot be opened: the transmitter was not found, what to
+// check, and, should it be plugged in, the FAQ document's driver installation.
 // Form `TfrmPortErr` (object name `frmPortErr`).
 class PortErrorDialog : public QDialog, public link::LinkReporter {
     Q_OBJECT
 public:
-    // The help follows the language stored in tiaoping.ini at each showing.
-    explicit PortErrorDialog(const ProgramFolder& folder, QWidget* parent = nullptr);
+    // The texts follow the current language, the driver link the language
+    // stored in tiaoping.ini, at each showing.
+    PortErrorDialog(const ProgramFolder& folder, const Messages& messages, QWidget* parent = nullptr);
 
     void FormShow();
     void portOpenFailed(const QString& device, const QString& reason) override;
 
+    QLabel* lblNotFound; // not found, and what to check
+    QLabel* lblDriver;   // the driver, should the transmitter be plugged in
     QWidget* pnlFrench;
     QWidget* pnlEnglish;
     QWidget* pnlDutch;
     QWidget* pnlItalian;
-    QLabel* lblDevice; // what was tried and why it failed
+    QLabel* lblDevice; // the port tried; the system's reason as its tool tip
 
 signals:
     // The link in the help text: the FAQ action of the menu.
@@ -38,6 +42,8 @@ protected:
 
 private:
     const ProgramFolder& m_folder;
+    const Messages& m_messages;
+    QString m_device;
 };
 
 } // namespace velcrest

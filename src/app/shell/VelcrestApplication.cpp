@@ -78,12 +78,14 @@ const char* const kTranslationOrder[] = {
 
 const QString kCorrupted = QStringLiteral("Registration information has been corrupted, please try again! ");
 
-// The port error window, made when a port first fails to open.
+// The port error window, made when a port first fails to open. It replaces
+// the progress window: one window says what is wrong and what to check.
 class PortErrors : public link::LinkReporter {
 public:
     explicit PortErrors(VelcrestApplication& app) : m_app(app) {}
     void portOpenFailed(const QString& device, const QString& reason) override
     {
+        m_app.progress().hide();
         m_app.portError().portOpenFailed(device, reason);
     }
 
@@ -571,7 +573,7 @@ PictureViewer& VelcrestApplication::pictureViewer()
 PortErrorDialog& VelcrestApplication::portError()
 {
     return window(m_portError, [this] {
-        auto* w = new PortErrorDialog(m_state.folder, m_main.get());
+        auto* w = new PortErrorDialog(m_state.folder, m_state.messages, m_main.get());
         connect(w, &PortErrorDialog::faqRequested, this, &VelcrestApplication::openFaq);
         return w;
     });

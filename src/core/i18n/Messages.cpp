@@ -74,6 +74,9 @@ const Messages::Entry Messages::kEntries[] = {
     VELCREST_MSG("NewMessage", StepNoTransmitter),
     VELCREST_MSG("NewMessage", StepTransmitterLost),
     VELCREST_MSG("NewMessage", NothingSent),
+    VELCREST_MSG("NewMessage", TransmitterNotFound),
+    VELCREST_MSG("NewMessage", TransmitterDriver),
+    VELCREST_MSG("NewMessage", TransmitterPort),
 };
 #undef VELCREST_MSG
 const int Messages::kEntryCount = int(sizeof(kEntries) / sizeof(kEntries[0]));

@@ -25,11 +25,12 @@ struct Messages {
     // [NewMessage], our own: opening a program, closing with one unsaved, an
     // item without text, a text cut to what the crosses show.
     QString ProgramUnreadable, ProgramTooManyItems, ProgramTooManyAnimations, AskSaveOnClose, EmptyText, TextCut;
-    // [NewMessage], our own: where a send stands and how each step ended, and a
-    // send that reached no cross.
+    // [NewMessage], our own: where a send stands and how each step ended, a
+    // send that reached no cross, and the window of a transmitter not found.
     QString SendCross, SendAttempt, SendItem, SendStepMaster, SendStepClock, SendStepBrightness, SendStepHours,
         SendStepPeriods, SendStepStopTime, SendStepStartTime, SendStepItems, SendStepStartDisplay, StepConfirmed,
-        StepSent, StepNoAnswer, StepFailed, StepNoTransmitter, StepTransmitterLost, NothingSent;
+        StepSent, StepNoAnswer, StepFailed, StepNoTransmitter, StepTransmitterLost, NothingSent, TransmitterNotFound,
+        TransmitterDriver, TransmitterPort;
 
     struct Entry {
         const char* section;

@@ -151,15 +151,21 @@ QList<PlannedStep> plan(SendKind kind, const QStringList& targets, bool normal)
 // The link's reports while a send runs. Each exchange's bar fills its step's
 // share of the whole send, so the bar reaches its end with the last step;
 // each step's green or red waits for the end of the send (meanwhile the
-// window keeps its waiting text and lists each step's outcome).
-class SequenceReports : public ProgressReporter {
+// window keeps its waiting text and lists each step's outcome); a port that
+// cannot be opened is told once, not once per step.
+class SequenceReports : public ProgressReporter, public LinkReporter {
 public:
     SequenceReports(SignLink& link, int totalWeight)
-        : m_link(link), m_progress(link.progressReporter()), m_total(qMax(1, totalWeight))
+        : m_link(link), m_progress(link.progressReporter()), m_ports(link.linkReporter()), m_total(qMax(1, totalWeight))
     {
         m_link.setProgressReporter(this);
+        m_link.setLinkReporter(this);
     }
-    ~SequenceReports() override { m_link.setProgressReporter(m_progress); }
+    ~SequenceReports() override
+    {
+        m_link.setProgressReporter(m_progress);
+        m_link.setLinkReporter(m_ports);
+    }
     SequenceReports(const SequenceReports&) = delete;
     SequenceReports& operator=(const SequenceReports&) = delete;
 
@@ -189,12 +195,22 @@ public:
             m_progress->stepFinished(outcome);
     }
 
+    void portOpenFailed(const QString& device, const QString& reason) override
+    {
+        if (m_portTold || !m_ports)
+            return;
+        m_portTold = true;
+        m_ports->portOpenFailed(device, reason);
+    }
+
 private:
     SignLink& m_link;
     ProgressReporter* m_progress;
+    LinkReporter* m_ports;
     int m_total;
     int m_done = 0;
     int m_weight = 1;
+    bool m_portTold = false;
 };
 
 } // namespace
@@ -284,12 +300,12 @@ SendSummary SendSequence::SendRecord()
 
     // The window ends on the outcome of the whole send: a failed step stays
     // visible though later ones went through, a port that never opened is
-    // said as such, and a send that reached no cross is not called a success.
+    // said as such, and a send addressed to no cross is not called a success.
     if (progress) {
         const auto failed = [](const StepOutcome& s) { return !s.ok() && s.step != SendStep::History; };
-        const bool reachedCross = std::any_of(summary.steps.cbegin(), summary.steps.cend(),
-                                              [](const StepOutcome& s) { return !s.serial.isEmpty(); });
-        if (summary.refused || !reachedCross) {
+        const bool addressedCross = std::any_of(summary.steps.cbegin(), summary.steps.cend(),
+                                                [](const StepOutcome& s) { return !s.serial.isEmpty(); });
+        if (summary.refused || !addressedCross) {
             progress->setProgress(0);
             progress->setStatusText(m_state.messages.NothingSent, ProgressReporter::kFailureColour);
             progress->setHelpPanelVisible(false);

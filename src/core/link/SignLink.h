@@ -74,6 +74,7 @@ public:
     void setProgressReporter(ProgressReporter* reporter) { m_progress = reporter; }
     ProgressReporter* progressReporter() const { return m_progress; }
     void setLinkReporter(LinkReporter* reporter) { m_linkReporter = reporter; }
+    LinkReporter* linkReporter() const { return m_linkReporter; }
     // The manual-port option, and tiaoping.ini [system] PortPath.
     void setManualPort(bool manual) { m_manualPort = manual; }
     bool manualPort() const { return m_manualPort; }

@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(r.cross().temperatureCorrection, 0);
     }
 
-    // A port that cannot be opened: the port's own message in red, and the port help window.
+    // A port that cannot be opened: the port help window alone, the progress window gone.
     void portSettingsWithoutPort()
     {
         AppRig r;
@@ -325,6 +325,7 @@ private slots:
         QCOMPARE(progress.Label1->text(), r.state().messages.portopenError);
         QVERIFY(progress.Label1->styleSheet().contains("#ff0000"));
         QVERIFY(progress.Button1->isEnabled());
+        QVERIFY(!progress.isVisible());
         QVERIFY(r.app->portError().isVisible());
         QVERIFY(r.app->portError().lblDevice->text().contains("vcross"));
     }
@@ -426,6 +427,8 @@ private slots:
         QVERIFY(portErr.isVisible());
         QVERIFY(!portErr.pnlItalian->isHidden() && portErr.pnlFrench->isHidden());
         QVERIFY(portErr.lblDevice->text().contains("/dev/velcrest-none"));
+        // The system's own words are not the user's language.
+        QVERIFY(!portErr.lblDevice->text().contains("No such file"));
         QLabel* text = portErr.pnlItalian->findChild<QLabel*>();
         QVERIFY(text->text().contains("<a href=\"faq\">qui</a>"));
         emit text->linkActivated("faq");

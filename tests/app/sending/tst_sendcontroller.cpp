@@ -332,6 +332,25 @@ private slots:
         QVERIFY(p.Button1->isEnabled());
     }
 
+    // No transmitter: one window, in the user's language, instead of the progress window.
+    void unpluggedTransmitterGivesOneWindow()
+    {
+        AppRig r(inLanguage(setup(), "FRANCAIS"));
+        r.port->openResult = link::TransportStatus::NotFound;
+        r.start();
+        ModalDriver driver;
+        r.main().HourMenu->trigger();
+        QCOMPARE(r.port->openCount, 0);
+        PortErrorDialog& w = r.app->portError();
+        QVERIFY(w.isVisible());
+        QVERIFY(!r.app->progress().isVisible());
+        QCOMPARE(w.windowTitle(), QString("Émetteur introuvable"));
+        QVERIFY(w.lblNotFound->text().startsWith("L'émetteur est introuvable. Vérifiez qu'il est branché"));
+        QVERIFY(!w.pnlFrench->isHidden() && w.pnlEnglish->isHidden());
+        QCOMPARE(w.lblDevice->text(), QString("Port essayé : vcross"));
+        QVERIFY(r.state().progressClosePermission);
+    }
+
     // Whatever the language and the outcome, the window fits the screen and
     // no text is cut: the long texts wrap.
     void windowsFitTheScreen_data()

@@ -495,6 +495,25 @@ private slots:
         QCOMPARE(items.progress.texts.last(), QStringLiteral("ok"));
     }
 
+    // Every step of a send to a missing port tries it, but it is told once.
+    void missingPortIsToldOnce()
+    {
+        Rig r;
+        r.port.openResult = TransportStatus::NotFound;
+        r.state.messages.portopenError = QStringLiteral("no port");
+        r.program(ProgramSelector::Normal, {test::plainItem(kTypeDate)});
+        test::fillSendBuffer(r.state, {kLd, kLd2});
+        const SendSummary s = r.sequence.SendRecord();
+        QCOMPARE(s.steps.size(), 2 + 2 * 6 + 1);
+        for (const StepOutcome& o : s.steps)
+            QCOMPARE(o.status, LinkStatus::NoPort);
+        QCOMPARE(r.portErrors.failedDevices.size(), 1);
+        QCOMPARE(r.progress.text, QStringLiteral("no port"));
+        // The link reports to the program's own reporters again afterwards.
+        QCOMPARE(r.link.progressReporter(), &r.progress);
+        QCOMPARE(r.link.linkReporter(), &r.portErrors);
+    }
+
     void missingPictureFailsTheItemsOnly()
     {
         VirtualCross::Options o;
