@@ -5,7 +5,8 @@ include(GNUInstallDirs)
 install(TARGETS velcrest velcrest-cross velcrest-send velcrest-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velcrest/data)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/FAQ DESTINATION ${CMAKE_INSTALL_DATADIR}/velcrest/data)
-install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/Guide DESTINATION ${CMAKE_INSTALL_DATADIR}/velcrest/data)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/Guide DESTINATION ${CMAKE_INSTALL_DATADIR}/velcrest/data
+        PATTERN "*.stamp" EXCLUDE)
 install(FILES ${CMAKE_BINARY_DIR}/assets/velcrest.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/velcrest.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
