@@ -25,19 +25,23 @@ namespace {
 // Tells the user when the history could not be written; the send goes on.
 class HistoryObserver : public link::SendObserver {
 public:
-    HistoryObserver(Prompts& prompts, QWidget* owner, const QString& title)
-        : m_prompts(prompts), m_owner(owner), m_title(title)
+    HistoryObserver(Prompts& prompts, QWidget* owner, const Messages& messages)
+        : m_prompts(prompts), m_owner(owner), m_messages(messages)
     {}
     void stepFinished(const link::StepOutcome& o) override
     {
-        if (o.step == link::SendStep::History && !o.ok())
-            m_prompts.warn(m_owner, m_title, o.detail);
+        // The database's own words mean nothing to a pharmacist; they go to the log.
+        if (o.step == link::SendStep::History && !o.ok()) {
+            qWarning("history not recorded: %s", qPrintable(o.detail));
+            m_prompts.warn(m_owner, m_messages.SystemMSG,
+                           m_messages.HistoryNotRecorded.isEmpty() ? o.detail : m_messages.HistoryNotRecorded);
+        }
     }
 
 private:
     Prompts& m_prompts;
     QWidget* m_owner;
-    QString m_title;
+    const Messages& m_messages;
 };
 } // namespace
 
@@ -195,7 +199,7 @@ void SendController::runSend(bool okEnabled)
 {
     m_windows.progress.begin(m_windows.progress.waitingText(), okEnabled);
     m_history.setNames(historyNames());
-    HistoryObserver observer(m_prompts, &m_windows.main, m_state.messages.SystemMSG);
+    HistoryObserver observer(m_prompts, &m_windows.main, m_state.messages);
     m_sequence->setObserver(&observer);
     m_sequence->setMaster(m_masterSerial);
     m_summary = m_sequence->SendRecord();

@@ -1,5 +1,7 @@
 #include "sending/SendProgressDialog.h"
 
+#include "shell/Shell.h"
+
 #include "config/IniFile.h"
 #include "config/Tiaoping.h"
 #include "state/AppState.h"
@@ -161,9 +163,9 @@ void SendProgressDialog::FormShow()
             break;
         }
     }
-    const QString link = tiaoping::read(ini, tiaoping::kSupportLink);
+    const shell::SupportLink link = shell::supportLink(m_state.folder);
     for (QLabel* l : lblSupport) {
-        l->setText(link.isEmpty() ? QString() : QStringLiteral("<a href=\"%1\">%1</a>").arg(link.toHtmlEscaped()));
+        l->setText(link.html());
         l->setVisible(!link.isEmpty());
     }
     fitHeight();
@@ -282,6 +284,9 @@ QString SendProgressDialog::outcomeText(const link::StepOutcome& o) const
     case link::LinkStatus::Io:
         return m.StepTransmitterLost;
     case link::LinkStatus::Protocol:
+        if (o.refusedPicture > 0 && !m.StepPictureRefused.isEmpty())
+            return m.StepPictureRefused.arg(o.refusedPicture);
+        break;
     case link::LinkStatus::Cancelled:
         break;
     }

@@ -77,6 +77,8 @@ const Messages::Entry Messages::kEntries[] = {
     VELCREST_MSG("NewMessage", TransmitterNotFound),
     VELCREST_MSG("NewMessage", TransmitterDriver),
     VELCREST_MSG("NewMessage", TransmitterPort),
+    VELCREST_MSG("NewMessage", StepPictureRefused),
+    VELCREST_MSG("NewMessage", HistoryNotRecorded),
 };
 #undef VELCREST_MSG
 const int Messages::kEntryCount = int(sizeof(kEntries) / sizeof(kEntries[0]));

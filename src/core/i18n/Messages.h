@@ -30,7 +30,7 @@ struct Messages {
     QString SendCross, SendAttempt, SendItem, SendStepMaster, SendStepClock, SendStepBrightness, SendStepHours,
         SendStepPeriods, SendStepStopTime, SendStepStartTime, SendStepItems, SendStepStartDisplay, StepConfirmed,
         StepSent, StepNoAnswer, StepFailed, StepNoTransmitter, StepTransmitterLost, NothingSent, TransmitterNotFound,
-        TransmitterDriver, TransmitterPort;
+        TransmitterDriver, TransmitterPort, StepPictureRefused, HistoryNotRecorded;
 
     struct Entry {
         const char* section;

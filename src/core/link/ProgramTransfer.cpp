@@ -207,8 +207,11 @@ ProgramTransfer::Result ProgramTransfer::items(const QString& serial)
         }
 
         const BitmapResult pic = loadItemBitmap(itemPicturePath(d.dirstr, panel), chunkLength);
-        if (!pic.ok())
-            return fail(LinkStatus::Protocol, QStringLiteral("item %1: %2").arg(slot + 1).arg(pic.detail));
+        if (!pic.ok()) {
+            Result refused = fail(LinkStatus::Protocol, QStringLiteral("item %1: %2").arg(slot + 1).arg(pic.detail));
+            refused.refusedPicture = slot + 1;
+            return refused;
+        }
         const int n = pic.bitmap.chunkCount;
         f.entryEffect = mappedEntryEffect(d.inmodeint);
         f.exitEffect = f.entryEffect;

@@ -38,6 +38,7 @@ public:
         LinkStatus status = LinkStatus::Ok;
         QString detail; // technical, for the command line
         int framesSent = 0;
+        int refusedPicture = 0; // the item (from 1) whose picture could not be sent
         bool ok() const { return status == LinkStatus::Ok; }
     };
 

@@ -74,9 +74,9 @@ QByteArray SendSequence::brightnessPayload(const QString& serial, const QString&
 }
 
 void SendSequence::note(SendSummary& summary, const QString& serial, SendStep step, LinkStatus status,
-                        const QString& detail)
+                        const QString& detail, int refusedPicture)
 {
-    StepOutcome o{serial, step, status, detail};
+    StepOutcome o{serial, step, status, detail, refusedPicture};
     summary.steps.append(o);
     if (m_observer)
         m_observer->stepFinished(o);
@@ -107,7 +107,7 @@ void SendSequence::sendTransfer(SendSummary& summary, const SendPosition& where,
     ProgramTransfer transfer(m_link, m_state);
     transfer.setPosition(where);
     const ProgramTransfer::Result r = transfer.run(mode, data, where.serial);
-    note(summary, where.serial, where.step, r.status, r.detail);
+    note(summary, where.serial, where.step, r.status, r.detail, r.refusedPicture);
 }
 
 namespace {

@@ -59,8 +59,8 @@ public:
     static QByteArray brightnessPayload(const QString& serial, const QString& brightness);
 
 private:
-    void note(SendSummary& summary, const QString& serial, SendStep step, LinkStatus status,
-              const QString& detail = {});
+    void note(SendSummary& summary, const QString& serial, SendStep step, LinkStatus status, const QString& detail = {},
+              int refusedPicture = 0);
     void sendClock(SendSummary& summary, const QString& serial);
     void sendBrightness(SendSummary& summary, const QString& serial);
     void sendTransfer(SendSummary& summary, const SendPosition& where, int mode, const QString& data);

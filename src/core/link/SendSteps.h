@@ -15,7 +15,8 @@ struct StepOutcome {
     QString serial; // empty for steps that address no cross
     SendStep step = SendStep::Master;
     LinkStatus status = LinkStatus::Ok;
-    QString detail; // technical
+    QString detail;         // technical
+    int refusedPicture = 0; // the item (from 1) whose picture could not be sent
     bool ok() const { return status == LinkStatus::Ok; }
 };
 

@@ -2,14 +2,18 @@
 // in-process cross: the settings windows, the questions, the progress window.
 #include "AppRig.h"
 #include "SendFixtures.h"
+#include "compose/ItemEditor.h"
 #include "compose/ProgramLists.h"
 #include "crosses/PortErrorDialog.h"
 #include "history/HistoryStore.h"
+#include "render/LedBitmap.h"
 #include "sending/SendProgressDialog.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -310,6 +314,33 @@ private slots:
         QCOMPARE(p.tvSteps->topLevelItem(0)->foreground(0).color(), QColor(0, 128, 0));
         QCOMPARE(p.tvSteps->topLevelItem(1)->foreground(0).color(), QColor(255, 0, 0));
         QCOMPARE(p.Label1->text(), r.state().messages.AnswerError);
+    }
+
+    // A text whose picture is gone: the outcome names the item and what to do,
+    // and a history that cannot be written is said in the user's words.
+    void refusedPictureAndUnrecordedHistoryAreSaid()
+    {
+        AppRig r(setup());
+        r.dir.write("history.db", QByteArray(2048, 'x'));
+        r.start();
+        r.prompts.told.clear();
+        r.main().btn11->click(); // the open dialog is cancelled
+        ItemEditor* ed = r.main().itemEditor;
+        ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
+        QTest::keyClicks(ed->Memo2, QStringLiteral("Garde"));
+        ed->OK->click();
+        const QString base = r.state().programs[0].items[0].dirstr;
+        for (PanelType panel : kRenderOrder)
+            QFile::remove(bitmapSetPath(base, panel));
+        r.prompts.answers = {false, true}; // not saved; sent
+        {
+            ModalDriver driver;
+            r.main().programLists->button6->click();
+        }
+        SendProgressDialog& p = r.app->progress();
+        QVERIFY(outcomes(p).contains("  " + r.state().messages.SendStepItems + ": " +
+                                     r.state().messages.StepPictureRefused.arg(1)));
+        QVERIFY(r.prompts.told.contains(r.state().messages.HistoryNotRecorded));
     }
 
     // Only the placeholder serial is enrolled: the history is written, nothing
