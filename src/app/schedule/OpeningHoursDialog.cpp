@@ -310,8 +310,8 @@ bool OpeningHoursDialog::eventFilter(QObject* watched, QEvent* e)
         return !isNavigationKey(static_cast<QKeyEvent*>(e)->key());
     case QEvent::KeyRelease:
         // Tab's own release reaches the field it moved to: moving on again
-        // from there would skip a field.
-        if (isNavigationKey(static_cast<QKeyEvent*>(e)->key()))
+        // from there would skip a field. (Enter, which closes a list, moves on.)
+        if (const int key = static_cast<QKeyEvent*>(e)->key(); key == Qt::Key_Tab || key == Qt::Key_Backtab)
             return true;
         if (const int n = fieldIndex(field); n && field->text().size() == 2) {
             // Along the day: first period, then second; the day ends there.
