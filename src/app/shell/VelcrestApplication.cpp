@@ -130,18 +130,21 @@ public:
     void begin() override
     {
         m_state.progressClosePermission = false;
-        m_app.progress().begin(SendProgressDialog::kWaiting, false);
+        m_app.progress().begin(m_app.progress().waitingText(), false);
     }
 
     QString sendMasterFrame(const QString& cross, const QByteArray& payload) override
     {
         // Each cross's result is what the window shows after its own frame.
         SendProgressDialog& p = m_app.progress();
-        p.setStatusText(SendProgressDialog::kWaiting, link::ProgressReporter::kSuccessColour);
+        // In the user's language: the waiting text is how the window tells a
+        // frame still out from one the link has already said something about.
+        const QString waiting = p.waitingText();
+        p.setStatusText(waiting, link::ProgressReporter::kSuccessColour);
         const link::LinkStatus status = m_link.sendFramedAA(
             link::addressedPayload(cross, std::uint8_t(payload.at(0)), payload.mid(1), false), true);
         const QString shown = p.Label1->text();
-        if (!shown.isEmpty() && shown != SendProgressDialog::kWaiting)
+        if (!shown.isEmpty() && shown != waiting)
             return shown;
         switch (status) {
         case link::LinkStatus::Ok:
