@@ -432,7 +432,7 @@ void ItemEditor::kindButtonClick(TLedProgram kind)
 
     switch (kind) {
     case TLedProgram::mbAnimination: {
-        const QStringList names = m_chooser.animationNames();
+        const QStringList& names = m_state.animationNames;
         lst1->clear();
         lst1->addItems(names);
         cbb2->clear();

@@ -1,7 +1,5 @@
 #include "compose/ItemKindChooser.h"
 
-#include "config/IniFile.h"
-#include "config/Tiaoping.h"
 #include "preview/PreviewClock.h"
 #include "program/ItemModel.h"
 #include "state/AppState.h"
@@ -61,14 +59,6 @@ ItemKindChooser::ItemKindChooser(AppState& state, const PreviewClock& time, QWid
     connect(ComboBox1, &QComboBox::activated, this, &ItemKindChooser::ComboBox1Change);
     connect(ComboBox2, &QComboBox::activated, this, [this] { Button1->setEnabled(true); });
     connect(Button1, &QPushButton::clicked, this, &ItemKindChooser::Button1Click);
-}
-
-QStringList ItemKindChooser::animationNames() const
-{
-    QStringList names;
-    for (int i = 0; i < ComboBox2->count(); ++i)
-        names << ComboBox2->itemText(i);
-    return names;
 }
 
 void ItemKindChooser::setAnimationNames(const QStringList& names)

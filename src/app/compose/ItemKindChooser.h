@@ -33,7 +33,6 @@ public:
     void ComboBox1Change();
     bool Button1Click();
 
-    QStringList animationNames() const;
     void setAnimationNames(const QStringList& names);
 
     QLabel* Label1; // "Choisir info"

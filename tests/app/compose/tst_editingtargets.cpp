@@ -161,7 +161,7 @@ private slots:
     // the animation chooser alike; another language renames them all.
     void oneListOfAnimationNames()
     {
-        AppRig::Setup s = setup({"LD010-0006"}, "FRANCAIS");
+        AppRig::Setup s;
         s.tiaoping = "[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=FRANCAIS\n"
                      "[AnimationList]\nSpecilList=1,2\nLDList=3,14\nGBList=3,14\n"
                      "[Animination]\ntotal=4\nAnimation1=1\nAnimation2=1\nAnimation3=1\nAnimation14=1\n";

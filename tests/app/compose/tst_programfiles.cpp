@@ -19,13 +19,6 @@ using velcrest::test::ModalDriver;
 
 namespace {
 
-AppRig::Setup setup()
-{
-    AppRig::Setup s;
-    s.tiaoping = "[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=ENGLISH\n";
-    return s;
-}
-
 // Monday 08:30-12:30 / 14:00-19:00, switched off 20:00 to 08:00 (or the defaults).
 OpeningHours storeHours(AppRig& r, bool pharmacyHours)
 {
@@ -81,7 +74,7 @@ private slots:
     void aStoredProgramCarriesItsSchedule()
     {
         QFETCH(ProgramSelector, selector);
-        AppRig r(setup());
+        AppRig r;
         r.start();
         const bool standby = isStandby(selector);
         const OpeningHours hours = storeHours(r, true);
@@ -129,7 +122,7 @@ private slots:
     // A program saved from the send's question is listed by the open dialog.
     void theSendsSaveAddsTheExtension()
     {
-        AppRig r(setup());
+        AppRig r;
         r.start();
         composeDateItem(r, ProgramSelector::Normal);
         const QString typed = r.dir.file("Data1/HD/sent");
@@ -143,7 +136,7 @@ private slots:
 
     void aFailedSaveKeepsTheProgram()
     {
-        AppRig r(setup());
+        AppRig r;
         r.start();
         composeDateItem(r, ProgramSelector::Normal);
         // A folder that cannot be made: its parent is a file.
@@ -163,7 +156,7 @@ private slots:
     // Closing with a program composed and never kept asks once; a kept one closes quietly.
     void closingAsksToSaveWhatWouldBeLost()
     {
-        AppRig r(setup());
+        AppRig r;
         r.start();
         composeDateItem(r, ProgramSelector::Normal);
         const QString name = r.dir.file("Data1/HD/closing");
@@ -189,7 +182,7 @@ private slots:
     // Tables that do not fit or cannot be read are refused with a message; the program stays.
     void refusedTablesSayWhy()
     {
-        AppRig r(setup());
+        AppRig r;
         r.start();
         composeDateItem(r, ProgramSelector::Standby);
         ProgramSlots big;
