@@ -689,6 +689,8 @@ QList<QWidget*> VelcrestApplication::allWindows()
 void VelcrestApplication::translateAll(const QString& language)
 {
     m_language = std::make_unique<IniFile>(loadLanguage(m_state.folder, language));
+    // The language file just read names the animations too.
+    animation::loadNames(m_state, *m_language, language);
     installQtTranslations(languageExtras(language).locale);
     // Windows made before the choice follow it too (calendars' month and day names).
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -735,7 +737,6 @@ void VelcrestApplication::FormShow()
                                 m_state.messages.FileWriteError.arg(m_state.folder.file(QStringLiteral("1.bmp"))));
     AppearanceDialog::applySkin(s.skin);
     m_main->lbl4->setText(s.caption);
-    animation::loadNames(m_state);
     QApplication::setApplicationDisplayName(s.caption);
     translateAll(m_state.language);
     if (!s.animationTableError.isEmpty())

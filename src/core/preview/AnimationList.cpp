@@ -106,10 +106,13 @@ void GetAnimationList(AppState& state, int family, bool fp)
 
 void loadNames(AppState& state)
 {
-    const IniFile ini(state.folder.tiaopingIni());
-    const QString language = tiaoping::read(ini, tiaoping::kLanguage);
-    const IniFile lang(state.folder.languageFile(language));
-    state.animationNames = names(lang, language, state.enabledAnimations, ini);
+    const QString language = tiaoping::read(IniFile(state.folder.tiaopingIni()), tiaoping::kLanguage);
+    loadNames(state, IniFile(state.folder.languageFile(language)), language);
+}
+
+void loadNames(AppState& state, const IniFile& language, const QString& languageName)
+{
+    state.animationNames = names(language, languageName, state.enabledAnimations, IniFile(state.folder.tiaopingIni()));
 }
 
 bool isRandom(int number, const QString& randomList)

@@ -42,8 +42,10 @@ QString nameKey(const QString& languageName, int number, int position);
 // [Animination] table stays the enabled animations.
 void GetAnimationList(AppState& state, int family, bool fp);
 // The names alone, for the enabled animations as they stand (at start, and
-// after a language change that keeps the crosses).
+// after a language change that keeps the crosses); the second form takes a
+// language file already read.
 void loadNames(AppState& state);
+void loadNames(AppState& state, const IniFile& language, const QString& languageName);
 
 // An animation is random when its number ("%.2d") occurs in the random list.
 bool isRandom(int number, const QString& randomList);
