@@ -72,6 +72,9 @@ inline constexpr StrKey kPortPath{"system", "PortPath", ""};
 inline constexpr StrKey kRotationWord{"system", "RotationWord", "KESTRIMV"};
 // Where the help texts send people for support.
 inline constexpr StrKey kSupportLink{"system", "SupportLink", ""};
+// Which events of the on-duty calendar are the pharmacy's duties: those whose
+// summary holds this text; empty takes every event.
+inline constexpr StrKey kRotaFilter{"rota", "Filter", ""};
 
 // Other sections
 inline constexpr StrKey kSkin{"skin", "skin", ""};
