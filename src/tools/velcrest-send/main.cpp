@@ -15,7 +15,9 @@
 #include "link/SignLink.h"
 #include "program/ProgramTable.h"
 #include "settings/MasterSlave.h"
+#include "settings/Rota.h"
 #include "settings/SendBuffer.h"
+#include "settings/SpecialPeriods.h"
 #include "shell/Launcher.h"
 #include "state/AppState.h"
 
@@ -38,15 +40,22 @@ constexpr int kExitUsage = 2;
 
 const QString kPlaceholder = QStringLiteral("88888-8888");
 
-const char* const kUsage = "Usage: velcrest-send [--program-folder DIR] [--port DEVICE] [--to SERIAL]... KIND\n"
-                           "KIND: clock | brightness | hours | program normal [TABLE.db] | program standby [TABLE.db]\n"
-                           "      | check-version | upgrade PACKAGE.cross [--no-updater]\n"
-                           "  --program-folder DIR  the folder of tiaoping.ini, Regedit, the programs and history.db\n"
-                           "  --port DEVICE         the serial device (default: tiaoping.ini, then detection)\n"
-                           "  --to SERIAL           send to this cross (repeatable; default: every enrolled cross)\n"
-                           "  --ack-timeout MS      wait this long for each acknowledgement (default 5000)\n"
-                           "Without TABLE.db a program send takes the program last sent of that kind (history).\n"
-                           "Exit status: 0 every step acknowledged, 1 a step failed, 2 usage error.\n";
+const char* const kUsage =
+    "Usage: velcrest-send [--program-folder DIR] [--port DEVICE] [--to SERIAL]... KIND\n"
+    "KIND: clock | brightness | hours | program normal [TABLE.db] | program standby [TABLE.db]\n"
+    "      | standby [--rota FILE.ics] [TABLE.db] | check-version | upgrade PACKAGE.cross [--no-updater]\n"
+    "  --program-folder DIR  the folder of tiaoping.ini, Regedit, the programs and history.db\n"
+    "  --port DEVICE         the serial device (default: tiaoping.ini, then detection)\n"
+    "  --to SERIAL           send to this cross (repeatable; default: every enrolled cross)\n"
+    "  --ack-timeout MS      wait this long for each acknowledgement (default 5000)\n"
+    "  --rota FILE.ics       standby only: the special periods become the next three on-duty spans of\n"
+    "                        this calendar (events whose summary holds [rota] Filter of tiaoping.ini,\n"
+    "                        every event when it is empty); they are stored in tiaoping.ini, then sent\n"
+    "  --now yyyy-MM-ddTHH:mm  act as if it were this moment for the rota and the special periods'\n"
+    "                        dates (the clock the crosses are set to stays the real one)\n"
+    "Without TABLE.db a program send takes the program last sent of that kind (history).\n"
+    "standby without --rota is program standby.\n"
+    "Exit status: 0 every step acknowledged, 1 a step failed or the rota cannot be used, 2 usage error.\n";
 
 bool isSerialShape(const QString& s)
 {
@@ -81,6 +90,25 @@ ProgramFolder defaultFolder(const QStringList& arguments)
                                       QStringLiteral("/velcrest"));
 }
 
+// Why the calendar gives no special periods, for the person at the console.
+QString rotaProblem(const rota::Selection& s, const QString& path)
+{
+    switch (s.status) {
+    case rota::Status::Ok:
+        break;
+    case rota::Status::Unreadable:
+        return QStringLiteral("cannot read the rota: %1").arg(s.detail);
+    case rota::Status::NotACalendar:
+        return QStringLiteral("the rota %1 is not a calendar: %2").arg(path, s.detail);
+    case rota::Status::NoFutureDuty:
+        return QStringLiteral("the rota %1 has no duty to come: %2").arg(path, s.detail);
+    case rota::Status::SpanTooLong:
+        return QStringLiteral("a duty of the rota %1 is too long, surely a mistake in the calendar: %2")
+            .arg(path, s.detail);
+    }
+    return {};
+}
+
 class ProcessLauncher : public Launcher {
 public:
     bool startDetached(const QString& program, const QStringList& arguments) override
@@ -109,8 +137,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption toOpt(QStringLiteral("to"), QString(), QStringLiteral("SERIAL"));
     const QCommandLineOption ackOpt(QStringLiteral("ack-timeout"), QString(), QStringLiteral("MS"));
     const QCommandLineOption noUpdaterOpt(QStringLiteral("no-updater"));
+    const QCommandLineOption rotaOpt(QStringLiteral("rota"), QString(), QStringLiteral("FILE.ics"));
+    const QCommandLineOption nowOpt(QStringLiteral("now"), QString(), QStringLiteral("yyyy-MM-ddTHH:mm"));
     const QCommandLineOption helpOpt(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({folderOpt, portOpt, toOpt, ackOpt, noUpdaterOpt, helpOpt});
+    parser.addOptions({folderOpt, portOpt, toOpt, ackOpt, noUpdaterOpt, rotaOpt, nowOpt, helpOpt});
     parser.addPositionalArgument(QStringLiteral("KIND"), QString());
     if (!parser.parse(app.arguments()))
         return usageError(err, parser.errorText());
@@ -124,6 +154,15 @@ int main(int argc, char* argv[])
     if (pos.isEmpty())
         return usageError(err, QStringLiteral("no KIND given"));
     const QString kind = pos[0];
+    if (parser.isSet(rotaOpt) && kind != u"standby")
+        return usageError(err, QStringLiteral("--rota goes with the standby KIND"));
+    QDateTime now = QDateTime::currentDateTime();
+    if (parser.isSet(nowOpt)) {
+        now = QDateTime::fromString(parser.value(nowOpt), QStringLiteral("yyyy-MM-dd'T'HH:mm"));
+        if (!now.isValid())
+            return usageError(
+                err, QStringLiteral("--now wants a moment as yyyy-MM-ddTHH:mm, not %1").arg(parser.value(nowOpt)));
+    }
 
     // The device upgrade: the same checks and upload as the upgrade window.
     if (kind == u"check-version" || kind == u"upgrade") {
@@ -155,6 +194,11 @@ int main(int argc, char* argv[])
             return usageError(err, QStringLiteral("program wants normal or standby, then optionally TABLE.db"));
         selector = pos[1] == u"standby" ? ProgramSelector::Standby : ProgramSelector::Normal;
         table = pos.value(2);
+    } else if (kind == u"standby") {
+        if (pos.size() > 2)
+            return usageError(err, QStringLiteral("standby takes at most TABLE.db"));
+        selector = ProgramSelector::Standby;
+        table = pos.value(1);
     } else {
         return usageError(err, QStringLiteral("unknown KIND %1").arg(kind));
     }
@@ -195,6 +239,26 @@ int main(int argc, char* argv[])
     if (targets.size() > SendDatabase::kMax)
         return usageError(err, QStringLiteral("at most %1 crosses").arg(SendDatabase::kMax));
 
+    // The rota is read before anything is written: a calendar that cannot be
+    // used leaves tiaoping.ini and the crosses as they were.
+    rota::Selection duties;
+    if (parser.isSet(rotaOpt)) {
+        const QString path = QDir::current().absoluteFilePath(parser.value(rotaOpt));
+        duties = rota::selectFile(path, rota::filter(IniFile(folder.tiaopingIni())), now);
+        if (duties.status != rota::Status::Ok) {
+            err << "velcrest-send: " << rotaProblem(duties, path) << "; nothing was stored or sent" << Qt::endl;
+            return kExitFailed;
+        }
+        for (int r = 1; r <= rota::kMaxSpans; ++r) {
+            out << "rota period " << r << ": ";
+            if (r <= duties.spans.size())
+                out << rota::text(duties.spans[r - 1].start) << " to " << rota::text(duties.spans[r - 1].end) << '\n';
+            else
+                out << "off\n";
+        }
+        out.flush();
+    }
+
     AppState state(folder);
     IniFile ini(folder.tiaopingIni());
     state.language = tiaoping::read(ini, tiaoping::kLanguage);
@@ -221,7 +285,9 @@ int main(int argc, char* argv[])
                                        : 0;
             table = id ? history.read(id).path : QString();
             if (table.isEmpty())
-                return usageError(err, QStringLiteral("no %1 program sent before: give TABLE.db").arg(pos[1]));
+                return usageError(err,
+                                  QStringLiteral("no %1 program sent before: give TABLE.db")
+                                      .arg(isStandby(selector) ? QStringLiteral("standby") : QStringLiteral("normal")));
         }
         const programtable::Result r = OpenNewDATA(state, table);
         if (!r.ok())
@@ -230,11 +296,23 @@ int main(int argc, char* argv[])
             err << "velcrest-send: some pictures of " << table << " could not be read: " << r.detail << Qt::endl;
         master = masterOf(targets, state.currentProgram().isyesorno);
         ini = IniFile(folder.tiaopingIni()); // the table's brightness was stored
+        if (!duties.spans.isEmpty()) {
+            // Over the periods the table brought: the rota is what is sent.
+            SpecialPeriods periods;
+            (void)periods.load(ini, now.date()); // every point is replaced below
+            rota::fill(periods, duties.spans);
+            periods.save(ini);
+            if (!ini.save()) {
+                err << "velcrest-send: the special periods cannot be stored in " << ini.path() << "; nothing was sent"
+                    << Qt::endl;
+                return kExitFailed;
+            }
+        }
     } else {
         state.programSelector = ProgramSelector::Normal;
     }
     state.sendKind = sendKind;
-    sendbuffer::fillFromSettings(state, ini, state.programSelector, QDate::currentDate());
+    sendbuffer::fillFromSettings(state, ini, state.programSelector, now.date());
     state.sendDatabase.clearTargets();
     for (const QString& t : targets)
         (void)state.sendDatabase.add(t); // their number was checked against kMax above

@@ -2,8 +2,11 @@
 // reports must be what was composed.
 #include "SendProcesses.h"
 #include "history/HistoryStore.h"
+#include "settings/Rota.h"
 
 #include <QtTest>
+
+#include <ctime>
 
 using namespace velcrest;
 using namespace velcrest::test;
@@ -11,6 +14,13 @@ using namespace velcrest::test;
 class TestVelcrestSend : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // The rota's times are Paris time; velcrest-send inherits the zone.
+        qputenv("TZ", "Europe/Paris");
+        tzset();
+    }
+
     void normalProgramArrives_data()
     {
         QTest::addColumn<QString>("language");
@@ -113,6 +123,93 @@ private slots:
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].kind, int(HistoryStore::StandbyProgram));
         QVERIFY(QFileInfo::exists(h.read(rows[0].bianhao).path));
+    }
+
+    // The special periods from the on-duty calendar (every Saturday 19:00 to
+    // Monday 09:00, 22 March cancelled, and an "Inventaire" the filter leaves
+    // out): the next three duties, and once the first is over the three after.
+    void standbyFromRota()
+    {
+        Folder f;
+        {
+            IniFile ini(f.dir.file(QStringLiteral("tiaoping.ini")));
+            rota::setFilter(ini, QStringLiteral("garde"));
+            QVERIFY(ini.save());
+        }
+        f.dir.write(QStringLiteral("rota.ics"), test::readTestData(QStringLiteral("rota/weekly-paris.ics")));
+        (void)f.authorPeriods(); // the table brings periods of its own, which the rota replaces
+        const QString table =
+            f.table(ProgramSelector::Standby, {test::plainItem(kTypeTime)}, QStringLiteral("standby.db"));
+        QVERIFY(!table.isEmpty());
+
+        const struct {
+            const char* now;
+            const char* firstPeriod;
+            const char* timeness;
+        } runs[] = {
+            {"2025-03-12T10:00", "rota period 1: 2025-03-15 19:00 to 2025-03-17 09:00",
+             "202503151900202503170900"
+             "202503291900202503310900"
+             "202504051900202504070900"},
+            {"2025-03-17T10:00", "rota period 1: 2025-03-29 19:00 to 2025-03-31 09:00",
+             "202503291900202503310900"
+             "202504051900202504070900"
+             "202504121900202504140900"},
+        };
+        for (const auto& run : runs) {
+            CrossProcess cross({});
+            const Run r =
+                send(f.dir.path(),
+                     {QStringLiteral("standby"), QStringLiteral("--rota"), f.dir.file(QStringLiteral("rota.ics")),
+                      table, QStringLiteral("--now"), QString::fromLatin1(run.now)},
+                     cross.device);
+            QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+            QVERIFY2(r.lines.contains(QString::fromLatin1(run.firstPeriod)), qPrintable(r.lines.join(u'\n')));
+            QTRY_COMPARE_WITH_TIMEOUT(cross.live()[u"specialPeriods"_qs].toString().size(), 72, 5000);
+            QCOMPARE(cross.stop()[u"specialPeriods"_qs].toString(), QString::fromLatin1(run.timeness));
+
+            // What was sent is what the special-periods window now shows.
+            SpecialPeriods stored;
+            QCOMPARE(stored.load(IniFile(f.dir.file(QStringLiteral("tiaoping.ini"))),
+                                 QDate::fromString(QString(run.now).left(10), Qt::ISODate)),
+                     SpecialPeriods::Status::Ok);
+            QCOMPARE(stored.timeness(), QString::fromLatin1(run.timeness));
+        }
+    }
+
+    // A calendar that gives no periods stops everything before tiaoping.ini
+    // or a cross is touched.
+    void unusableRotaChangesNothing_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a calendar") << QStringList{"--rota", test::testData("rota/not-a-calendar.ics")} << 1
+                                        << "not a calendar";
+        QTest::newRow("missing") << QStringList{"--rota", test::testData("rota/missing.ics")} << 1 << "no such file";
+        QTest::newRow("no duty to come") << QStringList{"--rota", test::testData("rota/weekly-paris.ics"), "--now",
+                                                        "2023-01-01T10:00"}
+                                         << 1 << "no duty to come";
+        QTest::newRow("moment unreadable")
+            << QStringList{"--rota", test::testData("rota/weekly-paris.ics"), "--now", "12/03/2025 10:00"} << 2
+            << "--now wants";
+    }
+    void unusableRotaChangesNothing()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        Folder f;
+        const QString table =
+            f.table(ProgramSelector::Standby, {test::plainItem(kTypeTime)}, QStringLiteral("standby.db"));
+        const QByteArray before = f.dir.read(QStringLiteral("tiaoping.ini"));
+        CrossProcess cross({});
+        const Run r = send(f.dir.path(), QStringList{QStringLiteral("standby"), table} + args, cross.device);
+        QCOMPARE(r.exitCode, exitCode);
+        QVERIFY2(r.errors.contains(message), qPrintable(r.errors));
+        QCOMPARE(f.dir.read(QStringLiteral("tiaoping.ini")), before);
+        QVERIFY(cross.stop()[u"items"_qs].toArray().isEmpty());
+        QVERIFY(!QFileInfo::exists(f.dir.file(QStringLiteral("history.db"))));
     }
 
     void wideTextGoesAsHeadAndTail()
