@@ -14,6 +14,7 @@ public:
     QStringList asked;   // every yes/no question, in order
     QList<bool> answers; // the next answers; once used up, `otherwise`
     bool otherwise = false;
+    int other = 0;           // this many questions with a third button answer it, before the yes/no script
     QStringList files;       // the next chosen files; once used up, a cancelled dialog
     QStringList fileFolders; // the folder each file dialog opened in
 
@@ -23,6 +24,15 @@ public:
     {
         asked << question;
         return answers.isEmpty() ? otherwise : answers.takeFirst();
+    }
+    Choice confirmOr(QWidget*, const QString&, const QString& question, const QString&, bool) override
+    {
+        if (other > 0) {
+            asked << question;
+            --other;
+            return Choice::Other;
+        }
+        return confirm(nullptr, {}, question, false) ? Choice::Yes : Choice::No;
     }
     QString openFile(QWidget*, const QString& folder, const QString&) override { return nextFile(folder); }
     QString saveFile(QWidget*, const QString& folder, const QString&) override { return nextFile(folder); }

@@ -368,6 +368,9 @@ void ProgramLists::previewClick(ProgramSelector selector)
     QPushButton* pressed = buttonsOf(selector)[4];
     if (l->count() == 0)
         return;
+    // A moment of the week playing gives way to the program's own preview.
+    if (m_preview.playingItems())
+        m_preview.stopProgramPreview();
     const bool start = !m_preview.programPreviewRunning();
     m_previewSelector = selector;
     for (ProgramSelector sel : kPrograms) {

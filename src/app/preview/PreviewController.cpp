@@ -237,14 +237,33 @@ void PreviewController::startProgramPreview()
     m_engine.startProgramPreview();
 }
 
+void PreviewController::playItems(const QVector<TheAnimationData>& items)
+{
+    stopProgramPreview();
+    stopItemPreview();
+    clearPreview();
+    if (items.isEmpty())
+        return;
+    m_playlist = items;
+    m_playing = 0;
+    previewItem(m_playlist.first());
+    startProgramPreview();
+}
+
 void PreviewController::stopProgramPreview()
 {
+    m_playlist.clear();
     m_state.previewRunning = false;
     m_engine.stopProgramPreview();
 }
 
 void PreviewController::ProView()
 {
+    if (!m_playlist.isEmpty()) {
+        m_playing = (m_playing + 1) % int(m_playlist.size());
+        previewItem(m_playlist[m_playing]);
+        return;
+    }
     if (isSignalConnected(QMetaMethod::fromSignal(&PreviewController::nextItemWanted))) {
         emit nextItemWanted();
         return;

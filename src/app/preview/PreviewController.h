@@ -1,8 +1,10 @@
 #pragma once
 
 #include "preview/PreviewEngine.h"
+#include "program/ItemRecords.h"
 
 #include <QObject>
+#include <QVector>
 #include <memory>
 
 class QTimer;
@@ -12,7 +14,6 @@ namespace velcrest {
 class AppState;
 class CrossView;
 class GifView;
-struct TheAnimationData;
 
 // The main window's preview: the four timers and the starters, feeding the
 // preview engine and painting on Image11. The item editor and the program
@@ -50,6 +51,11 @@ public:
     // the item, then the starter of its kind.
     void previewItem(const TheAnimationData& item);
 
+    // Plays these items in turn, over and over, until stopped (a moment of the
+    // week); none leaves the cross dark.
+    void playItems(const QVector<TheAnimationData>& items);
+    bool playingItems() const { return !m_playlist.isEmpty(); }
+
     // Whole-program preview.
     void startProgramPreview();
     void stopProgramPreview();
@@ -85,6 +91,8 @@ private:
     GifView* m_gif = nullptr;
     std::unique_ptr<PreviewClock> m_ownClock;
     PreviewEngine m_engine;
+    QVector<TheAnimationData> m_playlist;
+    int m_playing = 0;
 };
 
 } // namespace velcrest

@@ -224,7 +224,12 @@ void SendController::FormShowSerial()
         const ProgramSlots& program = m_state.currentProgram();
         const int family = program.count > 0 ? program.items[0].GBHDarray : m_state.crossFamily;
         (void)offerToSave(m_state, m_prompts, owner, m_state.messages.Savehint, m_state.programSelector, family);
-        if (m_prompts.confirm(owner, m_state.messages.SystemMSG, m_state.messages.Sendhint))
+        // Before saying yes, the week as the cross will show it can be looked at.
+        Prompts::Choice answer;
+        while ((answer = m_prompts.confirmOr(owner, m_state.messages.SystemMSG, m_state.messages.Sendhint,
+                                             m_state.messages.ShowWeek)) == Prompts::Choice::Other)
+            emit weekWanted();
+        if (answer == Prompts::Choice::Yes)
             runSend(false);
         break;
     }

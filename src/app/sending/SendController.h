@@ -64,6 +64,8 @@ signals:
     void sendStarting();
     // A send button's flow ended; `selector` is the program it sent.
     void sendFinished(ProgramSelector selector);
+    // "Show the week" before sending: the week view, shown until it is closed.
+    void weekWanted();
 
 private:
     void sendButton(ProgramSelector selector);

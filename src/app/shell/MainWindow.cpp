@@ -136,6 +136,7 @@ void MainWindow::buildMenus()
     RegDel = addEntry(regisers, "RegDel", QStringLiteral("Delete"));
     BrightMenu = addEntry(N1, "BrightMenu", QStringLiteral("BRIGHTNESS CONTROL"));
     HourMenu = addEntry(N1, "HourMenu", QStringLiteral("WORKING HOURS CONTROL"));
+    WeekMenu = addEntry(N1, "WeekMenu", QStringLiteral("Show the week"));
     TimeMenu = addEntry(N1, "TimeMenu", QStringLiteral("SET TIME"));
     ReglerHeure1 = addEntry(N1, "ReglerHeure1", QStringLiteral("Port Com"));
     History1 = addEntry(N1, "History1", QStringLiteral("History"));

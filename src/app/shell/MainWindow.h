@@ -60,6 +60,7 @@ public:
     QAction* RegDel;
     QAction* BrightMenu;
     QAction* HourMenu;
+    QAction* WeekMenu; // the week as the cross shows it
     QAction* TimeMenu;
     QAction* ReglerHeure1;
     QAction* History1;

@@ -5,6 +5,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace velcrest {
 
@@ -31,6 +32,18 @@ bool WidgetPrompts::confirm(QWidget* parent, const QString& title, const QString
     QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+Prompts::Choice WidgetPrompts::confirmOr(QWidget* parent, const QString& title, const QString& question,
+                                         const QString& other, bool defaultYes)
+{
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
+    QPushButton* third = box.addButton(other, QMessageBox::ActionRole);
+    const int answer = box.exec();
+    if (box.clickedButton() == third)
+        return Choice::Other;
+    return answer == QMessageBox::Yes ? Choice::Yes : Choice::No;
 }
 
 QString WidgetPrompts::openFile(QWidget* parent, const QString& folder, const QString& filter)

@@ -18,6 +18,10 @@ public:
     virtual void warn(QWidget* parent, const QString& title, const QString& text) = 0;
     // Yes or no; `defaultYes` is what Enter answers.
     virtual bool confirm(QWidget* parent, const QString& title, const QString& question, bool defaultYes = false) = 0;
+    // Yes or no, with a third button that answers Other (e.g. "Show the week").
+    enum class Choice { Yes, No, Other };
+    virtual Choice confirmOr(QWidget* parent, const QString& title, const QString& question, const QString& other,
+                             bool defaultYes = false) = 0;
     // A file chosen in `folder` with `filter` (e.g. "*.db"); empty when cancelled.
     virtual QString openFile(QWidget* parent, const QString& folder, const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& folder, const QString& filter) = 0;
@@ -33,6 +37,8 @@ public:
     void inform(QWidget* parent, const QString& title, const QString& text) override;
     void warn(QWidget* parent, const QString& title, const QString& text) override;
     bool confirm(QWidget* parent, const QString& title, const QString& question, bool defaultYes) override;
+    Choice confirmOr(QWidget* parent, const QString& title, const QString& question, const QString& other,
+                     bool defaultYes) override;
     QString openFile(QWidget* parent, const QString& folder, const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& folder, const QString& filter) override;
 };

@@ -34,6 +34,7 @@
 #include "schedule/ItemDatesDialog.h"
 #include "schedule/OpeningHoursDialog.h"
 #include "schedule/SpecialPeriodsDialog.h"
+#include "schedule/WeekViewDialog.h"
 #include "sending/SendController.h"
 #include "sending/SendProgressDialog.h"
 #include "settings/MasterSlave.h"
@@ -73,7 +74,7 @@ const char* const kTranslationOrder[] = {
     "timeForm",       "languageForm", "FDTsel",       "frmNewBright", "RER",          "FRegeditShow",
     "frmHistory",     "frmAskOpen",   "newTime",      "frmPortErr",   "RegisterFail", "frmMessage",
     "frmNonStopMsg",  "frmdel",       "marlow",       "FormSetMain",  "frmUpgrade",   "frmDataMonitorWnd",
-    "frmImageViewer",
+    "frmImageViewer", "WeekView",
 };
 
 const QString kCorrupted = QStringLiteral("Registration information has been corrupted, please try again! ");
@@ -288,6 +289,7 @@ void VelcrestApplication::wireMainWindow()
     connect(main.TimeMenu, &QAction::triggered, this, [this] { sends().TimeMenuClick(); });
     connect(main.BrightMenu, &QAction::triggered, this, [this] { sends().BrightMenuClick(); });
     connect(main.HourMenu, &QAction::triggered, this, [this] { sends().HourMenuClick(); });
+    connect(main.WeekMenu, &QAction::triggered, this, [this] { bringUp(weekView()); });
     connect(main.UPGRADE1, &QAction::triggered, this, [this] { bringUp(upgrade()); });
     // The hidden entries work when triggered (e.g. by a shortcut).
     for (QAction* a : main.hiddenEntries) {
@@ -412,6 +414,12 @@ SendController& VelcrestApplication::sends()
             main.programLists->sendFinished(selector);
             if (m_historyWindow)
                 m_historyWindow->entriesChanged();
+        });
+        connect(m_sends, &SendController::weekWanted, this, [this] {
+            WeekViewDialog& w = weekView();
+            w.hide(); // shown again, modal over the send's question
+            w.showWeekOf(m_platform.time.localNow().date());
+            w.exec();
         });
     }
     return *m_sends;
@@ -621,6 +629,21 @@ SpecialPeriodsDialog& VelcrestApplication::specialPeriods()
     });
 }
 
+WeekViewDialog& VelcrestApplication::weekView()
+{
+    return window(m_weekView, [this] {
+        auto* w = new WeekViewDialog(m_state, m_platform.prompts, m_platform.time, m_main.get());
+        PreviewController& preview = *m_main->preview;
+        connect(w, &WeekViewDialog::momentChosen, this,
+                [&preview](const QVector<TheAnimationData>& items) { preview.playItems(items); });
+        connect(w, &WeekViewDialog::closed, this, [&preview] {
+            if (preview.playingItems())
+                preview.playItems({});
+        });
+        return w;
+    });
+}
+
 SplashScreen& VelcrestApplication::splash()
 {
     return window(m_splash, [this] {
@@ -673,7 +696,7 @@ QList<QWidget*> VelcrestApplication::allWindows()
     about(), animationChooser(), animationNames(), appearance(), brightness(), checkMarkNotice(), crossSettings();
     enrolCross(), enrolFailed(), historyWindow(), itemDates(), languageDialog(), masterCross(), nonStopNotice();
     openingHours(), pictureViewer(), portError(), portQuery(), programKindQuestion(), removeEnrolment(), progress();
-    specialPeriods(), targetCrosses(), upgrade(), uploadTraffic();
+    specialPeriods(), targetCrosses(), upgrade(), uploadTraffic(), weekView();
     QList<QWidget*> ordered;
     for (const char* name : kTranslationOrder)
         for (QWidget* w : m_windows)
@@ -708,6 +731,9 @@ void VelcrestApplication::translateAll(const QString& language)
     // The translation fills the kind chooser's list by position; the names go by number.
     showAnimationNames();
     m_main->itemEditor->languageChanged();
+    // The week's day names and dates follow the language.
+    if (m_weekView && m_weekView->isVisible())
+        m_weekView->refresh();
 }
 
 void VelcrestApplication::changeLanguage(const QString& language)

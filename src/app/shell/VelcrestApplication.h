@@ -45,6 +45,7 @@ class SplashScreen;
 class TargetCrossesDialog;
 class UpgradeDialog;
 class UploadTrafficWindow;
+class WeekViewDialog;
 namespace link::enrolment {
 class Enrolment;
 }
@@ -101,6 +102,7 @@ public:
     TargetCrossesDialog& targetCrosses();
     UpgradeDialog& upgrade();
     UploadTrafficWindow& uploadTraffic();
+    WeekViewDialog& weekView();
 
     // Every window, each made if it was not yet, in the translation order.
     QList<QWidget*> allWindows();
@@ -183,6 +185,7 @@ private:
     SplashScreen* m_splash = nullptr;
     UpgradeDialog* m_upgrade = nullptr;
     UploadTrafficWindow* m_uploadTraffic = nullptr;
+    WeekViewDialog* m_weekView = nullptr;
 };
 
 } // namespace velcrest

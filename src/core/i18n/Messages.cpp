@@ -79,6 +79,11 @@ const Messages::Entry Messages::kEntries[] = {
     VELCREST_MSG("NewMessage", TransmitterPort),
     VELCREST_MSG("NewMessage", StepPictureRefused),
     VELCREST_MSG("NewMessage", HistoryNotRecorded),
+    VELCREST_MSG("NewMessage", ShowWeek),
+    VELCREST_MSG("NewMessage", RotaUnreadable),
+    VELCREST_MSG("NewMessage", RotaNotCalendar),
+    VELCREST_MSG("NewMessage", RotaNoDuty),
+    VELCREST_MSG("NewMessage", RotaTooLong),
 };
 #undef VELCREST_MSG
 const int Messages::kEntryCount = int(sizeof(kEntries) / sizeof(kEntries[0]));

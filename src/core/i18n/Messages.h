@@ -31,6 +31,9 @@ struct Messages {
         SendStepPeriods, SendStepStopTime, SendStepStartTime, SendStepItems, SendStepStartDisplay, StepConfirmed,
         StepSent, StepNoAnswer, StepFailed, StepNoTransmitter, StepTransmitterLost, NothingSent, TransmitterNotFound,
         TransmitterDriver, TransmitterPort, StepPictureRefused, HistoryNotRecorded;
+    // [NewMessage], our own: the week view offered before a send, and the
+    // calendars an on-duty rota cannot be taken from.
+    QString ShowWeek, RotaUnreadable, RotaNotCalendar, RotaNoDuty, RotaTooLong;
 
     struct Entry {
         const char* section;

@@ -87,8 +87,8 @@ private slots:
         for (QAction* a : main.N1->actions())
             if (a->isVisible() && !a->isSeparator())
                 visible << a->objectName();
-        QCOMPARE(visible, QStringList({"regisers", "BrightMenu", "HourMenu", "TimeMenu", "ReglerHeure1", "History1",
-                                       "menu_FAQ", "UPGRADE1", "MARLOW1", "N9"}));
+        QCOMPARE(visible, QStringList({"regisers", "BrightMenu", "HourMenu", "WeekMenu", "TimeMenu", "ReglerHeure1",
+                                       "History1", "menu_FAQ", "UPGRADE1", "MARLOW1", "N9"}));
         for (QAction* a : main.hiddenEntries)
             QVERIFY2(!a->isVisible(), qPrintable(a->objectName()));
         QVERIFY(main.menu_FAQ->isEnabled());

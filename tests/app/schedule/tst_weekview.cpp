@@ -1,0 +1,248 @@
+// The week view, reached through the program: a pharmacy's week as the cross
+// will show it, each moment playable on the main window's cross.
+#include "AppRig.h"
+#include "SendFixtures.h"
+#include "compose/ProgramLists.h"
+#include "preview/PreviewController.h"
+#include "program/ItemModel.h"
+#include "program/ProgramTable.h"
+#include "program/paradox/ParadoxTable.h"
+#include "schedule/WeekViewDialog.h"
+#include "settings/DateWindow.h"
+#include "shell/MainWindow.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace velcrest;
+using namespace velcrest::test;
+
+namespace {
+
+using velcrest::showplan::Span;
+
+const QDate kMonday(2026, 12, 14);
+const QDate kWednesday = kMonday.addDays(2);
+
+// Open 09:00–12:30 and 14:00–19:00 from Monday to Saturday, closed on Sunday;
+// on duty from Saturday 19 December 19:00 to Monday 21 December 09:00.
+QByteArray testWeekSettings()
+{
+    QByteArray ini = "[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=ENGLISH\n[time]\n";
+    for (int day = 1; day <= 7; ++day) {
+        const bool open = day < 7;
+        const QList<QByteArray> values =
+            open ? QList<QByteArray>{"09", "00", "12", "30", "14", "00", "19", "00"} : QList<QByteArray>(8, "00");
+        const char* const keys[] = {"starth", "startm", "endh", "endm"};
+        for (int period = 1; period <= 2; ++period)
+            for (int v = 0; v < 4; ++v)
+                ini += QByteArray(keys[v]) + QByteArray::number(day) + '.' + QByteArray::number(period) + '=' +
+                       values[(period - 1) * 4 + v] + '\n';
+    }
+    ini += "SpecialTimeYear1=19-12-2026\nSpecialTimeYear2=21-12-2026\nSpecialTime1=19\nSpecialTime3=09\n"
+           "SpecialTimeCheck1=0\nSpecialTimeCheck2=1\nSpecialTimeCheck3=1\n";
+    return ini;
+}
+
+TheAnimationData text(AppRig& r, const QString& words, const QString& base)
+{
+    TheAnimationData t = textItem(kTypeText, writeItemBitmap(r.dir.path(), base, "LD0", patternBitmap(48, 16)));
+    t.datastring = words;
+    t.caption = "1:" + base.left(base.indexOf('_', 6));
+    t.GBHDarray = 2;
+    return t;
+}
+
+TheAnimationData plain(int type, const QString& caption)
+{
+    TheAnimationData d = plainItem(type);
+    d.caption = caption;
+    d.GBHDarray = 2;
+    return d;
+}
+
+// Writes a program table and opens it with the START (or standby) button.
+void openProgram(AppRig& r, ProgramSelector selector, QVector<TheAnimationData> items, const TheDateAndTime& windows)
+{
+    ProgramSlots p;
+    for (const TheAnimationData& d : items)
+        p.items[size_t(p.count++)] = d;
+    const QString folder = r.dir.file(isStandby(selector) ? "Data2/HD" : "Data1/HD");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + (isStandby(selector) ? "/standby.db" : "/normal.db");
+    programtable::WriteContext context;
+    context.selector = selector;
+    context.currentFamily = 2;
+    QVERIFY(paradox::writeTableFile(path, programtable::buildTable(p, windows, context)).ok);
+    r.prompts.files = {path};
+    (isStandby(selector) ? r.main().btn12 : r.main().btn11)->click();
+    QCOMPARE(r.state().programs[programIndex(selector)].count, int(items.size()));
+}
+
+// The test pharmacy: the normal program says "PHARMACIE" (ticked), the time
+// (ticked, on Wednesday only) and the temperature (unticked); the standby
+// program says "DE GARDE".
+void openTestWeek(AppRig& r)
+{
+    r.time.setLocalStart(QDateTime(kWednesday, QTime(10, 30)));
+    r.start();
+    TheDateAndTime windows;
+    windows.flag[1] = 1;
+    windows.date_time[1] = {0x26, 0x12, 0x16, 0x26, 0x12, 0x16, 0x00, 0x00, 0x23, 0x59};
+    windows.dates[1] = windows.datee[1] = dateWindowDayText(kWednesday);
+    TheAnimationData temperature = plain(kTypeTemperature, "3:Temperature");
+    temperature.enabled = false;
+    openProgram(r, ProgramSelector::Standby, {text(r, "DE GARDE", "Texte_0_1")}, windows);
+    openProgram(r, ProgramSelector::Normal,
+                {text(r, "PHARMACIE", "Texte.0_0"), plain(kTypeTime, "2:Time"), temperature}, windows);
+}
+
+QString dayText(const WeekViewDialog& w, const QDate& day)
+{
+    static const char* const modes[] = {"open", "outside", "duty", "dark"};
+    QStringList out;
+    for (const WeekChart::Stretch& s : w.chart->stretches()) {
+        if (s.span.day != day)
+            continue;
+        auto hm = [](int m) {
+            return QStringLiteral("%1:%2").arg(m / 60, 2, 10, QChar('0')).arg(m % 60, 2, 10, QChar('0'));
+        };
+        out << QStringLiteral("%1-%2 %3 [%4]")
+                   .arg(hm(s.span.from), hm(s.span.to), modes[int(s.span.moment.mode)], s.items.join(", "));
+    }
+    return out.join(" | ");
+}
+
+// The user guide's pictures, when asked for (scripts/guide-pictures).
+void keepPicture(QWidget& w, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("VELCREST_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QCoreApplication::processEvents(); // the layout follows the texts just translated
+    QVERIFY(w.grab().save(folder + u'/' + name + ".png"));
+}
+
+void clickAt(WeekViewDialog& w, const QDate& day, int minute)
+{
+    for (int i = 0; i < w.chart->stretches().size(); ++i) {
+        const Span& s = w.chart->stretches()[i].span;
+        if (s.day == day && minute >= s.from && minute < s.to) {
+            const QRect r = w.chart->stretchRect(i);
+            const int y = r.top() + int(qint64(r.height()) * (minute - s.from) / (s.to - s.from)) + 1;
+            QTest::mouseClick(w.chart, Qt::LeftButton, {}, QPoint(r.center().x(), y));
+            return;
+        }
+    }
+    QFAIL("no stretch there");
+}
+
+} // namespace
+
+class TestWeekView : public QObject {
+    Q_OBJECT
+private slots:
+    void theTestWeekAsTheCrossShowsIt()
+    {
+        AppRig::Setup s;
+        s.tiaoping = testWeekSettings();
+        AppRig r(s);
+        openTestWeek(r);
+        r.main().WeekMenu->trigger();
+        WeekViewDialog& w = r.app->weekView();
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.windowTitle(), QString("The week of your cross"));
+        QCOMPARE(w.monday(), kMonday);
+
+        const QString outside = "outside [Temperature]";
+        QCOMPARE(dayText(w, kMonday), "00:00-09:00 " + outside + " | 09:00-12:30 open [\"PHARMACIE\"] | 12:30-14:00 " +
+                                          outside + " | 14:00-19:00 open [\"PHARMACIE\"] | 19:00-24:00 " + outside);
+        QCOMPARE(dayText(w, kWednesday), "00:00-09:00 " + outside +
+                                             " | 09:00-12:30 open [\"PHARMACIE\", Time] | 12:30-14:00 " + outside +
+                                             " | 14:00-19:00 open [\"PHARMACIE\", Time] | 19:00-24:00 " + outside);
+        QCOMPARE(dayText(w, kMonday.addDays(5)),
+                 "00:00-09:00 " + outside + " | 09:00-12:30 open [\"PHARMACIE\"] | 12:30-14:00 " + outside +
+                     " | 14:00-19:00 open [\"PHARMACIE\"] | 19:00-24:00 duty [\"DE GARDE\", Temperature]");
+        QCOMPARE(dayText(w, kMonday.addDays(6)), QString("00:00-24:00 duty [\"DE GARDE\", Temperature]"));
+        w.btnNext->click();
+        QCOMPARE(w.monday(), kMonday.addDays(7));
+        QVERIFY(dayText(w, kMonday.addDays(7))
+                    .startsWith("00:00-09:00 duty [\"DE GARDE\", Temperature] | 09:00-12:30 open"));
+        w.btnThisWeek->click();
+        QCOMPARE(w.monday(), kMonday);
+
+        // A click plays that moment's items on the main window's cross.
+        PreviewController& preview = *r.main().preview;
+        clickAt(w, kMonday.addDays(6), 22 * 60);
+        QVERIFY(w.lblMoment->text().contains("On duty: \"DE GARDE\", Temperature"));
+        QVERIFY(preview.playingItems());
+        QVERIFY(r.state().previewRunning);
+        clickAt(w, kWednesday, 10 * 60);
+        QVERIFY(w.lblMoment->text().contains("Open: \"PHARMACIE\", Time"));
+        QVERIFY(preview.playingItems());
+        keepPicture(w, "week-view.en");
+
+        // Pinned on the wall: the week as a PDF.
+        const QString shots = qEnvironmentVariable("VELCREST_SHOTS");
+        const QString pdf = shots.isEmpty() ? r.dir.file("week") : shots + "/week";
+        r.prompts.files = {pdf};
+        w.btnPdf->click();
+        QFile f(pdf + ".pdf");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(5) == "%PDF-");
+        QVERIFY(r.prompts.told.isEmpty());
+
+        // Closing the window stops what it played.
+        w.btnClose->click();
+        QVERIFY(!preview.playingItems());
+        QVERIFY(!r.state().previewRunning);
+    }
+
+    // The hours change while the week is open: back in the week, it follows.
+    void followsTheSettingsAndTheLanguage()
+    {
+        AppRig::Setup s;
+        s.tiaoping = testWeekSettings();
+        AppRig r(s);
+        openTestWeek(r);
+        WeekViewDialog& w = r.app->weekView();
+        w.show();
+        r.app->changeLanguage("FRANCAIS");
+        QCOMPARE(w.windowTitle(), QString("La semaine de votre croix"));
+        clickAt(w, kWednesday, 13 * 60);
+        QVERIFY2(w.lblMoment->text().contains("Hors des heures d'ouverture"), qPrintable(w.lblMoment->text()));
+        QVERIFY(w.lblMoment->text().contains("mercredi"));
+        keepPicture(w, "week-view.fr");
+        IniFile ini(r.dir.file("tiaoping.ini"));
+        ini.writeString("time", "non-stop7", "1");
+        ini.writeString("time", "SpecialTimeCheck1", "1");
+        QVERIFY(ini.save());
+        w.refresh();
+        // Open all Sunday, and no duty any more.
+        QCOMPARE(dayText(w, kMonday.addDays(6)), QString("00:00-24:00 open [\"PHARMACIE\"]"));
+        QVERIFY(dayText(w, kMonday.addDays(5)).endsWith("19:00-24:00 outside [Temperature]"));
+    }
+
+    // Before sending, the confirmation offers the week; then it asks again.
+    void theSendOffersTheWeek()
+    {
+        AppRig::Setup s;
+        s.tiaoping = testWeekSettings();
+        AppRig r(s);
+        openTestWeek(r);
+        r.prompts.other = 1;
+        r.prompts.answers = {false, true}; // not saved; sent
+        ModalDriver driver;
+        r.main().programLists->button6->click();
+        QCOMPARE(driver.shown, QStringList({"frmNewBright", "timeForm", "WeekView"}));
+        const Messages& m = r.state().messages;
+        QCOMPARE(r.prompts.asked, QStringList({m.Savehint, m.Sendhint, m.Sendhint}));
+        QCOMPARE(r.cross().items.size(), 3);
+        QVERIFY(r.cross().displayStarted);
+    }
+};
+
+QTEST_MAIN(TestWeekView)
+#include "tst_weekview.moc"
