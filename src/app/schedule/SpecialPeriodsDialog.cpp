@@ -1,5 +1,7 @@
 #include "schedule/SpecialPeriodsDialog.h"
 
+#include "schedule/RotaImportDialog.h"
+
 #include "preview/PreviewClock.h"
 #include "shell/Prompts.h"
 
@@ -22,8 +24,9 @@
 
 namespace velcrest {
 
-SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, const PreviewClock& time, QWidget* parent)
-    : QDialog(parent), m_state(state), m_prompts(prompts), m_time(time)
+SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, const PreviewClock& time,
+                                           RotaImportDialog& rota, QWidget* parent)
+    : QDialog(parent), m_state(state), m_prompts(prompts), m_time(time), m_rota(rota)
 {
     setObjectName(QStringLiteral("newTime"));
     setWindowTitle(QStringLiteral("Périodes spéciales"));
@@ -91,6 +94,10 @@ SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, co
     Button1 = new QPushButton(QStringLiteral("VALIDER"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
+    btnRota = new QPushButton(QStringLiteral("Import rota…"), this);
+    btnRota->setObjectName(QStringLiteral("btnRota"));
+    btnRota->setAutoDefault(false);
+    buttons->addWidget(btnRota);
     buttons->addStretch();
     buttons->addWidget(Button1);
     layout->addLayout(buttons);
@@ -104,6 +111,16 @@ SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, co
         refresh();
     });
     connect(Button1, &QPushButton::clicked, this, &SpecialPeriodsDialog::Button1Click);
+    connect(btnRota, &QPushButton::clicked, this, &SpecialPeriodsDialog::importRota);
+}
+
+void SpecialPeriodsDialog::importRota()
+{
+    const auto spans = m_rota.choose(this);
+    if (!spans)
+        return;
+    rota::fill(m_periods, *spans);
+    refresh();
 }
 
 void SpecialPeriodsDialog::message(const QString& text)

@@ -18,6 +18,7 @@ class AppState;
 class PreviewClock;
 class Prompts;
 class PickList;
+class RotaImportDialog;
 
 // The standby program's three special periods, sent in place of the weekly
 // opening hours.
@@ -25,7 +26,8 @@ class PickList;
 class SpecialPeriodsDialog : public QDialog {
     Q_OBJECT
 public:
-    SpecialPeriodsDialog(AppState& state, Prompts& prompts, const PreviewClock& time, QWidget* parent = nullptr);
+    SpecialPeriodsDialog(AppState& state, Prompts& prompts, const PreviewClock& time, RotaImportDialog& rota,
+                         QWidget* parent = nullptr);
 
     // Loads the INI keys (past dates show today), rebuilds the time-section
     // string and marks the window not yet confirmed.
@@ -36,6 +38,8 @@ public:
     void Button1Click();
     // A date chosen in picker 1 … 6.
     void DateTimePickerCloseUp(int point);
+    // "Import rota…": the periods from the on-duty calendar, shown here to be confirmed.
+    void importRota();
 
     const SpecialPeriods& periods() const { return m_periods; }
     bool confirmed() const { return m_confirmed; }
@@ -47,6 +51,7 @@ public:
     QLabel* lblHint;
     QLabel* lblBadSection;
     QPushButton* Button1;
+    QPushButton* btnRota;
     PickList* pickList;
 
     void done(int r) override;
@@ -61,6 +66,7 @@ private:
     AppState& m_state;
     Prompts& m_prompts;
     const PreviewClock& m_time;
+    RotaImportDialog& m_rota;
     SpecialPeriods m_periods;
     bool m_confirmed = false;
 };

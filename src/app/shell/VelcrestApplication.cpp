@@ -33,6 +33,7 @@
 #include "schedule/BrightnessDialog.h"
 #include "schedule/ItemDatesDialog.h"
 #include "schedule/OpeningHoursDialog.h"
+#include "schedule/RotaImportDialog.h"
 #include "schedule/SpecialPeriodsDialog.h"
 #include "schedule/WeekViewDialog.h"
 #include "sending/SendController.h"
@@ -74,7 +75,7 @@ const char* const kTranslationOrder[] = {
     "timeForm",       "languageForm", "FDTsel",       "frmNewBright", "RER",          "FRegeditShow",
     "frmHistory",     "frmAskOpen",   "newTime",      "frmPortErr",   "RegisterFail", "frmMessage",
     "frmNonStopMsg",  "frmdel",       "marlow",       "FormSetMain",  "frmUpgrade",   "frmDataMonitorWnd",
-    "frmImageViewer", "WeekView",
+    "frmImageViewer", "WeekView",     "RotaImport",
 };
 
 const QString kCorrupted = QStringLiteral("Registration information has been corrupted, please try again! ");
@@ -625,7 +626,7 @@ SendProgressDialog& VelcrestApplication::progress()
 SpecialPeriodsDialog& VelcrestApplication::specialPeriods()
 {
     return window(m_specialPeriods, [this] {
-        return new SpecialPeriodsDialog(m_state, m_platform.prompts, m_platform.time, m_main.get());
+        return new SpecialPeriodsDialog(m_state, m_platform.prompts, m_platform.time, rotaImport(), m_main.get());
     });
 }
 
@@ -642,6 +643,12 @@ WeekViewDialog& VelcrestApplication::weekView()
         });
         return w;
     });
+}
+
+RotaImportDialog& VelcrestApplication::rotaImport()
+{
+    return window(m_rotaImport,
+                  [this] { return new RotaImportDialog(m_state, m_platform.prompts, m_platform.time, m_main.get()); });
 }
 
 SplashScreen& VelcrestApplication::splash()
@@ -696,7 +703,7 @@ QList<QWidget*> VelcrestApplication::allWindows()
     about(), animationChooser(), animationNames(), appearance(), brightness(), checkMarkNotice(), crossSettings();
     enrolCross(), enrolFailed(), historyWindow(), itemDates(), languageDialog(), masterCross(), nonStopNotice();
     openingHours(), pictureViewer(), portError(), portQuery(), programKindQuestion(), removeEnrolment(), progress();
-    specialPeriods(), targetCrosses(), upgrade(), uploadTraffic(), weekView();
+    specialPeriods(), rotaImport(), targetCrosses(), upgrade(), uploadTraffic(), weekView();
     QList<QWidget*> ordered;
     for (const char* name : kTranslationOrder)
         for (QWidget* w : m_windows)

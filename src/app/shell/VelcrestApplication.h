@@ -38,6 +38,7 @@ class PortErrorDialog;
 class PortQueryDialog;
 class ProgramKindQuestion;
 class RemoveEnrolmentDialog;
+class RotaImportDialog;
 class SendController;
 class SendProgressDialog;
 class SpecialPeriodsDialog;
@@ -97,6 +98,7 @@ public:
     RemoveEnrolmentDialog& removeEnrolment();
     SendProgressDialog& progress();
     SpecialPeriodsDialog& specialPeriods();
+    RotaImportDialog& rotaImport();
     // The start picture, centred on the screen.
     SplashScreen& splash();
     TargetCrossesDialog& targetCrosses();
@@ -181,6 +183,7 @@ private:
     RemoveEnrolmentDialog* m_removeEnrolment = nullptr;
     SendProgressDialog* m_progress = nullptr;
     SpecialPeriodsDialog* m_specialPeriods = nullptr;
+    RotaImportDialog* m_rotaImport = nullptr;
     TargetCrossesDialog* m_targetCrosses = nullptr;
     SplashScreen* m_splash = nullptr;
     UpgradeDialog* m_upgrade = nullptr;
