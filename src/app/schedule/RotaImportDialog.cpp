@@ -97,7 +97,10 @@ void RotaImportDialog::select()
     };
     for (int i = 0; i < m_selection.spans.size(); ++i) {
         const rota::Span& s = m_selection.spans[i];
-        lstPeriods->addItem(QStringLiteral("%1.  %2  →  %3").arg(i + 1).arg(when(s.start), when(s.end)));
+        // The events' titles too, so that the user sees which ones the filter keeps.
+        lstPeriods->addItem(QStringLiteral("%1.  %2  →  %3   (%4)")
+                                .arg(i + 1)
+                                .arg(when(s.start), when(s.end), s.summaries.join(QStringLiteral(", "))));
     }
     lblStatus->setText(refusal(m_selection));
     lblStatus->setVisible(m_selection.status != rota::Status::Ok);

@@ -354,14 +354,14 @@ QString WeekViewDialog::colon() const
 
 QString WeekViewDialog::itemText(const showplan::Item& item) const
 {
+    // A text by its words, as the program lists show it; the others by their caption's name.
     const TheAnimationData& d = m_state.programs[programIndex(item.program)].items[size_t(item.slot)];
-    const TLedProgram kind = item::kindOf(d.nameint);
-    if (kind == TLedProgram::mbtext || kind == TLedProgram::mbtext2) {
-        const QString text = QString(d.datastring).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")).simplified();
-        return QStringLiteral("\"%1\"").arg(text);
+    if (item::isTextType(d.nameint)) {
+        const QString text = QString(d.datastring).replace(u'\n', QStringLiteral(" / ")).simplified();
+        if (!text.isEmpty())
+            return QStringLiteral("\u00AB%1\u00BB").arg(text);
     }
-    const QString part = captionItemPart(d.caption);
-    const QString label = part.section(u':', 1).trimmed();
+    const QString label = captionItemPart(d.caption).section(u':', 1).trimmed();
     return label.isEmpty() ? QString::number(item.slot + 1) : label;
 }
 

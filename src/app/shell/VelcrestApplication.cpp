@@ -641,6 +641,16 @@ WeekViewDialog& VelcrestApplication::weekView()
             if (preview.playingItems())
                 preview.playItems({});
         });
+        // Beside the simulated cross, so that a moment clicked can be watched playing.
+        if (const QScreen* screen = m_main->screen()) {
+            const QRect area = screen->availableGeometry();
+            const int left = m_main->Image11->mapToGlobal(QPoint(m_main->Image11->width(), 0)).x() + 12;
+            const int width = std::min(w->width(), area.right() - left);
+            if (width >= w->minimumSizeHint().width()) {
+                w->resize(width, std::min(w->height(), area.height() - 40));
+                w->move(left, area.top() + 20);
+            }
+        }
         return w;
     });
 }

@@ -422,20 +422,16 @@ Selection select(const QByteArray& ics, const QString& filterText, const QDateTi
     }
     std::stable_sort(duties.begin(), duties.end(), [](const Duty& a, const Duty& b) { return a.start < b.start; });
 
-    struct Merged {
-        Span span;
-        QStringList summaries;
-    };
-    std::vector<Merged> merged;
+    std::vector<Span> merged;
     for (const Duty& d : duties) {
-        if (!merged.empty() && d.start <= merged.back().span.end) {
-            Merged& m = merged.back();
-            m.span.end = std::max(m.span.end, d.end);
+        if (!merged.empty() && d.start <= merged.back().end) {
+            Span& m = merged.back();
+            m.end = std::max(m.end, d.end);
             if (!m.summaries.contains(d.summary))
                 m.summaries << d.summary;
             continue;
         }
-        merged.push_back({{d.start, d.end}, {d.summary}});
+        merged.push_back({d.start, d.end, {d.summary}});
     }
 
     if (merged.empty()) {
@@ -451,13 +447,13 @@ Selection select(const QByteArray& ics, const QString& filterText, const QDateTi
     Selection result;
     result.status = Status::Ok;
     for (size_t i = 0; i < merged.size() && i < size_t(kMaxSpans); ++i) {
-        const Merged& m = merged[i];
-        if (m.span.start.addDays(kMaxSpanDays) < m.span.end)
+        const Span& m = merged[i];
+        if (m.start.addDays(kMaxSpanDays) < m.end)
             return failure(Status::SpanTooLong,
                            QStringLiteral("\"%1\" from %2 to %3 lasts more than %4 days")
-                               .arg(m.summaries.join(QStringLiteral("\", \"")), text(m.span.start), text(m.span.end))
+                               .arg(m.summaries.join(QStringLiteral("\", \"")), text(m.start), text(m.end))
                                .arg(kMaxSpanDays));
-        result.spans.push_back(m.span);
+        result.spans.push_back(m);
     }
     return result;
 }

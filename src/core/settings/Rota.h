@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace velcrest {
@@ -18,6 +19,7 @@ namespace rota {
 struct Span {
     QDateTime start;
     QDateTime end;
+    QStringList summaries; // the titles of the events it joins, for people to check
     bool operator==(const Span& o) const { return start == o.start && end == o.end; }
 };
 

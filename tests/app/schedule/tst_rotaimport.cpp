@@ -82,7 +82,8 @@ private slots:
             QCOMPARE(driver.shown, QStringList{"RotaImport"});
         }
         QCOMPARE(all.periods.size(), 3);
-        QVERIFY2(all.periods[1].contains("19/03/2025 10:00") && all.periods[1].contains("19/03/2025 12:00"),
+        QVERIFY2(all.periods[1].contains("19/03/2025 10:00") && all.periods[1].contains("19/03/2025 12:00") &&
+                     all.periods[1].endsWith("(Inventaire)"),
                  qPrintable(all.periods[1]));
         QCOMPARE(points(form), QString("15/03 19:00 17/03 09:00 19/03 10:00 19/03 12:00 29/03 19:00 31/03 09:00"));
 

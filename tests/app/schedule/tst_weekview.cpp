@@ -157,30 +157,30 @@ private slots:
         QCOMPARE(w.monday(), kMonday);
 
         const QString outside = "outside [Temperature]";
-        QCOMPARE(dayText(w, kMonday), "00:00-09:00 " + outside + " | 09:00-12:30 open [\"PHARMACIE\"] | 12:30-14:00 " +
-                                          outside + " | 14:00-19:00 open [\"PHARMACIE\"] | 19:00-24:00 " + outside);
+        QCOMPARE(dayText(w, kMonday), "00:00-09:00 " + outside + " | 09:00-12:30 open [«PHARMACIE»] | 12:30-14:00 " +
+                                          outside + " | 14:00-19:00 open [«PHARMACIE»] | 19:00-24:00 " + outside);
         QCOMPARE(dayText(w, kWednesday), "00:00-09:00 " + outside +
-                                             " | 09:00-12:30 open [\"PHARMACIE\", Time] | 12:30-14:00 " + outside +
-                                             " | 14:00-19:00 open [\"PHARMACIE\", Time] | 19:00-24:00 " + outside);
+                                             " | 09:00-12:30 open [«PHARMACIE», Time] | 12:30-14:00 " + outside +
+                                             " | 14:00-19:00 open [«PHARMACIE», Time] | 19:00-24:00 " + outside);
         QCOMPARE(dayText(w, kMonday.addDays(5)),
-                 "00:00-09:00 " + outside + " | 09:00-12:30 open [\"PHARMACIE\"] | 12:30-14:00 " + outside +
-                     " | 14:00-19:00 open [\"PHARMACIE\"] | 19:00-24:00 duty [\"DE GARDE\", Temperature]");
-        QCOMPARE(dayText(w, kMonday.addDays(6)), QString("00:00-24:00 duty [\"DE GARDE\", Temperature]"));
+                 "00:00-09:00 " + outside + " | 09:00-12:30 open [«PHARMACIE»] | 12:30-14:00 " + outside +
+                     " | 14:00-19:00 open [«PHARMACIE»] | 19:00-24:00 duty [«DE GARDE», Temperature]");
+        QCOMPARE(dayText(w, kMonday.addDays(6)), QString("00:00-24:00 duty [«DE GARDE», Temperature]"));
         w.btnNext->click();
         QCOMPARE(w.monday(), kMonday.addDays(7));
-        QVERIFY(dayText(w, kMonday.addDays(7))
-                    .startsWith("00:00-09:00 duty [\"DE GARDE\", Temperature] | 09:00-12:30 open"));
+        QVERIFY(
+            dayText(w, kMonday.addDays(7)).startsWith("00:00-09:00 duty [«DE GARDE», Temperature] | 09:00-12:30 open"));
         w.btnThisWeek->click();
         QCOMPARE(w.monday(), kMonday);
 
         // A click plays that moment's items on the main window's cross.
         PreviewController& preview = *r.main().preview;
         clickAt(w, kMonday.addDays(6), 22 * 60);
-        QVERIFY(w.lblMoment->text().contains("On duty: \"DE GARDE\", Temperature"));
+        QVERIFY(w.lblMoment->text().contains("On duty: «DE GARDE», Temperature"));
         QVERIFY(preview.playingItems());
         QVERIFY(r.state().previewRunning);
         clickAt(w, kWednesday, 10 * 60);
-        QVERIFY(w.lblMoment->text().contains("Open: \"PHARMACIE\", Time"));
+        QVERIFY(w.lblMoment->text().contains("Open: «PHARMACIE», Time"));
         QVERIFY(preview.playingItems());
         keepPicture(w, "week-view.en");
 
@@ -221,7 +221,7 @@ private slots:
         QVERIFY(ini.save());
         w.refresh();
         // Open all Sunday, and no duty any more.
-        QCOMPARE(dayText(w, kMonday.addDays(6)), QString("00:00-24:00 open [\"PHARMACIE\"]"));
+        QCOMPARE(dayText(w, kMonday.addDays(6)), QString("00:00-24:00 open [«PHARMACIE»]"));
         QVERIFY(dayText(w, kMonday.addDays(5)).endsWith("19:00-24:00 outside [Temperature]"));
     }
 

@@ -234,9 +234,9 @@ private slots:
     {
         QTest::addColumn<QVector<rota::Span>>("spans");
         QTest::addColumn<QString>("timeness");
-        const rota::Span a{at(2025, 3, 15, 19, 0), at(2025, 3, 17, 9, 0)};
-        const rota::Span b{at(2025, 3, 29, 19, 5), at(2025, 3, 31, 9, 55)};
-        const rota::Span c{at(2025, 4, 5, 0, 0), at(2025, 4, 7, 23, 30)};
+        const rota::Span a{at(2025, 3, 15, 19, 0), at(2025, 3, 17, 9, 0), {}};
+        const rota::Span b{at(2025, 3, 29, 19, 5), at(2025, 3, 31, 9, 55), {}};
+        const rota::Span c{at(2025, 4, 5, 0, 0), at(2025, 4, 7, 23, 30), {}};
         QTest::newRow("three") << QVector<rota::Span>{a, b, c}
                                << "202503151900202503170900202503291905202503310955202504050000202504072330";
         QTest::newRow("two: the third is off at the second's end")
