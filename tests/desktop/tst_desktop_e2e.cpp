@@ -351,10 +351,22 @@ private slots:
         QVERIFY(answer("new-program-clear-question", kYes));
         QVERIFY(onlyMainWindow("new-program"));
         shot("new-program");
+        // The week as the cross will show it, from the Tools menu; Escape closes it.
+        m_desktop.click(*main, mainWindow::toolsMenu);
+        QVERIFY(Desktop::waitUntil([&] { return m_desktop.popupShown(); }, 3000));
+        for (int i = 0; i < 4; ++i)
+            m_desktop.key("Down");
+        m_desktop.key("Return");
+        auto week = waitFor(exactTitle(caption("WeekView")), "week-view");
+        QVERIFY(week);
+        shot("week-view");
+        m_desktop.key("Escape");
+        QVERIFY(m_desktop.waitGone(*week));
+
         m_desktop.click(*main, mainWindow::toolsMenu);
         QVERIFY(Desktop::waitUntil([&] { return m_desktop.popupShown(); }, 3000));
         shot("tools-menu");
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 7; ++i)
             m_desktop.key("Down");
         m_desktop.key("Return");
         auto history = waitFor(exactTitle(caption("frmHistory")), "history");

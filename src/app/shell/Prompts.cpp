@@ -39,7 +39,8 @@ Prompts::Choice WidgetPrompts::confirmOr(QWidget* parent, const QString& title, 
 {
     QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
-    QPushButton* third = box.addButton(other, QMessageBox::ActionRole);
+    // On the left, apart from the answer: Yes and No stay where they always are.
+    QPushButton* third = box.addButton(other, QMessageBox::ResetRole);
     const int answer = box.exec();
     if (box.clickedButton() == third)
         return Choice::Other;
