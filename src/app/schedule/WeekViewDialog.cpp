@@ -21,6 +21,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -333,17 +334,36 @@ WeekViewDialog::WeekViewDialog(AppState& state, Prompts& prompts, const PreviewC
     connect(btnPdf, &QPushButton::clicked, this, &WeekViewDialog::savePdf);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(chart, &WeekChart::momentClicked, this, &WeekViewDialog::chooseMoment);
+    // The line of the present moment moves on while the window stays open.
+    auto* minute = new QTimer(this);
+    minute->setInterval(60 * 1000);
+    connect(minute, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            chart->setNow(m_time.localNow());
+    });
+    minute->start();
     resize(980, 720);
+}
+
+const QLabel* WeekViewDialog::legend(Mode mode) const
+{
+    switch (mode) {
+    case Mode::Open:
+        return lblOpen;
+    case Mode::Outside:
+        return lblOutside;
+    case Mode::OnDuty:
+        return lblDuty;
+    case Mode::Dark:
+        break;
+    }
+    return lblDark;
 }
 
 QString WeekViewDialog::modeText(Mode mode) const
 {
     // The legend's words, up to the colon that introduces what plays.
-    const QLabel* l = mode == Mode::Open      ? lblOpen
-                      : mode == Mode::Outside ? lblOutside
-                      : mode == Mode::OnDuty  ? lblDuty
-                                              : lblDark;
-    return l->text().section(u':', 0, 0).trimmed();
+    return legend(mode)->text().section(u':', 0, 0).trimmed();
 }
 
 QString WeekViewDialog::colon() const
@@ -454,7 +474,6 @@ void WeekViewDialog::paintPage(QPainter& painter, const QRect& page) const
     // The legend in two columns, as on screen.
     const int top = page.top() + line * 3 / 2;
     const int half = page.width() / 2;
-    const QLabel* const labels[] = {lblOpen, lblOutside, lblDuty, lblDark};
     const Mode modes[] = {Mode::Open, Mode::Outside, Mode::OnDuty, Mode::Dark};
     for (int i = 0; i < 4; ++i) {
         const int x = page.left() + (i % 2) * half;
@@ -464,7 +483,7 @@ void WeekViewDialog::paintPage(QPainter& painter, const QRect& page) const
         const int textLeft = x + line + fm.averageCharWidth();
         const int width = half - line - 2 * fm.averageCharWidth();
         painter.drawText(QRect(textLeft, y, width, line), Qt::AlignVCenter,
-                         fm.elidedText(labels[i]->text(), Qt::ElideRight, width));
+                         fm.elidedText(legend(modes[i])->text(), Qt::ElideRight, width));
     }
     const int chartTop = top + line * 4;
     chart->paintWeek(painter, QRect(page.left(), chartTop, page.width(), page.bottom() - chartTop));

@@ -122,6 +122,7 @@ protected:
     void done(int r) override;
 
 private:
+    const QLabel* legend(showplan::Mode mode) const;
     QString modeText(showplan::Mode mode) const;
     QString colon() const;
     QString weekTitle() const;
