@@ -398,6 +398,12 @@ void ProgramLists::previewClick(ProgramSelector selector)
     }
 }
 
+void ProgramLists::endPreview()
+{
+    if (m_preview.programPreviewRunning() && !m_preview.playingItems() && m_previewSelector != ProgramSelector::None)
+        previewClick(m_previewSelector);
+}
+
 void ProgramLists::nextPreviewItem()
 {
     const ProgramSelector sel =

@@ -50,6 +50,8 @@ public:
     void moveClick(ProgramSelector selector, int delta);
     void deleteAllClick(ProgramSelector selector);
     void previewClick(ProgramSelector selector);
+    // Leaves the whole-program preview, as its Stop button does, when it runs.
+    void endPreview();
     // Empties a program; without `strong` only after the user agreed.
     void clearProgram(ProgramSelector selector, bool strong);
     void DelFive(bool strong) { clearProgram(ProgramSelector::Normal, strong); }

@@ -635,8 +635,11 @@ WeekViewDialog& VelcrestApplication::weekView()
     return window(m_weekView, [this] {
         auto* w = new WeekViewDialog(m_state, m_platform.prompts, m_platform.time, m_main.get());
         PreviewController& preview = *m_main->preview;
-        connect(w, &WeekViewDialog::momentChosen, this,
-                [&preview](const QVector<TheAnimationData>& items) { preview.playItems(items); });
+        ProgramLists& lists = *m_main->programLists;
+        connect(w, &WeekViewDialog::momentChosen, this, [&preview, &lists](const QVector<TheAnimationData>& items) {
+            lists.endPreview(); // the main window leaves its own preview first
+            preview.playItems(items);
+        });
         connect(w, &WeekViewDialog::closed, this, [&preview] {
             if (preview.playingItems())
                 preview.playItems({});

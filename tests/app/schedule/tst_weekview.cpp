@@ -12,6 +12,7 @@
 #include "shell/MainWindow.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -173,11 +174,17 @@ private slots:
         w.btnThisWeek->click();
         QCOMPARE(w.monday(), kMonday);
 
-        // A click plays that moment's items on the main window's cross.
+        // A click plays that moment's items on the main window's cross, after
+        // leaving the main window's own preview.
         PreviewController& preview = *r.main().preview;
+        ProgramLists& lists = *r.main().programLists;
+        lists.button16->click();
+        QVERIFY(!r.main().Area_B->isVisible());
         clickAt(w, kMonday.addDays(6), 22 * 60);
         QVERIFY(w.lblMoment->text().contains("On duty: «DE GARDE», Temperature"));
         QVERIFY(preview.playingItems());
+        QVERIFY(r.main().Area_B->isVisible());
+        QCOMPARE(lists.button16->text(), r.state().messages.StartPreview);
         QVERIFY(r.state().previewRunning);
         clickAt(w, kWednesday, 10 * 60);
         QVERIFY(w.lblMoment->text().contains("Open: «PHARMACIE», Time"));
