@@ -122,6 +122,8 @@ void keepPicture(QWidget& w, const QString& name)
     const QString folder = qEnvironmentVariable("VELCREST_SHOTS");
     if (folder.isEmpty())
         return;
+    // As on a pharmacy's screen: the test screen is too small for the window's own size.
+    w.resize(980, 720);
     QCoreApplication::processEvents(); // the layout follows the texts just translated
     QVERIFY(w.grab().save(folder + u'/' + name + ".png"));
 }
