@@ -160,15 +160,8 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChoo
     Button7 = named(new QPushButton(QStringLiteral("A"), m_sizeRow), "Button7");
     Button8 = named(new QPushButton(QStringLiteral("A"), m_sizeRow), "Button8");
     Button9 = named(new QPushButton(QStringLiteral("A"), m_sizeRow), "Button9");
-    int pt = 8;
-    for (QPushButton* b : {Button7, Button8, Button9}) {
-        QFont f = b->font();
-        f.setPointSize(pt);
-        f.setBold(true);
-        pt += 3;
-        b->setFont(f);
-        zr->addWidget(b);
-    }
+    for (QPushButton* b : {Button7, Button8, Button9})
+        zr->addWidget(b); // their fonts come when the row is first shown
     tl->addWidget(m_sizeRow);
 
     edt4 = named(new QLineEdit(m_textPage), "edt4");
@@ -194,11 +187,8 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChoo
     two->setContentsMargins(0, 0, 0, 0);
     edt5 = named(new QLineEdit(m_twoLineBox), "edt5");
     edt6 = named(new QLineEdit(m_twoLineBox), "edt6");
-    QFont fixed(QStringLiteral("Fixedsys"), 14);
-    fixed.setStyleHint(QFont::TypeWriter);
     for (QLineEdit* e : {edt5, edt6}) {
         e->setMaxLength(editing::kTwoLineWidth);
-        e->setFont(fixed);
         e->setAlignment(Qt::AlignCenter);
         e->installEventFilter(this);
         two->addWidget(e);
@@ -368,6 +358,8 @@ void ItemEditor::ItemsVisable(TLedProgram kind, bool enabled)
 
     m_styleRow->setVisible(text);
     cbb1->setVisible(text);
+    if (clock || two)
+        fontsOfHiddenRows();
     m_sizeRow->setVisible(clock);
     edt4->setVisible(text || two);
     edt4->setText(m_state.messages.Typetext);
@@ -378,6 +370,27 @@ void ItemEditor::ItemsVisable(TLedProgram kind, bool enabled)
     for (QWidget* w :
          std::initializer_list<QWidget*>{Pstatic, CrossOp, pnlInverSer, pnl10, lst2, pnl8, inTb, pnl9, stoptb})
         w->setEnabled(enabled);
+}
+
+void ItemEditor::fontsOfHiddenRows()
+{
+    // Each font costs a font lookup; these rows are not seen at start, so their
+    // fonts are set when one of them first shows.
+    if (m_hiddenRowFonts)
+        return;
+    m_hiddenRowFonts = true;
+    int pt = 8;
+    for (QPushButton* b : {Button7, Button8, Button9}) {
+        QFont f = b->font();
+        f.setPointSize(pt);
+        f.setBold(true);
+        pt += 3;
+        b->setFont(f);
+    }
+    QFont fixed(QStringLiteral("Fixedsys"), 14);
+    fixed.setStyleHint(QFont::TypeWriter);
+    for (QLineEdit* e : {edt5, edt6})
+        e->setFont(fixed);
 }
 
 void ItemEditor::fillEffects(TLedProgram kind)

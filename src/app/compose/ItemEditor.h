@@ -117,6 +117,7 @@ private:
     TheAnimationData* current();
     // The serial families of the crosses the program goes to, for the text width limit.
     QList<int> targetFamilies() const;
+    void fontsOfHiddenRows();
     void fillEffects(TLedProgram kind);
     void setChecked(QCheckBox* box, RadioGroup* group, bool on);
     void applyMemoStyle();
@@ -140,6 +141,7 @@ private:
     QWidget* m_twoLineBox = nullptr;
     QWidget* m_styleRow = nullptr;
     QWidget* m_sizeRow = nullptr;
+    bool m_hiddenRowFonts = false;
 };
 
 } // namespace velcrest
