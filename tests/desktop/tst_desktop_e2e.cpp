@@ -144,6 +144,21 @@ class TestDesktop : public QObject {
         return m_desktop.waitGone(*box);
     }
 
+    // Chooses the Tools menu's entry at `position` (1 the first) with the keyboard;
+    // `menuShot` names a picture of the open menu.
+    bool chooseToolsEntry(const ScreenWindow& main, int position, const QString& menuShot = {})
+    {
+        m_desktop.click(main, mainWindow::toolsMenu);
+        if (!Desktop::waitUntil([&] { return m_desktop.popupShown(); }, 3000))
+            return false;
+        if (!menuShot.isEmpty())
+            shot(menuShot);
+        for (int i = 0; i < position; ++i)
+            m_desktop.key("Down");
+        m_desktop.key("Return");
+        return true;
+    }
+
     // Waits for the end of a send and closes its progress window.
     bool finishSending(const QString& step)
     {
@@ -352,23 +367,14 @@ private slots:
         QVERIFY(onlyMainWindow("new-program"));
         shot("new-program");
         // The week as the cross will show it, from the Tools menu; Escape closes it.
-        m_desktop.click(*main, mainWindow::toolsMenu);
-        QVERIFY(Desktop::waitUntil([&] { return m_desktop.popupShown(); }, 3000));
-        for (int i = 0; i < 4; ++i)
-            m_desktop.key("Down");
-        m_desktop.key("Return");
+        QVERIFY(chooseToolsEntry(*main, 4));
         auto week = waitFor(exactTitle(caption("WeekView")), "week-view");
         QVERIFY(week);
         shot("week-view");
         m_desktop.key("Escape");
         QVERIFY(m_desktop.waitGone(*week));
 
-        m_desktop.click(*main, mainWindow::toolsMenu);
-        QVERIFY(Desktop::waitUntil([&] { return m_desktop.popupShown(); }, 3000));
-        shot("tools-menu");
-        for (int i = 0; i < 7; ++i)
-            m_desktop.key("Down");
-        m_desktop.key("Return");
+        QVERIFY(chooseToolsEntry(*main, 7, "tools-menu"));
         auto history = waitFor(exactTitle(caption("frmHistory")), "history");
         QVERIFY(history);
         shot("history");

@@ -187,9 +187,7 @@ QString ProgramLists::rowText(const TheAnimationData& d) const
 {
     // A text's caption ("2:Texte.1") says little; its text goes beside it. The
     // other kinds are named by their caption.
-    QString shown;
-    if (item::isTextType(d.nameint))
-        shown = QString(d.datastring).replace(u'\n', QStringLiteral(" / ")).simplified();
+    QString shown = item::shownText(d);
     if (shown.isEmpty())
         return d.caption;
     constexpr int kShown = 40;

@@ -88,7 +88,7 @@ QString RotaImportDialog::refusal(const rota::Selection& s) const
 
 void RotaImportDialog::select()
 {
-    m_selection = rota::selectFile(m_path, edtFilter->text(), m_time.localNow());
+    m_selection = rota::select(m_calendar, edtFilter->text(), m_time.localNow());
     lstPeriods->clear();
     const QLocale locale;
     auto when = [&locale](const QDateTime& t) -> QString {
@@ -117,12 +117,15 @@ std::optional<QVector<rota::Span>> RotaImportDialog::choose(QWidget* over)
         return std::nullopt;
     m_path = path;
     lblFile->setText(QDir::toNativeSeparators(path));
-    {
+    // Read once; typing the filter selects again from what was read.
+    if (rota::readFile(path, m_calendar).isEmpty()) {
         const QSignalBlocker block(edtFilter);
         edtFilter->setText(rota::filter(IniFile(m_state.folder.tiaopingIni())));
+        select();
+    } else {
+        m_selection = rota::Selection{rota::Status::Unreadable, {}, {}};
     }
-    select();
-    // A file that is no calendar at all: no filter can help.
+    // A file that cannot be read or is no calendar at all: no filter can help.
     if (m_selection.status == rota::Status::Unreadable || m_selection.status == rota::Status::NotACalendar) {
         m_prompts.warn(over, m_state.messages.SystemMSG, refusal(m_selection));
         return std::nullopt;

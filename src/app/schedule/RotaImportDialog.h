@@ -48,6 +48,7 @@ private:
     Prompts& m_prompts;
     const PreviewClock& m_time;
     QString m_path;
+    QByteArray m_calendar; // the file as read when chosen
     rota::Selection m_selection;
 };
 

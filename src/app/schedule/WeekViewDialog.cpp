@@ -376,11 +376,8 @@ QString WeekViewDialog::itemText(const showplan::Item& item) const
 {
     // A text by its words, as the program lists show it; the others by their caption's name.
     const TheAnimationData& d = m_state.programs[programIndex(item.program)].items[size_t(item.slot)];
-    if (item::isTextType(d.nameint)) {
-        const QString text = QString(d.datastring).replace(u'\n', QStringLiteral(" / ")).simplified();
-        if (!text.isEmpty())
-            return QStringLiteral("\u00AB%1\u00BB").arg(text);
-    }
+    if (const QString text = item::shownText(d); !text.isEmpty())
+        return QStringLiteral("\u00AB%1\u00BB").arg(text);
     const QString label = captionItemPart(d.caption).section(u':', 1).trimmed();
     return label.isEmpty() ? QString::number(item.slot + 1) : label;
 }

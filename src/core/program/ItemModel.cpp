@@ -52,6 +52,13 @@ bool isTextType(int typeCode)
     return typeCode == kTypeText || typeCode == kTypeText2;
 }
 
+QString shownText(const TheAnimationData& d)
+{
+    if (!isTextType(d.nameint))
+        return {};
+    return QString(d.datastring).replace(u'\n', QStringLiteral(" / ")).simplified();
+}
+
 bool countsAsAnimation(int typeCode)
 {
     return typeCode < kAnimationTypeLimit;

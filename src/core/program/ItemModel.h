@@ -34,6 +34,8 @@ TLedProgram kindOf(int typeCode);
 // The type code of a kind other than an animation (0 for mbAnimination).
 int typeCodeOf(TLedProgram kind);
 bool isTextType(int typeCode); // 241 and 246: items with a bitmap set
+// A text item's words on one line (two lines joined by " / "); empty for other kinds.
+QString shownText(const TheAnimationData& d);
 bool countsAsAnimation(int typeCode);
 bool staticTheAnimationWay(int typeCode);
 

@@ -458,24 +458,33 @@ Selection select(const QByteArray& ics, const QString& filterText, const QDateTi
     return result;
 }
 
-Selection selectFile(const QString& path, const QString& filter, const QDateTime& now)
+QString readFile(const QString& path, QByteArray& bytes)
 {
+    bytes.clear();
     const QFileInfo info(path);
     if (!info.exists())
-        return failure(Status::Unreadable, QStringLiteral("%1: no such file").arg(path));
+        return QStringLiteral("%1: no such file").arg(path);
     if (info.isDir())
-        return failure(Status::Unreadable, QStringLiteral("%1 is a folder").arg(path));
+        return QStringLiteral("%1 is a folder").arg(path);
     if (info.size() > kMaxFileSize)
-        return failure(Status::Unreadable, QStringLiteral("%1 is too large for a calendar").arg(path));
+        return QStringLiteral("%1 is too large for a calendar").arg(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failure(Status::Unreadable, QStringLiteral("%1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
+        return QStringLiteral("%1: %2").arg(path, file.errorString());
+    QByteArray read = file.read(kMaxFileSize + 1);
     if (file.error() != QFileDevice::NoError)
-        return failure(Status::Unreadable, QStringLiteral("%1: %2").arg(path, file.errorString()));
-    if (bytes.size() > kMaxFileSize)
-        return failure(Status::Unreadable, QStringLiteral("%1 is too large for a calendar").arg(path));
-    return select(bytes, filter, now);
+        return QStringLiteral("%1: %2").arg(path, file.errorString());
+    if (read.size() > kMaxFileSize)
+        return QStringLiteral("%1 is too large for a calendar").arg(path);
+    bytes = std::move(read);
+    return {};
+}
+
+Selection selectFile(const QString& path, const QString& filter, const QDateTime& now)
+{
+    QByteArray bytes;
+    const QString why = readFile(path, bytes);
+    return why.isEmpty() ? select(bytes, filter, now) : failure(Status::Unreadable, why);
 }
 
 void fill(SpecialPeriods& periods, const QVector<Span>& spans)

@@ -57,6 +57,9 @@ inline constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 // down and ends up to 5 minutes, the step of the periods' minute fields.
 Selection select(const QByteArray& ics, const QString& filter, const QDateTime& now);
 Selection selectFile(const QString& path, const QString& filter, const QDateTime& now);
+// The file's bytes, or why it cannot be read (then `bytes` is empty); for
+// selecting again from the same file as the filter changes.
+QString readFile(const QString& path, QByteArray& bytes);
 
 // Periods 1..n take the spans; the later ones are switched off and both
 // their points take the last span's end, so that the points never go back in
