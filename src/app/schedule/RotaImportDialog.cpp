@@ -43,6 +43,10 @@ RotaImportDialog::RotaImportDialog(AppState& state, Prompts& prompts, const Prev
     lstPeriods = new QListWidget(this);
     lstPeriods->setObjectName(QStringLiteral("lstPeriods"));
     lstPeriods->setSelectionMode(QAbstractItemView::NoSelection);
+    // A period's line ends with its events' titles: wrapped, never cut off.
+    lstPeriods->setWordWrap(true);
+    lstPeriods->setResizeMode(QListView::Adjust);
+    lstPeriods->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstPeriods->setMinimumHeight(lstPeriods->fontMetrics().height() * 5);
     layout->addWidget(lstPeriods);
     lblStatus = label("lblStatus", QString());
@@ -64,7 +68,7 @@ RotaImportDialog::RotaImportDialog(AppState& state, Prompts& prompts, const Prev
     connect(edtFilter, &QLineEdit::textChanged, this, &RotaImportDialog::select);
     connect(btnUse, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(520, 380);
+    resize(640, 380);
 }
 
 QString RotaImportDialog::refusal(const rota::Selection& s) const
