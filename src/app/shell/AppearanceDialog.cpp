@@ -1,6 +1,7 @@
 #include "shell/AppearanceDialog.h"
 
 #include "shell/Prompts.h"
+#include "widgets/DeferredIconStyle.h"
 
 #include "config/Tiaoping.h"
 #include "state/AppState.h"
@@ -66,9 +67,8 @@ void AppearanceDialog::applySkin(const QString& name)
         return;
     const bool dark = name.endsWith(kDark);
     const QString style = dark ? name.left(name.size() - kDark.size()) : name;
-    if (!QStyleFactory::keys().contains(style, Qt::CaseInsensitive))
+    if (!QStyleFactory::keys().contains(style, Qt::CaseInsensitive) || !DeferredIconStyle::use(style))
         return;
-    QApplication::setStyle(style);
     QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
 }
 

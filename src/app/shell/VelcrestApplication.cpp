@@ -42,6 +42,7 @@
 #include "settings/OpeningHours.h"
 #include "shell/AboutDialog.h"
 #include "shell/AppearanceDialog.h"
+#include "widgets/DeferredIconStyle.h"
 #include "shell/LanguageDialog.h"
 #include "shell/Launcher.h"
 #include "shell/MainWindow.h"
@@ -207,6 +208,7 @@ void bringUp(QWidget& w)
 VelcrestApplication::VelcrestApplication(const ProgramFolder& folder, const Platform& platform, QObject* parent)
     : QObject(parent), m_state(folder), m_platform(platform), m_link(platform.transport, platform.clock, m_state)
 {
+    DeferredIconStyle::install();
     m_portErrors = std::make_unique<PortErrors>(*this);
     m_progressReporter = std::make_unique<Progress>(*this);
     m_link.setLinkReporter(m_portErrors.get());

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QProcess>
 #include <QUrl>
 
@@ -120,9 +119,19 @@ int deleteGeneratedBitmaps(const ProgramFolder& folder)
 
 bool writeEmptyPicture(const ProgramFolder& folder)
 {
-    QImage black(1, 1, QImage::Format_RGB32);
-    black.fill(Qt::black);
-    return black.save(folder.file(QStringLiteral("1.bmp")), "BMP");
+    // A 1 × 1 black 24-bit BMP at 96 dpi, written as bytes: going through an image
+    // writer would load every image plugin of the machine on each start.
+    static const char kBytes[] = "BM\x3a\0\0\0\0\0\0\0\x36\0\0\0"             // file header
+                                 "\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0" // info header
+                                 "\0\0\0\0\x04\0\0\0\xc4\x0e\0\0\xc4\x0e\0\0\0\0\0\0\0\0\0\0"
+                                 "\0\0\0\0"; // the pixel, padded to four bytes
+    const QByteArray bytes = QByteArray::fromRawData(kBytes, sizeof kBytes - 1);
+    QFile file(folder.file(QStringLiteral("1.bmp")));
+    // Left alone when it is already right, so that a start writes nothing.
+    if (file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes)
+        return true;
+    file.close();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
 }
 
 QString SupportLink::html() const

@@ -9,6 +9,7 @@
 #include "shell/SingleInstance.h"
 #include "shell/SplashScreen.h"
 #include "upgrade/UpgradeDialog.h"
+#include "widgets/DeferredIconStyle.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -174,6 +176,38 @@ private slots:
         }
         QVERIFY(!shownAfter);
         QVERIFY(shown.contains(QStringLiteral("frmPortErr")));
+    }
+
+    // The appearance window changes the style and stores it; the style's icons,
+    // read when first drawn, are those of the chosen style.
+    void appearanceChangesTheStyleAndItsIcons()
+    {
+        Shell shell("[system]\ncheck=1\nskin=Fusion\n", {"LD010-0006"});
+        const auto sameIcon = [](QStyle::StandardPixmap which) {
+            const auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+            return style && style->standardIcon(which).pixmap(32).toImage() ==
+                                style->baseStyle()->standardIcon(which).pixmap(32).toImage();
+        };
+        QCOMPARE(QApplication::style()->metaObject()->className(), "velcrest::DeferredIconStyle");
+        QVERIFY(sameIcon(QStyle::SP_MessageBoxWarning));
+
+        // The menu bar's overflow arrow, made before any change, still draws.
+        const QIcon arrow = shell.main().menuBar()->findChild<QToolButton*>()->icon();
+        ModalDriver driver([](QDialog& d) {
+            auto* box = d.findChild<QComboBox*>("ComboBox1");
+            box->setCurrentIndex(box->findText("Windows"));
+            d.findChild<QPushButton*>("Button1")->click();
+        });
+        shell.main().findChild<QAction*>("Apparence1")->trigger();
+        QCOMPARE(driver.shown, QStringList{"sknForm"});
+        QCOMPARE(tiaoping::read(IniFile(shell.dir.file("tiaoping.ini")), tiaoping::kSkin), QString("Windows"));
+        const auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+        QVERIFY(style);
+        QCOMPARE(style->baseStyle()->name().toLower(), QString("windows"));
+        QVERIFY(sameIcon(QStyle::SP_DialogOkButton));
+        QVERIFY(!arrow.pixmap(16).isNull());
+
+        DeferredIconStyle::use("Fusion");
     }
 
     // The start picture stands in the middle of the screen; the enrolment

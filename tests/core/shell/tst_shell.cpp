@@ -4,7 +4,10 @@
 #include "shell/Shell.h"
 #include "state/AppState.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QUrl>
 #include <QtTest>
 
@@ -99,6 +102,24 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"notes.txt"}));
         QVERIFY(QFile::exists(dir.file("sub/inside.bmp")));
         QVERIFY(QFile::exists(outside.file("keep.bmp")));
+    }
+
+    void emptyPictureIsABlackPixelAndMendedWhenDamaged()
+    {
+        test::TempProgramFolder dir;
+        for (const QByteArray& before : {QByteArray(), QByteArray("BM damaged"), QByteArray(200, 'x')}) {
+            if (!before.isEmpty())
+                dir.write("1.bmp", before);
+            QVERIFY(shell::writeEmptyPicture(dir.folder()));
+            QImage picture(dir.file("1.bmp"), "BMP");
+            QCOMPARE(picture.size(), QSize(1, 1));
+            QCOMPARE(picture.pixel(0, 0), qRgb(0, 0, 0));
+            QCOMPARE(QFileInfo(dir.file("1.bmp")).size(), 58);
+        }
+        // A picture that cannot be written says so.
+        QVERIFY(QFile::remove(dir.file("1.bmp")));
+        QVERIFY(QDir(dir.path()).mkdir("1.bmp"));
+        QVERIFY(!shell::writeEmptyPicture(dir.folder()));
     }
 
     void restartBeforeUpdater()
