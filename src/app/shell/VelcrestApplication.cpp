@@ -42,7 +42,6 @@
 #include "settings/OpeningHours.h"
 #include "shell/AboutDialog.h"
 #include "shell/AppearanceDialog.h"
-#include "widgets/DeferredIconStyle.h"
 #include "shell/LanguageDialog.h"
 #include "shell/Launcher.h"
 #include "shell/MainWindow.h"
@@ -51,6 +50,7 @@
 #include "shell/Prompts.h"
 #include "upgrade/UpgradeDialog.h"
 #include "upgrade/UploadTrafficWindow.h"
+#include "widgets/DeferredIconStyle.h"
 
 #include <QAction>
 #include <QApplication>
