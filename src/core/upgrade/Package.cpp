@@ -1,12 +1,12 @@
 #include "upgrade/Package.h"
 
+#include "upgrade/ZipLibrary.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
-
-#include <zip.h>
 
 #include <memory>
 
@@ -18,13 +18,19 @@ constexpr std::uint32_t kTypeMask = 0170000;
 constexpr std::uint32_t kRegular = 0100000;
 constexpr std::uint32_t kDirectory = 0040000;
 
+// Only called once a package has been opened, so with the library loaded.
+const ZipLibrary& zipLib()
+{
+    return *ZipLibrary::get();
+}
+
 struct ZipCloser {
-    void operator()(zip_t* z) const { zip_discard(z); }
+    void operator()(zip_t* z) const { zipLib().zip_discard(z); }
 };
 using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
 struct FileCloser {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
+    void operator()(zip_file_t* f) const { zipLib().zip_fclose(f); }
 };
 using ZipFilePtr = std::unique_ptr<zip_file_t, FileCloser>;
 
@@ -39,20 +45,20 @@ PackageCheck failed(PackageError error, const QString& detail)
 ZipPtr openZip(const QByteArray& bytes, QString& reason)
 {
     zip_error_t error;
-    zip_error_init(&error);
+    zipLib().zip_error_init(&error);
     // The source does not own the buffer; the caller keeps bytes alive.
-    zip_source_t* src = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    zip_source_t* src = zipLib().zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
     if (!src) {
-        reason = QString::fromUtf8(zip_error_strerror(&error));
-        zip_error_fini(&error);
+        reason = QString::fromUtf8(zipLib().zip_error_strerror(&error));
+        zipLib().zip_error_fini(&error);
         return {};
     }
-    zip_t* z = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t* z = zipLib().zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!z) {
-        reason = QString::fromUtf8(zip_error_strerror(&error));
-        zip_source_free(src);
+        reason = QString::fromUtf8(zipLib().zip_error_strerror(&error));
+        zipLib().zip_source_free(src);
     }
-    zip_error_fini(&error);
+    zipLib().zip_error_fini(&error);
     return ZipPtr(z);
 }
 
@@ -83,7 +89,7 @@ bool normalisedPath(const QString& raw, QString& path)
 
 PackageCheck checkZip(zip_t* z, const PackageLimits& limits)
 {
-    const zip_int64_t count = zip_get_num_entries(z, 0);
+    const zip_int64_t count = zipLib().zip_get_num_entries(z, 0);
     if (count < 0)
         return failed(PackageError::Unreadable, QString());
     if (count > limits.maxEntries)
@@ -92,13 +98,13 @@ PackageCheck checkZip(zip_t* z, const PackageLimits& limits)
     QSet<QString> seen;
     std::uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char* rawName = zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const char* rawName = zipLib().zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         if (!rawName)
             return failed(PackageError::Unreadable, QString::number(i));
         const QString raw = QString::fromUtf8(rawName);
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        zipLib().zip_stat_init(&st);
+        if (zipLib().zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             return failed(PackageError::Unreadable, raw);
         QString path;
         if (raw.isEmpty() || !normalisedPath(raw, path))
@@ -106,7 +112,7 @@ PackageCheck checkZip(zip_t* z, const PackageLimits& limits)
 
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(z, zip_uint64_t(i), 0, &opsys, &attributes) != 0)
+        if (zipLib().zip_file_get_external_attributes(z, zip_uint64_t(i), 0, &opsys, &attributes) != 0)
             return failed(PackageError::Unreadable, raw);
         bool directory = raw.endsWith(u'/') || raw.endsWith(u'\\');
         if (opsys == ZIP_OPSYS_UNIX) {
@@ -143,7 +149,7 @@ PackageCheck checkZip(zip_t* z, const PackageLimits& limits)
 // The bytes of one checked entry; never more than its declared size.
 bool readEntry(zip_t* z, const PackageEntry& e, QByteArray& out, PackageError& error)
 {
-    ZipFilePtr f(zip_fopen_index(z, zip_uint64_t(e.index), 0));
+    ZipFilePtr f(zipLib().zip_fopen_index(z, zip_uint64_t(e.index), 0));
     if (!f) {
         error = PackageError::Unreadable;
         return false;
@@ -151,7 +157,7 @@ bool readEntry(zip_t* z, const PackageEntry& e, QByteArray& out, PackageError& e
     out.resize(qsizetype(e.size));
     zip_uint64_t done = 0;
     while (done < e.size) {
-        const zip_int64_t n = zip_fread(f.get(), out.data() + done, e.size - done);
+        const zip_int64_t n = zipLib().zip_fread(f.get(), out.data() + done, e.size - done);
         if (n <= 0) {
             error = PackageError::Unreadable;
             return false;
@@ -161,7 +167,7 @@ bool readEntry(zip_t* z, const PackageEntry& e, QByteArray& out, PackageError& e
     // A stream longer than its declared size is a lie; so is a bad checksum,
     // which libzip reports at the end.
     char extra = 0;
-    if (zip_fread(f.get(), &extra, 1) != 0) {
+    if (zipLib().zip_fread(f.get(), &extra, 1) != 0) {
         error = PackageError::Unreadable;
         return false;
     }
@@ -171,6 +177,8 @@ bool readEntry(zip_t* z, const PackageEntry& e, QByteArray& out, PackageError& e
 PackageCheck withZip(const QByteArray& bytes, const PackageLimits& limits, bool readAll)
 {
     QString reason;
+    if (!ZipLibrary::get(&reason))
+        return failed(PackageError::Unreadable, reason);
     ZipPtr z = openZip(bytes, reason);
     if (!z)
         return failed(PackageError::Unreadable, reason);

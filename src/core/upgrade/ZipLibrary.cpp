@@ -1,0 +1,60 @@
+#include "upgrade/ZipLibrary.h"
+
+#include <QLibrary>
+#include <QStringList>
+
+namespace velcrest::upgrade {
+
+namespace {
+
+struct Loaded {
+    ZipLibrary functions;
+    QString error;
+    bool ok = false;
+};
+
+Loaded load()
+{
+    Loaded out;
+    // The library this program was built with first; plain names where the
+    // build could not tell (a DLL beside the program on Windows).
+    QStringList names;
+#ifdef VELCREST_LIBZIP_FILE
+    names << QStringLiteral(VELCREST_LIBZIP_FILE);
+#endif
+    names << QStringLiteral("zip") << QStringLiteral("libzip");
+    QLibrary library;
+    for (const QString& name : names) {
+        library.setFileName(name);
+        if (library.load())
+            break;
+        if (out.error.isEmpty())
+            out.error = library.errorString();
+    }
+    if (!library.isLoaded())
+        return out;
+        // Left loaded for the rest of the run: the functions are kept.
+#define VELCREST_ZIP_RESOLVE(name)                                                                                     \
+    out.functions.name = reinterpret_cast<decltype(&::name)>(library.resolve(#name));                                  \
+    if (!out.functions.name) {                                                                                         \
+        out.error = library.errorString();                                                                             \
+        return out;                                                                                                    \
+    }
+    VELCREST_ZIP_FUNCTIONS(VELCREST_ZIP_RESOLVE)
+#undef VELCREST_ZIP_RESOLVE
+    out.error.clear();
+    out.ok = true;
+    return out;
+}
+
+} // namespace
+
+const ZipLibrary* ZipLibrary::get(QString* error)
+{
+    static const Loaded loaded = load();
+    if (!loaded.ok && error)
+        *error = loaded.error;
+    return loaded.ok ? &loaded.functions : nullptr;
+}
+
+} // namespace velcrest::upgrade
