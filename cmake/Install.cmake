@@ -19,7 +19,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not found by the library scan: the SQL driver plugin, the font "Arial" stands for,
-# Qt's own translations (Yes/No, file dialogs).
+# Qt's own translations (Yes/No, file dialogs), and libzip, loaded when a package is read.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-liberation2, qt6-translations-l10n")
+if(VELCREST_LIBZIP_SONAME MATCHES "^libzip\\.so\\.([0-9]+)$")
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libzip${CMAKE_MATCH_1}")
+endif()
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)
