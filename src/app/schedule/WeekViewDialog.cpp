@@ -6,6 +6,7 @@
 #include "preview/PreviewClock.h"
 #include "program/ItemModel.h"
 #include "settings/DateWindow.h"
+#include "settings/TimeText.h"
 #include "state/AppState.h"
 
 #include <QEvent>
@@ -37,7 +38,7 @@ constexpr int kDayMinutes = 1440;
 
 QString clock(int minute)
 {
-    return QStringLiteral("%1:%2").arg(minute / 60, 2, 10, QLatin1Char('0')).arg(minute % 60, 2, 10, QLatin1Char('0'));
+    return timetext::pad2(minute / 60) + u':' + timetext::pad2(minute % 60);
 }
 
 } // namespace

@@ -95,8 +95,6 @@ void clearDateWindow(TheDateAndTime& windows, int slot)
     windows.rebuildTanswer(slot);
 }
 
-namespace {
-
 QDate bcdDate(const std::array<std::uint8_t, 14>& b, int at)
 {
     const int y = fromBcd(b[size_t(at)]), m = fromBcd(b[size_t(at + 1)]), d = fromBcd(b[size_t(at + 2)]);
@@ -104,6 +102,8 @@ QDate bcdDate(const std::array<std::uint8_t, 14>& b, int at)
         return {};
     return QDate(2000 + y, m, d);
 }
+
+namespace {
 
 QDate clampDay(const QDate& d)
 {

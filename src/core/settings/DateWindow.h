@@ -24,6 +24,9 @@ int fromBcd(std::uint8_t byte);
 // of year (last three), month, day, weekday (1 Monday … 7 Sunday), hour, minute.
 QByteArray clockPayload(const QDateTime& moment);
 
+// The day in three BCD bytes of a window (year − 2000, month, day) from `at`;
+// invalid when they do not make a date.
+QDate bcdDate(const std::array<std::uint8_t, 14>& bytes, int at);
 // The day text of a date window (dates/datee), and its reading back.
 QString dateWindowDayText(const QDate& date);
 QDate parseDateWindowDay(const QString& text);

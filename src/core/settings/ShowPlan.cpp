@@ -2,6 +2,7 @@
 
 #include "config/IniFile.h"
 #include "settings/DateWindow.h"
+#include "settings/TimeText.h"
 #include "state/AppState.h"
 
 #include <algorithm>
@@ -14,23 +15,14 @@ constexpr int kDay = 1440;
 
 int minutes(const QString& hour, const QString& minute)
 {
-    bool okH = false, okM = false;
-    const int h = hour.trimmed().toInt(&okH), m = minute.trimmed().toInt(&okM);
-    if (!okH || !okM || h < 0 || h > 23 || m < 0 || m > 59)
-        return -1;
-    return h * 60 + m;
+    const int h = timetext::number(hour.trimmed()), m = timetext::number(minute.trimmed());
+    return h < 0 || h > 23 || m < 0 || m > 59 ? -1 : h * 60 + m;
 }
 
 // 23:59 is how the windows say "to the end of the day".
 int endMinutes(int m)
 {
     return m == kDay - 1 ? kDay : m;
-}
-
-QDate bcdDay(const std::array<std::uint8_t, 14>& b, int at)
-{
-    const int y = fromBcd(b[size_t(at)]), m = fromBcd(b[size_t(at + 1)]), d = fromBcd(b[size_t(at + 2)]);
-    return y < 0 || m < 0 || d < 0 ? QDate() : QDate(2000 + y, m, d);
 }
 
 int bcdTime(const std::array<std::uint8_t, 14>& b, int at)
@@ -99,8 +91,8 @@ ShowPlan::ShowPlan(const ProgramSlots& normal, const ProgramSlots& standby, cons
             continue;
         const auto& b = windows.date_time[size_t(slot)];
         Window w;
-        w.first = bcdDay(b, 0);
-        w.last = bcdDay(b, 3);
+        w.first = bcdDate(b, 0);
+        w.last = bcdDate(b, 3);
         w.start = bcdTime(b, 6);
         w.end = bcdTime(b, 8);
         // Dates the cross could not read either: the item is shown as if it had none.
