@@ -68,10 +68,8 @@ const icaltimezone* zoneOf(const icaltimetype& t)
 // For the start and end of an RDATE period, which libical leaves without zone.
 const icaltimezone* zoneOfProperty(icalproperty* p, icalcomponent* event, const icaltimetype& t)
 {
-    if (t.is_date)
-        return nullptr;
-    if (icaltime_is_utc(t))
-        return icaltimezone_get_utc_timezone();
+    if (t.is_date || icaltime_is_utc(t))
+        return zoneOf(t);
     icalparameter* param = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
     const char* tzid = param ? icalparameter_get_tzid(param) : nullptr;
     if (!tzid)
