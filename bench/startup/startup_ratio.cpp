@@ -1,9 +1,11 @@
 // Start-up against a bare Qt window, measured from outside as a user sees it:
 // from exec until the program's first large top-level window is mapped on the
 // X display, then its resident memory once it has settled. Several runs of
-// each, alternated; medians and ratios printed.
+// each, alternated; medians and ratios printed. A third program, if given, is
+// a reference window measured the same way against the bare one.
 //
-// startup_ratio RUNS -- PROGRAM [ARGS…] -- BARE [ARGS…]   (DISPLAY must be set)
+// startup_ratio RUNS -- PROGRAM [ARGS…] -- BARE [ARGS…] [-- REFERENCE [ARGS…]]
+// (DISPLAY must be set)
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -90,44 +92,52 @@ double median(std::vector<double> v)
 int main(int argc, char** argv)
 {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s RUNS -- PROGRAM [ARGS...] -- BARE [ARGS...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s RUNS -- PROGRAM [ARGS...] -- BARE [ARGS...] [-- REFERENCE [ARGS...]]\n",
+                     argv[0]);
         return 2;
     }
     const int runs = std::atoi(argv[1]);
-    std::vector<char*> program, bare;
-    std::vector<char*>* into = nullptr;
+    std::vector<std::vector<char*>> commands;
     for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0) {
-            into = into == nullptr ? &program : &bare;
-            continue;
-        }
-        if (into)
-            into->push_back(argv[i]);
+        if (std::strcmp(argv[i], "--") == 0)
+            commands.emplace_back();
+        else if (!commands.empty())
+            commands.back().push_back(argv[i]);
     }
-    program.push_back(nullptr);
-    bare.push_back(nullptr);
+    if (commands.size() < 2 || commands.size() > 3) {
+        std::fprintf(stderr, "give a program, the bare window and at most one reference\n");
+        return 2;
+    }
+    for (auto& c : commands)
+        c.push_back(nullptr);
     Display* d = XOpenDisplay(nullptr);
     if (!d) {
         std::fprintf(stderr, "no X display\n");
         return 2;
     }
-    std::vector<double> pMs, bMs, pKb, bKb;
-    // One warm-up of each so both find their libraries in the page cache.
-    runOnce(d, program);
-    runOnce(d, bare);
+    std::vector<std::vector<double>> ms(commands.size()), kb(commands.size());
+    // One warm-up of each so all find their libraries in the page cache.
+    for (const auto& c : commands)
+        runOnce(d, c);
     for (int i = 0; i < runs; ++i) {
-        const Sample p = runOnce(d, program);
-        const Sample b = runOnce(d, bare);
-        if (p.ms < 0 || b.ms < 0) {
-            std::fprintf(stderr, "a window never appeared\n");
-            return 1;
+        for (size_t k = 0; k < commands.size(); ++k) {
+            const Sample s = runOnce(d, commands[k]);
+            if (s.ms < 0) {
+                std::fprintf(stderr, "a window never appeared\n");
+                return 1;
+            }
+            ms[k].push_back(s.ms);
+            kb[k].push_back(double(s.rssKb));
         }
-        pMs.push_back(p.ms), bMs.push_back(b.ms), pKb.push_back(double(p.rssKb)), bKb.push_back(double(b.rssKb));
     }
+    const double bareMs = median(ms[1]), bareKb = median(kb[1]);
     std::printf("start-up to mapped window (median of %d): velcrest %.1f ms, bare Qt window %.1f ms, ratio %.2f\n",
-                runs, median(pMs), median(bMs), median(pMs) / median(bMs));
+                runs, median(ms[0]), bareMs, median(ms[0]) / bareMs);
     std::printf("resident memory after start (median):  velcrest %.1f MB, bare Qt window %.1f MB, ratio %.2f\n",
-                median(pKb) / 1024, median(bKb) / 1024, median(pKb) / median(bKb));
+                median(kb[0]) / 1024, bareKb / 1024, median(kb[0]) / bareKb);
+    if (commands.size() == 3)
+        std::printf("reference window (median): start-up %.1f ms, ratio %.2f; memory %.1f MB, ratio %.2f\n",
+                    median(ms[2]), median(ms[2]) / bareMs, median(kb[2]) / 1024, median(kb[2]) / bareKb);
     XCloseDisplay(d);
     return 0;
 }
