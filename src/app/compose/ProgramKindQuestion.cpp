@@ -14,7 +14,8 @@ ProgramKindQuestion::ProgramKindQuestion(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     Label1 = new QLabel(QStringLiteral("是要打开一个普通节目还是一个特殊节目？"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setWordWrap(true);
+    // On one line: a wrapped question left its French "?" alone below.
+    Label1->setAlignment(Qt::AlignHCenter);
     Button1 = new QPushButton(QStringLiteral("CREER UN NOUVEAU PROGRAMME"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button2 = new QPushButton(QStringLiteral("CREER UN PROGRAMME DE GARDE"), this);
