@@ -16,6 +16,7 @@ public:
     };
     QList<Start> started;
     QStringList opened;
+    bool opens = true; // false: the desktop has no application for documents
 
     bool startDetached(const QString& program, const QStringList& arguments) override
     {
@@ -25,7 +26,7 @@ public:
     bool openDocument(const QString& path) override
     {
         opened << path;
-        return true;
+        return opens;
     }
 };
 

@@ -819,9 +819,19 @@ void VelcrestApplication::showEnrolmentAtStart()
 bool VelcrestApplication::openFaq()
 {
     const QString doc = shell::faqDocument(m_state.folder, storedLanguage(m_state.folder));
-    if (doc.isEmpty() || !QFileInfo::exists(doc))
+    if (doc.isEmpty()) // a language without a document of its own
         return false;
-    return m_platform.launcher.openDocument(doc);
+    const QString shown = QDir::toNativeSeparators(doc);
+    QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_main.get();
+    if (!QFileInfo::exists(doc)) {
+        m_platform.prompts.warn(over, m_state.messages.SystemMSG, m_state.messages.nofile + u"\n" + shown);
+        return false;
+    }
+    if (!m_platform.launcher.openDocument(doc)) {
+        m_platform.prompts.warn(over, m_state.messages.SystemMSG, m_state.messages.DocumentNotOpened.arg(shown));
+        return false;
+    }
+    return true;
 }
 
 void VelcrestApplication::dispatch(const QString& message)

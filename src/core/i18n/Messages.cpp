@@ -84,6 +84,7 @@ const Messages::Entry Messages::kEntries[] = {
     VELCREST_MSG("NewMessage", RotaNotCalendar),
     VELCREST_MSG("NewMessage", RotaNoDuty),
     VELCREST_MSG("NewMessage", RotaTooLong),
+    VELCREST_MSG("NewMessage", DocumentNotOpened),
 };
 #undef VELCREST_MSG
 const int Messages::kEntryCount = int(sizeof(kEntries) / sizeof(kEntries[0]));

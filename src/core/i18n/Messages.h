@@ -31,9 +31,11 @@ struct Messages {
         SendStepPeriods, SendStepStopTime, SendStepStartTime, SendStepItems, SendStepStartDisplay, StepConfirmed,
         StepSent, StepNoAnswer, StepFailed, StepNoTransmitter, StepTransmitterLost, NothingSent, TransmitterNotFound,
         TransmitterDriver, TransmitterPort, StepPictureRefused, HistoryNotRecorded;
-    // [NewMessage], our own: the week view offered before a send, and the
-    // calendars an on-duty rota cannot be taken from.
+    // [NewMessage], our own: the week view offered before a send, the
+    // calendars an on-duty rota cannot be taken from, and a help document the
+    // system could not open.
     QString ShowWeek, RotaUnreadable, RotaNotCalendar, RotaNoDuty, RotaTooLong;
+    QString DocumentNotOpened;
 
     struct Entry {
         const char* section;

@@ -11,6 +11,7 @@
 #include "upgrade/UpgradeDialog.h"
 #include "widgets/DeferredIconStyle.h"
 
+#include <QDir>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -246,8 +247,29 @@ private slots:
         IniFile ini(dir.file("tiaoping.ini"));
         tiaoping::write(ini, tiaoping::kLanguage, "FRANCAIS");
         QVERIFY(ini.save());
+        const qsizetype toldBefore = shell.r.prompts.told.size();
         shell.main().btn14->click();
         QCOMPARE(launcher.opened, QStringList({dir.file("FAQ/FAQ_fr.pdf")}));
+        QCOMPARE(shell.r.prompts.told.size(), toldBefore);
+    }
+
+    // The FAQ button never does nothing in silence: a missing document or a
+    // desktop that cannot open it is said, with the file's name.
+    void faqThatCannotOpenIsExplained()
+    {
+        Shell shell("[Language]\nLanguage=ENGLISH\n", {"LD010-0006"});
+        auto& told = shell.r.prompts.told;
+        const qsizetype before = told.size();
+        const QString doc = QDir::toNativeSeparators(shell.dir.file("FAQ/FAQ_en.pdf"));
+        shell.main().btn14->click();
+        QCOMPARE(told.mid(before), QStringList{shell.state().messages.nofile + u'\n' + doc});
+        QVERIFY(shell.launcher.opened.isEmpty());
+
+        shell.dir.write("FAQ/FAQ_en.pdf", "%PDF");
+        shell.launcher.opens = false;
+        shell.main().menu_FAQ->trigger();
+        QCOMPARE(told.mid(before + 1),
+                 QStringList{doc + " could not be opened. Open it with a PDF reader, or ask for one to be installed."});
     }
 
     void languageWindowListsLanguagesAndOkNeedsAChoice()
