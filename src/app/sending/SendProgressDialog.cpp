@@ -154,6 +154,12 @@ void SendProgressDialog::FormShow()
 {
     Button1->setEnabled(m_state.progressClosePermission);
     Panel1->hide();
+    showLanguagePanel();
+    fitHeight();
+}
+
+void SendProgressDialog::showLanguagePanel()
+{
     const IniFile ini(m_state.folder.tiaopingIni());
     const QString language = tiaoping::read(ini, tiaoping::kLanguage);
     for (int i = 0; i < 4; ++i) {
@@ -168,6 +174,19 @@ void SendProgressDialog::FormShow()
         l->setText(link.html());
         l->setVisible(!link.isEmpty());
     }
+}
+
+void SendProgressDialog::languageChanged()
+{
+    if (!isVisible() || m_status.isEmpty())
+        return;
+    const QString status = m_statusKey.isEmpty() ? QString() : m_state.messages.byKey(m_statusKey);
+    Label1->setText(status.isEmpty() ? m_status : status);
+    Label1->setStyleSheet(QStringLiteral("color: %1;").arg(m_statusColour.name()));
+    showLanguagePanel();
+    tvSteps->clear();
+    for (const link::StepOutcome& o : m_outcomes)
+        addStepRow(o);
     fitHeight();
 }
 
@@ -202,6 +221,9 @@ void SendProgressDialog::done(int r)
 
 void SendProgressDialog::setStatusText(const QString& text, const QColor& colour)
 {
+    m_status = text;
+    m_statusKey = m_state.messages.keyOf(text);
+    m_statusColour = colour;
     Label1->setText(text);
     Label1->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     fitHeight();
@@ -232,6 +254,7 @@ void SendProgressDialog::showProgress()
     lblStep->hide();
     tvSteps->clear();
     tvSteps->hide();
+    m_outcomes.clear();
     fitHeight();
     if (!isVisible())
         show();
@@ -336,6 +359,12 @@ void SendProgressDialog::stepFinished(const link::StepOutcome& o)
     // The history is not sent to a cross; a failure to record it is said on its own.
     if (o.step == link::SendStep::History)
         return;
+    m_outcomes.push_back(o);
+    addStepRow(o);
+}
+
+void SendProgressDialog::addStepRow(const link::StepOutcome& o)
+{
     const QColor colour = o.ok() ? kSuccessColour : kFailureColour;
     QTreeWidgetItem* row = nullptr;
     if (o.serial.isEmpty()) {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <array>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -37,6 +38,9 @@ public:
 
     void FormShow();
     void Button1Click();
+    // After a change of language: a window still showing a send's report
+    // says it again in the new language instead of keeping the form's caption.
+    void languageChanged();
 
     // ProgressReporter
     void setStatusText(const QString& text, const QColor& colour) override;
@@ -68,10 +72,17 @@ private:
     QString stepName(link::SendStep step) const;
     QString outcomeText(const link::StepOutcome& outcome) const;
     QTreeWidgetItem* crossRow(const QString& serial);
+    void addStepRow(const link::StepOutcome& outcome);
+    // The help panel of the stored language, with the support link.
+    void showLanguagePanel();
     // The height the wrapped texts need at the window's fixed width.
     void fitHeight();
 
     AppState& m_state;
+    // The report as data, so that it can be said again in another language.
+    QString m_status, m_statusKey;
+    QColor m_statusColour;
+    std::vector<link::StepOutcome> m_outcomes;
 };
 
 } // namespace velcrest

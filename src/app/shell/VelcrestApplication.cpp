@@ -767,6 +767,9 @@ void VelcrestApplication::changeLanguage(const QString& language)
     if (!ini.save())
         m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG,
                                 m_state.messages.FileWriteError.arg(ini.path()));
+    // Its help panel goes by the stored language, so only now.
+    if (m_progress)
+        m_progress->languageChanged();
     reloadAnimations();
 }
 

@@ -105,6 +105,16 @@ QString Messages::byKey(const QString& key) const
     return {};
 }
 
+QString Messages::keyOf(const QString& text) const
+{
+    if (text.isEmpty())
+        return {};
+    for (const Entry& e : kEntries)
+        if (this->*e.member == text)
+            return QString::fromLatin1(e.key);
+    return {};
+}
+
 YesNo splitYesNo(const QString& yesNo)
 {
     return {yesNo.left(3), yesNo.mid(4)};

@@ -50,6 +50,9 @@ struct Messages {
     void load(const IniFile& language);
     // The text of a message by key (case-insensitive); empty when unknown.
     QString byKey(const QString& key) const;
+    // The key whose text this is, or empty: a shown message can then follow a
+    // change of language.
+    QString keyOf(const QString& text) const;
 };
 
 // YES_NO: characters 1-3 are yes, 5 to the end are no.

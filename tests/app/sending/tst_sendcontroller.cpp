@@ -8,8 +8,10 @@
 #include "history/HistoryStore.h"
 #include "render/LedBitmap.h"
 #include "sending/SendProgressDialog.h"
+#include "shell/LanguageDialog.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -258,6 +260,33 @@ private slots:
         QVERIFY(progress.languagePanel[1]->isVisible());
         QVERIFY(!progress.languagePanel[0]->isVisible());
         QVERIFY(progress.lblSupport[1]->text().contains(QStringLiteral("https://support.example/cross")));
+    }
+
+    // The report of a failed send, still on screen when the user picks
+    // another language, is said again in that language; it does not become
+    // the form's "sending" caption.
+    void reportFollowsAChangeOfLanguage()
+    {
+        AppRig r(setup({kLd}, true));
+        r.start();
+        ModalDriver driver;
+        r.main().BrightMenu->trigger();
+        SendProgressDialog& p = r.app->progress();
+        QVERIFY(p.isVisible());
+        QCOMPARE(outcomes(p), QStringList({"Cross LD010-0006", "  Brightness: no answer"}));
+
+        LanguageDialog& language = r.app->languageDialog();
+        language.FormShow();
+        language.languagecombobox->setCurrentIndex(language.languagecombobox->findText("FRANCAIS"));
+        language.Button1->click();
+        const Messages& m = r.state().messages;
+        QCOMPARE(m.StepNoAnswer, QString("pas de réponse"));
+        QCOMPARE(p.Label1->text(), m.AnswerError);
+        QVERIFY(statusColour(p).contains(QStringLiteral("#ff0000")));
+        QCOMPARE(outcomes(p), QStringList({"Croix LD010-0006", "  Luminosité: pas de réponse"}));
+        QVERIFY(p.Panel1->isVisible());
+        QVERIFY(p.languagePanel[0]->isVisible());
+        QVERIFY(!p.languagePanel[1]->isVisible());
     }
 
     // A silent cross: the send goes on for minutes. Meanwhile the window
