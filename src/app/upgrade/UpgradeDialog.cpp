@@ -22,6 +22,11 @@
 
 namespace velcrest {
 
+namespace {
+// Cross, version, package version, compatibility.
+constexpr int kColumnWidths[] = {74, 96, 96, 76};
+} // namespace
+
 // pb1, and the progress window.
 class UpgradeDialog::Progress : public link::ProgressReporter {
 public:
@@ -59,9 +64,9 @@ UpgradeDialog::UpgradeDialog(AppState& state, link::SignLink& link, link::Clock&
     lv1->setObjectName(QStringLiteral("lv1"));
     lv1->setHorizontalHeaderLabels({QStringLiteral("CROSS"), QStringLiteral("VERSION"), QStringLiteral("UPGRADE"),
                                     QStringLiteral("Compatibility ")});
-    const int widths[] = {74, 96, 96, 76};
     for (int c = 0; c < 4; ++c)
-        lv1->setColumnWidth(c, widths[c]);
+        lv1->setColumnWidth(c, kColumnWidths[c]);
+    lv1->horizontalHeader()->setStretchLastSection(true);
     lv1->setShowGrid(true);
     lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -151,6 +156,12 @@ void UpgradeDialog::fillList()
                                  rows[size_t(r)].compatibility};
         for (int c = 0; c < 4; ++c)
             lv1->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
+    // The widths are a minimum: a serial number or a translated title that
+    // needs more is not cut.
+    for (int c = 0; c < 3; ++c) {
+        lv1->resizeColumnToContents(c);
+        lv1->setColumnWidth(c, qMax(kColumnWidths[c], lv1->columnWidth(c)));
     }
 }
 

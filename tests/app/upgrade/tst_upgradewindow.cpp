@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -64,6 +65,10 @@ private slots:
         QVERIFY(f.window().isVisible());
         QCOMPARE(f.window().lv1->rowCount(), 1);
         QCOMPARE(f.cell(0), kSerial);
+        // The serial number is shown whole, not cut to the column.
+        QTableWidget& list = *f.window().lv1;
+        const int textMargin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+        QVERIFY(list.columnWidth(0) >= list.fontMetrics().horizontalAdvance(kSerial) + 2 * textMargin);
         QVERIFY(!f.window().btn2->isEnabled());
         QVERIFY(!f.window().btn3->isEnabled());
 
