@@ -88,6 +88,16 @@ void HistoryWindow::entriesChanged()
         refresh();
 }
 
+void HistoryWindow::languageChanged()
+{
+    if (!isVisible())
+        return;
+    const int row = DBGrid1->currentRow();
+    refresh();
+    if (row >= 0 && row < DBGrid1->rowCount())
+        DBGrid1->selectRow(row);
+}
+
 void HistoryWindow::showEvent(QShowEvent* e)
 {
     FormShow();

@@ -36,6 +36,8 @@ public:
 
     // A send was recorded: an open window lists it at once.
     void entriesChanged();
+    // An open window's column titles and results follow a new language.
+    void languageChanged();
 
     const RestoreResult& openHistory() const { return m_last; }
     bool openFlog = false;

@@ -518,6 +518,7 @@ HistoryWindow& VelcrestApplication::historyWindow()
 {
     return window(m_historyWindow, [this] {
         auto* w = new HistoryWindow(m_state, history(), m_platform.prompts, m_main.get());
+        connect(this, &VelcrestApplication::languageChanged, w, &HistoryWindow::languageChanged);
         connect(w, &HistoryWindow::restored, this, [this](HistoryStore::Kind kind) {
             if (kind == HistoryStore::NormalProgram)
                 m_main->programLists->afterLoad(ProgramSelector::Normal);
@@ -622,7 +623,11 @@ RemoveEnrolmentDialog& VelcrestApplication::removeEnrolment()
 
 SendProgressDialog& VelcrestApplication::progress()
 {
-    return window(m_progress, [this] { return new SendProgressDialog(m_state, m_main.get()); });
+    return window(m_progress, [this] {
+        auto* w = new SendProgressDialog(m_state, m_main.get());
+        connect(this, &VelcrestApplication::languageChanged, w, &SendProgressDialog::languageChanged);
+        return w;
+    });
 }
 
 SpecialPeriodsDialog& VelcrestApplication::specialPeriods()
@@ -636,6 +641,11 @@ WeekViewDialog& VelcrestApplication::weekView()
 {
     return window(m_weekView, [this] {
         auto* w = new WeekViewDialog(m_state, m_platform.prompts, m_platform.time, m_main.get());
+        // The week's day names and dates follow the language.
+        connect(this, &VelcrestApplication::languageChanged, w, [w] {
+            if (w->isVisible())
+                w->refresh();
+        });
         PreviewController& preview = *m_main->preview;
         ProgramLists& lists = *m_main->programLists;
         connect(w, &WeekViewDialog::momentChosen, this, [&preview, &lists](const QVector<TheAnimationData>& items) {
@@ -753,9 +763,6 @@ void VelcrestApplication::translateAll(const QString& language)
     // The translation fills the kind chooser's list by position; the names go by number.
     showAnimationNames();
     m_main->itemEditor->languageChanged();
-    // The week's day names and dates follow the language.
-    if (m_weekView && m_weekView->isVisible())
-        m_weekView->refresh();
 }
 
 void VelcrestApplication::changeLanguage(const QString& language)
@@ -767,10 +774,8 @@ void VelcrestApplication::changeLanguage(const QString& language)
     if (!ini.save())
         m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG,
                                 m_state.messages.FileWriteError.arg(ini.path()));
-    // Its help panel goes by the stored language, so only now.
-    if (m_progress)
-        m_progress->languageChanged();
     reloadAnimations();
+    emit languageChanged();
 }
 
 bool VelcrestApplication::exportTemplate()

@@ -130,6 +130,11 @@ public:
     // and updater hand-off.
     void finish(const QString& executable);
 
+signals:
+    // The user chose another language and it is stored: windows on screen
+    // that show more than their translated captions say it again.
+    void languageChanged();
+
 private:
     template <class W, class Make>
     W& window(W*& slot, Make make);

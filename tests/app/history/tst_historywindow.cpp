@@ -3,8 +3,11 @@
 #include "history/HistoryStore.h"
 #include "history/HistoryWindow.h"
 #include "schedule/OpeningHoursDialog.h"
+#include "shell/LanguageDialog.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
@@ -66,6 +69,30 @@ private slots:
         QCOMPARE(grid->item(1, 2)->text(), QString("OK"));
         QVERIFY(f.told.isEmpty());
         QVERIFY(f.window->isVisible());
+    }
+
+    // Left open while the user picks another language, the list follows it
+    // and keeps the chosen row.
+    void followsAChangeOfLanguage()
+    {
+        Fixture f;
+        const int a = f.record(HistoryStore::Clock, "SET TIME");
+        f.record(HistoryStore::Brightness, "Brightness");
+        QVERIFY(f.store().recordResult(a, "LD010-0006", true));
+        f.window->FormShow();
+        QTableWidget* grid = f.window->DBGrid1;
+        grid->selectRow(1);
+
+        LanguageDialog& language = f.r.app->languageDialog();
+        language.FormShow();
+        language.languagecombobox->setCurrentIndex(language.languagecombobox->findText("FRANCAIS"));
+        language.Button1->click();
+        const Messages& m = f.r.state().messages;
+        QCOMPARE(m.HISTORYTIME, QString("Date et heure"));
+        QCOMPARE(grid->horizontalHeaderItem(0)->text(), m.HISTORYTIME);
+        QCOMPARE(grid->horizontalHeaderItem(2)->text(), m.HISTORYRESULT);
+        QCOMPARE(grid->item(1, 2)->text(), m.HistoryOk);
+        QCOMPARE(grid->currentRow(), 1);
     }
 
     void restoreAndSendStartsTheKindsSend()
