@@ -15,6 +15,7 @@ public:
     QList<bool> answers; // the next answers; once used up, `otherwise`
     bool otherwise = false;
     int other = 0;           // this many questions with a third button answer it, before the yes/no script
+    int cancels = 0;         // this many questions that can be cancelled are, before the yes/no script
     QStringList files;       // the next chosen files; once used up, a cancelled dialog
     QStringList fileFolders; // the folder each file dialog opened in
 
@@ -30,6 +31,15 @@ public:
         if (other > 0) {
             asked << question;
             --other;
+            return Choice::Other;
+        }
+        return confirm(nullptr, {}, question, false) ? Choice::Yes : Choice::No;
+    }
+    Choice confirmOrCancel(QWidget*, const QString&, const QString& question) override
+    {
+        if (cancels > 0) {
+            asked << question;
+            --cancels;
             return Choice::Other;
         }
         return confirm(nullptr, {}, question, false) ? Choice::Yes : Choice::No;

@@ -13,6 +13,11 @@ SaveOutcome offerToSave(AppState& state, Prompts& prompts, QWidget* owner, const
 {
     if (!prompts.confirm(owner, state.messages.SystemMSG, question))
         return SaveOutcome::Declined;
+    return saveProgramAs(state, prompts, owner, selector, family);
+}
+
+SaveOutcome saveProgramAs(AppState& state, Prompts& prompts, QWidget* owner, ProgramSelector selector, int family)
+{
     const QString folder = state.folder.file(programtable::programFolder(selector, family));
     QDir().mkpath(folder);
     const QString path = prompts.saveFile(owner, folder, QStringLiteral("*.db"));

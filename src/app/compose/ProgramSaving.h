@@ -23,5 +23,7 @@ enum class SaveOutcome {
 // stays whatever happens.
 SaveOutcome offerToSave(AppState& state, Prompts& prompts, QWidget* owner, const QString& question,
                         ProgramSelector selector, int family);
+// The same without the question: the user already said yes.
+SaveOutcome saveProgramAs(AppState& state, Prompts& prompts, QWidget* owner, ProgramSelector selector, int family);
 
 } // namespace velcrest

@@ -8,6 +8,7 @@
 #include "compose/ProgramLists.h"
 #include "i18n/Languages.h"
 #include "preview/PreviewController.h"
+#include "shell/Prompts.h"
 #include "state/AppState.h"
 #include "widgets/CrossView.h"
 #include "widgets/Flags.h"
@@ -231,9 +232,15 @@ void MainWindow::closeEvent(QCloseEvent* e)
         if (program::isKept(p, m_state.dateWindows))
             continue;
         const QString name = isStandby(selector) ? m_state.messages.ProgramCName : m_state.messages.ProgramName;
-        const SaveOutcome saved =
-            offerToSave(m_state, m_prompts, this, m_state.messages.AskSaveOnClose.arg(name.toLower()), selector,
-                        p.items[0].GBHDarray);
+        // Cancel (or Escape) keeps the program open: a close box pressed by
+        // mistake must not cost the program.
+        const Prompts::Choice answer = m_prompts.confirmOrCancel(this, m_state.messages.SystemMSG,
+                                                                 m_state.messages.AskSaveOnClose.arg(name.toLower()));
+        if (answer == Prompts::Choice::No)
+            continue;
+        const SaveOutcome saved = answer == Prompts::Choice::Yes
+                                      ? saveProgramAs(m_state, m_prompts, this, selector, p.items[0].GBHDarray)
+                                      : SaveOutcome::Cancelled;
         if (saved == SaveOutcome::Failed || saved == SaveOutcome::Cancelled) {
             e->ignore();
             return;

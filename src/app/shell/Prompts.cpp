@@ -47,6 +47,22 @@ Prompts::Choice WidgetPrompts::confirmOr(QWidget* parent, const QString& title, 
     return answer == QMessageBox::Yes ? Choice::Yes : Choice::No;
 }
 
+Prompts::Choice WidgetPrompts::confirmOrCancel(QWidget* parent, const QString& title, const QString& question)
+{
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Choice::Yes;
+    case QMessageBox::No:
+        return Choice::No;
+    default:
+        return Choice::Other;
+    }
+}
+
 QString WidgetPrompts::openFile(QWidget* parent, const QString& folder, const QString& filter)
 {
     return QFileDialog::getOpenFileName(parent, QString(), folder, filter);

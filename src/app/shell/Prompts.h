@@ -22,6 +22,9 @@ public:
     enum class Choice { Yes, No, Other };
     virtual Choice confirmOr(QWidget* parent, const QString& title, const QString& question, const QString& other,
                              bool defaultYes = false) = 0;
+    // Yes, no, or cancel (Escape too), which answers Other: the question
+    // before something that cannot be taken back, such as closing.
+    virtual Choice confirmOrCancel(QWidget* parent, const QString& title, const QString& question) = 0;
     // A file chosen in `folder` with `filter` (e.g. "*.db"); empty when cancelled.
     virtual QString openFile(QWidget* parent, const QString& folder, const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& folder, const QString& filter) = 0;
@@ -39,6 +42,7 @@ public:
     bool confirm(QWidget* parent, const QString& title, const QString& question, bool defaultYes) override;
     Choice confirmOr(QWidget* parent, const QString& title, const QString& question, const QString& other,
                      bool defaultYes) override;
+    Choice confirmOrCancel(QWidget* parent, const QString& title, const QString& question) override;
     QString openFile(QWidget* parent, const QString& folder, const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& folder, const QString& filter) override;
 };

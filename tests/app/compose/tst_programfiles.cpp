@@ -177,6 +177,17 @@ private slots:
         r.prompts.answers = {true};
         QVERIFY(!r.main().close());
         QVERIFY(r.main().isVisible());
+
+        // So does cancelling the question itself, nothing saved; no closes without saving.
+        r.prompts.asked.clear();
+        r.prompts.cancels = 1;
+        const qsizetype dialogs = r.prompts.fileFolders.size();
+        QVERIFY(!r.main().close());
+        QVERIFY(r.main().isVisible());
+        QCOMPARE(r.prompts.asked, QStringList{r.state().messages.AskSaveOnClose.arg("standby program")});
+        QCOMPARE(r.prompts.fileFolders.size(), dialogs);
+        r.prompts.answers = {false};
+        QVERIFY(r.main().close());
     }
 
     // Tables that do not fit or cannot be read are refused with a message; the program stays.
