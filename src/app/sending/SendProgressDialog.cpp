@@ -181,8 +181,7 @@ void SendProgressDialog::languageChanged()
     if (!isVisible() || m_status.isEmpty())
         return;
     const QString status = m_statusKey.isEmpty() ? QString() : m_state.messages.byKey(m_statusKey);
-    Label1->setText(status.isEmpty() ? m_status : status);
-    Label1->setStyleSheet(QStringLiteral("color: %1;").arg(m_statusColour.name()));
+    setStatusText(status.isEmpty() ? m_status : status, m_statusColour);
     showLanguagePanel();
     tvSteps->clear();
     for (const link::StepOutcome& o : m_outcomes)

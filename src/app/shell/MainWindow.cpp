@@ -238,9 +238,11 @@ void MainWindow::closeEvent(QCloseEvent* e)
                                                                  m_state.messages.AskSaveOnClose.arg(name.toLower()));
         if (answer == Prompts::Choice::No)
             continue;
-        const SaveOutcome saved = answer == Prompts::Choice::Yes
-                                      ? saveProgramAs(m_state, m_prompts, this, selector, p.items[0].GBHDarray)
-                                      : SaveOutcome::Cancelled;
+        if (answer == Prompts::Choice::Other) {
+            e->ignore();
+            return;
+        }
+        const SaveOutcome saved = saveProgramAs(m_state, m_prompts, this, selector, p.items[0].GBHDarray);
         if (saved == SaveOutcome::Failed || saved == SaveOutcome::Cancelled) {
             e->ignore();
             return;

@@ -830,7 +830,7 @@ bool VelcrestApplication::openFaq()
     if (doc.isEmpty()) // a language without a document of its own
         return false;
     const QString shown = QDir::toNativeSeparators(doc);
-    QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_main.get();
+    QWidget* over = frontWindow();
     if (!QFileInfo::exists(doc)) {
         m_platform.prompts.warn(over, m_state.messages.SystemMSG, m_state.messages.nofile + u"\n" + shown);
         return false;
@@ -875,11 +875,15 @@ void VelcrestApplication::runHistoryCommand(const shell::CopyDataCommand& c)
     }
 }
 
+QWidget* VelcrestApplication::frontWindow() const
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : m_main.get();
+}
+
 void VelcrestApplication::raise()
 {
-    QWidget* target = QApplication::activeModalWidget();
-    if (!target)
-        target = m_main.get();
+    QWidget* target = frontWindow();
     target->showNormal();
     target->raise();
     target->activateWindow();

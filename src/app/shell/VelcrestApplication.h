@@ -142,6 +142,8 @@ private:
     void translate(QWidget* w);
     void translateAll(const QString& language);
     void wireMainWindow();
+    // The window the user is at: the modal dialog if one is open, else the main window.
+    QWidget* frontWindow() const;
     void runHistoryCommand(const shell::CopyDataCommand& command);
     void tellScheduleUnreadable(ProgramSelector selector);
     void openItemDates(int slot);

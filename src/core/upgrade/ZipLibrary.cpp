@@ -23,6 +23,8 @@ Loaded load()
     names << QStringLiteral(VELCREST_LIBZIP_FILE);
 #endif
     names << QStringLiteral("zip") << QStringLiteral("libzip");
+    // Never unloaded (a QLibrary leaves it loaded when it goes): the resolved
+    // functions stay valid for the rest of the run.
     QLibrary library;
     for (const QString& name : names) {
         library.setFileName(name);
@@ -33,7 +35,6 @@ Loaded load()
     }
     if (!library.isLoaded())
         return out;
-        // Left loaded for the rest of the run: the functions are kept.
 #define VELCREST_ZIP_RESOLVE(name)                                                                                     \
     out.functions.name = reinterpret_cast<decltype(&::name)>(library.resolve(#name));                                  \
     if (!out.functions.name) {                                                                                         \
