@@ -305,6 +305,7 @@ void ItemEditor::greyCaptions()
 
 void ItemEditor::ChgBtnColr(TLedProgram kind)
 {
+    m_markedKind = int(kind);
     for (int i = 0; i < 6; ++i)
         colourText(kindButtons[size_t(i)], i == int(kind) ? kActive : QColor(Qt::black));
 }
@@ -417,6 +418,12 @@ void ItemEditor::languageChanged()
     fillEffects(m_kind);
     if (row >= 0 && row < lst2->count())
         lst2->setCurrentRow(row);
+    // The translation draws every caption black: the chosen kind and size
+    // are shown in green again.
+    if (m_markedKind >= 0)
+        ChgBtnColr(TLedProgram(m_markedKind));
+    if (m_markedSize >= 0)
+        markSizeButton(m_markedSize);
 }
 
 void ItemEditor::showAnimationNames(const QStringList& names)
@@ -717,6 +724,7 @@ void ItemEditor::chk2Click(bool checked)
 
 void ItemEditor::markSizeButton(int button)
 {
+    m_markedSize = button;
     const QPushButton* buttons[] = {Button7, Button8, Button9};
     for (int i = 0; i < 3; ++i)
         colourText(const_cast<QPushButton*>(buttons[i]), i == button ? kActive : QColor(Qt::black));

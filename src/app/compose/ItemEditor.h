@@ -132,6 +132,9 @@ private:
     PreviewController& m_preview;
     ItemKindChooser& m_chooser;
     TLedProgram m_kind = TLedProgram::mbtext;
+    // The kind and size buttons shown in green; -1 while none is.
+    int m_markedKind = -1;
+    int m_markedSize = -1;
     QString m_cutEnd;    // where a cut text now ends, for the notice
     QString m_unwritten; // the picture last said to be unwritable
     std::array<bool, 3> m_style{};

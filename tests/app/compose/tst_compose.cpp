@@ -371,6 +371,26 @@ private slots:
         QVERIFY(c.ed->inTb->isEnabled());
     }
 
+    // A change of language draws the captions anew; the chosen kind and
+    // size stay green.
+    void chosenKindAndSizeStayMarkedAcrossALanguageChange()
+    {
+        Composer c;
+        c.state->programSelector = ProgramSelector::Normal;
+        c.ed->kindButtons[size_t(TLedProgram::mbtime)]->click();
+        c.ed->Button9->click();
+        const auto green = [](const QPushButton* b) {
+            return b->palette().color(QPalette::Active, QPalette::ButtonText) == QColor(0, 128, 0);
+        };
+        QVERIFY(green(c.ed->kindButtons[size_t(TLedProgram::mbtime)]) && green(c.ed->Button9));
+
+        c.r.app->changeLanguage(QStringLiteral("FRANCAIS"));
+        QCOMPARE(c.ed->kindButtons[size_t(TLedProgram::mbtime)]->text(), QString("Heure"));
+        QVERIFY(green(c.ed->kindButtons[size_t(TLedProgram::mbtime)]));
+        QVERIFY(green(c.ed->Button9));
+        QVERIFY(!green(c.ed->kindButtons[size_t(TLedProgram::mbdate)]) && !green(c.ed->Button8));
+    }
+
     void staticOnALargeDate()
     {
         Composer c;
