@@ -9,6 +9,7 @@ using namespace velcrest;
 using namespace velcrest::paradox;
 
 Q_DECLARE_METATYPE(velcrest::paradox::Error)
+Q_DECLARE_METATYPE(velcrest::paradox::Field)
 
 namespace {
 
@@ -310,8 +311,6 @@ private slots:
         QCOMPARE(r.error, Error::BadValue);
     }
 };
-
-Q_DECLARE_METATYPE(velcrest::paradox::Field)
 
 QTEST_GUILESS_MAIN(TestParadoxTable)
 #include "tst_paradoxtable.moc"
