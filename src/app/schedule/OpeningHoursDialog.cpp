@@ -87,12 +87,35 @@ OpeningHoursDialog::OpeningHoursDialog(AppState& state, Prompts& prompts, NonSto
                 }
             }
         }
+        auto* closedBox = new QCheckBox(QStringLiteral("Fermé"), this);
+        closedBox->setObjectName(QStringLiteral("chkClosed%1").arg(day));
+        chkClosed[size_t(day - 1)] = closedBox;
+        grid->addWidget(closedBox, row, 16);
+        connect(closedBox, &QCheckBox::toggled, this, [this, day](bool on) {
+            m_hours.setClosed(day, on);
+            lblError->setVisible(false);
+            refresh();
+        });
+        if (day < OpeningHours::kDays) {
+            auto* copy = new QPushButton(QStringLiteral("Copier ↓"), this);
+            copy->setObjectName(QStringLiteral("btnCopy%1").arg(day));
+            copy->setToolTip(QStringLiteral("Copier ces heures aux jours suivants (sauf les jours fermés)"));
+            copy->setAutoDefault(false);
+            btnCopy[size_t(day - 1)] = copy;
+            grid->addWidget(copy, row, 17);
+            connect(copy, &QPushButton::clicked, this, [this, day] {
+                m_hours.copyToFollowingDays(day);
+                lblError->setVisible(false);
+                refresh();
+            });
+        }
         auto* box = new QCheckBox(this);
         box->setObjectName(QStringLiteral("CheckBox%1").arg(day));
         box->setVisible(false);
         CheckBox[size_t(day - 1)] = box;
     }
     grid->setColumnMinimumWidth(8, 16);
+    grid->setColumnMinimumWidth(15, 8);
     layout->addLayout(grid);
 
     grpNonStop = new QGroupBox(QStringLiteral("Non-Stop"), this);
@@ -137,6 +160,26 @@ OpeningHoursDialog::OpeningHoursDialog(AppState& state, Prompts& prompts, NonSto
     lblErrLength->setVisible(false);
     lblErrField->setVisible(false);
 
+    lblHint = label(this, QStringLiteral("lblHint"),
+                    QStringLiteral("Tapez chaque heure avec 4 chiffres (0900 pour 09:00) : la case suivante vient "
+                                   "d'elle-même. Ou cliquez sur une case pour choisir dans une liste."));
+    lblHint->setWordWrap(true);
+    layout->addWidget(lblHint);
+    lblError = new QLabel(this);
+    lblError->setObjectName(QStringLiteral("lblError"));
+    lblError->setWordWrap(true);
+    lblError->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    lblError->setVisible(false);
+    layout->addWidget(lblError);
+    lblErrOrder = label(this, QStringLiteral("lblErrOrder"),
+                        QStringLiteral("Une heure ne peut pas venir avant celle qui la précède dans la journée. "
+                                       "Rien n'a été changé."));
+    lblErrTyped = label(this, QStringLiteral("lblErrTyped"),
+                        QStringLiteral("Cette heure n'existe pas : les heures vont de 00 à 23, les minutes de 00 à 55 "
+                                       "de 5 en 5. Rien n'a été changé."));
+    lblErrOrder->setVisible(false);
+    lblErrTyped->setVisible(false);
+
     auto* buttons = new QHBoxLayout;
     btnQuit = new QPushButton(QStringLiteral("Quit"), this);
     btnQuit->setObjectName(QStringLiteral("btnQuit"));
@@ -172,13 +215,22 @@ void OpeningHoursDialog::message(const QString& text)
 
 void OpeningHoursDialog::refresh()
 {
+    m_typed.clear();
     for (int n = 1; n <= OpeningHours::kFields; ++n) {
+        const int day = OpeningHours::dayOf(n);
         Edit[size_t(n - 1)]->setText(m_hours.field(n));
-        Edit[size_t(n - 1)]->setEnabled(!m_hours.nonStop(OpeningHours::dayOf(n)));
+        Edit[size_t(n - 1)]->setEnabled(!m_hours.nonStop(day) && !m_hours.closed(day));
     }
     for (int day = 1; day <= OpeningHours::kDays; ++day) {
         const QSignalBlocker block(CheckBox[size_t(day - 1)]);
         CheckBox[size_t(day - 1)]->setChecked(m_hours.nonStop(day));
+        // Non-Stop sends every day whole, closed or not.
+        QCheckBox* closedBox = chkClosed[size_t(day - 1)];
+        const QSignalBlocker blockClosed(closedBox);
+        closedBox->setChecked(m_hours.closed(day));
+        closedBox->setEnabled(!m_hours.nonStop(day));
+        if (day < OpeningHours::kDays)
+            btnCopy[size_t(day - 1)]->setEnabled(!m_hours.nonStop(day) && !m_hours.closed(day));
     }
     {
         const QSignalBlocker block(chk1);
@@ -200,6 +252,7 @@ void OpeningHoursDialog::FormShow()
         chk_Main_Non_Stop->setChecked(m_hours.applyMainNonStop(chk_Main_Non_Stop->isChecked()));
     }
     refresh();
+    lblError->setVisible(false);
     m_state.timeSection = m_hours.timeSection();
     m_confirmed = false;
     m_loaded = true;
@@ -209,6 +262,12 @@ void OpeningHoursDialog::showEvent(QShowEvent* e)
 {
     FormShow();
     QDialog::showEvent(e);
+    // Typing can start at once with Monday's opening time.
+    for (QLineEdit* field : Edit)
+        if (field->isEnabled()) {
+            field->setFocus();
+            break;
+        }
 }
 
 bool OpeningHoursDialog::Writeini(const QString& section)
@@ -263,30 +322,121 @@ void OpeningHoursDialog::openPickList(QLineEdit* field)
     pickList->popup(field, hour ? PickList::hours(false) : PickList::minutes(false));
 }
 
+bool OpeningHoursDialog::isHourBox(const QLineEdit* field) const
+{
+    if (const int n = fieldIndex(field))
+        return OpeningHours::isHourField(n);
+    return field == edt1 || field == rzdt1;
+}
+
 void OpeningHoursDialog::picked(QLineEdit* field, int row)
 {
+    apply(field, isHourBox(field) ? row : row * 5, true);
+}
+
+void OpeningHoursDialog::apply(QLineEdit* field, int value, bool moveOn)
+{
+    m_typed.clear();
     if (const int n = fieldIndex(field)) {
-        const bool hour = OpeningHours::isHourField(n);
         m_focusField = n;
-        SetTime(timetext::pad2(hour ? row : row * 5));
-        return;
+        if (!m_hours.setTime(n, timetext::pad2(value))) {
+            // A refused value leaves the field as it was; the refresh shows it.
+            refresh();
+            showError(lblErrOrder);
+            return;
+        }
+    } else if (field == edt1) {
+        m_hours.chooseOffHour(value);
+    } else if (field == edt2) {
+        m_hours.chooseOffMinute(value);
+    } else if (field == rzdt1) {
+        m_hours.chooseOnHour(value);
+    } else {
+        m_hours.chooseOnMinute(value);
     }
-    if (field == edt1)
-        m_hours.chooseOffHour(row);
-    else if (field == edt2)
-        m_hours.chooseOffMinute(row * 5);
-    else if (field == rzdt1)
-        m_hours.chooseOnHour(row);
-    else
-        m_hours.chooseOnMinute(row * 5);
+    lblError->setVisible(false);
     refresh();
+    if (moveOn)
+        focusAfter(field);
 }
 
 void OpeningHoursDialog::SetTime(const QString& value)
 {
-    // A refused value leaves the field as it was; the refresh shows it.
-    (void)m_hours.setTime(m_focusField, value);
+    const int v = timetext::number(value);
+    if (v < 0) {
+        showError(lblErrTyped);
+        return;
+    }
+    apply(Edit[size_t(m_focusField - 1)], v, false);
+}
+
+void OpeningHoursDialog::showError(const QLabel* text)
+{
+    lblError->setText(text->text());
+    lblError->setVisible(true);
+}
+
+void OpeningHoursDialog::typeDigit(QLineEdit* field, const QString& digit)
+{
+    if (field != m_typedField)
+        m_typed.clear();
+    m_typedField = field;
+    m_typed += digit;
+    const timetext::Typed t =
+        timetext::typed(m_typed, isHourBox(field) ? timetext::hourValues() : timetext::minuteValues());
+    switch (t.state) {
+    case timetext::Typed::Incomplete:
+        field->setText(m_typed); // what was typed so far, until the value is complete
+        break;
+    case timetext::Typed::Complete:
+        apply(field, t.value, true);
+        break;
+    case timetext::Typed::Invalid:
+        refresh();
+        showError(lblErrTyped);
+        break;
+    }
+}
+
+void OpeningHoursDialog::commitTyped()
+{
+    if (m_typed.isEmpty() || !m_typedField)
+        return;
+    QLineEdit* field = m_typedField;
+    const timetext::Typed t =
+        timetext::typedSoFar(m_typed, isHourBox(field) ? timetext::hourValues() : timetext::minuteValues());
+    if (t.state == timetext::Typed::Complete) {
+        apply(field, t.value, false);
+        return;
+    }
     refresh();
+    showError(lblErrTyped);
+}
+
+void OpeningHoursDialog::focusAfter(QLineEdit* field)
+{
+    QWidget* next = Button9;
+    if (const int n = fieldIndex(field)) {
+        // Along the day: first period, then second; then the next open day.
+        const int v = OpeningHours::valueOf(n), p = OpeningHours::periodOf(n), day = OpeningHours::dayOf(n);
+        if (v < 3)
+            next = Edit[size_t(n)];
+        else if (p == 1)
+            next = Edit[size_t(OpeningHours::fieldNumber(day, 2, 0) - 1)];
+        else
+            for (int d = day + 1; d <= OpeningHours::kDays; ++d)
+                if (QLineEdit* first = Edit[size_t(OpeningHours::fieldNumber(d, 1, 0) - 1)]; first->isEnabled()) {
+                    next = first;
+                    break;
+                }
+    } else if (field == edt1) {
+        next = edt2;
+    } else if (field == edt2) {
+        next = rzdt1;
+    } else if (field == rzdt1) {
+        next = rzdt2;
+    }
+    next->setFocus(Qt::TabFocusReason);
 }
 
 bool OpeningHoursDialog::eventFilter(QObject* watched, QEvent* e)
@@ -297,31 +447,40 @@ bool OpeningHoursDialog::eventFilter(QObject* watched, QEvent* e)
     switch (e->type()) {
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && field->isEnabled()) {
+            commitTyped();
             openPickList(field);
             return true;
         }
         break;
-    case QEvent::KeyPress:
-        if (PickList::opensList(static_cast<QKeyEvent*>(e)) && field->isEnabled()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (PickList::opensList(key) && field->isEnabled()) {
+            commitTyped();
             openPickList(field);
             return true;
         }
-        // Values come from the lists only; typing would bypass the rules.
-        return !isNavigationKey(static_cast<QKeyEvent*>(e)->key());
-    case QEvent::KeyRelease:
-        // Tab's own release reaches the field it moved to: moving on again
-        // from there would skip a field. (Enter, which closes a list, moves on.)
-        if (const int key = static_cast<QKeyEvent*>(e)->key(); key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        const QString text = key->text();
+        if (text.size() == 1 && text.at(0) >= u'0' && text.at(0) <= u'9' && field->isEnabled()) {
+            typeDigit(field, text);
             return true;
-        if (const int n = fieldIndex(field); n && field->text().size() == 2) {
-            // Along the day: first period, then second; the day ends there.
-            const int v = OpeningHours::valueOf(n), p = OpeningHours::periodOf(n), day = OpeningHours::dayOf(n);
-            if (p == 1 || v < 3) {
-                const int next = v < 3 ? n + 1 : OpeningHours::fieldNumber(day, 2, 0);
-                Edit[size_t(next - 1)]->setFocus();
+        }
+        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Escape) {
+            // Drops the digits typed so far; a field is never emptied.
+            if (!m_typed.isEmpty()) {
+                refresh();
+                return true;
             }
         }
-        return true;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            commitTyped();
+        // Anything else typed would bypass the rules.
+        return !isNavigationKey(key->key());
+    }
+    case QEvent::FocusOut:
+        // Moving on after a single digit takes it as it stands ("9" is 09).
+        if (field == m_typedField)
+            commitTyped();
+        break;
     default:
         break;
     }
@@ -330,6 +489,7 @@ bool OpeningHoursDialog::eventFilter(QObject* watched, QEvent* e)
 
 void OpeningHoursDialog::Button9Click()
 {
+    commitTyped();
     SendDatabase& db = m_state.sendDatabase;
     db.Timeness = m_hours.timeness();
     db.TimeStop = m_hours.timeStop();
@@ -349,6 +509,7 @@ void OpeningHoursDialog::Button9Click()
 void OpeningHoursDialog::done(int r)
 {
     pickList->hide();
+    m_typed.clear();
     m_state.history.lastOpeningHours = m_state.timeSection;
     if (!m_confirmed) {
         m_state.cancelFlag = true;

@@ -20,7 +20,9 @@ class PickList;
 class NonStopNotice;
 
 // The weekly opening hours of the normal program, with Non-Stop and the
-// daily switch-off time. Values are only chosen from pop-up lists.
+// daily switch-off time. A time is typed (each complete value moves on to
+// the next field) or chosen from a pop-up list; a day can be marked closed
+// or copied to the following days.
 // Form `TtimeForm` (object name `timeForm`).
 class OpeningHoursDialog : public QDialog {
     Q_OBJECT
@@ -43,8 +45,10 @@ public:
     const OpeningHours& hours() const { return m_hours; }
     bool confirmed() const { return m_confirmed; }
 
-    std::array<QLineEdit*, OpeningHours::kFields> Edit{};   // Edit1 … Edit56 at 0 … 55
-    std::array<QCheckBox*, OpeningHours::kDays> CheckBox{}; // CheckBox1 … CheckBox7, never visible
+    std::array<QLineEdit*, OpeningHours::kFields> Edit{};        // Edit1 … Edit56 at 0 … 55
+    std::array<QCheckBox*, OpeningHours::kDays> CheckBox{};      // CheckBox1 … CheckBox7, never visible
+    std::array<QCheckBox*, OpeningHours::kDays> chkClosed{};     // chkClosed1 … chkClosed7
+    std::array<QPushButton*, OpeningHours::kDays - 1> btnCopy{}; // btnCopy1 … btnCopy6, Monday … Saturday
     std::array<QLabel*, OpeningHours::kDays> lblDay{};
     QGroupBox* grpNonStop;
     QCheckBox* chk_Main_Non_Stop;
@@ -60,6 +64,12 @@ public:
     // Texts of the messages about an unreadable time section.
     QLabel* lblErrLength;
     QLabel* lblErrField;
+    // How to enter a time, and why a typed or chosen time was not taken:
+    // lblError shows the text of lblErrOrder or lblErrTyped.
+    QLabel* lblHint;
+    QLabel* lblError;
+    QLabel* lblErrOrder;
+    QLabel* lblErrTyped;
 
     void done(int r) override;
 
@@ -76,6 +86,14 @@ private:
     void nonStopChanged(bool checked);
     void openPickList(QLineEdit* field);
     void picked(QLineEdit* field, int row);
+    // A value for any time field, typed or picked; a taken value moves the
+    // focus on when asked.
+    void apply(QLineEdit* field, int value, bool moveOn);
+    void typeDigit(QLineEdit* field, const QString& digit);
+    void commitTyped();
+    void focusAfter(QLineEdit* field);
+    void showError(const QLabel* text);
+    bool isHourBox(const QLineEdit* field) const;
     int fieldIndex(const QObject* o) const;
     void message(const QString& text);
 
@@ -84,6 +102,8 @@ private:
     NonStopNotice& m_nonStopNotice;
     OpeningHours m_hours;
     int m_focusField = 1;
+    QLineEdit* m_typedField = nullptr;
+    QString m_typed; // digits typed so far into m_typedField
     bool m_confirmed = false;
     bool m_loaded = false;
 };

@@ -1,5 +1,8 @@
 #include "widgets/PickList.h"
 
+#include "settings/TimeText.h"
+
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -18,6 +21,7 @@ void PickList::popup(QLineEdit* field, const QStringList& items)
     clear();
     addItems(items);
     m_field = field;
+    m_typed.clear();
     // The field's value is the current row, so the list opens where the value is.
     bool ok = false;
     const int value = field->text().toInt(&ok);
@@ -42,6 +46,33 @@ void PickList::choose(int row)
     hide();
     if (m_field)
         emit picked(m_field, row);
+}
+
+void PickList::keyPressEvent(QKeyEvent* e)
+{
+    const QString text = e->text();
+    if (text.size() != 1 || !text.at(0).isDigit()) {
+        QListWidget::keyPressEvent(e);
+        return;
+    }
+    QList<int> values;
+    for (int i = 0; i < count(); ++i)
+        values << item(i)->text().toInt();
+    // After a complete value the next digit starts a new one; a value the
+    // list does not hold changes nothing.
+    m_typed += text;
+    const timetext::Typed t = timetext::typed(m_typed, values);
+    if (t.state == timetext::Typed::Invalid) {
+        m_typed.clear();
+        QApplication::beep();
+        return;
+    }
+    if (t.state == timetext::Typed::Complete)
+        m_typed.clear();
+    if (const int row = int(values.indexOf(t.value)); row >= 0) {
+        setCurrentRow(row);
+        scrollToItem(item(row), QAbstractItemView::PositionAtCenter);
+    }
 }
 
 bool PickList::opensList(const QKeyEvent* e)

@@ -26,12 +26,18 @@ public:
     static QStringList hours(bool padded);
     static QStringList minutes(bool padded);
 
+protected:
+    // Digits select the value they spell, with or without a leading zero;
+    // Enter or a click takes it.
+    void keyPressEvent(QKeyEvent* e) override;
+
 signals:
     // A row was picked for the field the list was opened for.
     void picked(QLineEdit* field, int row);
 
 private:
     QPointer<QLineEdit> m_field;
+    QString m_typed;
 };
 
 } // namespace velcrest

@@ -146,83 +146,96 @@ QString OpeningHours::timeStart() const
     return switchOff ? pad2(onHour) + pad2(onMinute) : QStringLiteral("2400");
 }
 
+namespace {
+
+// The grid field numbers of a day's four times, hour then minute.
+std::array<std::pair<int, int>, 4> dayTimes(int day)
+{
+    const int f = OpeningHours::fieldNumber(day, 1, 0), s = OpeningHours::fieldNumber(day, 2, 0);
+    return {{{f, f + 1}, {f + 2, f + 3}, {s, s + 1}, {s + 2, s + 3}}};
+}
+
+} // namespace
+
 bool OpeningHours::setTime(int n, const QString& chosen)
 {
     if (n < 1 || n > kFields)
         return false;
+    const bool hourField = isHourField(n);
     const int v = number(chosen);
-    if (v < 0 || v > (isHourField(n) ? 23 : 59))
+    if (v < 0 || v > (hourField ? 23 : 59))
         return false;
-    const QString text = pad2(v);
-    const int day = dayOf(n);
-    const int f1 = fieldNumber(day, 1, 0), f2 = f1 + 1, f3 = f1 + 2, f4 = f1 + 3;
-    const int s1 = fieldNumber(day, 2, 0), s2 = s1 + 1, s3 = s1 + 2, s4 = s1 + 3;
-    auto put = [this, &text](std::initializer_list<int> fields) {
-        for (int f : fields)
-            setField(f, text);
-    };
-    auto copy = [this](int from, std::initializer_list<int> fields) {
-        const QString t = field(from);
-        for (int f : fields)
-            setField(f, t);
-    };
+    const auto times = dayTimes(dayOf(n));
+    const int index = (periodOf(n) - 1) * 2 + valueOf(n) / 2;
+    auto minutes = [this](std::pair<int, int> t) { return value(t.first) * 60 + value(t.second); };
 
-    bool taken = false;
-    switch ((periodOf(n) - 1) * 4 + valueOf(n)) {
-    case 0: // first start hour collapses the day to it
-        put({f1, f3, s1, s3});
-        copy(f2, {f4, s2, s4});
-        taken = true;
-        break;
-    case 1:
-        put({f2, f4, s2, s4});
-        taken = true;
-        break;
-    case 2:
-        if (v >= value(f1)) {
-            put({f3, s1, s3});
-            taken = true;
+    // The latest of the earlier times is the floor.
+    int floor = 0;
+    for (int i = 0; i < index; ++i)
+        floor = std::max(floor, minutes(times[size_t(i)]));
+    int hour = value(times[size_t(index)].first), minute = value(times[size_t(index)].second);
+    if (hourField) {
+        if (v < floor / 60)
+            return false;
+        hour = v;
+        if (hour * 60 + minute < floor)
+            minute = floor % 60;
+    } else {
+        if (hour * 60 + v < floor)
+            return false;
+        minute = v;
+    }
+    const int chosenTime = hour * 60 + minute;
+    for (int i = index; i < 4; ++i) {
+        const auto t = times[size_t(i)];
+        if (i == index || minutes(t) < chosenTime) {
+            setField(t.first, pad2(hour));
+            setField(t.second, pad2(minute));
         }
-        if (value(f4) < value(f2))
-            copy(f2, {f4, s2, s4});
-        break;
-    case 3:
-        if (value(f1) < value(f3) || (value(f1) == value(f3) && v >= value(f2))) {
-            put({f4, s2, s4});
-            taken = true;
-        }
-        break;
-    case 4:
-        if (v >= value(f3)) {
-            put({s1, s3});
-            taken = true;
-        }
-        if (value(s2) < value(f4))
-            copy(f4, {s2, s4});
-        break;
-    case 5:
-        if (value(f3) < value(s1) || (value(f3) == value(s1) && v >= value(f4))) {
-            put({s2, s4});
-            taken = true;
-        }
-        break;
-    case 6:
-        if (v >= value(s1)) {
-            put({s3});
-            taken = true;
-        }
-        if (value(s4) < value(s2))
-            copy(s2, {s4});
-        break;
-    case 7:
-        if (value(s1) < value(s3) || (value(s1) == value(s3) && v >= value(s2))) {
-            put({s4});
-            taken = true;
-        }
-        break;
     }
     chooseOffHour(0);
-    return taken;
+    return true;
+}
+
+bool OpeningHours::closed(int day) const
+{
+    for (const auto& t : dayTimes(day))
+        if (value(t.first) != 0 || value(t.second) != 0)
+            return false;
+    return true;
+}
+
+void OpeningHours::setClosed(int day, bool close)
+{
+    if (close == closed(day))
+        return;
+    const auto times = dayTimes(day);
+    auto& kept = m_beforeClosing[size_t(day - 1)];
+    for (size_t i = 0; i < 8; ++i) {
+        const int n = i % 2 ? times[i / 2].second : times[i / 2].first;
+        if (close) {
+            kept[i] = field(n);
+            setField(n, QStringLiteral("00"));
+        } else {
+            setField(n, kept[i].isEmpty() ? QString::fromLatin1(kValueDefaults[valueOf(n)]) : kept[i]);
+        }
+    }
+    chooseOffHour(0);
+}
+
+int OpeningHours::copyToFollowingDays(int day)
+{
+    int copied = 0;
+    for (int to = day + 1; to <= kDays; ++to) {
+        if (closed(to))
+            continue;
+        for (int period = 1; period <= 2; ++period)
+            for (int v = 0; v < 4; ++v)
+                setField(fieldNumber(to, period, v), field(fieldNumber(day, period, v)));
+        ++copied;
+    }
+    chooseOffHour(0);
+    return copied;
 }
 
 void OpeningHours::chooseOffHour(int hour)

@@ -64,10 +64,27 @@ public:
     QString timeStop() const;
     QString timeStart() const;
 
-    // A value chosen for a grid field, under the ordering rules of the day;
-    // then the switch-off time follows the week's latest closing. An empty
-    // or unusable value is refused. True when the focused field took it.
+    // A value chosen for a grid field. The day's four times (first opening,
+    // first closing, second opening, second closing) stay in that order:
+    // - a time is never set before an earlier time of its day: such a choice
+    //   is refused and nothing changes. Choosing an hour keeps the minute,
+    //   raised to the earlier time's when both fall in the same hour, so a
+    //   time is entered hour first, then minute;
+    // - a later time of the day that is now before the chosen one moves up
+    //   to it; the others stay.
+    // Then the switch-off time follows the week's latest closing. An empty
+    // or unusable value is refused. True when the field took the value.
     [[nodiscard]] bool setTime(int field, const QString& value);
+
+    // A closed day's four times are all 00:00, which is what the crosses
+    // receive for a day without opening hours.
+    bool closed(int day) const;
+    // Closing keeps the day's times to give them back on reopening; a day
+    // never seen open in this run reopens with the fresh-installation hours.
+    void setClosed(int day, bool closed);
+    // The day's times go to every following day of the week that is not
+    // closed. Returns how many days took them.
+    int copyToFollowingDays(int day);
 
     // The switch-off and switch-on clamps (hour 0…23, minute 0…55).
     void chooseOffHour(int hour);
@@ -79,6 +96,7 @@ private:
     int value(int n) const;
     std::array<QString, kFields> m_fields;
     std::array<bool, kDays> m_nonStop{};
+    std::array<std::array<QString, 8>, kDays> m_beforeClosing{}; // empty until a day is closed
 };
 
 } // namespace velcrest

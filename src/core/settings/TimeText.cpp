@@ -32,4 +32,40 @@ bool isValue(const QString& text, int max)
     return v >= 0 && v <= max;
 }
 
+QList<int> hourValues()
+{
+    QList<int> out;
+    for (int h = 0; h < 24; ++h)
+        out << h;
+    return out;
+}
+
+QList<int> minuteValues()
+{
+    QList<int> out;
+    for (int m = 0; m < 60; m += 5)
+        out << m;
+    return out;
+}
+
+Typed typed(const QString& digits, const QList<int>& values)
+{
+    const int v = number(digits);
+    if (v < 0)
+        return {};
+    if (digits.size() == 2)
+        return values.contains(v) ? Typed{Typed::Complete, v} : Typed{};
+    // One digit: wait while a second one could still make a value.
+    for (int next = 0; next <= 9; ++next)
+        if (values.contains(v * 10 + next))
+            return {Typed::Incomplete, v};
+    return values.contains(v) ? Typed{Typed::Complete, v} : Typed{};
+}
+
+Typed typedSoFar(const QString& digits, const QList<int>& values)
+{
+    const int v = number(digits);
+    return v >= 0 && values.contains(v) ? Typed{Typed::Complete, v} : Typed{};
+}
+
 } // namespace velcrest::timetext

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QApplication>
+#include <QMap>
 #include <QMenu>
 #include <QAction>
 #include <QPushButton>
@@ -38,6 +39,36 @@ void press(QWidget* w)
     QTest::mousePress(w, Qt::LeftButton, {}, w->rect().center());
 }
 
+// Keys as a user types them: each goes where the focus is by then.
+void typeKeys(QWidget& window, const QString& keys)
+{
+    for (QChar c : keys)
+        QTest::keyClick(window.focusWidget(), c.toLatin1());
+}
+
+// A day's eight fields as the window shows them.
+QString shownDay(const OpeningHoursDialog& form, int day)
+{
+    QString out;
+    for (int period = 1; period <= 2; ++period)
+        for (int v = 0; v < 4; ++v)
+            out += form.Edit[size_t(OpeningHours::fieldNumber(day, period, v) - 1)]->text();
+    return out;
+}
+
+// tiaoping.ini with the given days' eight values (first period, then second).
+QByteArray hoursSettings(const QMap<int, QByteArray>& days)
+{
+    QByteArray ini = "[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=ENGLISH\n[time]\n";
+    const char* const keys[] = {"starth", "startm", "endh", "endm"};
+    for (auto it = days.begin(); it != days.end(); ++it)
+        for (int period = 1; period <= 2; ++period)
+            for (int v = 0; v < 4; ++v)
+                ini += QByteArray(keys[v]) + QByteArray::number(it.key()) + '.' + QByteArray::number(period) + '=' +
+                       it.value().mid(((period - 1) * 4 + v) * 2, 2) + '\n';
+    return ini;
+}
+
 } // namespace
 
 class TestScheduleWindows : public QObject {
@@ -52,11 +83,10 @@ private slots:
         state.sendKind = SendKind::OpeningHours;
         form.show();
         QCOMPARE(form.Edit[0]->text(), QString("09"));
-        // Typing never reaches a field: Delete cannot empty it.
+        // Delete and Backspace never empty a field.
         form.Edit[0]->setFocus();
         QTest::keyClick(form.Edit[0], Qt::Key_Delete);
         QTest::keyClick(form.Edit[0], Qt::Key_Backspace);
-        QTest::keyClicks(form.Edit[0], "7");
         QCOMPARE(form.Edit[0]->text(), QString("09"));
 
         press(form.Edit[0]);
@@ -66,8 +96,10 @@ private slots:
         QCOMPARE(form.pickList->item(23)->text(), QString("23"));
         form.pickList->choose(8);
         QVERIFY(!form.pickList->isVisible());
-        for (int n : {1, 3, 29, 31})
-            QCOMPARE(form.Edit[size_t(n - 1)]->text(), QString("08"));
+        // Only the opening moves: the later times were already after it.
+        QCOMPARE(form.Edit[0]->text(), QString("08"));
+        for (int n : {3, 29, 31})
+            QCOMPARE(form.Edit[size_t(n - 1)]->text(), QString(n == 29 ? "09" : "17"));
 
         press(form.Edit[3]); // a minute field
         QCOMPARE(form.pickList->count(), 12);
@@ -86,7 +118,8 @@ private slots:
 
         QTest::mouseClick(form.Button9, Qt::LeftButton);
         QVERIFY(!form.isVisible());
-        QCOMPARE(state.sendDatabase.Timeness, QString("0800083008300830") + QString("0900170009001700").repeated(6));
+        // 17:30 for the first closing moves the afternoon, which came before it, up to it.
+        QCOMPARE(state.sendDatabase.Timeness, QString("0800173017301730") + QString("0900170009001700").repeated(6));
         QCOMPARE(state.sendDatabase.TimeStop, QString("2400"));
         QCOMPARE(state.sendDatabase.TimeStart, QString("2400"));
         QCOMPARE(state.timeSection.size(), 128);
@@ -113,6 +146,143 @@ private slots:
             QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), form.Edit[size_t(n)]);
         }
+    }
+
+    // The week of the first-use path, typed: every complete time moves on to
+    // the next field, Monday's hours go to the following days in one click,
+    // Sunday is closed with one more. The cross receives what the window shows.
+    void typedWeekReachesTheCross()
+    {
+        AppRig r;
+        r.start();
+        r.state().sendKind = SendKind::OpeningHours;
+        OpeningHoursDialog& form = r.app->openingHours();
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QCOMPARE(form.focusWidget(), form.Edit[0]); // typing starts on Monday's opening
+        typeKeys(form, "0900123014001900");         // "0" then "9" is 09
+        QCOMPARE(shownDay(form, 1), QString("0900123014001900"));
+        QCOMPARE(form.focusWidget(), form.Edit[4]); // on to Tuesday's opening
+        QTest::mouseClick(form.btnCopy[0], Qt::LeftButton);
+        QTest::mouseClick(form.chkClosed[6], Qt::LeftButton);
+        QCOMPARE(shownDay(form, 7), QString("0000000000000000"));
+        QVERIFY(!form.Edit[24]->isEnabled());
+
+        // A lone "8" is 08 on Friday; Saturday's list takes "0" then "8".
+        form.Edit[16]->setFocus();
+        typeKeys(form, "8");
+        QCOMPARE(form.Edit[16]->text(), QString("08"));
+        QCOMPARE(form.focusWidget(), form.Edit[17]);
+        press(form.Edit[20]);
+        QVERIFY(form.pickList->isVisible());
+        QTest::keyClicks(form.pickList, "08");
+        QCOMPARE(form.pickList->currentRow(), 8);
+        QTest::keyClick(form.pickList, Qt::Key_Return);
+        QVERIFY(!form.pickList->isVisible());
+        QCOMPARE(form.Edit[20]->text(), QString("08"));
+        QCOMPARE(form.focusWidget(), form.Edit[21]);
+
+        QTest::mouseClick(form.Button9, Qt::LeftButton);
+        QCOMPARE(r.cross().openingHours, QByteArray("0900123014001900").repeated(4) +
+                                             QByteArray("0800123014001900").repeated(2) + QByteArray(16, '0'));
+        QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "starth7.2"), QString("00"));
+    }
+
+    // Changing one time moves another only to keep the day in order; a time
+    // before the one before it, or one the lists do not hold, is refused
+    // with the reason and the field keeps its value.
+    void typedTimesKeepTheDayInOrder()
+    {
+        AppRig r(hoursSettings({{1, "0830123014001900"}}), {"LD010-0006"});
+        r.start();
+        r.state().sendKind = SendKind::OpeningHours;
+        OpeningHoursDialog& form = r.app->openingHours();
+        form.show();
+        QApplication::setActiveWindow(&form);
+        typeKeys(form, "10"); // Monday opens at 10 now
+        QCOMPARE(shownDay(form, 1), QString("1030123014001900"));
+        QVERIFY(!form.lblError->isVisible());
+
+        form.Edit[2]->setFocus();
+        typeKeys(form, "08"); // closing before the opening
+        QCOMPARE(shownDay(form, 1), QString("1030123014001900"));
+        QVERIFY(form.lblError->isVisible());
+        QCOMPARE(form.lblError->text(), form.lblErrOrder->text());
+        QCOMPARE(form.focusWidget(), form.Edit[2]);
+
+        form.Edit[3]->setFocus();
+        typeKeys(form, "7"); // no minute 07 in the lists
+        QCOMPARE(form.Edit[3]->text(), QString("30"));
+        QCOMPARE(form.lblError->text(), form.lblErrTyped->text());
+
+        // A closing after the afternoon opening moves that up, nothing else.
+        form.Edit[2]->setFocus();
+        typeKeys(form, "1445");
+        QCOMPARE(shownDay(form, 1), QString("1030144514451900"));
+        QVERIFY(!form.lblError->isVisible());
+        QTest::mouseClick(form.Button9, Qt::LeftButton);
+        QCOMPARE(r.cross().openingHours.left(32), QByteArray("1030144514451900"
+                                                             "0900170009001700"));
+    }
+
+    // A closed day is a choice: all-zero days load as closed, closing keeps
+    // the day's times to give them back, Non-Stop sends every day whole.
+    void closedDays()
+    {
+        AppRig r(hoursSettings({{3, "0900123014001900"}, {7, "0000000000000000"}}), {"LD010-0006"});
+        r.start();
+        r.state().nonStopNotice = false;
+        OpeningHoursDialog& form = r.app->openingHours();
+        form.show();
+        QVERIFY(form.chkClosed[6]->isChecked());
+        QVERIFY(!form.Edit[24]->isEnabled() && !form.Edit[52]->isEnabled());
+        QVERIFY(!form.chkClosed[2]->isChecked());
+        QCOMPARE(form.chkClosed[6]->text(), QString("Closed"));
+
+        QTest::mouseClick(form.chkClosed[2], Qt::LeftButton);
+        QCOMPARE(shownDay(form, 3), QString("0000000000000000"));
+        QVERIFY(!form.btnCopy[2]->isEnabled());
+        QTest::mouseClick(form.chkClosed[2], Qt::LeftButton);
+        QCOMPARE(shownDay(form, 3), QString("0900123014001900"));
+        QVERIFY(form.Edit[8]->isEnabled());
+        QTest::mouseClick(form.chkClosed[6], Qt::LeftButton); // reopened: the fresh-installation hours
+        QCOMPARE(shownDay(form, 7), QString("0900170009001700"));
+        QTest::mouseClick(form.chkClosed[6], Qt::LeftButton);
+
+        form.chk_Main_Non_Stop->setChecked(true);
+        QVERIFY(!form.chkClosed[6]->isEnabled());
+        form.Button9->click();
+        QCOMPARE(r.state().sendDatabase.Timeness, QString("0000235923590000").repeated(7));
+        form.show();
+        form.chk_Main_Non_Stop->setChecked(false);
+        QVERIFY(form.chkClosed[6]->isEnabled() && form.chkClosed[6]->isChecked());
+        form.Button9->click();
+        QCOMPARE(r.state().sendDatabase.Timeness.mid(96), QString("0000000000000000"));
+    }
+
+    // The "?" says what a closed day and Non-Stop send, in every language.
+    void helpSaysWhatClosedAndNonStopSend_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("closed");
+        for (auto [language, closed] : {std::pair{"FRANCAIS", "Fermé"}, std::pair{"ENGLISH", "Closed"},
+                                        std::pair{"ITALIANO", "Chiuso"}, std::pair{"NEDERLANDS", "Gesloten"}})
+            QTest::newRow(language) << QByteArray(language) << QString::fromUtf8(closed);
+    }
+    void helpSaysWhatClosedAndNonStopSend()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QString, closed);
+        AppRig r("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=" + language + "\n", {"LD010-0006"});
+        r.start();
+        OpeningHoursDialog& form = r.app->openingHours();
+        form.show();
+        QCOMPARE(form.chkClosed[0]->text(), closed);
+        form.btnAsk->click();
+        QCOMPARE(r.prompts.told.size(), 1);
+        const QString help = r.prompts.told.first();
+        QVERIFY2(help.contains(closed) && help.contains("00:00") && help.contains("23:59") && help.contains("Non-Stop"),
+                 qPrintable(help));
     }
 
     void openingHoursClosedWithoutValiderCancels()

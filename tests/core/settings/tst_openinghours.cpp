@@ -1,4 +1,5 @@
 #include "settings/OpeningHours.h"
+#include "settings/TimeText.h"
 
 #include <QtTest>
 
@@ -93,6 +94,9 @@ private slots:
         QCOMPARE(h.timeSection().left(8), mondaySent.left(8));
     }
 
+    // The day's four times stay in order: a later time that would fall before
+    // the chosen one moves up to it, an earlier one never moves, and a choice
+    // before an earlier time is refused.
     void setTime_data()
     {
         QTest::addColumn<QString>("before");
@@ -100,30 +104,41 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("taken");
-        const QString day = "0900120014001900";
-        QTest::newRow("first start hour collapses the day") << day << 0 << "08"
-                                                            << "0800080008000800" << true;
-        QTest::newRow("first start minute to all minutes") << day << 1 << "15"
-                                                           << "0915121514151915" << true;
-        QTest::newRow("end hour before start dropped") << day << 2 << "08" << day << false;
-        QTest::newRow("end hour drags second period and minutes") << "0930120014001900" << 2 << "10"
-                                                                  << "0930103010301030" << true;
-        QTest::newRow("end minute below start on same hour dropped") << "0930093009300930" << 3 << "15"
-                                                                     << "0930093009300930" << false;
-        QTest::newRow("end minute on same hour") << "0930093009300930" << 3 << "45"
-                                                 << "0930094509450945" << true;
-        QTest::newRow("second start before first end dropped") << day << 4 << "11" << day << false;
-        QTest::newRow("second start hour") << day << 4 << "13"
-                                           << "0900120013001300" << true;
-        QTest::newRow("second start minute") << day << 5 << "30"
-                                             << "0900120014301930" << true;
-        QTest::newRow("second end hour before its start dropped") << day << 6 << "13" << day << false;
-        QTest::newRow("second end hour pulls its minute") << "0900120014301900" << 6 << "18"
-                                                          << "0900120014301830" << true;
-        QTest::newRow("second end minute") << day << 7 << "30"
-                                           << "0900120014001930" << true;
+        const QString day = "0900123014001900";
+        QTest::newRow("earlier opening keeps the rest of the day") << day << 0 << "08"
+                                                                   << "0800123014001900" << true;
+        QTest::newRow("opening 10 keeps the day open") << "0830123014001900" << 0 << "10"
+                                                       << "1030123014001900" << true;
+        QTest::newRow("opening after the morning closing moves it up") << day << 0 << "13"
+                                                                       << "1300130014001900" << true;
+        QTest::newRow("opening after the whole day moves every time up") << day << 0 << "20"
+                                                                         << "2000200020002000" << true;
+        QTest::newRow("opening minute alone") << day << 1 << "15"
+                                              << "0915123014001900" << true;
+        QTest::newRow("closing hour before opening refused") << day << 2 << "08" << day << false;
+        QTest::newRow("closing hour on the opening hour takes at least its minute") << "0945123014001900" << 2 << "09"
+                                                                                    << "0945094514001900" << true;
+        QTest::newRow("closing minute before opening on the same hour refused") << "0945094514001900" << 3 << "30"
+                                                                                << "0945094514001900" << false;
+        QTest::newRow("closing minute after opening on the same hour") << "0945094514001900" << 3 << "50"
+                                                                       << "0945095014001900" << true;
+        QTest::newRow("morning closing after afternoon opening moves it up") << day << 2 << "15"
+                                                                             << "0900153015301900" << true;
+        QTest::newRow("fresh day orders itself") << "0900170009001700" << 2 << "12"
+                                                 << "0900120012001700" << true;
+        QTest::newRow("afternoon opening before morning closing refused") << day << 4 << "11" << day << false;
+        QTest::newRow("afternoon opening hour") << day << 4 << "13"
+                                                << "0900123013001900" << true;
+        QTest::newRow("afternoon opening minute") << day << 5 << "30"
+                                                  << "0900123014301900" << true;
+        QTest::newRow("afternoon closing before its opening refused") << day << 6 << "13" << day << false;
+        QTest::newRow("afternoon closing hour keeps its minute") << "0900123014301900" << 6 << "18"
+                                                                 << "0900123014301800" << true;
+        QTest::newRow("afternoon closing minute") << day << 7 << "30"
+                                                  << "0900123014001930" << true;
         QTest::newRow("empty value refused") << day << 0 << "" << day << false;
         QTest::newRow("hour out of range refused") << day << 0 << "24" << day << false;
+        QTest::newRow("minute out of range refused") << day << 7 << "60" << day << false;
     }
     void setTime()
     {
@@ -138,6 +153,73 @@ private slots:
         QCOMPARE(h.setTime(field, value), taken);
         QCOMPARE(dayFields(h, 3), after);
         QCOMPARE(dayFields(h, 2), QString("0900170009001700"));
+    }
+
+    void typedDigits_data()
+    {
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<bool>("hour");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("value");
+        using T = timetext::Typed;
+        QTest::newRow("lone 8 is 08") << "8" << true << int(T::Complete) << 8;
+        QTest::newRow("0 waits") << "0" << true << int(T::Incomplete) << 0;
+        QTest::newRow("0 then 8 is 08") << "08" << true << int(T::Complete) << 8;
+        QTest::newRow("1 waits") << "1" << true << int(T::Incomplete) << 1;
+        QTest::newRow("2 waits") << "2" << true << int(T::Incomplete) << 2;
+        QTest::newRow("3 is 03") << "3" << true << int(T::Complete) << 3;
+        QTest::newRow("19") << "19" << true << int(T::Complete) << 19;
+        QTest::newRow("hour 24") << "24" << true << int(T::Invalid) << -1;
+        QTest::newRow("minute 5 waits") << "5" << false << int(T::Incomplete) << 5;
+        QTest::newRow("minute 55") << "55" << false << int(T::Complete) << 55;
+        QTest::newRow("minute 00") << "00" << false << int(T::Complete) << 0;
+        QTest::newRow("minute 07 is not offered") << "07" << false << int(T::Invalid) << -1;
+        QTest::newRow("minute 7") << "7" << false << int(T::Invalid) << -1;
+    }
+    void typedDigits()
+    {
+        QFETCH(QString, digits);
+        QFETCH(bool, hour);
+        QFETCH(int, state);
+        QFETCH(int, value);
+        const timetext::Typed t = timetext::typed(digits, hour ? timetext::hourValues() : timetext::minuteValues());
+        QCOMPARE(int(t.state), state);
+        if (t.state != timetext::Typed::Invalid)
+            QCOMPARE(t.value, value);
+        // Moving on after one digit takes it as it stands when the field offers it.
+        const timetext::Typed soFar =
+            timetext::typedSoFar(digits, hour ? timetext::hourValues() : timetext::minuteValues());
+        QCOMPARE(soFar.state == timetext::Typed::Complete, value >= 0);
+    }
+
+    void closedDays()
+    {
+        OpeningHours h;
+        h.load(IniFile::fromBytes("[time]\nstarth7.1=0\nstartm7.1=00\nendh7.1=00\nendm7.1=0\n"
+                                  "starth7.2=00\nstartm7.2=00\nendh7.2=00\nendm7.2=00\n"));
+        QVERIFY(h.closed(7));
+        QVERIFY(!h.closed(1));
+        setDay(h, 2, "0900123014001900");
+        h.setClosed(2, true);
+        QCOMPARE(dayFields(h, 2), QString("0000000000000000"));
+        QCOMPARE(h.timeness().mid(16, 16), QString("0000000000000000"));
+        h.setClosed(2, false); // its own times come back
+        QCOMPARE(dayFields(h, 2), QString("0900123014001900"));
+        h.setClosed(7, false); // never seen open: the fresh-installation hours
+        QCOMPARE(dayFields(h, 7), QString("0900170009001700"));
+    }
+
+    void copyToFollowingDays()
+    {
+        OpeningHours h;
+        setDay(h, 1, "0900123014001900");
+        setDay(h, 3, "1000120014001800");
+        h.setClosed(7, true);
+        h.switchOff = true;
+        QCOMPARE(h.copyToFollowingDays(1), 5); // Tuesday to Saturday; closed Sunday stays closed
+        QCOMPARE(h.timeness(), QString("0900123014001900").repeated(6) + QString("0000000000000000"));
+        QCOMPARE(h.timeStop(), QString("1900")); // the switch-off follows the latest closing
+        QCOMPARE(h.copyToFollowingDays(7), 0);
     }
 
     void switchOffFollowsLatestClosing()
