@@ -7,11 +7,13 @@
 #include "program/ItemModel.h"
 #include "program/ProgramTable.h"
 #include "program/paradox/ParadoxTable.h"
+#include "schedule/OpeningHoursDialog.h"
 #include "schedule/WeekViewDialog.h"
 #include "settings/DateWindow.h"
 #include "shell/MainWindow.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -232,6 +234,23 @@ private slots:
         // Open all Sunday, and no duty any more.
         QCOMPARE(dayText(w, kMonday.addDays(6)), QString("00:00-24:00 open [«PHARMACIE»]"));
         QVERIFY(dayText(w, kMonday.addDays(5)).endsWith("19:00-24:00 outside [Temperature]"));
+    }
+
+    // A day closed in the opening-hours window is outside opening hours all day.
+    void aClosedDayIsOutsideAllDay()
+    {
+        AppRig::Setup s;
+        s.tiaoping = testWeekSettings();
+        AppRig r(s);
+        openTestWeek(r);
+        OpeningHoursDialog& hours = r.app->openingHours();
+        hours.show();
+        QTest::mouseClick(hours.chkClosed[2], Qt::LeftButton);
+        QTest::mouseClick(hours.Button9, Qt::LeftButton);
+        r.main().WeekMenu->trigger();
+        WeekViewDialog& w = r.app->weekView();
+        QCOMPARE(dayText(w, kWednesday), QString("00:00-24:00 outside [Temperature]"));
+        QVERIFY(dayText(w, kMonday.addDays(3)).startsWith("00:00-09:00 outside [Temperature] | 09:00-12:30 open"));
     }
 
     // Before sending, the confirmation offers the week; then it asks again.
