@@ -6,6 +6,7 @@
 
 #include <QList>
 
+#include <QStringList>
 #include <functional>
 
 namespace velcrest::test {
@@ -31,10 +32,13 @@ public:
     std::function<bool(std::uint8_t)> filter;
 
     link::TransportStatus openResult = link::TransportStatus::Ok; // what opening answers
-    link::TransportStatus open(const QString&) override
+    QStringList missing;                                          // devices that do not exist
+    link::TransportStatus open(const QString& device) override
     {
         if (openResult != link::TransportStatus::Ok)
             return openResult;
+        if (missing.contains(device))
+            return link::TransportStatus::NotFound;
         m_open = true;
         ++openCount;
         return link::TransportStatus::Ok;

@@ -250,7 +250,7 @@ void ProgramLists::checkChanged(ProgramSelector selector, QListWidgetItem* it)
     }
     p.items[size_t(row)].enabled = it->checkState() == Qt::Checked;
     if (m_state.itemCheckNotice)
-        emit checkNoticeWanted();
+        emit checkNoticeWanted(int(item::kindOf(p.items[size_t(row)].nameint)));
 }
 
 void ProgramLists::OKClick()
@@ -487,12 +487,12 @@ void ProgramLists::openProgram(ProgramSelector selector)
 QString ProgramLists::openFailure(ProgramSelector selector, const QString& path, const programtable::Result& r) const
 {
     const Messages& m = m_state.messages;
-    const QString program = isStandby(selector) ? m.ProgramCName : m.ProgramName;
+    const QString program = m.programInText(isStandby(selector));
     switch (r.status) {
     case programtable::Status::TooManyItems:
-        return m.ProgramTooManyItems.arg(r.items).arg(program.toLower()).arg(r.limit);
+        return m.ProgramTooManyItems.arg(r.items).arg(program).arg(r.limit);
     case programtable::Status::TooManyAnimations:
-        return m.ProgramTooManyAnimations.arg(r.items).arg(program.toLower()).arg(r.limit);
+        return m.ProgramTooManyAnimations.arg(r.items).arg(program).arg(r.limit);
     default:
         return m.ProgramUnreadable.arg(QDir::toNativeSeparators(path));
     }

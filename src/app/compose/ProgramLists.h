@@ -90,7 +90,8 @@ signals:
     // window hides or shows again.
     void previewModeChanged(bool running);
     // A normal item's check mark was clicked: the notice explains it.
-    void checkNoticeWanted();
+    // kind: the TLedProgram of the item whose mark was clicked.
+    void checkNoticeWanted(int kind);
     // An opened program's schedule could not be read: the current one stays.
     void scheduleUnreadable(ProgramSelector selector);
     // A commit or a load: the brightness window re-reads its settings.

@@ -1,7 +1,9 @@
 #include "crosses/CrossSettingsDialog.h"
 
 #include "config/Tiaoping.h"
+#include "i18n/Messages.h"
 #include "link/FrameCodec.h"
+#include "link/PortName.h"
 #include "link/SignLink.h"
 #include "state/AppState.h"
 #include "widgets/RadioGroup.h"
@@ -15,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
@@ -82,8 +85,17 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
     rg1->setTitle(QStringLiteral("Example"));
     rg1->setItems({QStringLiteral("BB1"), QStringLiteral("BB2")});
     layout->addWidget(rg1);
+    lblOutlineHelp = named(new QLabel(QStringLiteral("Outline: BB1 or BB2, the two display examples the crosses know. "
+                                                     "OK stores the port and sends the chosen outline to the cross "
+                                                     "chosen below, even when nothing changed."),
+                                      this),
+                           "lblOutlineHelp");
+    lblOutlineHelp->setWordWrap(true);
+    layout->addWidget(lblOutlineHelp);
 
     auto* temp = new QHBoxLayout;
+    lblTemperature = named(new QLabel(QStringLiteral("Temperature correction (°C):"), this), "lblTemperature");
+    temp->addWidget(lblTemperature);
     SpinEdit1 = named(new QSpinBox(this), "SpinEdit1");
     SpinEdit1->setRange(ps::kMinCorrection, ps::kMaxCorrection);
     SpinEdit1->setValue(0);
@@ -93,6 +105,8 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
     temp->addStretch();
     layout->addLayout(temp);
 
+    lblCross = named(new QLabel(QStringLiteral("Cross that receives the settings:"), this), "lblCross");
+    layout->addWidget(lblCross);
     cbb1 = named(new QComboBox(this), "cbb1");
     layout->addWidget(cbb1);
 
@@ -100,6 +114,7 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
     rzbtbtn1 = named(new QToolButton(this), "rzbtbtn1");
     rzbtbtn1->setText(QStringLiteral("…"));
     Button1 = named(new QPushButton(QStringLiteral("OK"), this), "Button1");
+    Button1->setToolTip(QStringLiteral("Store the port and send the outline to the chosen cross"));
     ok->addWidget(rzbtbtn1);
     ok->addStretch();
     ok->addWidget(Button1);
@@ -107,8 +122,11 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
 
     auto* style = new QHBoxLayout;
     rgStyle = named(new RadioGroup(this), "rgStyle");
+    rgStyle->setTitle(QStringLiteral("Hardware style"));
     rgStyle->setItems({QStringLiteral("DM13"), QStringLiteral("595")});
     btn1 = named(new QPushButton(QStringLiteral("OK"), this), "btn1");
+    btn1->setToolTip(QStringLiteral("Send the hardware style (DM13 or 595 LED drivers) to the chosen cross; only when "
+                                    "your supplier asks for it"));
     style->addWidget(rgStyle);
     style->addWidget(btn1);
     layout->addLayout(style);
@@ -127,6 +145,7 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
     Image2 = named(new QLabel(this), "Image2");
     Image3 = named(new QLabel(this), "Image3");
     Button3 = named(new QPushButton(QStringLiteral("OK"), this), "Button3");
+    Button3->setToolTip(QStringLiteral("Send the chosen rotation to the chosen cross"));
     rotation->addWidget(rgCustomAngle, 0, 0, 1, 3);
     rotation->addWidget(Image1, 1, 0);
     rotation->addWidget(Image2, 1, 1);
@@ -270,39 +289,65 @@ IniFile CrossSettingsDialog::settingsFile() const
     return IniFile(m_state.folder.tiaopingIni());
 }
 
-void CrossSettingsDialog::send(const QByteArray& payload, Framing framing)
+void CrossSettingsDialog::send(const QByteArray& payload, Framing framing, const QString& what)
 {
     m_state.progressClosePermission = false;
     m_progress.begin(m_state.messages.Sending, false);
-    // The link paints the cross's answer green or red; a port that never
-    // opened is said in its own words.
     const link::LinkStatus status =
         framing == Framing::Addressed ? m_link.sendFramedAA(payload, true) : m_link.sendFramed(payload, true);
-    if (status == link::LinkStatus::NoPort)
-        m_progress.setStatusText(m_state.messages.portopenError, link::ProgressReporter::kFailureColour);
+    // The outcome says what went to which cross, and on a failure what to check.
+    const Messages& m = m_state.messages;
+    const QString cross = chosenCross();
+    if (status == link::LinkStatus::Ok)
+        m_progress.setStatusText(m.SettingSent.arg(cross, what), link::ProgressReporter::kSuccessColour);
+    else if (status == link::LinkStatus::NoPort) // nothing left: the port window tells what to check
+        m_progress.setStatusText(m.portopenError, link::ProgressReporter::kFailureColour);
+    else
+        m_progress.setStatusText(m.SettingNotSent.arg(cross, what, m.AnswerError),
+                                 link::ProgressReporter::kFailureColour);
     m_state.progressClosePermission = true;
     m_progress.setOkEnabled(true);
 }
 
+bool CrossSettingsDialog::portMayBeStored()
+{
+    link::PortChoice choice;
+    choice.portNumber = rdcom->itemIndex() + 1;
+    choice.manualPort = CheckBox1->isChecked();
+    choice.detectedPortName = m_state.detectedPortName;
+    choice.portPath = cbbPortPath->currentText().trimmed();
+    const QString device = link::portDevice(choice);
+    if (device == m_link.portDevice() || m_link.canOpen(device))
+        return true;
+    const QString shown = device.isEmpty() ? rdcom->itemText(rdcom->itemIndex()) : device;
+    return m_prompts.confirm(this, windowTitle(), m_state.messages.PortNotOpened.arg(shown));
+}
+
 void CrossSettingsDialog::Button1Click()
 {
+    if (!portMayBeStored())
+        return; // the window stays, with every choice as it was
     storeSettings(false);
     accept();
     const QString cross = chosenCross();
     if (cross.isEmpty())
         return;
     const int outline = m_settings.outline;
-    send(ps::outlinePayload(cross, outline), Framing::Addressed);
+    send(ps::outlinePayload(cross, outline), Framing::Addressed,
+         m_state.messages.SettingOutline.arg(rg1->itemText(outline)));
 }
 
 void CrossSettingsDialog::Button2Click()
 {
+    if (!portMayBeStored())
+        return;
     storeSettings(true);
     const QString cross = chosenCross();
     if (cross.isEmpty())
         return;
     const int correction = m_settings.regulateTem;
-    send(ps::temperaturePayload(cross, correction), Framing::Addressed);
+    send(ps::temperaturePayload(cross, correction), Framing::Addressed,
+         m_state.messages.SettingTemperature.arg(QLocale().toString(correction)));
 }
 
 void CrossSettingsDialog::btn1Click()
@@ -317,7 +362,8 @@ void CrossSettingsDialog::btn1Click()
     if (cross.isEmpty())
         return;
     const int style = m_settings.hardStyle;
-    send(ps::hardwareStylePayload(cross, style), Framing::Plain);
+    send(ps::hardwareStylePayload(cross, style), Framing::Plain,
+         m_state.messages.SettingHardStyle.arg(rgStyle->itemText(style)));
 }
 
 void CrossSettingsDialog::Button3Click()
@@ -332,7 +378,7 @@ void CrossSettingsDialog::Button3Click()
     if (cross.isEmpty())
         return;
     const int choice = m_settings.customAngle;
-    send(ps::rotationPayload(cross, choice), Framing::Plain);
+    send(ps::rotationPayload(cross, choice), Framing::Plain, m_state.messages.SettingRotation.arg(choice + 1));
 }
 
 } // namespace velcrest

@@ -55,8 +55,11 @@ public:
     QLabel* lblPortPath;
     QComboBox* cbbPortPath; // any serial device, ours
     RadioGroup* rg1;        // BB1 / BB2
+    QLabel* lblOutlineHelp; // what the outline is and what OK does
+    QLabel* lblTemperature;
     QSpinBox* SpinEdit1;
     QPushButton* Button2; // ℃
+    QLabel* lblCross;
     QComboBox* cbb1;      // enrolled crosses
     QPushButton* Button1; // OK
     QToolButton* rzbtbtn1;
@@ -77,9 +80,13 @@ protected:
 private:
     void setRotationVisible(bool visible);
     void storeSettings(bool withHardStyle);
+    // The port as chosen on the window may be stored: it opens, it is the
+    // one in use, or the user keeps it knowingly.
+    bool portMayBeStored();
     // How a frame reaches the cross: with the A-A prefix or plain.
     enum class Framing { Addressed, Plain };
-    void send(const QByteArray& payload, Framing framing);
+    // what: the setting as the outcome names it ("the outline BB2").
+    void send(const QByteArray& payload, Framing framing, const QString& what);
     IniFile settingsFile() const;
     QString chosenCross() const;
 

@@ -32,17 +32,20 @@ EnrolFailedDialog::EnrolFailedDialog(const shell::SupportLink& supportLink, QWid
         supportLink);
     pnlDutch = helppanels::makePanel(
         this, "pnlDutch",
-        {QStringLiteral("CONTROLEER OF U GOED HET NUMMER VAN HET KRUIS HEEFT GETYPT MET DE 2 "),
-         QStringLiteral("EERSTE LETTERS IN HOOFDLETTERS."),
-         QStringLiteral("Controleer of het kruis wordt geactiveerd (aan)"),
-         QStringLiteral("Zet de antenne in de richting van het kruis en probeer het opnieuw"),
-         QStringLiteral("Als het probleem zich blijft voordoen, de zender mogelijk defect is, schrijven we: ")},
+        {QStringLiteral("Controleer of u het nummer van het kruis (het staat op de cd) goed hebt getypt; de eerste "
+                        "twee letters "),
+         QStringLiteral("moeten HOOFDLETTERS zijn."),
+         QStringLiteral("Controleer of het kruis onder spanning staat (aan)."),
+         QStringLiteral("Richt de antenne op het kruis en probeer het opnieuw."), QString(),
+         QStringLiteral("Blijft het probleem bestaan, dan is de zender misschien defect. Schrijf ons: ")},
         supportLink);
     pnlItalian = helppanels::makePanel(
         this, "pnlItalian",
-        {QStringLiteral("Al nostro servizio clienti ; verificare di aver digitato correttamente il numero della "
-                        "croce( situato sul CD), "),
-         QStringLiteral("le due prime lettere devono essere MAIUSCOLE; se appare il messaggio : ")},
+        {QStringLiteral("Verificate di aver digitato correttamente il numero della croce (si trova sul CD); le prime "
+                        "due lettere "),
+         QStringLiteral("devono essere MAIUSCOLE."), QStringLiteral("Verificate che la croce sia alimentata (accesa)."),
+         QStringLiteral("Spostate l'antenna in direzione della croce e riprovate."), QString(),
+         QStringLiteral("Se il problema persiste, l'emettitore potrebbe essere difettoso. Scriveteci: ")},
         supportLink);
     for (QWidget* p : {pnlFrench, pnlEnglish, pnlDutch, pnlItalian}) {
         layout->addWidget(p);

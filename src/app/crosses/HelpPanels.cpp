@@ -15,10 +15,16 @@ QWidget* makePanel(QWidget* parent, const char* name, const QStringList& lines, 
     QStringList html;
     for (const QString& line : lines) {
         QString h = line.toHtmlEscaped();
-        if (line.trimmed().endsWith(u':'))
+        if (line.trimmed().endsWith(u':')) {
+            // A line that announces the address says nothing without one.
+            if (support.isEmpty())
+                continue;
             h += support.html();
+        }
         html << h;
     }
+    while (!html.isEmpty() && html.last().trimmed().isEmpty())
+        html.removeLast();
     auto* text = new QLabel(html.join(QStringLiteral("<br>")), panel);
     text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);

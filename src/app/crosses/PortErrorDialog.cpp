@@ -60,7 +60,7 @@ PortErrorDialog::PortErrorDialog(const ProgramFolder& folder, const Messages& me
     pnlEnglish =
         panel(this, "pnlEnglish", QStringLiteral("Click here to open the procedure for installing the driver."),
               QStringLiteral("here"), faq);
-    pnlDutch = panel(this, "pnlDutch", QStringLiteral("Klik hier om de driver installatie procedure te openen"),
+    pnlDutch = panel(this, "pnlDutch", QStringLiteral("Klik hier om de installatieprocedure van de driver te openen"),
                      QStringLiteral("hier"), faq);
     pnlItalian =
         panel(this, "pnlItalian", QStringLiteral("Cliccate qui per aprire la procedura di installazione del driver"),

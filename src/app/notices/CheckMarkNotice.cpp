@@ -4,6 +4,8 @@
 #include "notices/NoticeStyle.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace velcrest {
@@ -14,11 +16,23 @@ CheckMarkNotice::CheckMarkNotice(QWidget* parent) : QDialog(parent, Qt::Frameles
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     lblWarning = notice::addWarning(this, layout);
-    CheckBox1 = new QCheckBox(QStringLiteral("= Entertainment runs during opening hours. "), this);
+    auto* kindRow = new QHBoxLayout;
+    lblKind = new QLabel(QStringLiteral("This item:"), this);
+    lblKind->setObjectName(QStringLiteral("lblKind"));
+    lblKindName = new QLabel(this);
+    lblKindName->setObjectName(QStringLiteral("lblKindName"));
+    QFont bold = lblKindName->font();
+    bold.setBold(true);
+    lblKindName->setFont(bold);
+    kindRow->addWidget(lblKind);
+    kindRow->addWidget(lblKindName);
+    kindRow->addStretch();
+    layout->addLayout(kindRow);
+    CheckBox1 = new QCheckBox(QStringLiteral("= Ticked: the item plays during opening hours."), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     notice::makeReadOnly(CheckBox1, true);
-    CheckBox2 = new QCheckBox(QStringLiteral("=The animation takes place outside opening hours (standby program). This "
-                                             "function does not delete the animation, To delete it click on the -"),
+    CheckBox2 = new QCheckBox(QStringLiteral("= Unticked: the item plays outside opening hours. Unticking does not "
+                                             "delete it; to delete it, select it and press Delete."),
                               this);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     notice::makeReadOnly(CheckBox2, false);
@@ -28,10 +42,11 @@ CheckMarkNotice::CheckMarkNotice(QWidget* parent) : QDialog(parent, Qt::Frameles
     setStyleSheet(QStringLiteral("CheckMarkNotice { border: 1px solid gray; }"));
 }
 
-void CheckMarkNotice::showIfWanted(AppState& state)
+void CheckMarkNotice::showIfWanted(AppState& state, const QString& kind)
 {
     if (!state.itemCheckNotice)
         return;
+    lblKindName->setText(kind);
     if (exec() == QDialog::Accepted)
         state.itemCheckNotice = false;
 }

@@ -21,9 +21,12 @@ public:
 
     // What the program list runs when a check mark is clicked: shows the
     // notice modally while it is wanted, and turns it off after "OK".
-    void showIfWanted(AppState& state);
+    // kind: what the item is, as the editor's kind button says it.
+    void showIfWanted(AppState& state, const QString& kind);
 
     QLabel* lblWarning;
+    QLabel* lblKind;     // "This item:"
+    QLabel* lblKindName; // its kind
     QCheckBox* CheckBox1;
     QCheckBox* CheckBox2;
     QLabel* lblNoShow;

@@ -241,6 +241,10 @@ void PreviewController::playItems(const QVector<TheAnimationData>& items)
 {
     stopProgramPreview();
     stopItemPreview();
+    // Nothing to play (the cross switched off, or no item): the band goes out
+    // and the rest of the cross looks as it does at rest.
+    if (items.isEmpty())
+        m_engine.setCrossOption(true);
     clearPreview();
     if (items.isEmpty())
         return;

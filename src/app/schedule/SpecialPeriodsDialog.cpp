@@ -65,10 +65,10 @@ SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, co
         grid->addWidget(new QLabel(QStringLiteral(":"), this), r - 1, col + 3);
         // The ordering pass runs once a date is chosen (calendar closed, or
         // the typing finished), never on the half-typed dates in between.
-        auto chosen = [this, i] { DateTimePickerCloseUp(i); };
-        connect(picker, &QDateEdit::editingFinished, this, chosen);
-        connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, chosen, Qt::QueuedConnection);
-        connect(picker->calendarWidget(), &QCalendarWidget::activated, this, chosen, Qt::QueuedConnection);
+        connect(picker, &QDateEdit::editingFinished, this, [this, i] { DateTimePickerCloseUp(i); });
+        auto picked = [this, i] { DateTimePickerCloseUp(i, true); };
+        connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, picked, Qt::QueuedConnection);
+        connect(picker->calendarWidget(), &QCalendarWidget::activated, this, picked, Qt::QueuedConnection);
     }
     for (int r = 1; r <= SpecialPeriods::kPeriods; ++r) {
         auto* box = new QCheckBox(QStringLiteral("PAS DE PÉRIODE"), this);
@@ -81,9 +81,16 @@ SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, co
         });
     }
     layout->addLayout(grid);
-    lblHint = new QLabel(QStringLiteral("APRES VOTRE CHOIX D'OPTION INDIQUER LES HEURES:"), this);
+    lblHint = new QLabel(QStringLiteral("Pour chaque période, choisissez le jour et l'heure de début, puis le jour "
+                                        "et l'heure de fin ; cochez PAS DE PÉRIODE pour une période inutile. VALIDER "
+                                        "les enregistre : elles partent vers la croix avec le programme de garde."),
+                         this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
+    lblHint->setWordWrap(true);
     layout->addWidget(lblHint);
+    lblNotSet = new QLabel(QStringLiteral("non définie"), this);
+    lblNotSet->setObjectName(QStringLiteral("lblNotSet"));
+    lblNotSet->setVisible(false);
     lblBadSection = new QLabel(
         QStringLiteral("Ces périodes spéciales ne peuvent pas être lues : le texte est incomplet ou une valeur "
                        "n'est pas valable. Rien n'a été modifié."),
@@ -120,6 +127,7 @@ void SpecialPeriodsDialog::importRota()
     if (!spans)
         return;
     rota::fill(m_periods, *spans);
+    m_periods.deriveSet();
     refresh();
 }
 
@@ -130,14 +138,28 @@ void SpecialPeriodsDialog::message(const QString& text)
 
 void SpecialPeriodsDialog::refresh()
 {
+    // A period not yet set shows as such: its dates say so (the picker's
+    // special text at its lowest date) and its times are dashes, until one of
+    // them is chosen.
     for (int i = 1; i <= SpecialPeriods::kPoints; ++i) {
-        const QSignalBlocker block(DateTimePicker[size_t(i - 1)]);
-        DateTimePicker[size_t(i - 1)]->setDate(m_periods.point(i).date);
-        DateTimePicker[size_t(i - 1)]->setEnabled(!m_periods.periodOff((i + 1) / 2));
+        QDateEdit* picker = DateTimePicker[size_t(i - 1)];
+        const QSignalBlocker block(picker);
+        const bool unset = !m_periods.isSet((i + 1) / 2);
+        const QDate date = m_periods.point(i).date;
+        if (unset) {
+            picker->setMinimumDate(date);
+            picker->setSpecialValueText(lblNotSet->text());
+        } else {
+            picker->setSpecialValueText(QString());
+            picker->clearMinimumDate();
+        }
+        picker->setDate(date);
+        picker->setEnabled(!m_periods.periodOff((i + 1) / 2));
     }
     for (int n = 1; n <= SpecialPeriods::kFields; ++n) {
-        Edit[size_t(n - 1)]->setText(m_periods.field(n));
-        Edit[size_t(n - 1)]->setEnabled(!m_periods.periodOff((SpecialPeriods::pointOf(n) + 1) / 2));
+        const int r = (SpecialPeriods::pointOf(n) + 1) / 2;
+        Edit[size_t(n - 1)]->setText(m_periods.isSet(r) ? m_periods.field(n) : QStringLiteral("--"));
+        Edit[size_t(n - 1)]->setEnabled(!m_periods.periodOff(r));
     }
     for (int r = 1; r <= SpecialPeriods::kPeriods; ++r) {
         const QSignalBlocker block(chk[size_t(r - 1)]);
@@ -204,10 +226,11 @@ bool SpecialPeriodsDialog::eventFilter(QObject* watched, QEvent* e)
     return QDialog::eventFilter(watched, e);
 }
 
-void SpecialPeriodsDialog::DateTimePickerCloseUp(int point)
+void SpecialPeriodsDialog::DateTimePickerCloseUp(int point, bool picked)
 {
     const QDate d = DateTimePicker[size_t(point - 1)]->date();
-    if (d == m_periods.point(point).date)
+    const bool set = m_periods.isSet((point + 1) / 2);
+    if (d == m_periods.point(point).date && (set || !picked))
         return;
     m_periods.setDate(point, d);
     refresh();

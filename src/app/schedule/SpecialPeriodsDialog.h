@@ -36,8 +36,9 @@ public:
     // them; anything else changes nothing.
     bool Writeini(const QString& section);
     void Button1Click();
-    // A date chosen in picker 1 … 6.
-    void DateTimePickerCloseUp(int point);
+    // A date chosen in picker 1 … 6. picked: from the calendar, which gives
+    // a period not yet set its date even when that date is the one shown.
+    void DateTimePickerCloseUp(int point, bool picked = false);
     // "Import rota…": the periods from the on-duty calendar, shown here to be confirmed.
     void importRota();
 
@@ -49,6 +50,7 @@ public:
     std::array<QCheckBox*, SpecialPeriods::kPeriods> chk{};           // chk1 … chk3
     QLabel* lblRule;
     QLabel* lblHint;
+    QLabel* lblNotSet; // what a period not yet set shows (translated, never shown itself)
     QLabel* lblBadSection;
     QPushButton* Button1;
     QPushButton* btnRota;

@@ -18,7 +18,9 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QDir>
 #include <QPdfWriter>
+#include <QStandardPaths>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -500,12 +502,18 @@ void WeekViewDialog::print()
 
 void WeekViewDialog::savePdf()
 {
-    QString path = m_prompts.saveFile(this, m_state.folder.path(), QStringLiteral("PDF (*.pdf)"));
+    // A page for the wall belongs with the user's documents, not the program's files.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    QString path = m_prompts.saveFile(this, folder, QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
-    (void)saveAsPdf(path);
+    if (saveAsPdf(path))
+        m_prompts.inform(this, m_state.messages.SystemMSG,
+                         m_state.messages.PdfSaved.arg(QDir::toNativeSeparators(path)));
 }
 
 bool WeekViewDialog::saveAsPdf(const QString& path)

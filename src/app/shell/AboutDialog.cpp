@@ -1,6 +1,7 @@
 #include "shell/AboutDialog.h"
 
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,7 +19,10 @@ AboutDialog::AboutDialog(const shell::SupportLink& supportLink, QWidget* parent)
     f.setPointSize(f.pointSize() + 6);
     f.setBold(true);
     Label1->setFont(f);
-    Label2 = new QLabel(QStringLiteral("Version %1").arg(QStringLiteral(VELCREST_VERSION)), this);
+    // The word and the number apart: the translation replaces only the word.
+    lblVersion = new QLabel(QStringLiteral("Version"), this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    Label2 = new QLabel(QStringLiteral(VELCREST_VERSION), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label3 = new QLabel(this);
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -35,7 +39,11 @@ AboutDialog::AboutDialog(const shell::SupportLink& supportLink, QWidget* parent)
         emit serviceSignalRequested();
     });
     layout->addWidget(Label1);
-    layout->addWidget(Label2);
+    auto* version = new QHBoxLayout;
+    version->addWidget(lblVersion);
+    version->addWidget(Label2);
+    version->addStretch();
+    layout->addLayout(version);
     layout->addWidget(Label3);
     layout->addWidget(btnService, 0, Qt::AlignLeft);
     layout->addWidget(lblService);

@@ -20,7 +20,8 @@ public:
     void serviceSignalSent(bool sent);
 
     QLabel* Label1;
-    QLabel* Label2;
+    QLabel* lblVersion; // the word, translated
+    QLabel* Label2;     // the version number
     QLabel* Label3;
     QPushButton* btnService; // sends the test signal support staff ask for
     QLabel* lblService;      // says it went out

@@ -42,8 +42,13 @@ LanguageDialog::LanguageDialog(AppState& state, QWidget* parent) : QDialog(paren
 void LanguageDialog::FormShow()
 {
     languagecombobox->clear();
-    languagecombobox->addItems(languageList(m_state.folder));
-    const int i = languagecombobox->findText(QStringLiteral("FRANCAIS"));
+    // Each language by its own name; the file name travels as the item's data.
+    for (const QString& name : languageList(m_state.folder))
+        languagecombobox->addItem(languageOwnName(name), name);
+    // The language in use, so that OK alone changes nothing.
+    int i = languagecombobox->findData(m_state.language);
+    if (i < 0)
+        i = languagecombobox->findData(QStringLiteral("FRANCAIS"));
     languagecombobox->setCurrentIndex(i);
     Button1->setEnabled(!languagecombobox->currentText().isEmpty());
 }
@@ -56,7 +61,7 @@ void LanguageDialog::showEvent(QShowEvent* e)
 
 void LanguageDialog::Button1Click()
 {
-    const QString name = languagecombobox->currentText();
+    const QString name = languagecombobox->currentData().toString();
     if (name.isEmpty())
         return;
     emit languageChosen(name);

@@ -137,6 +137,7 @@ void MainWindow::buildMenus()
     RegDel = addEntry(regisers, "RegDel", QStringLiteral("Delete"));
     BrightMenu = addEntry(N1, "BrightMenu", QStringLiteral("BRIGHTNESS CONTROL"));
     HourMenu = addEntry(N1, "HourMenu", QStringLiteral("WORKING HOURS CONTROL"));
+    SpecialMenu = addEntry(N1, "SpecialMenu", QStringLiteral("Special periods"));
     WeekMenu = addEntry(N1, "WeekMenu", QStringLiteral("Show the week"));
     TimeMenu = addEntry(N1, "TimeMenu", QStringLiteral("SET TIME"));
     ReglerHeure1 = addEntry(N1, "ReglerHeure1", QStringLiteral("Port Com"));
@@ -231,11 +232,11 @@ void MainWindow::closeEvent(QCloseEvent* e)
         const ProgramSlots& p = program::slotsOf(m_state, selector);
         if (program::isKept(p, m_state.dateWindows))
             continue;
-        const QString name = isStandby(selector) ? m_state.messages.ProgramCName : m_state.messages.ProgramName;
+        const QString name = m_state.messages.programInText(isStandby(selector));
         // Cancel (or Escape) keeps the program open: a close box pressed by
         // mistake must not cost the program.
-        const Prompts::Choice answer = m_prompts.confirmOrCancel(this, m_state.messages.SystemMSG,
-                                                                 m_state.messages.AskSaveOnClose.arg(name.toLower()));
+        const Prompts::Choice answer =
+            m_prompts.confirmOrCancel(this, m_state.messages.SystemMSG, m_state.messages.AskSaveOnClose.arg(name));
         if (answer == Prompts::Choice::No)
             continue;
         if (answer == Prompts::Choice::Other) {

@@ -60,7 +60,8 @@ public:
     QAction* RegDel;
     QAction* BrightMenu;
     QAction* HourMenu;
-    QAction* WeekMenu; // the week as the cross shows it
+    QAction* SpecialMenu; // the standby program's special periods
+    QAction* WeekMenu;    // the week as the cross shows it
     QAction* TimeMenu;
     QAction* ReglerHeure1;
     QAction* History1;

@@ -65,6 +65,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 namespace velcrest {
 
@@ -292,6 +293,8 @@ void VelcrestApplication::wireMainWindow()
     connect(main.TimeMenu, &QAction::triggered, this, [this] { sends().TimeMenuClick(); });
     connect(main.BrightMenu, &QAction::triggered, this, [this] { sends().BrightMenuClick(); });
     connect(main.HourMenu, &QAction::triggered, this, [this] { sends().HourMenuClick(); });
+    // Set at any time; they go out with the next send of the standby program.
+    connect(main.SpecialMenu, &QAction::triggered, this, [this] { specialPeriods().exec(); });
     connect(main.WeekMenu, &QAction::triggered, this, [this] { bringUp(weekView()); });
     connect(main.UPGRADE1, &QAction::triggered, this, [this] { bringUp(upgrade()); });
     // The hidden entries work when triggered (e.g. by a shortcut).
@@ -337,7 +340,11 @@ void VelcrestApplication::wireMainWindow()
         main.N1->menuAction()->setVisible(!running);
         main.Language1->setVisible(!running);
     });
-    connect(lists, &ProgramLists::checkNoticeWanted, this, [this] { checkMarkNotice().showIfWanted(m_state); });
+    // The notice names the item's kind as its button on the editor does.
+    connect(lists, &ProgramLists::checkNoticeWanted, this, [this, editor](int kind) {
+        const QPushButton* button = editor->kindButtons[size_t(std::clamp(kind, 0, 5))];
+        checkMarkNotice().showIfWanted(m_state, button->text());
+    });
     connect(lists, &ProgramLists::scheduleUnreadable, this, &VelcrestApplication::tellScheduleUnreadable);
     connect(lists->dateMenu, &DateWindowMenu::dialogRequested, this, &VelcrestApplication::openItemDates);
     connect(lists, &ProgramLists::sendNormalRequested, this, [this] { sends().sendNormal(); });

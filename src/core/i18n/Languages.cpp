@@ -46,6 +46,20 @@ LanguageExtras languageExtras(const QString& name)
     return {};
 }
 
+QString languageOwnName(const QString& name)
+{
+    static const struct {
+        const char* name;
+        const char* own;
+    } kNames[] = {{"FRANCAIS", "Français"},     {"ENGLISH", "English"},  {"ITALIANO", "Italiano"},
+                  {"NEDERLANDS", "Nederlands"}, {"DUTCH", "Nederlands"}, {"SPANISH", "Español"},
+                  {"GERMAN", "Deutsch"}};
+    for (const auto& n : kNames)
+        if (name.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(n.own);
+    return name;
+}
+
 namespace translationKey {
 QString caption(const QString& form)
 {

@@ -26,6 +26,10 @@ struct LanguageExtras {
 };
 LanguageExtras languageExtras(const QString& name);
 
+// How a language names itself ("Français" for FRANCAIS); a name the program
+// does not know stays as its file is called.
+QString languageOwnName(const QString& name);
+
 // Keys of the [Translations] section.
 namespace translationKey {
 QString caption(const QString& form);

@@ -85,6 +85,16 @@ const Messages::Entry Messages::kEntries[] = {
     VELCREST_MSG("NewMessage", RotaNoDuty),
     VELCREST_MSG("NewMessage", RotaTooLong),
     VELCREST_MSG("NewMessage", DocumentNotOpened),
+    VELCREST_MSG("NewMessage", ProgramInText),
+    VELCREST_MSG("NewMessage", ProgramCInText),
+    VELCREST_MSG("NewMessage", SettingSent),
+    VELCREST_MSG("NewMessage", SettingNotSent),
+    VELCREST_MSG("NewMessage", SettingOutline),
+    VELCREST_MSG("NewMessage", SettingTemperature),
+    VELCREST_MSG("NewMessage", SettingHardStyle),
+    VELCREST_MSG("NewMessage", SettingRotation),
+    VELCREST_MSG("NewMessage", PortNotOpened),
+    VELCREST_MSG("NewMessage", PdfSaved),
 };
 #undef VELCREST_MSG
 const int Messages::kEntryCount = int(sizeof(kEntries) / sizeof(kEntries[0]));
@@ -103,6 +113,12 @@ QString Messages::byKey(const QString& key) const
         if (key.compare(QLatin1String(e.key), Qt::CaseInsensitive) == 0)
             return this->*e.member;
     return {};
+}
+
+QString Messages::programInText(bool standby) const
+{
+    const QString& inText = standby ? ProgramCInText : ProgramInText;
+    return inText.isEmpty() ? (standby ? ProgramCName : ProgramName).toLower() : inText;
 }
 
 QString Messages::keyOf(const QString& text) const

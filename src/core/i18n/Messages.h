@@ -36,6 +36,11 @@ struct Messages {
     // system could not open.
     QString ShowWeek, RotaUnreadable, RotaNotCalendar, RotaNoDuty, RotaTooLong;
     QString DocumentNotOpened;
+    // A program's name inside a sentence, after "the" (its own article rules).
+    QString ProgramInText, ProgramCInText;
+    // What the port and cross settings window sent, and to which cross.
+    QString SettingSent, SettingNotSent, SettingOutline, SettingTemperature, SettingHardStyle, SettingRotation;
+    QString PortNotOpened, PdfSaved;
 
     struct Entry {
         const char* section;
@@ -50,6 +55,9 @@ struct Messages {
     void load(const IniFile& language);
     // The text of a message by key (case-insensitive); empty when unknown.
     QString byKey(const QString& key) const;
+    // A program named inside a sentence; a language file without the key
+    // gives its caption in lower case.
+    QString programInText(bool standby) const;
     // The key whose text this is, or empty: a shown message can then follow a
     // change of language.
     QString keyOf(const QString& text) const;

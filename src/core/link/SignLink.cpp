@@ -75,6 +75,17 @@ bool SignLink::openPort()
     return false;
 }
 
+bool SignLink::canOpen(const QString& device)
+{
+    if (device.trimmed().isEmpty())
+        return false;
+    if (m_transport.isOpen())
+        return true; // an exchange holds it: it opened
+    const bool ok = m_transport.open(device) == TransportStatus::Ok;
+    m_transport.close();
+    return ok;
+}
+
 void SignLink::closePort()
 {
     flushWireLog();

@@ -130,6 +130,9 @@ public:
 
     void delay(int ms);
     [[nodiscard]] bool openPort();
+    // Whether a device opens, tried and closed again without a word to the
+    // user: for a port being chosen, not for an exchange.
+    [[nodiscard]] bool canOpen(const QString& device);
     void closePort();
     void purge(Transport::Purge which);
     void writeBytes(const QByteArray& bytes, Pacing pacing);

@@ -64,7 +64,17 @@ SpecialPeriods::Status SpecialPeriods::load(const IniFile& ini, const QDate& tod
     }
     for (int r = 1; r <= kPeriods; ++r)
         setPeriodOff(r, ini.readString(kSection, checkKey(r), QStringLiteral("0")).trimmed() == u"1");
+    deriveSet();
     return status;
+}
+
+void SpecialPeriods::deriveSet()
+{
+    for (int r = 1; r <= kPeriods; ++r) {
+        const Point& start = point(2 * r - 1);
+        const Point& end = point(2 * r);
+        m_set[size_t(r - 1)] = start.date != end.date || minutesOf(start) != minutesOf(end);
+    }
 }
 
 void SpecialPeriods::save(IniFile& ini) const
@@ -117,6 +127,7 @@ SpecialPeriods::Status SpecialPeriods::applyTimeSection(const QString& section)
     }
     for (int r = 1; r <= kPeriods; ++r)
         setPeriodOff(r, section.at(83 + r) == u'1');
+    deriveSet();
     return Status::Ok;
 }
 
@@ -143,6 +154,7 @@ bool SpecialPeriods::setField(int n, const QString& value)
         point(i + 1).hour = p.hour;
         point(i + 1).minute = p.minute;
     }
+    m_set[size_t((i + 1) / 2 - 1)] = true;
     orderFrom(i);
     return true;
 }
@@ -152,6 +164,7 @@ void SpecialPeriods::setDate(int i, const QDate& date)
     if (i < 1 || i > kPoints || !date.isValid())
         return;
     point(i).date = date;
+    m_set[size_t((i + 1) / 2 - 1)] = true;
     orderFrom(i);
 }
 

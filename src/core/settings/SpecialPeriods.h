@@ -35,6 +35,12 @@ public:
     QString field(int n) const;
     bool periodOff(int r) const { return m_off[size_t(r - 1)]; }
     void setPeriodOff(int r, bool off) { m_off[size_t(r - 1)] = off; }
+    // Whether period r has been given: off, or chosen since it was read, or
+    // read with an end other than its start. One never given is zero-length
+    // (start = end) and is shown as not set rather than as a moment.
+    bool isSet(int r) const { return m_set[size_t(r - 1)] || periodOff(r); }
+    // Takes each period's state from its values, as after reading them.
+    void deriveSet();
 
     static int pointOf(int field) { return (field + 1) / 2; }
     static bool isStartPoint(int point) { return point % 2 == 1; }
@@ -67,6 +73,7 @@ private:
     void compare(int a, int b);
     std::array<Point, kPoints> m_points;
     std::array<bool, kPeriods> m_off{};
+    std::array<bool, kPeriods> m_set{};
 };
 
 } // namespace velcrest

@@ -267,6 +267,11 @@ private slots:
             QTimer::singleShot(0, [&] {
                 if (auto* m = qobject_cast<CheckMarkNotice*>(QApplication::activeModalWidget())) {
                     ++shown;
+                    // It names the item's kind, and only a delete button the window has.
+                    QCOMPARE(m->lblKindName->text(), c.ed->kindButtons[size_t(TLedProgram::mbtime)]->text());
+                    QVERIFY(!m->lblKindName->text().isEmpty());
+                    QVERIFY(m->CheckBox2->text().contains(c.lists->Button3->text()));
+                    QVERIFY(!m->CheckBox2->text().contains(" -"));
                     (ok ? m->btnOK : m->btnNO)->click();
                 }
             });

@@ -187,7 +187,7 @@ private slots:
         {
             ModalDriver driver([](QDialog& d) {
                 auto* box = d.findChild<QComboBox*>("languagecombobox");
-                box->setCurrentIndex(box->findText("ENGLISH"));
+                box->setCurrentIndex(box->findData("ENGLISH"));
                 test::confirmWindow(d);
             });
             r.main().Language1->trigger();
@@ -210,7 +210,7 @@ private slots:
         const auto choose = [&r](const char* language) {
             ModalDriver driver([language](QDialog& d) {
                 auto* box = d.findChild<QComboBox*>("languagecombobox");
-                box->setCurrentIndex(box->findText(QLatin1String(language)));
+                box->setCurrentIndex(box->findData(QLatin1String(language)));
                 test::confirmWindow(d);
             });
             r.main().Language1->trigger();

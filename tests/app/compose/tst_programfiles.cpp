@@ -153,6 +153,33 @@ private slots:
         QCOMPARE(r.main().programLists->listview2->count(), 1);
     }
 
+    // The close question names the program as a sentence of the language has it.
+    void closingQuestionReadsAsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("dutch") << "NEDERLANDS"
+                               << "Het normale programma heeft";
+        QTest::newRow("french") << "FRANCAIS"
+                                << "Le programme normal a";
+        QTest::newRow("italian") << "ITALIANO"
+                                 << "Il programma normale ha";
+    }
+    void closingQuestionReadsAsTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, start);
+        AppRig::Setup s;
+        s.tiaoping = "[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=" + language.toLatin1() + "\n";
+        AppRig r(s);
+        r.start();
+        composeDateItem(r, ProgramSelector::Normal);
+        r.prompts.answers = {false};
+        QVERIFY(r.main().close());
+        QCOMPARE(r.prompts.asked.size(), 1);
+        QVERIFY2(r.prompts.asked.first().startsWith(start), qPrintable(r.prompts.asked.first()));
+    }
+
     // Closing with a program composed and never kept asks once; a kept one closes quietly.
     void closingAsksToSaveWhatWouldBeLost()
     {

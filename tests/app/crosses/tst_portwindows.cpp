@@ -242,23 +242,28 @@ private slots:
     }
 
     // Each of the four sends shows its outcome in the progress window.
+    // Each names what went out and to which cross, OK's outline included.
     void portSettingsSendsShowTheirOutcome_data()
     {
         QTest::addColumn<int>("send");
         QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("what");
         const char* names[] = {"outline", "temperature", "hardware style", "rotation"};
+        const char* whats[] = {"the outline BB2", "the temperature correction -3 °C", "the hardware style 595",
+                               "the rotation 3"};
         for (int send = 0; send < 4; ++send) {
-            QTest::addRow("%s answered", names[send]) << send << false;
-            QTest::addRow("%s silent", names[send]) << send << true;
+            QTest::addRow("%s answered", names[send]) << send << false << QString::fromUtf8(whats[send]);
+            QTest::addRow("%s silent", names[send]) << send << true << QString::fromUtf8(whats[send]);
         }
     }
     void portSettingsSendsShowTheirOutcome()
     {
         QFETCH(int, send);
         QFETCH(bool, silent);
+        QFETCH(QString, what);
         AppRig::Setup s;
         s.tiaoping = "[system]\ncheck=1\nPortPath=vcross\nCustomAngleEnable=1\nHardSN=LD010-0006\n"
-                     "[Language]\nLanguage=ENGLISH\n";
+                     "Outline=1\nregulateTem=-3\nHardStyle=1\nCustomAngle=2\n[Language]\nLanguage=ENGLISH\n";
         s.cross.silent = silent;
         AppRig r(s);
         r.start();
@@ -282,11 +287,52 @@ private slots:
         SendProgressDialog& progress = r.app->progress();
         QVERIFY(progress.isVisible());
         const AppState& st = r.state();
-        QCOMPARE(progress.Label1->text(), silent ? st.messages.AnswerError : st.messages.SendingOk);
+        const QString expected =
+            silent ? QString("Not received by cross LD010-0006: " + what + ". " + st.messages.AnswerError)
+                   : QString("Sent to cross LD010-0006: " + what + ".");
+        QCOMPARE(progress.Label1->text(), expected);
         QVERIFY(progress.Label1->styleSheet().contains(silent ? "#ff0000" : "#008000"));
         QCOMPARE(progress.Panel1->isVisible(), silent);
         QVERIFY(progress.Button1->isEnabled());
         QVERIFY(st.progressClosePermission);
+    }
+
+    // A port that does not open is kept only when the user says so; the window
+    // then stays with every choice, and nothing is sent.
+    void unopenablePortIsStoredOnlyWhenConfirmed()
+    {
+        AppRig r;
+        r.port->missing = {"/dev/velcrest-none"};
+        r.start();
+        CrossSettingsDialog& form = r.app->crossSettings();
+        form.show();
+        const int outlineBefore = r.cross().outline; // none received yet
+        form.rg1->setItemIndex(1);
+        form.cbbPortPath->setCurrentText("/dev/velcrest-none");
+        r.prompts.answers = {false};
+        form.Button1->click();
+        QCOMPARE(r.prompts.asked.size(), 1);
+        QVERIFY(r.prompts.asked.first().contains("/dev/velcrest-none"));
+        QCOMPARE(settings(r).readString("system", "PortPath"), QString("vcross"));
+        QCOMPARE(settings(r).readInteger("system", "Outline", 0), 0);
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.cbbPortPath->currentText(), QString("/dev/velcrest-none"));
+        QCOMPARE(r.cross().outline, outlineBefore);
+        QVERIFY(!r.app->progress().isVisible());
+
+        // The same port kept knowingly.
+        r.prompts.answers = {true};
+        form.Button1->click();
+        QCOMPARE(r.prompts.asked.size(), 2);
+        QCOMPARE(settings(r).readString("system", "PortPath"), QString("/dev/velcrest-none"));
+        QCOMPARE(settings(r).readInteger("system", "Outline", 0), 1);
+
+        // A port that opens is stored without a question.
+        form.show();
+        form.cbbPortPath->setCurrentText("vcross");
+        form.Button2->click();
+        QCOMPARE(r.prompts.asked.size(), 2);
+        QCOMPARE(settings(r).readString("system", "PortPath"), QString("vcross"));
     }
 
     // Over the modal port settings the progress window takes the clicks, so its OK closes it.
@@ -433,6 +479,32 @@ private slots:
         QVERIFY(text->text().contains("<a href=\"faq\">qui</a>"));
         emit text->linkActivated("faq");
         QCOMPARE(r.launcher.opened, QStringList{r.dir.file("FAQ/FAQ_it.pdf")});
+    }
+
+    // With no support address and no guide installed, no help line ends on a
+    // colon with nothing after it; the Dutch and Italian help reads as those languages.
+    void helpWithoutAnAddressLeavesOutItsLine()
+    {
+        AppRig r("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=NEDERLANDS\n", {kLd});
+        r.start();
+        EnrolFailedDialog& fail = r.app->enrolFailed();
+        for (QWidget* panel : {fail.pnlFrench, fail.pnlEnglish, fail.pnlDutch, fail.pnlItalian}) {
+            const QString text = panel->findChild<QLabel*>()->text();
+            QVERIFY(!text.isEmpty());
+            for (const QString& line : text.split("<br>"))
+                QVERIFY2(!line.trimmed().endsWith(':'), qPrintable(panel->objectName() + ": " + line));
+            QVERIFY2(!text.endsWith("<br>"), qPrintable(text));
+        }
+        QVERIFY(fail.pnlDutch->findChild<QLabel*>()->text().contains("Richt de antenne op het kruis"));
+        QVERIFY(fail.pnlItalian->findChild<QLabel*>()->text().contains("devono essere MAIUSCOLE."));
+
+        // With an address, the line is there and the address follows it.
+        AppRig supported(
+            "[system]\ncheck=1\nPortPath=vcross\nSupportLink=help@example.org\n[Language]\nLanguage=NEDERLANDS\n",
+            {kLd});
+        supported.start();
+        QVERIFY(supported.app->enrolFailed().pnlDutch->findChild<QLabel*>()->text().contains(
+            "Schrijf ons: <a href=\"mailto:help@example.org\">"));
     }
 
     // Above a modal window the port error window is modal too, or it could not be clicked.

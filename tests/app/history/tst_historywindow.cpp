@@ -85,7 +85,7 @@ private slots:
 
         LanguageDialog& language = f.r.app->languageDialog();
         language.FormShow();
-        language.languagecombobox->setCurrentIndex(language.languagecombobox->findText("FRANCAIS"));
+        language.languagecombobox->setCurrentIndex(language.languagecombobox->findData("FRANCAIS"));
         language.Button1->click();
         const Messages& m = f.r.state().messages;
         QCOMPARE(m.HISTORYTIME, QString("Date et heure"));

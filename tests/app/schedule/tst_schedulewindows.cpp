@@ -374,6 +374,58 @@ private slots:
         QVERIFY(state.cancelFlag);
     }
 
+    // Tools offers the special periods beside the opening hours. A period never
+    // set says so instead of showing today 00:00 to today 00:00; one chosen is kept.
+    void specialPeriodsFromTheMenu()
+    {
+        AppRig r;
+        r.time.setLocalStart(QDateTime(QDate(2024, 3, 5), QTime(12, 0)));
+        r.start();
+        const QList<QAction*> tools = r.main().N1->actions();
+        QCOMPARE(tools.indexOf(r.main().SpecialMenu), tools.indexOf(r.main().HourMenu) + 1);
+        QCOMPARE(r.main().SpecialMenu->text(), QString("Special periods"));
+
+        QStringList shown;
+        auto look = [&shown](QDialog& d) {
+            auto& form = static_cast<SpecialPeriodsDialog&>(d);
+            shown.clear();
+            for (int i = 0; i < SpecialPeriods::kPoints; ++i)
+                shown << form.DateTimePicker[size_t(i)]->text() + ' ' + form.Edit[size_t(2 * i)]->text() + ':' +
+                             form.Edit[size_t(2 * i + 1)]->text();
+        };
+        {
+            ModalDriver driver([&](QDialog& d) {
+                look(d);
+                auto& form = static_cast<SpecialPeriodsDialog&>(d);
+                QVERIFY(!form.lblHint->text().contains("OPTION"));
+                QVERIFY(!form.lblHint->text().trimmed().endsWith(':'));
+                // Period 1 from 8 March 19:00 to 9 March.
+                form.DateTimePicker[0]->setDate(QDate(2024, 3, 8));
+                emit form.DateTimePicker[0]->editingFinished();
+                press(form.Edit[0]);
+                form.pickList->choose(19);
+                form.DateTimePicker[1]->setDate(QDate(2024, 3, 9));
+                emit form.DateTimePicker[1]->editingFinished();
+                form.Button1->click();
+            });
+            r.main().SpecialMenu->trigger();
+            QCOMPARE(driver.shown, QStringList{"newTime"});
+        }
+        const QString notSet = "not set --:--";
+        QCOMPARE(shown, QStringList(6, notSet));
+        QVERIFY(!r.state().cancelFlag);
+        const IniFile stored(r.dir.file("tiaoping.ini"));
+        QCOMPARE(stored.readString("time", "SpecialTimeYear1"), QString("08-03-2024"));
+        QCOMPARE(stored.readString("time", "SpecialTime1"), QString("19"));
+
+        ModalDriver again([&](QDialog& d) {
+            look(d);
+            d.reject();
+        });
+        r.main().SpecialMenu->trigger();
+        QCOMPARE(shown, QStringList({"08-03-2024 19:00", "09-03-2024 19:00", notSet, notSet, notSet, notSet}));
+    }
+
     void brightnessWindow()
     {
         AppRig r(

@@ -11,12 +11,14 @@
 #include "schedule/WeekViewDialog.h"
 #include "settings/DateWindow.h"
 #include "shell/MainWindow.h"
+#include "widgets/CrossView.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace velcrest;
@@ -203,12 +205,38 @@ private slots:
         QFile f(pdf + ".pdf");
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.read(5) == "%PDF-");
-        QVERIFY(r.prompts.told.isEmpty());
+        // It says where the file went, and asked in the user's documents, not the program's folder.
+        QCOMPARE(r.prompts.told, QStringList{"The week was saved as " + QDir::toNativeSeparators(pdf + ".pdf") + "."});
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(r.prompts.fileFolders.last(), QFileInfo(documents).isDir() ? documents : QDir::homePath());
+        QVERIFY(!r.prompts.fileFolders.last().startsWith(r.dir.path()));
 
         // Closing the window stops what it played.
         w.btnClose->click();
         QVERIFY(!preview.playingItems());
         QVERIFY(!r.state().previewRunning);
+    }
+
+    // A moment when the cross is switched off puts out the band only: the
+    // cross around it looks as it does at rest, whatever played before.
+    void aSwitchedOffMomentDarkensTheBandOnly()
+    {
+        AppRig::Setup s;
+        s.tiaoping = testWeekSettings() + "NormalCheck=1\nNormalCloseth=22\nNormalClosetm=00\n"
+                                          "NormalStartth=07\nNormalStarttm=00\n";
+        AppRig r(s);
+        openTestWeek(r);
+        r.main().WeekMenu->trigger();
+        WeekViewDialog& w = r.app->weekView();
+        QVERIFY(dayText(w, kWednesday).endsWith("22:00-24:00 dark []"));
+        clickAt(w, kWednesday, 10 * 60); // «PHARMACIE», without the cross pattern
+        auto* cross = static_cast<CrossView*>(r.main().Image11);
+        CrossPicture atRest;
+        atRest.paintCleared(true);
+        QVERIFY(cross->picture() != atRest.image());
+        clickAt(w, kWednesday, 23 * 60);
+        QVERIFY(w.lblMoment->text().contains(w.lblDark->text()));
+        QCOMPARE(cross->picture(), atRest.image());
     }
 
     // The hours change while the week is open: back in the week, it follows.

@@ -277,7 +277,7 @@ private slots:
 
         LanguageDialog& language = r.app->languageDialog();
         language.FormShow();
-        language.languagecombobox->setCurrentIndex(language.languagecombobox->findText("FRANCAIS"));
+        language.languagecombobox->setCurrentIndex(language.languagecombobox->findData("FRANCAIS"));
         language.Button1->click();
         const Messages& m = r.state().messages;
         QCOMPARE(m.StepNoAnswer, QString("pas de réponse"));

@@ -5,6 +5,7 @@
 #include "crosses/EnrolCrossDialog.h"
 #include "history/HistoryWindow.h"
 #include "i18n/FormTranslator.h"
+#include "shell/AboutDialog.h"
 #include "shell/LanguageDialog.h"
 #include "shell/SingleInstance.h"
 #include "shell/SplashScreen.h"
@@ -62,7 +63,7 @@ private slots:
         // The language window: choose French, OK.
         ModalDriver driver([](QDialog& d) {
             auto* box = d.findChild<QComboBox*>("languagecombobox");
-            box->setCurrentIndex(box->findText("FRANCAIS"));
+            box->setCurrentIndex(box->findData("FRANCAIS"));
             test::confirmWindow(d);
         });
         main.Language1->trigger();
@@ -90,8 +91,8 @@ private slots:
         for (QAction* a : main.N1->actions())
             if (a->isVisible() && !a->isSeparator())
                 visible << a->objectName();
-        QCOMPARE(visible, QStringList({"regisers", "BrightMenu", "HourMenu", "WeekMenu", "TimeMenu", "ReglerHeure1",
-                                       "History1", "menu_FAQ", "UPGRADE1", "MARLOW1", "N9"}));
+        QCOMPARE(visible, QStringList({"regisers", "BrightMenu", "HourMenu", "SpecialMenu", "WeekMenu", "TimeMenu",
+                                       "ReglerHeure1", "History1", "menu_FAQ", "UPGRADE1", "MARLOW1", "N9"}));
         for (QAction* a : main.hiddenEntries)
             QVERIFY2(!a->isVisible(), qPrintable(a->objectName()));
         QVERIFY(main.menu_FAQ->isEnabled());
@@ -281,16 +282,65 @@ private slots:
         QSignalSpy chosenSpy(&form, &LanguageDialog::languageChosen);
         form.FormShow();
         QCOMPARE(form.languagecombobox->count(), 4);
-        QCOMPARE(form.languagecombobox->currentText(), QString("FRANCAIS"));
+        QCOMPARE(form.languagecombobox->currentText(), QString::fromUtf8("Français"));
         QVERIFY(!form.languagecombobox->isEditable());
         form.languagecombobox->setCurrentIndex(-1);
         QVERIFY(!form.Button1->isEnabled());
-        form.languagecombobox->setCurrentIndex(form.languagecombobox->findText("ITALIANO"));
+        form.languagecombobox->setCurrentIndex(form.languagecombobox->findText("Italiano"));
         QVERIFY(form.Button1->isEnabled());
         form.Button1->click();
         QCOMPARE(chosenSpy.size(), 1);
         QCOMPARE(chosenSpy.first().first().toString(), QString("ITALIANO"));
         QCOMPARE(r.state().language, QString("ITALIANO"));
+    }
+
+    // Opened in the language in use, OK alone keeps it; every language is named in its own words.
+    void languageWindowStartsOnTheLanguageInUse_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("italian") << "ITALIANO"
+                                 << "Italiano";
+        QTest::newRow("dutch") << "NEDERLANDS"
+                               << "Nederlands";
+        QTest::newRow("english") << "ENGLISH"
+                                 << "English";
+    }
+    void languageWindowStartsOnTheLanguageInUse()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, shown);
+        Shell shell("[system]\ncheck=1\n[Language]\nLanguage=" + language.toLatin1() + "\n", {"LD010-0006"});
+        QString preselected;
+        QStringList names;
+        ModalDriver driver([&](QDialog& d) {
+            auto* box = d.findChild<QComboBox*>("languagecombobox");
+            preselected = box->currentText();
+            for (int i = 0; i < box->count(); ++i)
+                names << box->itemText(i);
+            test::confirmWindow(d);
+        });
+        shell.main().Language1->trigger();
+        QCOMPARE(preselected, shown);
+        QCOMPARE(names, QStringList({"English", QString::fromUtf8("Français"), "Italiano", "Nederlands"}));
+        QCOMPARE(shell.state().language, language);
+        QCOMPARE(tiaoping::read(IniFile(shell.dir.file("tiaoping.ini")), tiaoping::kLanguage), language);
+    }
+
+    // The About box says "Version" in the language in use, the number beside it.
+    void aboutBoxFollowsTheLanguage()
+    {
+        Shell shell("[system]\ncheck=1\n[Language]\nLanguage=ITALIANO\n", {"LD010-0006"});
+        AboutDialog& about = shell.app().about();
+        QCOMPARE(about.lblVersion->text(), QString("Versione"));
+        QCOMPARE(about.Label2->text(), QString(VELCREST_VERSION));
+        ModalDriver driver([](QDialog& d) {
+            auto* box = d.findChild<QComboBox*>("languagecombobox");
+            box->setCurrentIndex(box->findData("NEDERLANDS"));
+            test::confirmWindow(d);
+        });
+        shell.main().Language1->trigger();
+        QCOMPARE(about.lblVersion->text(), QString("Versie"));
     }
 
     void exitDeletesBitmapsAndRunsRequests()

@@ -32,6 +32,27 @@ private slots:
         QCOMPARE(section, QString("05-03-2024").repeated(6) + QString("00").repeated(12) + "000");
     }
 
+    // A period is set once it is chosen, off, or read with an end other than its
+    // start; one never given (start = end) is not, however the ordering moves it.
+    void whichPeriodsAreSet()
+    {
+        SpecialPeriods s;
+        QVERIFY(s.load(IniFile::fromBytes({}), kToday) == SpecialPeriods::Status::Ok);
+        QVERIFY(!s.isSet(1) && !s.isSet(2) && !s.isSet(3));
+        QVERIFY(s.setField(1, "19")); // period 1 chosen; its end follows, still 19:00 to 19:00
+        QVERIFY(s.isSet(1) && !s.isSet(2));
+        s.setDate(2, kToday.addDays(2)); // the later points follow, period 2 stays unset
+        QCOMPARE(points(s), QString("05-03 19:00 07-03 19:00 07-03 19:00 07-03 19:00 07-03 19:00 07-03 19:00"));
+        QVERIFY(!s.isSet(2) && !s.isSet(3));
+        s.setPeriodOff(3, true);
+        QVERIFY(s.isSet(3));
+
+        // Read back: the span of period 1 is set, the zero-length period 2 is not.
+        SpecialPeriods again;
+        QVERIFY(again.applyTimeSection(s.timeSection()) == SpecialPeriods::Status::Ok);
+        QVERIFY(again.isSet(1) && !again.isSet(2) && again.isSet(3));
+    }
+
     void loadDates_data()
     {
         QTest::addColumn<QByteArray>("ini");
