@@ -80,6 +80,12 @@ AnimationChooserDialog::AnimationChooserDialog(AppState& state, Prompts& prompts
     pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
     pnlHeader->setAlignment(Qt::AlignCenter);
     pnlHeader->setFrameShape(QFrame::Panel);
+    // OK takes the program's animations out and puts the ticked ones at its end in
+    // this list's order: said here, so that the new order is no surprise.
+    lblOrder =
+        new QLabel(QStringLiteral("On OK, the program's animations go to its end, in the order of this list."), this);
+    lblOrder->setObjectName(QStringLiteral("lblOrder"));
+    lblOrder->setWordWrap(true);
     lstAnimation = new QListWidget(this);
     lstAnimation->setObjectName(QStringLiteral("lstAnimation"));
     lstAnimation->setFixedWidth(200);
@@ -115,6 +121,7 @@ AnimationChooserDialog::AnimationChooserDialog(AppState& state, Prompts& prompts
     body->addLayout(options);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pnlHeader);
+    layout->addWidget(lblOrder);
     layout->addLayout(body);
 
     connect(lstAnimation, &QListWidget::currentRowChanged, this, &AnimationChooserDialog::showEntry);

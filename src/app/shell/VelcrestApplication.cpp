@@ -325,8 +325,7 @@ void VelcrestApplication::wireMainWindow()
                     lists->newProgram(selector);
                     editor->kindButtonClick(TLedProgram::mbAnimination);
                 } else {
-                    lists->openProgram(selector);
-                    if (program::slotsOf(m_state, selector).count == 0)
+                    if (lists->openProgram(selector) && program::slotsOf(m_state, selector).count == 0)
                         editor->kindButtonClick(TLedProgram::mbtext);
                 }
             });
@@ -335,8 +334,10 @@ void VelcrestApplication::wireMainWindow()
         for (QPushButton* b : {main.btn11, main.btn12, main.btn13, main.btn14})
             b->setVisible(!running);
         main.N1->menuAction()->setVisible(!running);
+        main.FileMenu->menuAction()->setVisible(!running);
         main.Language1->setVisible(!running);
     });
+    connect(this, &VelcrestApplication::languageChanged, lists, &ProgramLists::languageChanged);
     connect(lists, &ProgramLists::checkNoticeWanted, this, [this] { checkMarkNotice().showIfWanted(m_state); });
     connect(lists, &ProgramLists::scheduleUnreadable, this, &VelcrestApplication::tellScheduleUnreadable);
     connect(lists->dateMenu, &DateWindowMenu::dialogRequested, this, &VelcrestApplication::openItemDates);

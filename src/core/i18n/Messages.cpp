@@ -85,6 +85,9 @@ const Messages::Entry Messages::kEntries[] = {
     VELCREST_MSG("NewMessage", RotaNoDuty),
     VELCREST_MSG("NewMessage", RotaTooLong),
     VELCREST_MSG("NewMessage", DocumentNotOpened),
+    VELCREST_MSG("NewMessage", NoStoredProgram),
+    VELCREST_MSG("NewMessage", NothingToSave),
+    VELCREST_MSG("NewMessage", AskSaveBeforeOpen),
 };
 #undef VELCREST_MSG
 const int Messages::kEntryCount = int(sizeof(kEntries) / sizeof(kEntries[0]));

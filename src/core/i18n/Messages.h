@@ -36,6 +36,9 @@ struct Messages {
     // system could not open.
     QString ShowWeek, RotaUnreadable, RotaNotCalendar, RotaNoDuty, RotaTooLong;
     QString DocumentNotOpened;
+    // [NewMessage], our own: the File menu's open and save, and a folder that
+    // holds no stored program yet.
+    QString NoStoredProgram, NothingToSave, AskSaveBeforeOpen;
 
     struct Entry {
         const char* section;
