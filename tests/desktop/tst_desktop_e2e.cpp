@@ -152,10 +152,10 @@ class TestDesktop : public QObject {
         m_desktop.click(main, mainWindow::fileMenu);
         if (!Desktop::waitUntil([&] { return m_desktop.popupShown(); }, 3000))
             return false;
-        m_desktop.key("Right");
+        m_desktop.key("Right"); // opens Tools with its first entry chosen
         if (!menuShot.isEmpty())
             shot(menuShot);
-        for (int i = 0; i < position; ++i)
+        for (int i = 1; i < position; ++i)
             m_desktop.key("Down");
         m_desktop.key("Return");
         return true;

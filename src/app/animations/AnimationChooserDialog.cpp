@@ -86,6 +86,7 @@ AnimationChooserDialog::AnimationChooserDialog(AppState& state, Prompts& prompts
         new QLabel(QStringLiteral("On OK, the program's animations go to its end, in the order of this list."), this);
     lblOrder->setObjectName(QStringLiteral("lblOrder"));
     lblOrder->setWordWrap(true);
+    lblOrder->setMaximumWidth(200);
     lstAnimation = new QListWidget(this);
     lstAnimation->setObjectName(QStringLiteral("lstAnimation"));
     lstAnimation->setFixedWidth(200);
@@ -115,13 +116,14 @@ AnimationChooserDialog::AnimationChooserDialog(AppState& state, Prompts& prompts
                        static_cast<QWidget*>(tbStop), static_cast<QWidget*>(Pstatic), static_cast<QWidget*>(rg1)})
         options->addWidget(w);
     options->addStretch();
+    // Next to OK, which it is about.
+    options->addWidget(lblOrder);
     options->addWidget(btnOK);
     auto* body = new QHBoxLayout;
     body->addWidget(lstAnimation);
     body->addLayout(options);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pnlHeader);
-    layout->addWidget(lblOrder);
     layout->addLayout(body);
 
     connect(lstAnimation, &QListWidget::currentRowChanged, this, &AnimationChooserDialog::showEntry);
