@@ -54,7 +54,7 @@ const QPoint scrollRightEffect{300, 451};
 const QPoint textOk{443, 563};
 const QPoint dateOk{443, 482};
 const QPoint sendNormal{903, 395};
-const QPoint toolsMenu{27, 8};
+const QPoint fileMenu{20, 8};
 } // namespace mainWindow
 
 // Buttons at the bottom right of their window.
@@ -148,12 +148,14 @@ class TestDesktop : public QObject {
     // `menuShot` names a picture of the open menu.
     bool chooseToolsEntry(const ScreenWindow& main, int position, const QString& menuShot = {})
     {
-        m_desktop.click(main, mainWindow::toolsMenu);
+        // The File menu comes first; Right moves on to Tools whatever the captions' widths.
+        m_desktop.click(main, mainWindow::fileMenu);
         if (!Desktop::waitUntil([&] { return m_desktop.popupShown(); }, 3000))
             return false;
+        m_desktop.key("Right"); // opens Tools with its first entry chosen
         if (!menuShot.isEmpty())
             shot(menuShot);
-        for (int i = 0; i < position; ++i)
+        for (int i = 1; i < position; ++i)
             m_desktop.key("Down");
         m_desktop.key("Return");
         return true;
@@ -289,9 +291,9 @@ private slots:
         // A normal program: a text scrolling to the right, an animation, the date.
         m_desktop.click(*main, mainWindow::normalProgram);
         const QRegularExpression anyDialog("^(?!.*" + QRegularExpression::escape(caption("tpform")) + ").+");
-        // First the choice of a stored program: none yet, so cancel and compose.
+        // No stored program yet: Velcrest says so, and Enter starts a new one.
         QVERIFY(waitFor(anyDialog, "open-program"));
-        m_desktop.key("Escape");
+        m_desktop.key("Return");
         QVERIFY(onlyMainWindow("open-program"));
         m_desktop.click(*main, mainWindow::textKind);
         m_desktop.click(*main, mainWindow::textField);

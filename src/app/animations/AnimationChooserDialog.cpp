@@ -80,6 +80,13 @@ AnimationChooserDialog::AnimationChooserDialog(AppState& state, Prompts& prompts
     pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
     pnlHeader->setAlignment(Qt::AlignCenter);
     pnlHeader->setFrameShape(QFrame::Panel);
+    // OK takes the program's animations out and puts the ticked ones at its end in
+    // this list's order: said here, so that the new order is no surprise.
+    lblOrder =
+        new QLabel(QStringLiteral("On OK, the program's animations go to its end, in the order of this list."), this);
+    lblOrder->setObjectName(QStringLiteral("lblOrder"));
+    lblOrder->setWordWrap(true);
+    lblOrder->setMaximumWidth(200);
     lstAnimation = new QListWidget(this);
     lstAnimation->setObjectName(QStringLiteral("lstAnimation"));
     lstAnimation->setFixedWidth(200);
@@ -109,6 +116,8 @@ AnimationChooserDialog::AnimationChooserDialog(AppState& state, Prompts& prompts
                        static_cast<QWidget*>(tbStop), static_cast<QWidget*>(Pstatic), static_cast<QWidget*>(rg1)})
         options->addWidget(w);
     options->addStretch();
+    // Next to OK, which it is about.
+    options->addWidget(lblOrder);
     options->addWidget(btnOK);
     auto* body = new QHBoxLayout;
     body->addWidget(lstAnimation);

@@ -44,6 +44,7 @@ public:
     // Shows the limit message; a message box unless replaced (tests).
 
     QLabel* pnlHeader;
+    QLabel* lblOrder; // where OK puts the animations
     QListWidget* lstAnimation;
     GifView* imgPreview;
     QLabel* pnlSpeed;

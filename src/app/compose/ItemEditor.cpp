@@ -109,6 +109,9 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChoo
         kinds->addWidget(b, i / 3, i % 3);
         connect(b, &QPushButton::clicked, this, [this, i] { kindButtonClick(TLedProgram(i)); });
     }
+    // Grey most of the time: it says why.
+    kindButtons[5]->setToolTip(
+        QStringLiteral("Two-line texts come from stored programs: open one that holds them to edit them."));
     v->addLayout(kinds);
 
     // The content page: animations or text.
@@ -426,6 +429,14 @@ void ItemEditor::languageChanged()
         markSizeButton(m_markedSize);
 }
 
+QStringList ItemEditor::kindNames() const
+{
+    QStringList names;
+    for (int k = 0; k <= int(TLedProgram::mbtext2); ++k)
+        names << m_chooser.ComboBox1->itemText(ItemKindChooser::entryOf(TLedProgram(k)));
+    return names;
+}
+
 void ItemEditor::showAnimationNames(const QStringList& names)
 {
     // Only the names change: the row shown stays, nothing is created.
@@ -541,8 +552,11 @@ void ItemEditor::showItem()
 {
     lblCut->setVisible(false);
     TheAnimationData* d = current();
-    if (!d)
+    if (!d) {
+        emit itemShown();
         return;
+    }
+    lblCut->setVisible(d->nameint == kTypeText && isFull(*d));
     m_updating = true;
     m_preview.stopItemPreview();
     const TLedProgram kind = item::kindOf(d->nameint);
@@ -647,6 +661,7 @@ void ItemEditor::showItem()
     pnl10->setEnabled(lst2->isEnabled());
     m_updating = false;
     m_preview.previewItem(*d);
+    emit itemShown();
 }
 
 void ItemEditor::lst1Click(int row)
@@ -822,7 +837,7 @@ void ItemEditor::Memo2Change()
     const bool hasText = !Memo2->toPlainText().trimmed().isEmpty() || !edt5->text().isEmpty();
     ItemsVisable(m_kind, hasText);
     setSpeedEnabled(d->inmodeint != 1 && d->Font5x7 != 1);
-    renderCurrent();
+    renderCurrent(true);
 }
 
 void ItemEditor::twoLineChanged()
@@ -931,7 +946,13 @@ QList<int> ItemEditor::targetFamilies() const
     return families;
 }
 
-void ItemEditor::renderCurrent()
+bool ItemEditor::isFull(const TheAnimationData& d) const
+{
+    // The text that was full, not only its slot: rows move and other items take their place.
+    return m_maxLength > 0 && d.datastring == m_fullText;
+}
+
+void ItemEditor::renderCurrent(bool typed)
 {
     TheAnimationData* d = current();
     if (!d || !item::isTextType(d->nameint))
@@ -944,6 +965,10 @@ void ItemEditor::renderCurrent()
     r.sizeCode = d->fontsize > 0 ? d->fontsize : kSizeSmall;
     r.widthLimit = widthLimitForFamilies(targetFamilies());
     r.basePath = d->dirstr;
+    if (typed && isFull(*d)) {
+        r.before = d->datastring;
+        r.maxLength = m_maxLength;
+    }
     r.preview = {d->inmodeint, d->showlab_1, d->stoptime, d->inspeed};
     const RenderPassResult res = renderBitmapSet(r);
     ++m_renderPasses;
@@ -965,17 +990,23 @@ void ItemEditor::renderCurrent()
             applyMemoStyle();
         }
         if (res.textChanged) {
+            // A refused edit leaves the caret where the typing was.
+            const qsizetype caret = Memo2->textCursor().position() - (r.text.size() - res.text.size());
             m_updating = true;
             Memo2->setPlainText(res.text);
-            Memo2->moveCursor(QTextCursor::End);
+            QTextCursor cursor = Memo2->textCursor();
+            cursor.setPosition(int(qBound<qsizetype>(0, caret, res.text.size())));
+            Memo2->setTextCursor(cursor);
             m_updating = false;
         }
+        m_maxLength = res.maxLength;
+        m_fullText = res.text;
         // The text typed past the limit is gone: say so, and show where it now ends.
         constexpr int kEndShown = 20;
         const QString end = res.text.size() > kEndShown ? QChar(0x2026) + res.text.right(kEndShown) : res.text;
         m_cutEnd = end;
         lblCut->setText(m_state.messages.TextCut.arg(QStringLiteral("\u00AB%1\u00BB").arg(end)));
-        lblCut->setVisible(res.textChanged);
+        lblCut->setVisible(m_maxLength > 0);
     }
     m_preview.previewItem(*d);
 }

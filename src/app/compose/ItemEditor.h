@@ -56,14 +56,17 @@ public:
     void inTbChange(int position);
     void stoptbChange(int position);
     void Memo2Change();
-    // Renders the current text item's bitmap set and restarts its preview.
-    void renderCurrent();
+    // Renders the current text item's bitmap set and restarts its preview; `typed`:
+    // after an edit of the text, which a full text refuses.
+    void renderCurrent(bool typed = false);
 
     TLedProgram currentKind() const { return m_kind; }
     // The animation names changed (other crosses, another language).
     void showAnimationNames(const QStringList& names);
     // After a language change: the texts shown for the current layout.
     void languageChanged();
+    // The kinds' names in the current language, by TLedProgram.
+    QStringList kindNames() const;
     int renderPasses() const { return m_renderPasses; }
     bool styleFlag(int which) const { return m_style[size_t(which)]; }
 
@@ -107,6 +110,9 @@ public:
 signals:
     // A new kind was chosen: the pending item of the program goes first.
     void discardPendingRequested(ProgramSelector selector);
+    // The editor now shows the current item of the selected program (or nothing):
+    // the lists highlight that row and no other.
+    void itemShown();
     // A text's picture could not be written: the cross would get an old one.
     void bitmapNotWritten(const QString& path);
 
@@ -115,6 +121,8 @@ protected:
 
 private:
     TheAnimationData* current();
+    // The item's text reached the width limit with a character that did not fit.
+    bool isFull(const TheAnimationData& d) const;
     // The serial families of the crosses the program goes to, for the text width limit.
     QList<int> targetFamilies() const;
     void fontsOfHiddenRows();
@@ -136,6 +144,8 @@ private:
     int m_markedKind = -1;
     int m_markedSize = -1;
     QString m_cutEnd;    // where a cut text now ends, for the notice
+    int m_maxLength = 0; // m_fullText is full at this length (0: no text is)
+    QString m_fullText;
     QString m_unwritten; // the picture last said to be unwritable
     std::array<bool, 3> m_style{};
     bool m_updating = false;

@@ -114,6 +114,15 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
         connect(l, &QListWidget::itemClicked, this,
                 [this, sel, l](QListWidgetItem* it) { listClick(sel, l->row(it)); });
         connect(l, &QListWidget::itemChanged, this, [this, sel](QListWidgetItem* it) { checkChanged(sel, it); });
+        // Whatever moved the highlight (a right click, a key, a click on a check mark),
+        // the editor shows the highlighted item.
+        connect(l, &QListWidget::currentRowChanged, this, [this, sel](int row) {
+            if (m_refreshing || m_highlighting || row < 0)
+                return;
+            if (m_state.programSelector == sel && m_state.currentItem == row)
+                return;
+            listClick(sel, row);
+        });
         connect(l, &QListWidget::customContextMenuRequested, this, [this, sel, l](const QPoint& pos) {
             const int row = l->indexAt(pos).row() >= 0 ? l->indexAt(pos).row() : l->currentRow();
             dateMenu->popup(l->viewport()->mapToGlobal(pos), l->count(), row < 0 ? 0 : row);
@@ -135,6 +144,7 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
     });
     connect(m_editor.OK, &QPushButton::clicked, this, &ProgramLists::OKClick);
     connect(&m_editor, &ItemEditor::discardPendingRequested, this, &ProgramLists::discardPending);
+    connect(&m_editor, &ItemEditor::itemShown, this, &ProgramLists::highlightShownItem);
     connect(&m_preview, &PreviewController::nextItemWanted, this, &ProgramLists::nextPreviewItem);
     for (ProgramSelector sel : kPrograms)
         for (QPushButton* b : {buttonsOf(sel)[4], buttonsOf(sel)[5]})
@@ -186,22 +196,43 @@ void ProgramLists::refresh(ProgramSelector selector, int selectRow)
 QString ProgramLists::rowText(const TheAnimationData& d) const
 {
     // A text's caption ("2:Texte.1") says little; its text goes beside it. The
-    // other kinds are named by their caption.
+    // other kinds are named by their caption, shown in the language in use (the
+    // stored one is in the language the item was made in).
+    const QString caption = item::shownCaption(d, m_editor.kindNames(), m_state.animationNames);
     QString shown = item::shownText(d);
     if (shown.isEmpty())
-        return d.caption;
+        return caption;
     constexpr int kShown = 40;
     if (shown.size() > kShown)
         shown = shown.left(kShown - 1) + QChar(0x2026);
-    return d.caption + QStringLiteral("  \u00AB") + shown + QStringLiteral("\u00BB");
+    return caption + QStringLiteral("  \u00AB") + shown + QStringLiteral("\u00BB");
 }
 
 void ProgramLists::selectRow(ProgramSelector selector, int row)
 {
     QListWidget* l = list(selector);
+    // First, so that the highlight moving does not show the item a second time.
+    m_state.currentItem = row;
     if (row >= 0 && row < l->count())
         l->setCurrentRow(row);
-    m_state.currentItem = row;
+}
+
+void ProgramLists::highlightShownItem()
+{
+    m_highlighting = true;
+    for (ProgramSelector sel : kPrograms) {
+        QListWidget* l = list(sel);
+        const bool shown = concrete(m_state.programSelector) == sel && m_state.currentItem >= 0;
+        const int row = shown && m_state.currentItem < l->count() ? m_state.currentItem : -1;
+        if (row >= 0) {
+            if (l->currentRow() != row)
+                l->setCurrentRow(row);
+        } else if (l->currentRow() >= 0 || !l->selectedItems().isEmpty()) {
+            l->setCurrentRow(-1);
+            l->clearSelection();
+        }
+    }
+    m_highlighting = false;
 }
 
 void ProgramLists::discardPending(ProgramSelector selector)
@@ -339,6 +370,7 @@ void ProgramLists::deleteAllClick(ProgramSelector selector)
     if (!m_prompts.confirm(this, m_state.messages.SystemMSG, m_state.messages.DeleteALL))
         return;
     program::clearProgram(m_state, selector, isStandby(selector) ? kMaxStandbyItems : kSlots - 1);
+    m_files[size_t(programIndex(selector))].clear();
     refresh(selector);
     m_editor.OK->setEnabled(false);
     if (parentWidget())
@@ -354,6 +386,7 @@ void ProgramLists::clearProgram(ProgramSelector selector, bool strong)
         return;
     }
     program::clearProgram(m_state, selector);
+    m_files[size_t(programIndex(selector))].clear();
     refresh(selector);
     m_editor.OK->setEnabled(false);
     if (parentWidget())
@@ -413,6 +446,50 @@ void ProgramLists::nextPreviewItem()
     listClick(sel, next);
 }
 
+SaveOutcome ProgramLists::saveClick(bool chooseName)
+{
+    return save(concrete(m_state.programSelector), chooseName);
+}
+
+SaveOutcome ProgramLists::save(ProgramSelector selector, bool chooseName)
+{
+    const ProgramSlots& p = program::slotsOf(m_state, selector);
+    const QString program = m_state.messages.programInText(isStandby(selector));
+    if (p.count == 0) {
+        m_prompts.inform(this, m_state.messages.SystemMSG, m_state.messages.NothingToSave.arg(program));
+        return SaveOutcome::Cancelled;
+    }
+    QString& file = m_files[size_t(programIndex(selector))];
+    if (!chooseName && !file.isEmpty())
+        return saveProgramTo(m_state, m_prompts, this, selector, file);
+    QString chosen;
+    const SaveOutcome saved = saveProgramAs(m_state, m_prompts, this, selector, p.items[0].GBHDarray, &chosen);
+    if (saved == SaveOutcome::Saved)
+        file = chosen;
+    return saved;
+}
+
+bool ProgramLists::readyToReplace(ProgramSelector selector)
+{
+    const ProgramSlots& p = program::slotsOf(m_state, selector);
+    if (program::isKept(p, m_state.dateWindows))
+        return true;
+    const QString program = m_state.messages.programInText(isStandby(selector));
+    const Prompts::Choice answer = m_prompts.confirmOrCancel(this, m_state.messages.SystemMSG,
+                                                             m_state.messages.AskSaveBeforeOpen.arg(program));
+    if (answer == Prompts::Choice::No)
+        return true;
+    if (answer == Prompts::Choice::Other)
+        return false;
+    return save(selector, false) == SaveOutcome::Saved;
+}
+
+void ProgramLists::languageChanged()
+{
+    for (ProgramSelector sel : kPrograms)
+        refresh(sel, list(sel)->currentRow());
+}
+
 void ProgramLists::sendFinished(ProgramSelector selector)
 {
     if (list(selector)->count() > 0)
@@ -449,13 +526,22 @@ void ProgramLists::newProgram(ProgramSelector selector)
     m_editor.enableKindButtons(true, false);
 }
 
-void ProgramLists::openProgram(ProgramSelector selector)
+bool ProgramLists::openProgram(ProgramSelector selector)
 {
-    m_state.programSelector = selector;
     const int family = chosenFamily();
-    setEnableof(!isStandby(selector));
     const QString folder = m_state.folder.file(programtable::programFolder(selector, family));
     QDir().mkpath(folder);
+    // An empty file window says nothing: say there is none yet and offer a new one.
+    if (QDir(folder).entryList({QStringLiteral("*.db"), QStringLiteral("*.DB")}, QDir::Files).isEmpty()) {
+        const QString program = m_state.messages.programInText(isStandby(selector));
+        if (!m_prompts.confirm(this, m_state.messages.SystemMSG,
+                               m_state.messages.NoStoredProgram.arg(program), true))
+            return false;
+        newProgram(selector);
+        return true;
+    }
+    m_state.programSelector = selector;
+    setEnableof(!isStandby(selector));
     // The program in memory goes only once another one has been chosen.
     const QString path = m_prompts.openFile(this, folder, QStringLiteral("*.db"));
     if (!path.isEmpty()) {
@@ -467,6 +553,7 @@ void ProgramLists::openProgram(ProgramSelector selector)
         const programtable::Result r = OpenNewDATA(m_state, path);
         if (r.ok()) {
             afterLoad(selector);
+            m_files[size_t(programIndex(selector))] = path;
             if (r.schedule == schedule::Stored::Unreadable)
                 emit scheduleUnreadable(selector);
             else if (r.schedule == schedule::Stored::Unwritable)
@@ -480,8 +567,13 @@ void ProgramLists::openProgram(ProgramSelector selector)
             }
             m_prompts.warn(this, m_state.messages.SystemMSG, openFailure(selector, path, r));
         }
+    } else if (program::slotsOf(m_state, selector).count > 0) {
+        // Nothing else chosen: the program stays, its highlighted row in the editor.
+        const int row = list(selector)->currentRow();
+        listClick(selector, row >= 0 ? row : 0);
     }
     m_editor.enableKindButtons(true, false);
+    return true;
 }
 
 QString ProgramLists::openFailure(ProgramSelector selector, const QString& path, const programtable::Result& r) const
@@ -500,6 +592,8 @@ QString ProgramLists::openFailure(ProgramSelector selector, const QString& path,
 
 void ProgramLists::afterLoad(ProgramSelector selector)
 {
+    // A restored or opened program is not the table saved before it.
+    m_files[size_t(programIndex(selector))].clear();
     refresh(selector, 0);
     if (parentWidget())
         parentWidget()->setEnabled(true);

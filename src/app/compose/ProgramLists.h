@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compose/ProgramSaving.h"
 #include "program/ProgramTable.h"
 #include "state/Selectors.h"
 
@@ -56,12 +57,26 @@ public:
     void clearProgram(ProgramSelector selector, bool strong);
     void DelFive(bool strong) { clearProgram(ProgramSelector::Normal, strong); }
     void DelSix(bool strong) { clearProgram(ProgramSelector::Standby, strong); }
+    // File → Save (chooseName false: into the table the program came from or was
+    // last saved to, if any) and Save as…, for the program being edited.
+    SaveOutcome saveClick(bool chooseName);
+    // Before another program is opened into `selector`: changes that were neither
+    // saved nor sent are offered for saving. False when the user cancelled or the
+    // save failed: the program stays.
+    bool readyToReplace(ProgramSelector selector);
+    // The table the program was opened from or last saved to; empty for none.
+    QString currentFile(ProgramSelector selector) const { return m_files[size_t(programIndex(selector))]; }
+
+    // The rows name the items' kinds in the language now in use.
+    void languageChanged();
     // The send of `selector` has finished: its first row is shown again.
     void sendFinished(ProgramSelector selector);
 
     // Starting or opening a program from the start page.
     void newProgram(ProgramSelector selector);
-    void openProgram(ProgramSelector selector);
+    // False when the folder holds no stored program and the user did not want a
+    // new one: nothing changed.
+    bool openProgram(ProgramSelector selector);
 
     QGroupBox* normalBox;
     QGroupBox* standbyBox;
@@ -105,6 +120,9 @@ private:
     QString openFailure(ProgramSelector selector, const QString& path, const programtable::Result& r) const;
     std::array<QPushButton*, 6> buttonsOf(ProgramSelector selector) const;
     void selectRow(ProgramSelector selector, int row);
+    SaveOutcome save(ProgramSelector selector, bool chooseName);
+    // Highlights the row of the item the editor shows, none for a pending item.
+    void highlightShownItem();
     void checkChanged(ProgramSelector selector, QListWidgetItem* it);
     void nextPreviewItem();
     int chosenFamily();
@@ -114,6 +132,8 @@ private:
     ItemEditor& m_editor;
     Prompts& m_prompts;
     bool m_refreshing = false;
+    bool m_highlighting = false;
+    std::array<QString, 2> m_files; // by program, see currentFile()
     ProgramSelector m_previewSelector = ProgramSelector::None;
 };
 

@@ -16,20 +16,36 @@ SaveOutcome offerToSave(AppState& state, Prompts& prompts, QWidget* owner, const
     return saveProgramAs(state, prompts, owner, selector, family);
 }
 
-SaveOutcome saveProgramAs(AppState& state, Prompts& prompts, QWidget* owner, ProgramSelector selector, int family)
+SaveOutcome saveProgramAs(AppState& state, Prompts& prompts, QWidget* owner, ProgramSelector selector, int family,
+                          QString* chosen)
 {
     const QString folder = state.folder.file(programtable::programFolder(selector, family));
     QDir().mkpath(folder);
     const QString path = prompts.saveFile(owner, folder, QStringLiteral("*.db"));
     if (path.isEmpty())
         return SaveOutcome::Cancelled;
+    const SaveOutcome saved = saveProgramTo(state, prompts, owner, selector, path);
+    if (saved == SaveOutcome::Saved && chosen)
+        *chosen = programTablePath(path);
+    return saved;
+}
+
+QString programTablePath(const QString& path)
+{
+    // The open dialog lists tables by their extension.
+    return path.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".db");
+}
+
+SaveOutcome saveProgramTo(AppState& state, Prompts& prompts, QWidget* owner, ProgramSelector selector,
+                          const QString& path)
+{
     const ProgramSelector before = state.programSelector;
     state.programSelector = selector;
     const programtable::Result r = SaveNewDATA(state, path);
     state.programSelector = before;
     if (!r.ok()) {
         prompts.warn(owner, state.messages.SystemMSG,
-                     state.messages.FileWriteError.arg(QDir::toNativeSeparators(path)));
+                     state.messages.FileWriteError.arg(QDir::toNativeSeparators(programTablePath(path))));
         return SaveOutcome::Failed;
     }
     return SaveOutcome::Saved;

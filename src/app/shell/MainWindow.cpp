@@ -118,6 +118,9 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts, const PreviewClock& ti
             emit guideRequested();
     });
     connect(btn14, &QPushButton::clicked, this, &MainWindow::faqRequested);
+    connect(FileOpen, &QAction::triggered, this, &MainWindow::fileOpenClick);
+    connect(FileSave, &QAction::triggered, programLists, [this] { (void)programLists->saveClick(false); });
+    connect(FileSaveAs, &QAction::triggered, programLists, [this] { (void)programLists->saveClick(true); });
 }
 
 QAction* MainWindow::addEntry(QMenu* menu, const char* name, const QString& caption)
@@ -129,6 +132,14 @@ QAction* MainWindow::addEntry(QMenu* menu, const char* name, const QString& capt
 
 void MainWindow::buildMenus()
 {
+    FileMenu = menuBar()->addMenu(QStringLiteral("File"));
+    FileMenu->menuAction()->setObjectName(QStringLiteral("FileMenu"));
+    FileOpen = addEntry(FileMenu, "FileOpen", QStringLiteral("Open…"));
+    FileOpen->setShortcut(QKeySequence::Open);
+    FileSave = addEntry(FileMenu, "FileSave", QStringLiteral("Save"));
+    FileSave->setShortcut(QKeySequence::Save);
+    FileSaveAs = addEntry(FileMenu, "FileSaveAs", QStringLiteral("Save as…"));
+    FileSaveAs->setShortcut(QKeySequence::SaveAs);
     N1 = menuBar()->addMenu(QStringLiteral("Outils"));
     N1->menuAction()->setObjectName(QStringLiteral("N1"));
     regisers = N1->addMenu(QStringLiteral("Register"));
@@ -191,11 +202,12 @@ void MainWindow::buildMenus()
     connect(N9, &QAction::triggered, this, &QWidget::close);
 }
 
+// The program being edited changes only once the user goes on (a folder
+// without stored programs asks first).
 void MainWindow::btn11Click()
 {
     if (m_state.enrolledFlag == 0)
         return;
-    m_state.programSelector = ProgramSelector::Normal;
     emit editProgramRequested(ProgramSelector::Normal, false);
 }
 
@@ -203,8 +215,18 @@ void MainWindow::btn12Click()
 {
     if (m_state.enrolledFlag == 0)
         return;
-    m_state.programSelector = ProgramSelector::Standby;
     emit editProgramRequested(ProgramSelector::Standby, false);
+}
+
+void MainWindow::fileOpenClick()
+{
+    if (m_state.enrolledFlag == 0) {
+        m_prompts.inform(this, m_state.messages.SystemMSG, m_state.messages.Registerfirst);
+        return;
+    }
+    const ProgramSelector selector = concrete(m_state.programSelector);
+    if (programLists->readyToReplace(selector))
+        emit editProgramRequested(selector, false);
 }
 
 void MainWindow::applyLanguageExtras(const LanguageExtras& extras)

@@ -32,6 +32,8 @@ public:
     // Start-page actions; the editor connects to these.
     void btn11Click();
     void btn12Click();
+    // File → Open: another stored program for the program being edited.
+    void fileOpenClick();
 
     // The language's flag, OK font size and yes/no captions.
     void applyLanguageExtras(const LanguageExtras& extras);
@@ -54,6 +56,10 @@ public:
     QString captionBase;                        // the window's own caption, without the product
 
     // Menu bar: visible entries.
+    QMenu* FileMenu; // the program being edited: open, save, save as
+    QAction* FileOpen;
+    QAction* FileSave;
+    QAction* FileSaveAs;
     QMenu* N1;
     QMenu* regisers;
     QAction* RegAdd1;

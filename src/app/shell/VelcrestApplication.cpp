@@ -328,8 +328,7 @@ void VelcrestApplication::wireMainWindow()
                     lists->newProgram(selector);
                     editor->kindButtonClick(TLedProgram::mbAnimination);
                 } else {
-                    lists->openProgram(selector);
-                    if (program::slotsOf(m_state, selector).count == 0)
+                    if (lists->openProgram(selector) && program::slotsOf(m_state, selector).count == 0)
                         editor->kindButtonClick(TLedProgram::mbtext);
                 }
             });
@@ -338,8 +337,10 @@ void VelcrestApplication::wireMainWindow()
         for (QPushButton* b : {main.btn11, main.btn12, main.btn13, main.btn14})
             b->setVisible(!running);
         main.N1->menuAction()->setVisible(!running);
+        main.FileMenu->menuAction()->setVisible(!running);
         main.Language1->setVisible(!running);
     });
+    connect(this, &VelcrestApplication::languageChanged, lists, &ProgramLists::languageChanged);
     // The notice names the item's kind as its button on the editor does.
     connect(lists, &ProgramLists::checkNoticeWanted, this, [this, editor](int kind) {
         const QPushButton* button = editor->kindButtons[size_t(std::clamp(kind, 0, 5))];

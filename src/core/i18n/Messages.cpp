@@ -95,6 +95,9 @@ const Messages::Entry Messages::kEntries[] = {
     VELCREST_MSG("NewMessage", SettingRotation),
     VELCREST_MSG("NewMessage", PortNotOpened),
     VELCREST_MSG("NewMessage", PdfSaved),
+    VELCREST_MSG("NewMessage", NoStoredProgram),
+    VELCREST_MSG("NewMessage", NothingToSave),
+    VELCREST_MSG("NewMessage", AskSaveBeforeOpen),
 };
 #undef VELCREST_MSG
 const int Messages::kEntryCount = int(sizeof(kEntries) / sizeof(kEntries[0]));

@@ -41,6 +41,9 @@ struct Messages {
     // What the port and cross settings window sent, and to which cross.
     QString SettingSent, SettingNotSent, SettingOutline, SettingTemperature, SettingHardStyle, SettingRotation;
     QString PortNotOpened, PdfSaved;
+    // [NewMessage], our own: the File menu's open and save, and a folder that
+    // holds no stored program yet.
+    QString NoStoredProgram, NothingToSave, AskSaveBeforeOpen;
 
     struct Entry {
         const char* section;

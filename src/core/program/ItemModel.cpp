@@ -5,6 +5,7 @@
 #include <QDataStream>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <utility>
 
 namespace velcrest {
@@ -191,6 +192,27 @@ CaptionParts splitCaption(const QString& caption)
 QString joinCaption(const CaptionParts& parts)
 {
     return parts.prefix + parts.number + u':' + parts.label;
+}
+
+QString shownCaption(const TheAnimationData& d, const QStringList& kindNames, const QStringList& animationNames)
+{
+    CaptionParts parts = splitCaption(d.caption);
+    if (!d.caption.contains(u':'))
+        return d.caption;
+    const TLedProgram kind = kindOf(d.nameint);
+    QString name =
+        kind == TLedProgram::mbAnimination ? animationNames.value(d.nameint - 1) : kindNames.value(int(kind));
+    if (name.trimmed().isEmpty())
+        return d.caption;
+    if (isTextType(d.nameint)) {
+        // "Texte.3" or, in the standby program, "Texte_3".
+        static const QRegularExpression number(QStringLiteral("[._][0-9]+$"));
+        const QRegularExpressionMatch m = number.match(parts.label);
+        if (m.hasMatch())
+            name += m.captured();
+    }
+    parts.label = name;
+    return joinCaption(parts);
 }
 
 QString makeCaption(int position, const QString& label)

@@ -75,6 +75,12 @@ struct CaptionParts {
 CaptionParts splitCaption(const QString& caption);
 QString joinCaption(const CaptionParts& parts);
 QString makeCaption(int position, const QString& label);
+// The caption as the lists show it in the current language: the item's kind
+// (indexed by TLedProgram) or its animation's name in place of the stored label,
+// which is in the language the item was made in. A text keeps the number of its
+// label ("Texte.3" shows as "Tekst.3"); the date prefix and the number stay.
+// Where no name is known the stored label stays.
+QString shownCaption(const TheAnimationData& d, const QStringList& kindNames, const QStringList& animationNames);
 // The number becomes `position`; prefix and label stay.
 QString renumberCaption(const QString& caption, int position);
 // The caption with `prefix` in place of any earlier one.

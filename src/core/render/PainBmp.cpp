@@ -180,6 +180,22 @@ FittedText fitEditorText(const QString& text, const TextStyle& style, int sizeCo
     return fitted;
 }
 
+FittedText fitEditedText(const QString& before, const QString& edited, int maxLength, const TextStyle& style,
+                         int sizeCode, int widthLimit)
+{
+    if (maxLength > 0 && edited.size() > maxLength) {
+        FittedText kept = fitEditorText(before.left(maxLength), style, sizeCode, widthLimit);
+        kept.maxLength = int(kept.text.size());
+        kept.shortened = true;
+        return kept;
+    }
+    FittedText fitted = fitEditorText(edited, style, sizeCode, widthLimit);
+    // A letter replaced by another keeps a full text full.
+    if (!fitted.shortened && maxLength > 0 && edited.size() >= maxLength)
+        fitted.maxLength = int(edited.size());
+    return fitted;
+}
+
 namespace {
 
 // Loading a glyph outline runs the font's hinting program, which would make the outline

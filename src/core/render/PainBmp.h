@@ -69,6 +69,13 @@ struct FittedText {
     bool shortened = false;
 };
 FittedText fitEditorText(const QString& text, const TextStyle& style, int sizeCode, int widthLimit);
+// One edit of the editor text. The first character that does not fit ends the text:
+// while the text is full (`maxLength` from the previous edit, 0 for none), an edit
+// that makes it longer is refused whole and `before` stays, so a narrower character
+// typed later never lands behind the one that was cut. Taking characters away opens
+// the text again.
+FittedText fitEditedText(const QString& before, const QString& edited, int maxLength, const TextStyle& style,
+                         int sizeCode, int widthLimit);
 
 // The next multiple of the unit width strictly above the text width.
 int systemBitmapWidth(int textWidth, int unitWidth);

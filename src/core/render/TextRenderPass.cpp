@@ -40,7 +40,8 @@ RenderPassResult renderBitmapSet(const TextRenderRequest& request, TextPreviewSi
         fitted.text = lines.line1 + u'\n' + lines.line2;
     } else {
         // Shortening once here gives the same text as dropping one character per pass.
-        const FittedText fit = fitEditorText(request.text, request.style, request.sizeCode, request.widthLimit);
+        const FittedText fit = fitEditedText(request.before, request.text, request.maxLength, request.style,
+                                             request.sizeCode, request.widthLimit);
         result.text = fit.text;
         result.textChanged = fit.shortened;
         result.maxLength = fit.maxLength;

@@ -18,6 +18,10 @@ struct TextRenderRequest {
     int sizeCode = kSizeSmall;        // the item's fontsize; system font only
     int widthLimit = kWideWidthLimit; // system font only, see widthLimitForFamilies()
     QString basePath;                 // the item's dirstr, ending in ".bmp"
+    // A typed edit: the text before it and the editor's maximum length then (0: none),
+    // so that a full text takes no more characters.
+    QString before;
+    int maxLength = 0;
     TextPreviewParams preview;
 };
 

@@ -5,6 +5,7 @@
 #include "compose/ItemKindChooser.h"
 #include "compose/ProgramLists.h"
 #include "config/IniFile.h"
+#include "program/ItemModel.h"
 #include "widgets/GifView.h"
 #include "widgets/RadioGroup.h"
 #include "animations/AnimationChooserDialog.h"
@@ -82,6 +83,7 @@ private slots:
     void limitRefusedWithMessage_data();
     void limitRefusedWithMessage();
     void settingsOkAndReopen();
+    void okSaysWhereTheAnimationsGo();
     void previewPlaysAndKeepsPicture();
     void nameFormRoundTrip();
     void formsWiring();
@@ -168,6 +170,31 @@ void TestAnimationWindows::settingsOkAndReopen()
     again.lstAnimation->setCurrentRow(3);
     QCOMPARE(again.rg1->itemIndex(), 0);
     QVERIFY(!again.tbSpeed->isEnabled());
+}
+
+// OK puts the program's animations at its end, in the list's order, and the
+// chooser says so in the user's language.
+void TestAnimationWindows::okSaysWhereTheAnimationsGo()
+{
+    Library lib(4);
+    lib.state->programSelector = ProgramSelector::Normal;
+    ProgramSlots& p = lib.state->programs[0];
+    p.items[0].nameint = 2;
+    p.items[0].caption = QStringLiteral("1:Animation 2");
+    p.items[1].nameint = kTypeDate;
+    p.items[1].caption = QStringLiteral("2:Date");
+    p.count = 2;
+    AnimationChooserDialog& w = lib.chooser();
+    w.load();
+    QCOMPARE(w.lblOrder->text(),
+             QString::fromUtf8("Avec OK, les animations du programme passent à sa fin, dans l'ordre de cette liste."));
+    QVERIFY(!w.lblOrder->isHidden());
+    check(w, 0, true);
+    w.btnOK->click();
+    QCOMPARE(p.count, 3);
+    QCOMPARE(int(p.items[0].nameint), kTypeDate);
+    QCOMPARE(int(p.items[1].nameint), 1);
+    QCOMPARE(int(p.items[2].nameint), 2);
 }
 
 void TestAnimationWindows::previewPlaysAndKeepsPicture()

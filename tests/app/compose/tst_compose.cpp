@@ -94,6 +94,26 @@ struct Composer {
             out << lists->list(selector)->item(i)->text().section(QStringLiteral("  \u00AB"), 0, 0);
         return out;
     }
+    // The editor shows the highlighted row's item, and a pending item has no row.
+    bool editorAgreesWithTheLists()
+    {
+        const ProgramSelector shown = concrete(state->programSelector);
+        const ProgramSlots& p = program(shown);
+        for (ProgramSelector sel : kPrograms) {
+            const int highlighted = lists->list(sel)->currentRow();
+            const bool selected = !lists->list(sel)->selectedItems().isEmpty();
+            const bool pendingShown = sel == shown && state->currentItem >= p.count;
+            if (sel != shown || pendingShown) {
+                if (highlighted >= 0 && selected)
+                    return false;
+                continue;
+            }
+            if (highlighted != state->currentItem)
+                return false;
+        }
+        const TheAnimationData& d = p.items[size_t(state->currentItem)];
+        return d.nameint != kTypeText || ed->Memo2->toPlainText() == d.datastring;
+    }
     void clickRow(ProgramSelector selector, int row)
     {
         QListWidget* l = lists->list(selector);
@@ -122,8 +142,7 @@ private slots:
         const TheAnimationData slot4 = c.program(ProgramSelector::Normal).items[4];
         c.lists->listview2->setCurrentRow(2);
         c.lists->Button3->click();
-        QCOMPARE(c.captions(ProgramSelector::Normal),
-                 (QStringList{"1:Texte.0", "2:Texte.1", "3:Texte.3", "4:Texte.4"}));
+        QCOMPARE(c.captions(ProgramSelector::Normal), (QStringList{"1:Text.0", "2:Text.1", "3:Text.3", "4:Text.4"}));
         QCOMPARE(c.program(ProgramSelector::Normal).items[2].caption, QString("3:Texte.3"));
         QCOMPARE(int(c.state->dateWindows.flag[2]), 4);
         QCOMPARE(int(c.state->dateWindows.flag[3]), 5);
@@ -138,10 +157,10 @@ private slots:
         c.add(ProgramSelector::Normal, TLedProgram::mbtext, 13);
         c.lists->listview2->setCurrentRow(11);
         c.lists->BitBtn1->click();
-        QCOMPARE(c.captions(ProgramSelector::Normal).mid(10, 2), (QStringList{"11:Texte.11", "12:Texte.10"}));
+        QCOMPARE(c.captions(ProgramSelector::Normal).mid(10, 2), (QStringList{"11:Text.11", "12:Text.10"}));
         QCOMPARE(c.lists->listview2->currentRow(), 10);
         c.lists->BitBtn2->click();
-        QCOMPARE(c.captions(ProgramSelector::Normal).mid(10, 2), (QStringList{"11:Texte.10", "12:Texte.11"}));
+        QCOMPARE(c.captions(ProgramSelector::Normal).mid(10, 2), (QStringList{"11:Text.10", "12:Text.11"}));
     }
 
     void ctrlClickCopiesTheTimeWindow()
@@ -155,7 +174,7 @@ private slots:
         QTest::keyPress(c.lists->listview2, Qt::Key_Control, Qt::ControlModifier);
         QListWidget* l = c.lists->listview2;
         QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, l->visualItemRect(l->item(6)).center());
-        QCOMPARE(l->item(6)->text(), QString::fromUtf8("15/3 To 2/4  7:Texte.6  «t6»"));
+        QCOMPARE(l->item(6)->text(), QString::fromUtf8("15/3 To 2/4  7:Text.6  «t6»"));
         QCOMPARE(c.program(ProgramSelector::Normal).items[6].caption, QString("15/3 To 2/4  7:Texte.6"));
         QCOMPARE(int(c.state->dateWindows.flag[6]), 1);
         QCOMPARE(c.state->dateWindows.dates[6], QString("2026-03-15"));
@@ -172,7 +191,7 @@ private slots:
         c.program(ProgramSelector::Normal).items[1].caption = QStringLiteral("15/3 To 2/4  2:Texte.1");
         c.lists->refresh(ProgramSelector::Normal, 1);
         c.lists->dateMenu->cancel(1);
-        QCOMPARE(c.lists->listview2->item(1)->text(), QString::fromUtf8("2:Texte.1  «t1»"));
+        QCOMPARE(c.lists->listview2->item(1)->text(), QString::fromUtf8("2:Text.1  «t1»"));
         QCOMPARE(int(c.state->dateWindows.flag[1]), 0);
     }
 
@@ -233,7 +252,7 @@ private slots:
         c.ed->OK->click();
         QCOMPARE(c.program(ProgramSelector::Normal).count, 1);
         QCOMPARE(c.program(ProgramSelector::Normal).items[0].caption, QStringLiteral("1:Texte.0"));
-        QCOMPARE(c.lists->listview2->item(0)->text(), QString::fromUtf8("1:Texte.0  «Garde ce soir»"));
+        QCOMPARE(c.lists->listview2->item(0)->text(), QString::fromUtf8("1:Text.0  «Garde ce soir»"));
     }
 
     void clickingTheListDropsThePendingItem()
@@ -248,6 +267,62 @@ private slots:
         QVERIFY(!c.program(ProgramSelector::Normal).pending);
         QCOMPARE(c.state->currentItem, 0);
         QCOMPARE(c.ed->currentKind(), TLedProgram::mbtime);
+    }
+
+    // A right click moves the highlight: the editor follows it, so the item
+    // edited next is the one highlighted.
+    void rightClickShowsTheHighlightedItem()
+    {
+        Composer c;
+        c.add(ProgramSelector::Normal, TLedProgram::mbtext, 3);
+        c.clickRow(ProgramSelector::Normal, 0);
+        QCOMPARE(c.ed->Memo2->toPlainText(), QString("t0"));
+        QListWidget* l = c.lists->listview2;
+        const QPoint row2 = l->visualItemRect(l->item(2)).center();
+        QTest::mousePress(l->viewport(), Qt::RightButton, {}, row2);
+        QTest::mouseRelease(l->viewport(), Qt::RightButton, {}, row2);
+        QCOMPARE(l->currentRow(), 2);
+        QCOMPARE(c.state->currentItem, 2);
+        QCOMPARE(c.ed->Memo2->toPlainText(), QString("t2"));
+        QVERIFY(c.editorAgreesWithTheLists());
+    }
+
+    // A new item has no row yet, so none stays highlighted; cancelling the open
+    // file window keeps the program and shows its highlighted item.
+    void editorAndHighlightAgreeAroundACancelledOpen()
+    {
+        Composer c;
+        c.dir.write("Data1/HD/other.db", "stored"); // so the file window opens
+        c.add(ProgramSelector::Normal, TLedProgram::mbtext, 2);
+        c.clickRow(ProgramSelector::Normal, 1);
+        QVERIFY(c.editorAgreesWithTheLists());
+        c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
+        QVERIFY(c.program(ProgramSelector::Normal).pending);
+        QVERIFY(c.editorAgreesWithTheLists());
+        QVERIFY(c.lists->listview2->selectedItems().isEmpty());
+
+        c.tp->btn11->click(); // the open file window is cancelled
+        QCOMPARE(c.prompts.fileFolders.size(), 1);
+        QCOMPARE(c.program(ProgramSelector::Normal).count, 2);
+        QVERIFY(!c.program(ProgramSelector::Normal).pending);
+        QVERIFY(c.lists->listview2->currentRow() >= 0);
+        QVERIFY(c.editorAgreesWithTheLists());
+
+        // From the standby program's start button, cancelled too: the normal
+        // list keeps no highlight while a standby item is edited.
+        c.tp->btn12->click();
+        QVERIFY(c.editorAgreesWithTheLists());
+    }
+
+    // The two-line button is grey for a new program and says why.
+    void twoLineButtonSaysWhyItIsGrey()
+    {
+        Composer c;
+        c.prompts.answers = {true}; // no stored program yet: a new one
+        c.tp->btn11->click();
+        QPushButton* twoLines = c.ed->kindButtons[size_t(TLedProgram::mbtext2)];
+        QVERIFY(!twoLines->isEnabled());
+        QVERIFY(twoLines->toolTip().contains(QStringLiteral("stored programs")));
     }
 
     void checkNotice_data()

@@ -243,7 +243,8 @@ void TestCrossView::animationsPlayOverTheCross()
     r.start();
     MainWindow& form = r.main();
     ItemEditor* ed = form.itemEditor;
-    form.btn11->click(); // the open dialog is cancelled
+    r.prompts.answers.prepend(true); // no stored program yet: a new one
+    form.btn11->click();
     ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
     QTest::mouseClick(ed->lst1->viewport(), Qt::LeftButton, {}, ed->lst1->visualItemRect(ed->lst1->item(1)).center());
     ed->OK->click();

@@ -9,6 +9,8 @@
 #include "link/FrameCodec.h"
 #include "program/ItemModel.h"
 #include "render/LedBitmap.h"
+#include "render/PainBmp.h"
+#include "render/TextRenderPass.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -64,6 +66,25 @@ void sendNormal(AppRig& r)
     r.main().programLists->button6->click();
 }
 
+QImage litOnly(const QImage& img)
+{
+    QImage out(img.size(), QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            out.setPixel(x, y, isLitAt(img, x, y) ? qRgb(255, 0, 0) : qRgb(0, 0, 0));
+    return out;
+}
+
+// What the text became when each key was fitted on its own: a narrow letter
+// typed after one that did not fit still got in.
+QString fittedKeyByKey(const QString& typed, int limit)
+{
+    QString shown;
+    for (QChar c : typed)
+        shown = fitEditorText(shown + c, {}, kSizeSmall, limit).text;
+    return shown;
+}
+
 } // namespace
 
 class TestEditingTargets : public QObject {
@@ -87,7 +108,8 @@ private slots:
         QFETCH(int, sent);
         AppRig r(setup({serial}));
         r.start();
-        r.main().btn11->click(); // the open dialog is cancelled
+        r.prompts.answers.prepend(true); // no stored program yet: a new one
+        r.main().btn11->click();
         QCOMPARE(r.state().fpCross, fp);
         QCOMPARE(r.state().narrowPanel[0], fp);
 
@@ -110,6 +132,7 @@ private slots:
         r.start();
         {
             ModalDriver driver;
+            r.prompts.answers.prepend(true); // no stored program yet: a new one
             r.main().btn11->click();
             QCOMPARE(driver.shown.first(), QStringLiteral("FRegeditShow"));
         }
@@ -138,6 +161,7 @@ private slots:
         QFETCH(bool, cut);
         AppRig r(setup({serial}));
         r.start();
+        r.prompts.answers.prepend(true); // no stored program yet: a new one
         r.main().btn11->click();
         ItemEditor* ed = r.main().itemEditor;
         QCOMPARE(ed->currentKind(), TLedProgram::mbtext);
@@ -157,6 +181,54 @@ private slots:
         QVERIFY(!r.cross().items.value(1).chunks.isEmpty());
     }
 
+    // Typing on past what an FP cross shows: the first letter that does not fit
+    // ends the text, the letters typed after it stay out even where they are
+    // narrower, the red line says where the text ends, and the cross gets the
+    // picture of exactly that beginning of what was typed.
+    void typingPastTheLimitSendsAPrefix()
+    {
+        AppRig r(setup({"FP010-0006"}));
+        r.start();
+        r.prompts.answers = {true}; // no stored program yet: a new one
+        r.main().btn11->click();
+        ItemEditor* ed = r.main().itemEditor;
+        QCOMPARE(ed->currentKind(), TLedProgram::mbtext);
+
+        // Wide letters, then narrow ones, so that "bij s" just fits and a
+        // later letter of "bij spoed bel" would fit on its own.
+        const QString tail = QStringLiteral("bij spoed bel");
+        QString pad;
+        for (int wide = 0; pad.isEmpty() && wide < 100; ++wide) {
+            for (int narrow = 0; narrow < 12; ++narrow) {
+                const QString p = QString(wide, u'W') + QString(narrow, u'i');
+                if (fitEditorText(p + tail.left(5), {}, kSizeSmall, kNarrowWidthLimit).shortened)
+                    break;
+                if (!fitEditorText(p + tail.left(6), {}, kSizeSmall, kNarrowWidthLimit).shortened)
+                    continue;
+                const QString garbled = fittedKeyByKey(p + tail, kNarrowWidthLimit);
+                if (garbled.size() > p.size() + 5 && !garbled.mid(p.size() + 5).trimmed().isEmpty()) {
+                    pad = p;
+                    break;
+                }
+            }
+        }
+        QVERIFY(!pad.isEmpty());
+
+        QTest::keyClicks(ed->Memo2, pad + tail);
+        const QString kept = pad + tail.left(5);
+        QCOMPARE(ed->Memo2->toPlainText(), kept);
+        QVERIFY(ed->lblCut->isVisibleTo(ed));
+        QVERIFY(ed->lblCut->text().contains(QStringLiteral("bij s\u00BB")));
+        ed->OK->click();
+        QCOMPARE(r.state().programs[0].items[0].datastring, kept);
+        sendNormal(r);
+        QVERIFY(r.cross().displayStarted);
+        TextRenderRequest shown;
+        shown.text = kept;
+        shown.widthLimit = kNarrowWidthLimit;
+        QCOMPARE(r.port->cross.itemBitmap(r.cross(), 1), litOnly(renderTextBitmap(shown, PanelType::FP0)));
+    }
+
     // French names by animation number, in the kind chooser, the editor and
     // the animation chooser alike; another language renames them all.
     void oneListOfAnimationNames()
@@ -169,6 +241,7 @@ private slots:
         r.start();
         const QStringList french{"Coeur battant", "Croix tournante", "Ligne de pouls", "Ouvert"};
         QCOMPARE(items(r.main().itemKindChooser->ComboBox2), french);
+        r.prompts.answers.prepend(true); // no stored program yet: a new one
         r.main().btn11->click();
         ItemEditor* ed = r.main().itemEditor;
         ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
@@ -197,11 +270,55 @@ private slots:
         QCOMPARE(items(ed->lst1), english);
     }
 
+    // Items made in French keep their stored captions, yet once the language is
+    // Dutch the lists name every kind and animation in Dutch.
+    void theListsFollowTheLanguage()
+    {
+        AppRig::Setup s;
+        s.tiaoping = "[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=FRANCAIS\n"
+                     "[AnimationList]\nSpecilList=1,2\nLDList=3,14\nGBList=3,14\n"
+                     "[Animination]\ntotal=4\nAnimation1=1\nAnimation2=1\nAnimation3=1\nAnimation14=1\n";
+        AppRig r(s);
+        r.start();
+        r.prompts.answers = {true}; // no stored program yet: a new one
+        r.main().btn11->click();
+        ItemEditor* ed = r.main().itemEditor;
+        QTest::keyClicks(ed->Memo2, QStringLiteral("Garde"));
+        ed->OK->click();
+        for (TLedProgram kind : {TLedProgram::mbdate, TLedProgram::mbtime}) {
+            ed->kindButtons[size_t(kind)]->click();
+            ed->OK->click();
+        }
+        ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
+        clickRow(ed->lst1, 0);
+        ed->OK->click();
+        QListWidget* list = r.main().programLists->listview2;
+        QCOMPARE(items(list), (QStringList{QString::fromUtf8("1:Texte.0  \u00ABGarde\u00BB"), "2:Date", "3:Heure",
+                                           "4:Coeur battant"}));
+        QStringList stored;
+        for (int i = 0; i < 4; ++i)
+            stored << r.state().programs[0].items[size_t(i)].caption;
+
+        {
+            ModalDriver driver([](QDialog& d) {
+                auto* box = d.findChild<QComboBox*>("languagecombobox");
+                box->setCurrentIndex(box->findText("NEDERLANDS"));
+                test::confirmWindow(d);
+            });
+            r.main().Language1->trigger();
+        }
+        QCOMPARE(items(list), (QStringList{QString::fromUtf8("1:Tekst.0  \u00ABGarde\u00BB"), "2:Datum", "3:Tijd",
+                                           "4:Kloppend hart"}));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(r.state().programs[0].items[size_t(i)].caption, stored.at(i));
+    }
+
     // The editor's texts for the layout on show follow a language change at once.
     void theEditorFollowsTheLanguage()
     {
         AppRig r(setup({"LD010-0006"}, "FRANCAIS"));
         r.start();
+        r.prompts.answers.prepend(true); // no stored program yet: a new one
         r.main().btn11->click();
         ItemEditor* ed = r.main().itemEditor;
         ed->kindButtons[size_t(TLedProgram::mbtext)]->click();

@@ -8,7 +8,10 @@
 #include "settings/OpeningHours.h"
 #include "settings/SpecialPeriods.h"
 
+#include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
@@ -50,10 +53,14 @@ SpecialPeriods storePeriods(AppRig& r, const QDate& first)
     return p;
 }
 
-// One date item composed with the kind button and OK.
+// One date item composed with the kind button and OK, in a new program when
+// none is stored yet (that offer is answered here and not kept among the questions).
 void composeDateItem(AppRig& r, ProgramSelector selector)
 {
-    (isStandby(selector) ? r.main().btn12 : r.main().btn11)->click(); // the open dialog is cancelled
+    const qsizetype asked = r.prompts.asked.size();
+    r.prompts.answers.prepend(true);
+    (isStandby(selector) ? r.main().btn12 : r.main().btn11)->click();
+    r.prompts.asked.resize(asked);
     r.main().itemEditor->kindButtons[size_t(TLedProgram::mbdate)]->click();
     r.main().itemEditor->OK->click();
 }
@@ -215,6 +222,119 @@ private slots:
         QCOMPARE(r.prompts.fileFolders.size(), dialogs);
         r.prompts.answers = {false};
         QVERIFY(r.main().close());
+    }
+
+    // File → Save asks for a name the first time (".db" added), then saves into
+    // the same table; Save as… asks again; File → Open brings a table back. The
+    // program saved from the menu closes without a question.
+    void theFileMenuSavesAndOpens()
+    {
+        AppRig r;
+        r.start();
+        MainWindow& main = r.main();
+        QCOMPARE(main.FileOpen->shortcut(), QKeySequence(QKeySequence::Open));
+        QCOMPARE(main.FileSave->shortcut(), QKeySequence(QKeySequence::Save));
+        QVERIFY(main.FileMenu->actions().contains(main.FileSaveAs));
+        composeDateItem(r, ProgramSelector::Normal);
+
+        const QString first = r.dir.file("Data1/HD/menu");
+        r.prompts.files = {first};
+        main.FileSave->trigger();
+        QVERIFY(QFile::exists(first + ".db"));
+        QVERIFY(r.prompts.fileFolders.last().endsWith("Data1/HD"));
+        const qsizetype dialogs = r.prompts.fileFolders.size();
+
+        r.main().itemEditor->kindButtons[size_t(TLedProgram::mbtime)]->click();
+        r.main().itemEditor->OK->click();
+        QVERIFY(QFile::remove(first + ".db"));
+        main.FileSave->trigger(); // the same table, no window
+        QCOMPARE(r.prompts.fileFolders.size(), dialogs);
+        QVERIFY(QFile::exists(first + ".db"));
+
+        const QString second = r.dir.file("Data1/HD/copy.db");
+        r.prompts.files = {second};
+        main.FileSaveAs->trigger();
+        QVERIFY(QFile::exists(second));
+        QCOMPARE(r.prompts.fileFolders.size(), dialogs + 1);
+        QVERIFY(r.prompts.told.isEmpty());
+
+        // A change since the save is offered for saving before another table is
+        // opened (no); the table comes back, kept as it was saved.
+        r.main().programLists->deleteClick(ProgramSelector::Normal);
+        QCOMPARE(r.state().programs[0].count, 1);
+        r.prompts.asked.clear();
+        r.prompts.answers = {false}; // not saved before opening
+        r.prompts.files = {second};
+        main.FileOpen->trigger();
+        QCOMPARE(r.state().programs[0].count, 2);
+        QCOMPARE(r.prompts.asked.size(), 1);
+        r.prompts.asked.clear();
+        QVERIFY(r.main().close());
+        QVERIFY(r.prompts.asked.isEmpty());
+    }
+
+    // Nothing is lost through the menu: a save that fails is said and leaves the
+    // program unsaved; an empty program has nothing to save; cancelling the
+    // question before an open keeps the program and opens nothing.
+    void theFileMenuLosesNothing()
+    {
+        AppRig r;
+        r.start();
+        MainWindow& main = r.main();
+        const Messages& m = r.state().messages;
+        main.FileSave->trigger();
+        QCOMPARE(r.prompts.told, QStringList{m.NothingToSave.arg("normal program")});
+        QVERIFY(r.prompts.fileFolders.isEmpty());
+
+        composeDateItem(r, ProgramSelector::Normal);
+        r.prompts.told.clear();
+        const QString unwritable = r.dir.file("tiaoping.ini/week");
+        r.prompts.files = {unwritable};
+        main.FileSaveAs->trigger();
+        QCOMPARE(r.prompts.told, QStringList{m.FileWriteError.arg(QDir::toNativeSeparators(unwritable + ".db"))});
+        QCOMPARE(r.state().programs[0].count, 1);
+
+        r.prompts.cancels = 1;
+        r.prompts.asked.clear();
+        const qsizetype dialogs = r.prompts.fileFolders.size();
+        main.FileOpen->trigger();
+        QCOMPARE(r.prompts.asked, QStringList{m.AskSaveBeforeOpen.arg("normal program")});
+        QCOMPARE(r.prompts.fileFolders.size(), dialogs);
+        QCOMPARE(r.state().programs[0].count, 1);
+    }
+
+    // In a folder without stored programs the start buttons say so and offer a
+    // new program, instead of an empty file window; no leaves everything as it was.
+    void startButtonsOfferANewProgramWhenNoneIsStored_data()
+    {
+        QTest::addColumn<ProgramSelector>("selector");
+        QTest::newRow("normal") << ProgramSelector::Normal;
+        QTest::newRow("standby") << ProgramSelector::Standby;
+    }
+    void startButtonsOfferANewProgramWhenNoneIsStored()
+    {
+        QFETCH(ProgramSelector, selector);
+        AppRig r;
+        r.start();
+        const Messages& m = r.state().messages;
+        const QString name = isStandby(selector) ? QStringLiteral("standby program") : QStringLiteral("normal program");
+        QPushButton* start = isStandby(selector) ? r.main().btn12 : r.main().btn11;
+        ItemEditor* ed = r.main().itemEditor;
+
+        r.prompts.answers = {false};
+        start->click();
+        QCOMPARE(r.prompts.asked, QStringList{m.NoStoredProgram.arg(name)});
+        QVERIFY(r.prompts.fileFolders.isEmpty());
+        QVERIFY(!ed->kindButtons[size_t(TLedProgram::mbtext)]->isEnabled());
+        QCOMPARE(r.state().programSelector, ProgramSelector::None);
+
+        r.prompts.answers = {true};
+        start->click();
+        QVERIFY(r.prompts.fileFolders.isEmpty());
+        QCOMPARE(r.state().programSelector, selector);
+        QVERIFY(ed->kindButtons[size_t(TLedProgram::mbtext)]->isEnabled());
+        QCOMPARE(ed->currentKind(), TLedProgram::mbtext);
+        QVERIFY(program::slotsOf(r.state(), selector).pending);
     }
 
     // Tables that do not fit or cannot be read are refused with a message; the program stays.

@@ -353,7 +353,8 @@ private slots:
         r.dir.write("history.db", QByteArray(2048, 'x'));
         r.start();
         r.prompts.told.clear();
-        r.main().btn11->click(); // the open dialog is cancelled
+        r.prompts.answers.prepend(true); // no stored program yet: a new one
+        r.main().btn11->click();
         ItemEditor* ed = r.main().itemEditor;
         ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
         QTest::keyClicks(ed->Memo2, QStringLiteral("Garde"));

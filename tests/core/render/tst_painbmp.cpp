@@ -210,6 +210,83 @@ private slots:
         QCOMPARE(shortText.text, QStringLiteral("Ouvert"));
     }
 
+    // Typed one key at a time past the width limit, the first character that does not
+    // fit ends the text: narrower characters typed after it (the " " and "l" of
+    // "bij spoed bel") stay out, so every panel type draws a prefix of what was typed.
+    void typingPastTheLimitKeepsAPrefix_data()
+    {
+        QTest::addColumn<PanelType>("panel");
+        QTest::addColumn<int>("sizeCode");
+        const int sizes[] = {kSizeSmall, kSizeMedium, kSizeLarge, kSizeOutline};
+        int n = 0;
+        for (PanelType panel : kRenderOrder)
+            QTest::newRow(qPrintable(panelTypeName(panel))) << panel << sizes[n++ % 4];
+    }
+    void typingPastTheLimitKeepsAPrefix()
+    {
+        QFETCH(PanelType, panel);
+        QFETCH(int, sizeCode);
+        // The limit under which this panel type governs how far the text goes.
+        const int limit = isHdPanel(panel) ? kWideWidthLimit : kNarrowWidthLimit;
+        const QString tail = QStringLiteral("bij spoed bel");
+        const auto typeEachKey = [&](const QString& typed, bool refuseWhenFull) {
+            QString shown;
+            int maxLength = 0;
+            for (QChar c : typed) {
+                const FittedText f = refuseWhenFull ? fitEditedText(shown, shown + c, maxLength, {}, sizeCode, limit)
+                                                    : fitEditorText(shown + c, {}, sizeCode, limit);
+                shown = f.text;
+                maxLength = f.maxLength;
+            }
+            return std::pair{shown, maxLength};
+        };
+        // Wide letters, then narrow ones, up to where "bij s" still fits and a
+        // character-by-character fit would let a later narrow character in.
+        QString typed;
+        for (int wide = 0; typed.isEmpty() && wide < 200; ++wide) {
+            for (int narrow = 0; narrow < 12; ++narrow) {
+                const QString pad = QString(wide, u'W') + QString(narrow, u'i');
+                if (fitEditorText(pad + tail.left(5), {}, sizeCode, limit).shortened)
+                    break;
+                if (!fitEditorText(pad + tail.left(6), {}, sizeCode, limit).shortened)
+                    continue;
+                const QString candidate = pad + tail;
+                if (!candidate.startsWith(typeEachKey(candidate, false).first)) {
+                    typed = candidate;
+                    break;
+                }
+            }
+        }
+        QVERIFY2(!typed.isEmpty(), "no text where a later narrow character would slip in");
+
+        const auto [kept, maxLength] = typeEachKey(typed, true);
+        int firstMisfit = 0;
+        while (firstMisfit < typed.size() && !fitEditorText(typed.left(firstMisfit + 1), {}, sizeCode, limit).shortened)
+            ++firstMisfit;
+        QVERIFY(firstMisfit < typed.size());
+        QCOMPARE(kept, typed.left(firstMisfit));
+        QVERIFY(kept.endsWith(QStringLiteral("bij s")));
+        QCOMPARE(maxLength, kept.size());
+        for (PanelType other : kRenderOrder) {
+            const QString drawn = PainBmp(kept, {}, sizeCode, other, limit).drawnText;
+            QVERIFY2(typed.startsWith(drawn), qPrintable(panelTypeName(other)));
+            if (isGoverningPanel(other, limit))
+                QCOMPARE(drawn, kept);
+        }
+        QCOMPARE(PainBmp(kept, {}, sizeCode, panel, limit).drawnText, kept);
+
+        // A narrow letter put in the middle of a full text is refused as well.
+        QString inserted = kept;
+        inserted.insert(3, u'i');
+        const FittedText middle = fitEditedText(kept, inserted, maxLength, {}, sizeCode, limit);
+        QCOMPARE(middle.text, kept);
+        QVERIFY(middle.shortened);
+        // Taking a character away opens the text again.
+        const FittedText fewer = fitEditedText(kept, kept.chopped(1), maxLength, {}, sizeCode, limit);
+        QCOMPARE(fewer.text, kept.chopped(1));
+        QCOMPARE(fewer.maxLength, 0);
+    }
+
     void pastedTextIsNeverDrawnWiderThanTheLimit()
     {
         const QString pasted = kLongText.left(2000);
