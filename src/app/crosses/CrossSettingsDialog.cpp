@@ -282,6 +282,7 @@ void CrossSettingsDialog::send(const QByteArray& payload, Framing framing)
         m_progress.setStatusText(m_state.messages.portopenError, link::ProgressReporter::kFailureColour);
     m_state.progressClosePermission = true;
     m_progress.setOkEnabled(true);
+    emit settingSent(payload, status);
 }
 
 void CrossSettingsDialog::Button1Click()

@@ -36,6 +36,10 @@ struct Messages {
     // system could not open.
     QString ShowWeek, RotaUnreadable, RotaNotCalendar, RotaNoDuty, RotaTooLong;
     QString DocumentNotOpened;
+    // [NewMessage], our own: stopping a send, and the history's names of the
+    // sends of the port and cross settings window and of the test signal.
+    QString SendStop, SendStopHint, SendStopping, SendStopped, StepStopped, StepNotSent, HistoryOutline,
+        HistoryTemperature, HistoryHardwareStyle, HistoryRotation, HistoryTestSignal;
 
     struct Entry {
         const char* section;
