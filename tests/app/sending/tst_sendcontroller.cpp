@@ -528,14 +528,17 @@ private slots:
                  QString("LD010-0006: stopped, LD010-0007: stopped"));
     }
 
-    // The main window at the top of the screen: the send window opens on it
-    // and, growing with each step, stays within the screen.
+    // The send window left at the top of the screen by the user: growing
+    // with each step, it stays within the screen.
     void sendWindowStaysOnTheScreen()
     {
         AppRig r(setup({kLd, kLd2, QStringLiteral("LD010-0008")}, true));
         r.start();
         const QRect area = r.main().screen()->availableGeometry();
-        r.main().setGeometry(QRect(area.topLeft() + QPoint(20, 30), QSize(area.width() / 2, area.height() / 4)));
+        SendProgressDialog& shown = r.app->progress();
+        shown.show();
+        shown.move(area.topLeft() + QPoint(10, 0));
+        shown.hide();
         ModalDriver driver([](QDialog& d) {
             auto* list = d.findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
             for (int i = 0; list && i < list->count(); ++i)
