@@ -79,7 +79,10 @@ class Recorder : public link::SendRecorder {
 public:
     QMap<QString, bool> outcomes;
     bool recordSend(AppState&, const QString&, QString*) override { return true; }
-    void recordOutcome(const QString& serial, bool ok) override { outcomes[serial] = ok; }
+    void recordOutcome(const QString& serial, link::CrossOutcome outcome) override
+    {
+        outcomes[serial] = outcome == link::CrossOutcome::Ok;
+    }
 };
 
 class Progress : public link::ProgressReporter {

@@ -307,6 +307,7 @@ void CrossSettingsDialog::send(const QByteArray& payload, Framing framing, const
                                  link::ProgressReporter::kFailureColour);
     m_state.progressClosePermission = true;
     m_progress.setOkEnabled(true);
+    emit settingSent(payload, status);
 }
 
 bool CrossSettingsDialog::portMayBeStored()

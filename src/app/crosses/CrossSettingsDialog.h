@@ -74,6 +74,10 @@ public:
     QPushButton* Button3;
     QLabel* lblRotateAsk; // hidden: the question before a rotation
 
+signals:
+    // A setting went out (its payload) and how the cross answered: the history records it.
+    void settingSent(const QByteArray& payload, link::LinkStatus status);
+
 protected:
     void showEvent(QShowEvent* e) override;
 

@@ -3,6 +3,7 @@
 #include "shell/Prompts.h"
 
 #include "history/HistoryStore.h"
+#include "link/Reporters.h"
 #include "program/ItemModel.h"
 #include "state/AppState.h"
 
@@ -14,6 +15,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velcrest {
 
@@ -125,17 +127,62 @@ void HistoryWindow::refresh()
         time->setData(Qt::UserRole, r.bianhao);
         time->setData(Qt::UserRole + 1, r.kind);
         DBGrid1->setItem(i, 0, time);
-        DBGrid1->setItem(i, 1, new QTableWidgetItem(r.name));
-        QString result = r.result;
-        if (result == u"OK")
-            result = m.HistoryOk;
+        // The kind's name in the language of now, not of the day it was sent.
+        const QString name = m_kindNames ? m_kindNames(r.kind) : QString();
+        DBGrid1->setItem(i, 1, new QTableWidgetItem(name.isEmpty() ? r.name : name));
+        const QString result = resultText(r);
         auto* outcome = new QTableWidgetItem(result);
-        if (!r.result.isEmpty())
-            outcome->setForeground(r.result == u"OK" ? QColor(0, 128, 0) : QColor(255, 0, 0));
+        outcome->setToolTip(result);
+        if (!r.outcomes.isEmpty()) {
+            const auto failed = std::any_of(r.outcomes.cbegin(), r.outcomes.cend(), [](const HistoryStore::Result& c) {
+                return c.outcome != link::CrossOutcome::Ok && c.outcome != link::CrossOutcome::Stopped &&
+                       c.outcome != link::CrossOutcome::NotSent;
+            });
+            const auto allOk = std::all_of(r.outcomes.cbegin(), r.outcomes.cend(), [](const HistoryStore::Result& c) {
+                return c.outcome == link::CrossOutcome::Ok;
+            });
+            // Red for a failure; a send the user stopped is neither a success nor a fault.
+            outcome->setForeground(allOk    ? link::ProgressReporter::kSuccessColour
+                                   : failed ? link::ProgressReporter::kFailureColour
+                                            : link::ProgressReporter::kNeutralColour);
+        }
         DBGrid1->setItem(i, 2, outcome);
     }
     if (!rows.isEmpty())
         DBGrid1->selectRow(0);
+}
+
+QString HistoryWindow::resultText(const HistoryStore::Row& row) const
+{
+    const Messages& m = m_state.messages;
+    const auto word = [&m](link::CrossOutcome o) {
+        switch (o) {
+        case link::CrossOutcome::Ok:
+            return m.HistoryOk;
+        case link::CrossOutcome::NoAnswer:
+            return m.StepNoAnswer;
+        case link::CrossOutcome::NoTransmitter:
+            return m.StepNoTransmitter;
+        case link::CrossOutcome::Failed:
+            return m.StepFailed;
+        case link::CrossOutcome::Stopped:
+            return m.StepStopped;
+        case link::CrossOutcome::NotSent:
+            return m.StepNotSent;
+        }
+        return m.StepFailed;
+    };
+    // Every cross through: one word; otherwise each cross that was not, and why.
+    QStringList parts;
+    for (const HistoryStore::Result& c : row.outcomes) {
+        if (c.outcome == link::CrossOutcome::Ok)
+            continue;
+        const QString why = word(c.outcome).isEmpty() ? crossOutcomeName(c.outcome) : word(c.outcome);
+        parts << (c.serial.isEmpty() ? why : c.serial + QStringLiteral(": ") + why);
+    }
+    if (!row.outcomes.isEmpty() && parts.isEmpty())
+        return m.HistoryOk.isEmpty() ? QStringLiteral("OK") : m.HistoryOk;
+    return parts.join(QStringLiteral(", "));
 }
 
 int HistoryWindow::currentBianhao() const
@@ -170,6 +217,12 @@ bool HistoryWindow::restore(int bianhao)
 void HistoryWindow::RestoreAndSend()
 {
     const int bianhao = currentBianhao();
+    // The settings of the port and cross settings window and the test
+    // signal are kept as a record only: they are sent from their windows.
+    const int row = DBGrid1->currentRow();
+    const QTableWidgetItem* item = row >= 0 ? DBGrid1->item(row, 0) : nullptr;
+    if (item && !HistoryStore::resendable(HistoryStore::Kind(item->data(Qt::UserRole + 1).toInt())))
+        return;
     if (bianhao == 0 || !restore(bianhao))
         return;
     report(m_last);

@@ -4,6 +4,7 @@
 #include "state/Selectors.h"
 
 #include <QDialog>
+#include <functional>
 
 class QPushButton;
 class QTableWidget;
@@ -33,6 +34,11 @@ public:
     void CurrentProgram();
     void CurrentNormalProgram();
     void CurrentSpecialProgram();
+
+    // The name of each kind of send in the current language (the window
+    // captions and menu entries that start them); without it the names
+    // stored with the entries are shown.
+    void setKindNames(std::function<QString(HistoryStore::Kind)> names) { m_kindNames = std::move(names); }
 
     // A send was recorded: an open window lists it at once.
     void entriesChanged();
@@ -64,10 +70,12 @@ private:
     int currentBianhao() const;
     bool restore(int bianhao);
     void report(const RestoreResult& r);
+    QString resultText(const HistoryStore::Row& row) const;
     AppState& m_state;
     HistoryStore& m_store;
     Prompts& m_prompts;
     RestoreResult m_last;
+    std::function<QString(HistoryStore::Kind)> m_kindNames;
 };
 
 } // namespace velcrest

@@ -51,6 +51,10 @@ SendController::SendController(AppState& state, link::SignLink& link, HistorySto
       m_sequence(std::make_unique<link::SendSequence>(link, state)), m_history(history)
 {
     m_sequence->setRecorder(&m_history);
+    // The window's Stop reaches the send through its own request, which the
+    // send returns in its summary.
+    connect(&m_windows.progress, &SendProgressDialog::stopRequested, this,
+            [this] { m_sequence->stopRequest().request(); });
 }
 
 SendController::~SendController() = default;

@@ -1,5 +1,6 @@
 #include "sending/SendProgressDialog.h"
 
+#include "shell/ScreenPlacement.h"
 #include "shell/Shell.h"
 
 #include "config/IniFile.h"
@@ -124,11 +125,16 @@ SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDial
     auto* buttons = new QHBoxLayout;
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
+    btnStop = new QPushButton(QStringLiteral("Stop"), this);
+    btnStop->setObjectName(QStringLiteral("btnStop"));
+    btnStop->hide();
     buttons->addStretch();
+    buttons->addWidget(btnStop);
     buttons->addWidget(Button1);
     buttons->addStretch();
     layout->addLayout(buttons);
     connect(Button1, &QPushButton::clicked, this, &SendProgressDialog::Button1Click);
+    connect(btnStop, &QPushButton::clicked, this, &SendProgressDialog::StopClick);
     fitHeight();
 }
 
@@ -145,9 +151,12 @@ void SendProgressDialog::fitHeight()
         h = layout()->totalSizeHint().height();
     const int grown = h - height();
     setFixedHeight(h);
-    // Rows come and go while the window is shown: it keeps its centre.
-    if (isVisible() && grown != 0)
+    // Rows come and go while the window is shown: it keeps its centre, and
+    // never leaves the screen.
+    if (isVisible() && grown != 0) {
         move(pos() - QPoint(0, grown / 2));
+        ScreenPlacement::place(this, false);
+    }
 }
 
 void SendProgressDialog::FormShow()
@@ -176,8 +185,35 @@ void SendProgressDialog::showLanguagePanel()
     }
 }
 
+void SendProgressDialog::sayStop()
+{
+    const Messages& m = m_state.messages;
+    if (!m.SendStop.isEmpty())
+        btnStop->setText(m.SendStop);
+    btnStop->setToolTip(m.SendStopHint);
+}
+
+void SendProgressDialog::setStoppable(bool stoppable)
+{
+    sayStop();
+    btnStop->setEnabled(stoppable);
+    btnStop->setVisible(stoppable);
+}
+
+void SendProgressDialog::StopClick()
+{
+    if (!btnStop->isEnabled())
+        return;
+    // Said at once: the attempt under way may still take a few seconds.
+    btnStop->setEnabled(false);
+    if (!m_state.messages.SendStopping.isEmpty())
+        setStatusText(m_state.messages.SendStopping, kNeutralColour);
+    emit stopRequested();
+}
+
 void SendProgressDialog::languageChanged()
 {
+    sayStop();
     if (!isVisible() || m_status.isEmpty())
         return;
     const QString status = m_statusKey.isEmpty() ? QString() : m_state.messages.byKey(m_statusKey);
@@ -248,7 +284,8 @@ void SendProgressDialog::showProgress()
     if (isVisible() && windowModality() != wanted)
         hide();
     setWindowModality(wanted);
-    // A new send: the previous one's steps go.
+    // A new send: the previous one's steps go; the send says whether it can be stopped.
+    btnStop->hide();
     lblStep->clear();
     lblStep->hide();
     tvSteps->clear();
@@ -310,7 +347,8 @@ QString SendProgressDialog::outcomeText(const link::StepOutcome& o) const
             return m.StepPictureRefused.arg(o.refusedPicture);
         break;
     case link::LinkStatus::Cancelled:
-        break;
+        // Stopped by the user: the step under way, or one never begun.
+        return o.started ? m.StepStopped : m.StepNotSent;
     }
     return m.StepFailed;
 }
@@ -364,14 +402,16 @@ void SendProgressDialog::stepFinished(const link::StepOutcome& o)
 
 void SendProgressDialog::addStepRow(const link::StepOutcome& o)
 {
-    const QColor colour = o.ok() ? kSuccessColour : kFailureColour;
+    const bool stopped = o.status == link::LinkStatus::Cancelled;
+    const QColor colour = o.ok() ? kSuccessColour : stopped ? kNeutralColour : kFailureColour;
     QTreeWidgetItem* row = nullptr;
     if (o.serial.isEmpty()) {
         row = new QTreeWidgetItem(tvSteps);
     } else {
         QTreeWidgetItem* cross = crossRow(o.serial);
-        if (!o.ok())
-            cross->setForeground(0, kFailureColour);
+        // A cross is red once a step of it failed; stopped, it is no longer green.
+        if (!o.ok() && (!stopped || cross->foreground(0).color() == kSuccessColour))
+            cross->setForeground(0, colour);
         row = new QTreeWidgetItem(cross);
         cross->setExpanded(true);
     }

@@ -21,7 +21,8 @@ class AppState;
 // The progress window of a send: the status text in green or red, the
 // progress bar, and after a failure the help panel in the user's language.
 // While a send of several steps runs it shows the cross, the step and the
-// attempt under way, and lists how each step ended. Its texts wrap within a
+// attempt under way, lists how each step ended, and offers Stop; its
+// headline stays neutral until the send's outcome turns it green or red. Its texts wrap within a
 // width that fits the screen. Stays on top; closes (OK or the close box) only
 // while the send has granted the close permission, and closing takes the
 // permission back.
@@ -48,6 +49,7 @@ public:
     void setProgress(int percent) override;
     void showProgress() override;
     void setOkEnabled(bool enabled) override;
+    void setStoppable(bool stoppable) override;
     void positionChanged(const link::SendPosition& where) override;
     void stepFinished(const link::StepOutcome& outcome) override;
     void sendFinished() override;
@@ -57,12 +59,17 @@ public:
     QProgressBar* ProgressBar1;
     QTreeWidget* tvSteps; // each step's outcome, under its cross
     QPushButton* Button1;
-    QWidget* Panel1; // help panel
+    QPushButton* btnStop; // while a send of several steps runs
+    QWidget* Panel1;      // help panel
     // French, English, Dutch, Italian.
     std::array<QWidget*, 4> languagePanel{};
     std::array<QLabel*, 4> lblSupport{};
 
     void done(int r) override;
+
+signals:
+    // Stop clicked: the send ends after the attempt under way.
+    void stopRequested();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -77,6 +84,9 @@ private:
     void showLanguagePanel();
     // The height the wrapped texts need at the window's fixed width.
     void fitHeight();
+    void StopClick();
+    // The Stop button's caption and hint in the current language.
+    void sayStop();
 
     AppState& m_state;
     // The report as data, so that it can be said again in another language.

@@ -24,6 +24,7 @@
 #include "i18n/QtTranslations.h"
 #include "link/Enrolment.h"
 #include "link/FrameCodec.h"
+#include "link/PortSettings.h"
 #include "link/TargetChoice.h"
 #include "notices/CheckMarkNotice.h"
 #include "notices/NonStopNotice.h"
@@ -43,6 +44,7 @@
 #include "shell/AboutDialog.h"
 #include "shell/AppearanceDialog.h"
 #include "shell/LanguageDialog.h"
+#include "shell/ScreenPlacement.h"
 #include "shell/Launcher.h"
 #include "shell/MainWindow.h"
 #include "shell/PictureViewer.h"
@@ -109,6 +111,7 @@ public:
     void setProgress(int percent) override { m_app.progress().setProgress(percent); }
     void showProgress() override { m_app.progress().showProgress(); }
     void setOkEnabled(bool enabled) override { m_app.progress().setOkEnabled(enabled); }
+    void setStoppable(bool stoppable) override { m_app.progress().setStoppable(stoppable); }
     void positionChanged(const link::SendPosition& where) override { m_app.progress().positionChanged(where); }
     void stepFinished(const link::StepOutcome& outcome) override { m_app.progress().stepFinished(outcome); }
     void sendFinished() override { m_app.progress().sendFinished(); }
@@ -144,7 +147,7 @@ public:
         // In the user's language: the waiting text is how the window tells a
         // frame still out from one the link has already said something about.
         const QString waiting = p.waitingText();
-        p.setStatusText(waiting, link::ProgressReporter::kSuccessColour);
+        p.setStatusText(waiting, link::ProgressReporter::kNeutralColour);
         const link::LinkStatus status = m_link.sendFramedAA(
             link::addressedPayload(cross, std::uint8_t(payload.at(0)), payload.mid(1), false), true);
         const QString shown = p.Label1->text();
@@ -210,6 +213,7 @@ VelcrestApplication::VelcrestApplication(const ProgramFolder& folder, const Plat
     : QObject(parent), m_state(folder), m_platform(platform), m_link(platform.transport, platform.clock, m_state)
 {
     DeferredIconStyle::install();
+    m_placement = new ScreenPlacement(this);
     m_portErrors = std::make_unique<PortErrors>(*this);
     m_progressReporter = std::make_unique<Progress>(*this);
     m_link.setLinkReporter(m_portErrors.get());
@@ -241,6 +245,7 @@ W& VelcrestApplication::window(W*& slot, Make make)
 void VelcrestApplication::adopt(QWidget* w)
 {
     m_windows << w;
+    m_placement->watch(w);
     if (m_language)
         translate(w);
 }
@@ -254,6 +259,7 @@ void VelcrestApplication::create()
 {
     m_main = std::make_unique<MainWindow>(m_state, m_platform.prompts, m_platform.time);
     m_windows << m_main.get() << m_main->itemKindChooser;
+    m_placement->watch(m_main->itemKindChooser);
     (void)shell::formCreate(m_state);
     // aa.ttf of the program folder serves this process only: it is registered
     // on every start, not only on the first one.
@@ -444,7 +450,9 @@ AboutDialog& VelcrestApplication::about()
         connect(w, &AboutDialog::serviceSignalRequested, this, [this, w] {
             m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
             // A port that cannot be opened is said by the port-error window.
-            w->serviceSignalSent(m_link.sendServiceString() == link::LinkStatus::Ok);
+            const link::LinkStatus status = m_link.sendServiceString();
+            w->serviceSignalSent(status == link::LinkStatus::Ok);
+            recordSingleSend(HistoryStore::TestSignal, {}, status);
         });
         return w;
     });
@@ -495,9 +503,79 @@ CheckMarkNotice& VelcrestApplication::checkMarkNotice()
 CrossSettingsDialog& VelcrestApplication::crossSettings()
 {
     return window(m_crossSettings, [this] {
-        return new CrossSettingsDialog(m_state, m_link, *m_progressReporter, m_platform.prompts, m_platform.devices,
-                                       pictureViewer(), m_main.get());
+        auto* w = new CrossSettingsDialog(m_state, m_link, *m_progressReporter, m_platform.prompts, m_platform.devices,
+                                          pictureViewer(), m_main.get());
+        connect(w, &CrossSettingsDialog::settingSent, this, [this](const QByteArray& payload, link::LinkStatus status) {
+            const std::optional<link::portsettings::SentSetting> sent = link::portsettings::sentSetting(payload);
+            if (!sent)
+                return;
+            HistoryStore::Kind kind = HistoryStore::Outline;
+            switch (sent->command) {
+            case link::cmd::kTemperature:
+                kind = HistoryStore::TemperatureCorrection;
+                break;
+            case link::cmd::kHardwareStyle:
+                kind = HistoryStore::HardwareStyle;
+                break;
+            case link::cmd::kRotation:
+                kind = HistoryStore::Rotation;
+                break;
+            default:
+                break;
+            }
+            recordSingleSend(kind, sent->serial, status);
+        });
+        return w;
     });
+}
+
+QString VelcrestApplication::historyKindName(HistoryStore::Kind kind)
+{
+    const Messages& m = m_state.messages;
+    switch (kind) {
+    case HistoryStore::Clock:
+        return m_main->TimeMenu->text().remove(u'&');
+    case HistoryStore::Brightness:
+        return brightness().windowTitle();
+    case HistoryStore::OpeningHours:
+        return openingHours().windowTitle();
+    case HistoryStore::SpecialPeriods:
+        return specialPeriods().windowTitle();
+    case HistoryStore::NormalProgram:
+        return m.ProgramName;
+    case HistoryStore::StandbyProgram:
+        return m.ProgramCName;
+    case HistoryStore::Outline:
+        return m.HistoryOutline;
+    case HistoryStore::TemperatureCorrection:
+        return m.HistoryTemperature;
+    case HistoryStore::HardwareStyle:
+        return m.HistoryHardwareStyle;
+    case HistoryStore::Rotation:
+        return m.HistoryRotation;
+    case HistoryStore::TestSignal:
+        return m.HistoryTestSignal;
+    }
+    return {};
+}
+
+void VelcrestApplication::recordSingleSend(HistoryStore::Kind kind, const QString& serial, link::LinkStatus status)
+{
+    HistoryStore::Entry e;
+    e.kind = kind;
+    e.name = historyKindName(kind);
+    e.time = m_platform.time.localNow();
+    if (!serial.isEmpty())
+        e.targets.append({serial, true, false});
+    HistoryStore& store = history();
+    const int id = store.record(e, m_state.folder.path());
+    if (id == 0 || !store.recordResult(id, serial, link::crossOutcomeOf(status))) {
+        // Said like a send's history failure; the setting itself went out.
+        qWarning("history not recorded: %s", qPrintable(store.errorString()));
+        m_platform.prompts.warn(frontWindow(), m_state.messages.SystemMSG, m_state.messages.HistoryNotRecorded);
+    }
+    if (m_historyWindow)
+        m_historyWindow->entriesChanged();
 }
 
 EnrolCrossDialog& VelcrestApplication::enrolCross()
@@ -526,6 +604,7 @@ HistoryWindow& VelcrestApplication::historyWindow()
 {
     return window(m_historyWindow, [this] {
         auto* w = new HistoryWindow(m_state, history(), m_platform.prompts, m_main.get());
+        w->setKindNames([this](HistoryStore::Kind kind) { return historyKindName(kind); });
         connect(this, &VelcrestApplication::languageChanged, w, &HistoryWindow::languageChanged);
         connect(w, &HistoryWindow::restored, this, [this](HistoryStore::Kind kind) {
             if (kind == HistoryStore::NormalProgram)

@@ -39,6 +39,7 @@ class PortQueryDialog;
 class ProgramKindQuestion;
 class RemoveEnrolmentDialog;
 class RotaImportDialog;
+class ScreenPlacement;
 class SendController;
 class SendProgressDialog;
 class SpecialPeriodsDialog;
@@ -150,6 +151,11 @@ private:
     void chooseEditingTargets();
     void reloadAnimations();
     void showAnimationNames();
+    // The name of a kind of send in the current language, as the history lists it.
+    QString historyKindName(HistoryStore::Kind kind);
+    // A send outside the send sequence (a setting of the port and cross
+    // settings window, the test signal) with its outcome, in the history.
+    void recordSingleSend(HistoryStore::Kind kind, const QString& serial, link::LinkStatus status);
 
     AppState m_state;
     Platform m_platform;
@@ -167,6 +173,7 @@ private:
     QList<QWidget*> m_windows; // made so far, the main window first
     SendController* m_sends = nullptr;
     QObject* m_animationFilter = nullptr;
+    ScreenPlacement* m_placement = nullptr; // every window on the screen
 
     AboutDialog* m_about = nullptr;
     AnimationChooserDialog* m_animationChooser = nullptr;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QCloseEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -95,6 +96,14 @@ UpgradeDialog::UpgradeDialog(AppState& state, link::SignLink& link, link::Clock&
     pb1->setRange(0, 100);
     layout->addWidget(pb1);
 
+    auto* closing = new QHBoxLayout;
+    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    closing->addStretch();
+    closing->addWidget(btnClose);
+    layout->addLayout(closing);
+    connect(btnClose, &QPushButton::clicked, this, &UpgradeDialog::reject);
+
     connect(btn1, &QPushButton::clicked, this, &UpgradeDialog::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &UpgradeDialog::btn2Click);
     connect(btn3, &QPushButton::clicked, this, &UpgradeDialog::btn3Click);
@@ -171,6 +180,24 @@ void UpgradeDialog::setBusy(bool busy)
     btn1->setEnabled(!busy);
     btn2->setEnabled(!busy && m_checked);
     btn3->setEnabled(!busy && !Edit1->text().isEmpty());
+    btnClose->setEnabled(!busy);
+}
+
+void UpgradeDialog::closeEvent(QCloseEvent* e)
+{
+    // A cross half-way through a package must not lose its upload window.
+    if (m_busy) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void UpgradeDialog::done(int r)
+{
+    if (m_busy)
+        return;
+    QDialog::done(r);
 }
 
 void UpgradeDialog::btn1Click()

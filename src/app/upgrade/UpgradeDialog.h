@@ -46,6 +46,10 @@ public:
     QLineEdit* Edit1;
     QPushButton* btn3;
     QProgressBar* pb1;
+    QPushButton* btnClose; // usable whenever no check or upload runs
+
+    // Closing (the button, the close box, Escape) waits for the upload to end.
+    void done(int r) override;
 
 signals:
     // The package wants the updater: the hand-off is recorded and the program ends.
@@ -55,6 +59,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     class Progress;

@@ -76,7 +76,21 @@ bool HistoryStore::createTables()
     for (const char* sql : kSchema)
         if (!exec(QString::fromLatin1(sql)))
             return false;
-    return true;
+    return addOutcomeColumn();
+}
+
+bool HistoryStore::addOutcomeColumn()
+{
+    // Files written before outcomes were kept in words have only Ok.
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral("PRAGMA table_info(SendResult)"))) {
+        m_error = q.lastError().text();
+        return false;
+    }
+    while (q.next())
+        if (q.value(1).toString().compare(QLatin1String("Outcome"), Qt::CaseInsensitive) == 0)
+            return true;
+    return exec(QStringLiteral("ALTER TABLE SendResult ADD COLUMN Outcome TEXT"));
 }
 
 bool HistoryStore::exec(const QString& sql, const QVariantList& values)
@@ -175,21 +189,28 @@ int HistoryStore::record(const Entry& e, const QString& programFolder)
         ok = exec(QStringLiteral("INSERT INTO SpecialTimePeriod (ID, time1) VALUES (?, ?)"), {id, e.timePeriod}) &&
              insertTargets();
         break;
+    case Outline:
+    case TemperatureCorrection:
+    case HardwareStyle:
+    case Rotation:
+    case TestSignal:
+        ok = insertTargets();
+        break;
     }
     if (!ok || !db.commit())
         return fail();
     return id;
 }
 
-bool HistoryStore::recordResult(int bianhao, const QString& serial, bool ok)
+bool HistoryStore::recordResult(int bianhao, const QString& serial, link::CrossOutcome outcome)
 {
-    return exec(QStringLiteral("INSERT INTO SendResult (ID, Sn, Ok) VALUES (?, ?, ?)"),
-                {bianhao, serial, boolValue(ok)});
+    return exec(QStringLiteral("INSERT INTO SendResult (ID, Sn, Ok, Outcome) VALUES (?, ?, ?, ?)"),
+                {bianhao, serial, boolValue(outcome == link::CrossOutcome::Ok), link::crossOutcomeName(outcome)});
 }
 
 std::optional<HistoryStore::Kind> HistoryStore::kindOf(int stored)
 {
-    if (stored < Clock || stored > StandbyProgram)
+    if (stored < Clock || stored > TestSignal)
         return std::nullopt;
     return Kind(stored);
 }
@@ -209,7 +230,7 @@ QList<HistoryStore::Row> HistoryStore::list() const
 
     QSqlQuery r(QSqlDatabase::database(m_connection, false));
     for (Row& row : rows) {
-        r.prepare(QStringLiteral("SELECT Sn, Ok FROM SendResult WHERE ID = ? ORDER BY rowid"));
+        r.prepare(QStringLiteral("SELECT Sn, Ok, Outcome FROM SendResult WHERE ID = ? ORDER BY rowid"));
         r.addBindValue(row.bianhao);
         if (!r.exec())
             continue;
@@ -217,7 +238,11 @@ QList<HistoryStore::Row> HistoryStore::list() const
         QStringList failed;
         while (r.next()) {
             any = true;
-            if (r.value(1).toInt() == 0)
+            const bool ok = r.value(1).toInt() != 0;
+            const std::optional<link::CrossOutcome> outcome = link::crossOutcomeFromName(r.value(2).toString());
+            row.outcomes.append(
+                {r.value(0).toString(), outcome.value_or(ok ? link::CrossOutcome::Ok : link::CrossOutcome::Failed)});
+            if (!ok)
                 failed << r.value(0).toString();
         }
         if (any)

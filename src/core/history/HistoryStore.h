@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/SendSteps.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -20,8 +22,18 @@ public:
         OpeningHours = 2,
         SpecialPeriods = 3,
         NormalProgram = 4,
-        StandbyProgram = 5
+        StandbyProgram = 5,
+        // The single settings of the port and cross settings window and the
+        // About box's test signal: recorded with their cross and outcome,
+        // never restored or sent again from the history.
+        Outline = 6,
+        TemperatureCorrection = 7,
+        HardwareStyle = 8,
+        Rotation = 9,
+        TestSignal = 10
     };
+    // Whether the history can put an entry of this kind back and send it again.
+    static bool resendable(Kind kind) { return kind <= StandbyProgram; }
     // The kind a stored List.ID names; nothing for a value no send writes.
     static std::optional<Kind> kindOf(int stored);
 
@@ -43,12 +55,20 @@ public:
         QString programPath; // kinds 4, 5: the snapshot table
     };
 
+    // How the send ended for one cross (the serial is empty for the test
+    // signal, which addresses no cross).
+    struct Result {
+        QString serial;
+        link::CrossOutcome outcome = link::CrossOutcome::Ok;
+    };
+
     struct Row {
         int bianhao = 0;
         Kind kind = Clock;
         QString time;
         QString name;
-        QString result; // "" before the outcome is known
+        QString result;         // "" before the outcome is known, "OK", else the crosses that failed
+        QList<Result> outcomes; // per cross, in the order recorded
     };
 
     // What an entry holds, for restoring it.
@@ -83,7 +103,11 @@ public:
     // entry.programPath is empty (programFolder must then be given).
     [[nodiscard]] int record(const Entry& entry, const QString& programFolder = {});
     // Records the outcome per cross after the send.
-    [[nodiscard]] bool recordResult(int bianhao, const QString& serial, bool ok);
+    [[nodiscard]] bool recordResult(int bianhao, const QString& serial, link::CrossOutcome outcome);
+    [[nodiscard]] bool recordResult(int bianhao, const QString& serial, bool ok)
+    {
+        return recordResult(bianhao, serial, ok ? link::CrossOutcome::Ok : link::CrossOutcome::Failed);
+    }
 
     QList<Row> list() const;
     Stored read(int bianhao) const;
@@ -98,6 +122,7 @@ public:
 private:
     [[nodiscard]] bool exec(const QString& sql, const QVariantList& values = {});
     [[nodiscard]] bool createTables();
+    [[nodiscard]] bool addOutcomeColumn();
     QString m_connection;
     mutable QString m_error;
 };

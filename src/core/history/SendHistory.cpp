@@ -68,12 +68,12 @@ bool SendHistory::recordSend(AppState& state, const QString& master, QString* er
     return true;
 }
 
-void SendHistory::recordOutcome(const QString& serial, bool ok)
+void SendHistory::recordOutcome(const QString& serial, link::CrossOutcome outcome)
 {
     // The send is over: an outcome the store cannot keep only leaves the
     // entry's result column empty.
     if (m_id != 0)
-        (void)m_store.recordResult(m_id, serial, ok);
+        (void)m_store.recordResult(m_id, serial, outcome);
 }
 
 } // namespace velcrest

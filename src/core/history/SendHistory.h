@@ -29,7 +29,7 @@ public:
     void setNow(std::function<QDateTime()> now) { m_now = std::move(now); }
 
     [[nodiscard]] bool recordSend(AppState& state, const QString& master, QString* error) override;
-    void recordOutcome(const QString& serial, bool ok) override;
+    void recordOutcome(const QString& serial, link::CrossOutcome outcome) override;
 
     // The key of the entry written last, 0 when none.
     int lastEntry() const { return m_id; }

@@ -98,6 +98,17 @@ const Messages::Entry Messages::kEntries[] = {
     VELCREST_MSG("NewMessage", NoStoredProgram),
     VELCREST_MSG("NewMessage", NothingToSave),
     VELCREST_MSG("NewMessage", AskSaveBeforeOpen),
+    VELCREST_MSG("NewMessage", SendStop),
+    VELCREST_MSG("NewMessage", SendStopHint),
+    VELCREST_MSG("NewMessage", SendStopping),
+    VELCREST_MSG("NewMessage", SendStopped),
+    VELCREST_MSG("NewMessage", StepStopped),
+    VELCREST_MSG("NewMessage", StepNotSent),
+    VELCREST_MSG("NewMessage", HistoryOutline),
+    VELCREST_MSG("NewMessage", HistoryTemperature),
+    VELCREST_MSG("NewMessage", HistoryHardwareStyle),
+    VELCREST_MSG("NewMessage", HistoryRotation),
+    VELCREST_MSG("NewMessage", HistoryTestSignal),
 };
 #undef VELCREST_MSG
 const int Messages::kEntryCount = int(sizeof(kEntries) / sizeof(kEntries[0]));

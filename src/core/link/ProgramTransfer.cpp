@@ -84,7 +84,7 @@ ProgramTransfer::Result ProgramTransfer::fail(LinkStatus status, const QString& 
     m_link.reportFailure();
     Result r;
     r.status = status;
-    r.detail = detail;
+    r.detail = status == LinkStatus::Cancelled ? QStringLiteral("stopped by the user before the next attempt") : detail;
     return r;
 }
 

@@ -13,6 +13,8 @@ class ProgressReporter {
 public:
     static inline const QColor kSuccessColour{0, 128, 0};
     static inline const QColor kFailureColour{255, 0, 0};
+    // While a send runs: neither success nor failure yet.
+    static inline const QColor kNeutralColour{0x30, 0x30, 0x30};
 
     virtual ~ProgressReporter() = default;
     virtual void setStatusText(const QString& text, const QColor& colour) = 0;
@@ -21,17 +23,21 @@ public:
     // A send begins (the window comes up) and whether its OK button may be used.
     virtual void showProgress() {}
     virtual void setOkEnabled(bool) {}
+    // Whether the send under way can be stopped by the user (a send of
+    // several steps can; a single frame cannot).
+    virtual void setStoppable(bool) {}
     // A send of several steps (SendSequence): where it stands, each time that
     // moves (step, item, attempt); each step's outcome as it ends; its end.
     virtual void positionChanged(const SendPosition&) {}
     virtual void stepFinished(const StepOutcome&) {}
     virtual void sendFinished() {}
 
-    // A new exchange: the window comes up with `text` in green, no help, an empty bar.
+    // A new exchange: the window comes up with `text` in the neutral colour,
+    // no help, an empty bar; the outcome turns it green or red.
     void begin(const QString& text, bool okEnabled)
     {
         showProgress();
-        setStatusText(text, kSuccessColour);
+        setStatusText(text, kNeutralColour);
         setHelpPanelVisible(false);
         setProgress(0);
         setOkEnabled(okEnabled);

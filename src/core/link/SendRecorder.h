@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/SendSteps.h"
+
 #include <QString>
 
 namespace velcrest {
@@ -17,7 +19,7 @@ public:
     // selector, targets, settings). False with error when nothing could be
     // written; the send goes on regardless.
     [[nodiscard]] virtual bool recordSend(AppState& state, const QString& master, QString* error) = 0;
-    virtual void recordOutcome(const QString& serial, bool ok) = 0;
+    virtual void recordOutcome(const QString& serial, CrossOutcome outcome) = 0;
 };
 
 } // namespace velcrest::link

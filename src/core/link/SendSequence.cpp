@@ -35,6 +35,52 @@ QString sendStepName(SendStep step)
     return {};
 }
 
+QString crossOutcomeName(CrossOutcome outcome)
+{
+    switch (outcome) {
+    case CrossOutcome::Ok:
+        return QStringLiteral("ok");
+    case CrossOutcome::NoAnswer:
+        return QStringLiteral("no-answer");
+    case CrossOutcome::NoTransmitter:
+        return QStringLiteral("no-transmitter");
+    case CrossOutcome::Failed:
+        return QStringLiteral("failed");
+    case CrossOutcome::Stopped:
+        return QStringLiteral("stopped");
+    case CrossOutcome::NotSent:
+        return QStringLiteral("not-sent");
+    }
+    return {};
+}
+
+std::optional<CrossOutcome> crossOutcomeFromName(const QString& name)
+{
+    for (CrossOutcome o : {CrossOutcome::Ok, CrossOutcome::NoAnswer, CrossOutcome::NoTransmitter, CrossOutcome::Failed,
+                           CrossOutcome::Stopped, CrossOutcome::NotSent})
+        if (crossOutcomeName(o) == name)
+            return o;
+    return std::nullopt;
+}
+
+CrossOutcome crossOutcomeOf(LinkStatus status)
+{
+    switch (status) {
+    case LinkStatus::Ok:
+        return CrossOutcome::Ok;
+    case LinkStatus::Timeout:
+        return CrossOutcome::NoAnswer;
+    case LinkStatus::NoPort:
+        return CrossOutcome::NoTransmitter;
+    case LinkStatus::Protocol:
+    case LinkStatus::Io:
+        return CrossOutcome::Failed;
+    case LinkStatus::Cancelled:
+        return CrossOutcome::Stopped;
+    }
+    return CrossOutcome::Failed;
+}
+
 bool SendSummary::allOk() const
 {
     if (refused)
@@ -51,6 +97,22 @@ bool SendSummary::crossOk(const QString& serial) const
         if (s.serial == serial && !s.ok())
             return false;
     return !refused;
+}
+
+CrossOutcome SendSummary::crossOutcome(const QString& serial) const
+{
+    if (refused)
+        return CrossOutcome::NotSent;
+    bool stoppedHere = false;
+    for (const StepOutcome& s : steps) {
+        if (s.serial != serial || s.ok())
+            continue;
+        if (s.status == LinkStatus::Cancelled)
+            stoppedHere = true;
+        else
+            return crossOutcomeOf(s.status);
+    }
+    return stoppedHere ? CrossOutcome::Stopped : CrossOutcome::Ok;
 }
 
 SendSequence::SendSequence(SignLink& link, AppState& state)
@@ -76,7 +138,11 @@ QByteArray SendSequence::brightnessPayload(const QString& serial, const QString&
 void SendSequence::note(SendSummary& summary, const QString& serial, SendStep step, LinkStatus status,
                         const QString& detail, int refusedPicture)
 {
-    StepOutcome o{serial, step, status, detail, refusedPicture};
+    note(summary, StepOutcome{serial, step, status, detail, refusedPicture});
+}
+
+void SendSequence::note(SendSummary& summary, const StepOutcome& o)
+{
     summary.steps.append(o);
     if (m_observer)
         m_observer->stepFinished(o);
@@ -251,16 +317,25 @@ void SendSequence::runStep(SendSummary& summary, const SendPosition& where)
 SendSummary SendSequence::SendRecord()
 {
     SendSummary summary;
+    m_stop.clear();
+    // The link looks at the request between attempts, for this send only.
+    struct StopScope {
+        SignLink& link;
+        const StopRequest* before;
+        ~StopScope() { link.setStopRequest(before); }
+    } stopScope{m_link, m_link.stopRequest()};
+    m_link.setStopRequest(&m_stop);
     ProgressReporter* progress = m_link.progressReporter();
     if (progress) {
-        // The window waits with the caller's waiting text until the send has
-        // ended; the success text is for a send that went through.
+        // The window waits with the caller's waiting text, neither green nor
+        // red, until the send has ended.
         progress->showProgress();
         if (!m_state.messages.Sending.isEmpty())
-            progress->setStatusText(m_state.messages.Sending, ProgressReporter::kSuccessColour);
+            progress->setStatusText(m_state.messages.Sending, ProgressReporter::kNeutralColour);
         progress->setHelpPanelVisible(false);
         progress->setProgress(0);
         progress->setOkEnabled(false);
+        progress->setStoppable(!m_state.sendingRefused);
     }
 
     if (m_recorder) {
@@ -291,24 +366,45 @@ SendSummary SendSequence::SendRecord()
             where.cross = p.cross;
             where.crosses = int(targets.size());
             where.step = p.step;
+            if (m_stop.requested()) {
+                // Stopped: what would have come next is listed as not sent.
+                StepOutcome skipped{p.serial, p.step, LinkStatus::Cancelled, QStringLiteral("not sent: stopped")};
+                skipped.started = false;
+                note(summary, skipped);
+                continue;
+            }
             reports.stepStarted(where, weight(p.step));
             runStep(summary, where);
             reports.stepEnded();
         }
     }
     m_state.sendKind = SendKind::FullProgram;
+    summary.stopped = std::any_of(summary.steps.cbegin(), summary.steps.cend(),
+                                  [](const StepOutcome& s) { return s.status == LinkStatus::Cancelled; });
 
     // The window ends on the outcome of the whole send: a failed step stays
     // visible though later ones went through, a port that never opened is
     // said as such, and a send addressed to no cross is not called a success.
     if (progress) {
-        const auto failed = [](const StepOutcome& s) { return !s.ok() && s.step != SendStep::History; };
+        progress->setStoppable(false);
+        const auto failed = [](const StepOutcome& s) {
+            return !s.ok() && s.status != LinkStatus::Cancelled && s.step != SendStep::History;
+        };
         const bool addressedCross = std::any_of(summary.steps.cbegin(), summary.steps.cend(),
                                                 [](const StepOutcome& s) { return !s.serial.isEmpty(); });
         if (summary.refused || !addressedCross) {
             progress->setProgress(0);
             progress->setStatusText(m_state.messages.NothingSent, ProgressReporter::kFailureColour);
             progress->setHelpPanelVisible(false);
+        } else if (summary.stopped) {
+            // Red: not everything went out. The help is for a cross that did not answer.
+            const bool unanswered = std::any_of(summary.steps.cbegin(), summary.steps.cend(), [](const StepOutcome& s) {
+                return s.status == LinkStatus::Timeout || s.status == LinkStatus::Protocol;
+            });
+            progress->setStatusText(m_state.messages.SendStopped.isEmpty() ? m_state.messages.AnswerError
+                                                                           : m_state.messages.SendStopped,
+                                    ProgressReporter::kFailureColour);
+            progress->setHelpPanelVisible(unanswered);
         } else if (std::any_of(summary.steps.cbegin(), summary.steps.cend(), failed)) {
             const bool noPort = std::any_of(summary.steps.cbegin(), summary.steps.cend(),
                                             [](const StepOutcome& s) { return s.status == LinkStatus::NoPort; });
@@ -326,7 +422,7 @@ SendSummary SendSequence::SendRecord()
 
     if (m_recorder)
         for (const QString& serial : targets)
-            m_recorder->recordOutcome(serial, summary.crossOk(serial));
+            m_recorder->recordOutcome(serial, summary.crossOutcome(serial));
     return summary;
 }
 

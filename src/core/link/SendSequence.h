@@ -3,6 +3,7 @@
 #include "link/ProgramTransfer.h"
 #include "link/SendSteps.h"
 #include "link/SignLink.h"
+#include "link/StopRequest.h"
 
 #include <QDateTime>
 #include <QList>
@@ -27,9 +28,13 @@ public:
 struct SendSummary {
     QList<StepOutcome> steps;
     bool refused = false; // only the placeholder cross is enrolled: nothing went out
+    bool stopped = false; // the user stopped the send: some steps did not go out
     bool allOk() const;
     // Whether every step addressed to this cross was acknowledged.
     bool crossOk(const QString& serial) const;
+    // How the send ended for this cross: its first failure, else stopped when
+    // a step of it did not go out, else Ok.
+    CrossOutcome crossOutcome(const QString& serial) const;
 };
 
 // The send operation: for the send kind of the shared state (0 full program,
@@ -38,7 +43,9 @@ struct SendSummary {
 // progress window shows where it stands and how each step ended; a failed step
 // does not stop the sequence. At the end the window shows the outcome of the
 // whole send: red if any step failed (the port's text when the port did not
-// open), "nothing sent" when no cross was addressed.
+// open), "nothing sent" when no cross was addressed. The user may stop it: the
+// attempt under way ends, the steps not begun are reported as not sent, and
+// the window says the send was stopped.
 class SendSequence {
 public:
     SendSequence(SignLink& link, AppState& state);
@@ -52,6 +59,9 @@ public:
     QString master() const { return m_master; }
 
     [[nodiscard]] SendSummary SendRecord();
+    // Asked while SendRecord runs (its waits serve the user's clicks); each
+    // SendRecord starts with it cleared.
+    StopRequest& stopRequest() { return m_stop; }
 
     // The payloads of the single steps (FF 00, serial, command, data …).
     static QByteArray masterPayload(const QString& serial, const QString& master);
@@ -61,6 +71,7 @@ public:
 private:
     void note(SendSummary& summary, const QString& serial, SendStep step, LinkStatus status, const QString& detail = {},
               int refusedPicture = 0);
+    void note(SendSummary& summary, const StepOutcome& outcome);
     void sendClock(SendSummary& summary, const QString& serial);
     void sendBrightness(SendSummary& summary, const QString& serial);
     void sendTransfer(SendSummary& summary, const SendPosition& where, int mode, const QString& data);
@@ -72,6 +83,7 @@ private:
     SendObserver* m_observer = nullptr;
     std::function<QDateTime()> m_now;
     QString m_master;
+    StopRequest m_stop;
 };
 
 } // namespace velcrest::link

@@ -3,6 +3,7 @@
 #include "link/SignLink.h"
 
 #include <QString>
+#include <optional>
 
 namespace velcrest::link {
 
@@ -17,8 +18,20 @@ struct StepOutcome {
     LinkStatus status = LinkStatus::Ok;
     QString detail;         // technical
     int refusedPicture = 0; // the item (from 1) whose picture could not be sent
+    // False for a step that never began because the send was stopped before it.
+    bool started = true;
     bool ok() const { return status == LinkStatus::Ok; }
 };
+
+// How a send ended for one cross, as the history keeps it: every step
+// confirmed, a step unanswered, no transmitter, another failure, stopped by
+// the user before all its steps went out, or nothing sent at all.
+enum class CrossOutcome { Ok, NoAnswer, NoTransmitter, Failed, Stopped, NotSent };
+// "ok", "no-answer" … as stored; nothing for a name no version wrote.
+QString crossOutcomeName(CrossOutcome outcome);
+std::optional<CrossOutcome> crossOutcomeFromName(const QString& name);
+// The outcome of a single exchange (Cancelled: stopped).
+CrossOutcome crossOutcomeOf(LinkStatus status);
 
 // Where a send stands: the cross, the step, the item and the attempt under way.
 struct SendPosition {

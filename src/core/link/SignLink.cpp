@@ -345,6 +345,8 @@ LinkStatus SignLink::sendAcknowledged(const QByteArray& frame, Acknowledgement a
         // would only pretend to write.
         if (inExchange && !m_transport.isOpen())
             return LinkStatus::Io;
+        if (stopRequested())
+            return LinkStatus::Cancelled;
         if (hooks.before)
             hooks.before(attempt);
         s = inExchange ? frameAttempt(frame, ack.value) : statusExchange(frame, ack.value);

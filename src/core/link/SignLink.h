@@ -3,6 +3,7 @@
 #include "link/Clock.h"
 #include "link/PortName.h"
 #include "link/Reporters.h"
+#include "link/StopRequest.h"
 #include "link/Transport.h"
 
 #include <QByteArray>
@@ -83,6 +84,11 @@ public:
     void setPortDetector(std::function<QString()> detector) { m_detector = std::move(detector); }
     void setTimings(const LinkTimings& timings) { m_timings = timings; }
     const LinkTimings& timings() const { return m_timings; }
+    // While set, sendAcknowledged gives up with Cancelled before an attempt
+    // once the user asked to stop (never in the middle of a frame).
+    void setStopRequest(const StopRequest* stop) { m_stop = stop; }
+    const StopRequest* stopRequest() const { return m_stop; }
+    bool stopRequested() const { return m_stop && m_stop->requested(); }
 
     // --- Send operations ---
 
@@ -119,7 +125,8 @@ public:
     // One attempt: write the frame (paced) and wait for the expected byte.
     [[nodiscard]] LinkStatus frameAttempt(const QByteArray& frame, std::uint8_t expected);
     // The one retry loop: up to attempts tries of the frame, until one is
-    // acknowledged (frameAttempt or statusExchange, as ack says).
+    // acknowledged (frameAttempt or statusExchange, as ack says). Cancelled,
+    // with no further attempt, once a stop has been requested.
     [[nodiscard]] LinkStatus sendAcknowledged(const QByteArray& frame, Acknowledgement ack, int attempts,
                                               const AttemptHooks& hooks = {});
     // The failure outcome of an exchange (red text, help panel, progress 100).
@@ -171,6 +178,7 @@ private:
     AppState& m_state;
     ProgressReporter* m_progress = nullptr;
     LinkReporter* m_linkReporter = nullptr;
+    const StopRequest* m_stop = nullptr;
     bool m_manualPort = false;
     QString m_portPath;
     std::function<QString()> m_detector;

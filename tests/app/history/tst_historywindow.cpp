@@ -1,7 +1,9 @@
 // The history window, opened from the menu of the program as it is built for the user.
 #include "AppRig.h"
+#include "crosses/CrossSettingsDialog.h"
 #include "history/HistoryStore.h"
 #include "history/HistoryWindow.h"
+#include "schedule/BrightnessDialog.h"
 #include "schedule/OpeningHoursDialog.h"
 #include "shell/LanguageDialog.h"
 
@@ -64,8 +66,10 @@ private slots:
         QCOMPARE(grid->rowCount(), 2);
         QCOMPARE(grid->horizontalHeaderItem(0)->text(), QString("Date and time"));
         QCOMPARE(grid->horizontalHeaderItem(2)->text(), QString("Result"));
-        QCOMPARE(grid->item(0, 1)->text(), QString::fromUtf8("Pharmacie de l'Église"));
-        QCOMPARE(grid->item(0, 2)->text(), QString("'); DROP TABLE List;--"));
+        // The store keeps the name as given; the list names the kind in the language of now.
+        QCOMPARE(f.store().list().first().name, QString::fromUtf8("Pharmacie de l'Église"));
+        QCOMPARE(grid->item(0, 1)->text(), f.r.app->brightness().windowTitle());
+        QCOMPARE(grid->item(0, 2)->text(), QString("'); DROP TABLE List;--: failed"));
         QCOMPARE(grid->item(1, 2)->text(), QString("OK"));
         QVERIFY(f.told.isEmpty());
         QVERIFY(f.window->isVisible());
@@ -93,6 +97,95 @@ private slots:
         QCOMPARE(grid->horizontalHeaderItem(2)->text(), m.HISTORYRESULT);
         QCOMPARE(grid->item(1, 2)->text(), m.HistoryOk);
         QCOMPARE(grid->currentRow(), 1);
+    }
+
+    // A cross that did not answer is said in words, and the list follows a
+    // change of language: the outcome and the name of the send.
+    void saysWhatFailedInTheLanguageOfNow()
+    {
+        AppRig::Setup s;
+        s.tiaoping.replace("Language=ENGLISH", "Language=FRANCAIS");
+        s.cross.silent = true;
+        AppRig r(s);
+        r.start();
+        {
+            ModalDriver driver;
+            r.main().HourMenu->trigger();
+        }
+        r.main().History1->trigger();
+        QTableWidget* grid = r.app->historyWindow().DBGrid1;
+        QCOMPARE(grid->item(0, 2)->text(), QString::fromUtf8("LD010-0006: pas de réponse"));
+        QCOMPARE(grid->item(0, 2)->foreground().color(), QColor(255, 0, 0));
+        QCOMPARE(grid->item(0, 1)->text(), QString("Heures d'ouverture"));
+
+        r.app->changeLanguage("ITALIANO"); // the language window's OK
+        const Messages& m = r.state().messages;
+        QVERIFY(m.StepNoAnswer != QString::fromUtf8("pas de réponse"));
+        QCOMPARE(grid->item(0, 2)->text(), "LD010-0006: " + m.StepNoAnswer);
+        QCOMPARE(grid->item(0, 1)->text(), r.app->openingHours().windowTitle());
+        QVERIFY(grid->item(0, 1)->text() != QString("Heures d'ouverture"));
+    }
+
+    // The four sends of the port and cross settings window and the About
+    // box's test signal are in the history with their cross and outcome;
+    // they are a record only: restoring one sends nothing.
+    void settingsAndTestSignalAreRecorded_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("answered") << false;
+        QTest::newRow("silent cross") << true;
+    }
+    void settingsAndTestSignalAreRecorded()
+    {
+        QFETCH(bool, silent);
+        AppRig::Setup s;
+        s.tiaoping = "[system]\ncheck=1\nPortPath=vcross\nCustomAngleEnable=1\nHardSN=LD010-0006\n"
+                     "[Language]\nLanguage=ENGLISH\n";
+        s.cross.silent = silent;
+        AppRig r(s);
+        r.start();
+        r.prompts.otherwise = true; // "rotate?" yes
+        CrossSettingsDialog& form = r.app->crossSettings();
+        form.show();
+        form.Button2->click(); // temperature correction
+        form.btn1Click();      // hardware style
+        form.Button3Click();   // rotation
+        form.Button1->click(); // OK: the outline
+        {
+            ModalDriver driver([](QDialog& d) {
+                if (auto* send = d.findChild<QPushButton*>("btnService"))
+                    send->click();
+                d.accept();
+            });
+            r.main().MARLOW1->trigger();
+        }
+        QCOMPARE(r.cross().serviceStrings, 12);
+
+        const Messages& m = r.state().messages;
+        const QList<HistoryStore::Row> rows = r.app->history().list();
+        QCOMPARE(rows.size(), 5);
+        const QList<HistoryStore::Kind> kinds{HistoryStore::TestSignal, HistoryStore::Outline, HistoryStore::Rotation,
+                                              HistoryStore::HardwareStyle, HistoryStore::TemperatureCorrection};
+        r.main().History1->trigger();
+        HistoryWindow& w = r.app->historyWindow();
+        QTableWidget* grid = w.DBGrid1;
+        const QStringList names{m.HistoryTestSignal, m.HistoryOutline, m.HistoryRotation, m.HistoryHardwareStyle,
+                                m.HistoryTemperature};
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(rows[i].kind, kinds[i]);
+            QCOMPARE(grid->item(i, 1)->text(), names[i]);
+            // The test signal addresses no cross and waits for no answer.
+            const bool answered = i == 0 || !silent;
+            QCOMPARE(grid->item(i, 2)->text(), answered ? m.HistoryOk : "LD010-0006: " + m.StepNoAnswer);
+            if (i > 0)
+                QCOMPARE(r.app->history().read(rows[i].bianhao).targets.value(0).serial, QString("LD010-0006"));
+        }
+
+        const int opened = r.port->openCount;
+        grid->selectRow(1);
+        w.RestoreAndSend();
+        QVERIFY(w.isVisible());
+        QCOMPARE(r.port->openCount, opened);
     }
 
     void restoreAndSendStartsTheKindsSend()

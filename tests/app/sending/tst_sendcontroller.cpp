@@ -7,6 +7,8 @@
 #include "crosses/PortErrorDialog.h"
 #include "history/HistoryStore.h"
 #include "render/LedBitmap.h"
+#include "history/HistoryWindow.h"
+#include "sending/SendController.h"
 #include "sending/SendProgressDialog.h"
 #include "shell/LanguageDialog.h"
 
@@ -18,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QtTest>
@@ -445,6 +449,116 @@ private slots:
             QVERIFY2(l->width() <= w.width() && l->height() >= l->heightForWidth(l->width()),
                      qPrintable(l->objectName() + ": " + l->text()));
         }
+    }
+
+    // Stop, clicked while the second attempt's frame is going out: that frame
+    // goes out whole and no attempt follows it. The headline stays neutral
+    // while the send runs and ends red; the window lists what went and what
+    // did not, and the history says stopped for both crosses.
+    void stopEndsTheSendAfterTheAttemptUnderWay()
+    {
+        AppRig r(setup({kLd, kLd2}, true));
+        r.start();
+        ModalDriver driver([](QDialog& d) {
+            auto* list = d.findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
+            for (int i = 0; list && i < list->count(); ++i)
+                list->item(i)->setCheckState(Qt::Checked);
+            test::confirmWindow(d);
+        });
+        SendProgressDialog& p = r.app->progress();
+        auto* stop = p.findChild<QPushButton*>(QStringLiteral("btnStop"));
+        QVERIFY(stop);
+        struct Frames : link::VirtualCross::FrameListener {
+            QList<link::VirtualCross::FrameSeen> seen;
+            void frameSeen(const link::VirtualCross::FrameSeen& f) override { seen << f; }
+        } frames;
+        r.port->cross.setFrameListener(&frames);
+        QStringList headlines, steps;
+        bool stopOffered = false;
+        qsizetype secondAttemptAt = -1, clickedAt = -1;
+        qint64 clickedTime = 0;
+        r.port->filter = [&](std::uint8_t) {
+            headlines << p.Label1->styleSheet();
+            steps << p.lblStep->text();
+            stopOffered = stopOffered || (stop->isVisible() && stop->isEnabled());
+            const qsizetype n = r.port->written.size();
+            if (secondAttemptAt < 0 && p.lblStep->text().contains("attempt 2"))
+                secondAttemptAt = n;
+            if (clickedAt < 0 && secondAttemptAt > 0 && n == secondAttemptAt + 6) {
+                clickedAt = n;
+                clickedTime = r.clock.now();
+                stop->click(); // served by the send's wait, as a click would be
+            }
+            return true;
+        };
+        const qint64 started = r.clock.now();
+        r.main().HourMenu->trigger();
+        QVERIFY(clickedAt > 0);
+
+        // The frame under way went out whole, and nothing after it.
+        QVERIFY(!frames.seen.isEmpty());
+        const auto& last = frames.seen.last();
+        QVERIFY2(last.label.contains("opening hours"), qPrintable(last.label));
+        QVERIFY(last.start < clickedAt);
+        QCOMPARE(last.start + last.length, qint64(r.port->written.size()));
+        QVERIFY(std::none_of(steps.cbegin(), steps.cend(), [](const QString& t) { return t.contains("attempt 3"); }));
+        QVERIFY(r.clock.now() - clickedTime <= 10000); // one unanswered wait, not minutes
+        QVERIFY(r.clock.now() - started < 30000);
+
+        const Messages& m = r.state().messages;
+        QVERIFY(stopOffered);
+        QVERIFY(std::none_of(headlines.cbegin(), headlines.cend(),
+                             [](const QString& css) { return css.contains("#008000"); }));
+        QCOMPARE(p.Label1->text(), m.SendStopped);
+        QVERIFY(statusColour(p).contains("#ff0000"));
+        QVERIFY(stop->isHidden());
+        QVERIFY(p.Button1->isEnabled());
+        QCOMPARE(outcomes(p),
+                 QStringList({"Cross LD010-0006", "  Opening hours: stopped", "  Switch-off time: not sent",
+                              "  Switch-on time: not sent", "Cross LD010-0007", "  Opening hours: not sent",
+                              "  Switch-off time: not sent", "  Switch-on time: not sent"}));
+        QCOMPARE(r.app->sends().lastSummary().stopped, true);
+
+        const QList<HistoryStore::Row> rows = r.app->history().list();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().outcomes.size(), 2);
+        for (const HistoryStore::Result& c : rows.first().outcomes)
+            QCOMPARE(c.outcome, link::CrossOutcome::Stopped);
+        r.main().History1->trigger();
+        QCOMPARE(r.app->historyWindow().DBGrid1->item(0, 2)->text(),
+                 QString("LD010-0006: stopped, LD010-0007: stopped"));
+    }
+
+    // The send window left at the top of the screen by the user: growing
+    // with each step, it stays within the screen.
+    void sendWindowStaysOnTheScreen()
+    {
+        AppRig r(setup({kLd, kLd2, QStringLiteral("LD010-0008")}, true));
+        r.start();
+        const QRect area = r.main().screen()->availableGeometry();
+        SendProgressDialog& shown = r.app->progress();
+        shown.show();
+        shown.move(area.topLeft() + QPoint(10, 0));
+        shown.hide();
+        ModalDriver driver([](QDialog& d) {
+            auto* list = d.findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
+            for (int i = 0; list && i < list->count(); ++i)
+                list->item(i)->setCheckState(Qt::Checked);
+            test::confirmWindow(d);
+        });
+        SendProgressDialog& p = r.app->progress();
+        QList<QRect> frames;
+        r.port->filter = [&](std::uint8_t) {
+            frames << p.frameGeometry();
+            return true;
+        };
+        r.main().HourMenu->trigger();
+        frames << p.frameGeometry();
+        QVERIFY(frames.size() > 10);
+        for (const QRect& f : frames)
+            QVERIFY2(area.contains(f),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height())));
+        QVERIFY(p.tvSteps->verticalScrollBar()->maximum() > 0); // the steps scroll
     }
 
     void progressWindowClosesOnlyWithPermission()

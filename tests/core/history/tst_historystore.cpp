@@ -201,6 +201,46 @@ private slots:
         QCOMPARE(rows[1].result, QString("OK"));
     }
 
+    // Outcomes are kept in words (no answer, stopped …); a file written when
+    // only Ok was kept opens, and its rows read as OK or failed.
+    void outcomesInWordsAlsoInOlderFiles()
+    {
+        test::TempProgramFolder dir;
+        const QString path = dir.file("history.db");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "older");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("CREATE TABLE List (Bianhao INTEGER PRIMARY KEY AUTOINCREMENT, ID TEXT, Datatime TEXT, "
+                           "Name TEXT)"));
+            QVERIFY(q.exec("CREATE TABLE SendResult (ID INTEGER, Sn TEXT, Ok INTEGER)"));
+            QVERIFY(q.exec("INSERT INTO List (ID, Datatime, Name) VALUES ('0', '2026-12-01 08:00:00', 'SET TIME')"));
+            QVERIFY(q.exec("INSERT INTO SendResult VALUES (1, 'LD010-0006', -1), (1, 'LD010-0007', 0)"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("older");
+
+        HistoryStore store;
+        QVERIFY2(store.open(path), qPrintable(store.errorString()));
+        const int b = store.record(normalSend("b"), dir.path());
+        QVERIFY(store.recordResult(b, "LD010-0006", link::CrossOutcome::NoAnswer));
+        QVERIFY(store.recordResult(b, "LD010-0007", link::CrossOutcome::Stopped));
+        QVERIFY(store.recordResult(b, "HD110-0001", link::CrossOutcome::Ok));
+        const auto rows = store.list();
+        QCOMPARE(rows.size(), 2);
+        using O = link::CrossOutcome;
+        const auto outcomes = [](const HistoryStore::Row& row) {
+            QList<O> o;
+            for (const HistoryStore::Result& c : row.outcomes)
+                o << c.outcome;
+            return o;
+        };
+        QCOMPARE(outcomes(rows[0]), QList<O>({O::NoAnswer, O::Stopped, O::Ok}));
+        QCOMPARE(rows[0].outcomes[1].serial, QString("LD010-0007"));
+        QCOMPARE(outcomes(rows[1]), QList<O>({O::Ok, O::Failed}));
+    }
+
     void deleteAllEmptiesTempWithoutFollowingLinks()
     {
         test::TempProgramFolder outside;
