@@ -11,11 +11,18 @@ function(velcrest_add_tests dir)
                 "VELCREST_DATA=${PROJECT_SOURCE_DIR}/data"
                 "VELCREST_BIN=${CMAKE_BINARY_DIR}/bin")
         set(labels unit)
+        set(pch velcrest_test_pch_unit)
         if(src MATCHES "/tests/app/")
             target_link_libraries(${name} PRIVATE velcrest_ui)
             list(APPEND env "QT_QPA_PLATFORM=offscreen")
             set(labels app)
+            set(pch velcrest_test_pch_app)
         endif()
+        target_precompile_headers(${name} REUSE_FROM ${pch})
+        # A test's moc output is included by its own source: the generated
+        # file compiles nothing and would only pay for loading the header.
+        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+                                    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
         if(name MATCHES "_it$")
             set(labels integration)
         endif()
