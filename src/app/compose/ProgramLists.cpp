@@ -475,8 +475,8 @@ bool ProgramLists::readyToReplace(ProgramSelector selector)
     if (program::isKept(p, m_state.dateWindows))
         return true;
     const QString program = m_state.messages.programInText(isStandby(selector));
-    const Prompts::Choice answer = m_prompts.confirmOrCancel(this, m_state.messages.SystemMSG,
-                                                             m_state.messages.AskSaveBeforeOpen.arg(program));
+    const Prompts::Choice answer =
+        m_prompts.confirmOrCancel(this, m_state.messages.SystemMSG, m_state.messages.AskSaveBeforeOpen.arg(program));
     if (answer == Prompts::Choice::No)
         return true;
     if (answer == Prompts::Choice::Other)
@@ -534,8 +534,7 @@ bool ProgramLists::openProgram(ProgramSelector selector)
     // An empty file window says nothing: say there is none yet and offer a new one.
     if (QDir(folder).entryList({QStringLiteral("*.db"), QStringLiteral("*.DB")}, QDir::Files).isEmpty()) {
         const QString program = m_state.messages.programInText(isStandby(selector));
-        if (!m_prompts.confirm(this, m_state.messages.SystemMSG,
-                               m_state.messages.NoStoredProgram.arg(program), true))
+        if (!m_prompts.confirm(this, m_state.messages.SystemMSG, m_state.messages.NoStoredProgram.arg(program), true))
             return false;
         newProgram(selector);
         return true;
