@@ -369,14 +369,14 @@ private slots:
         QVERIFY(onlyMainWindow("new-program"));
         shot("new-program");
         // The week as the cross will show it, from the Tools menu; Escape closes it.
-        QVERIFY(chooseToolsEntry(*main, 4));
+        QVERIFY(chooseToolsEntry(*main, 5));
         auto week = waitFor(exactTitle(caption("WeekView")), "week-view");
         QVERIFY(week);
         shot("week-view");
         m_desktop.key("Escape");
         QVERIFY(m_desktop.waitGone(*week));
 
-        QVERIFY(chooseToolsEntry(*main, 7, "tools-menu"));
+        QVERIFY(chooseToolsEntry(*main, 8, "tools-menu"));
         auto history = waitFor(exactTitle(caption("frmHistory")), "history");
         QVERIFY(history);
         shot("history");

@@ -302,7 +302,7 @@ private slots:
         {
             ModalDriver driver([](QDialog& d) {
                 auto* box = d.findChild<QComboBox*>("languagecombobox");
-                box->setCurrentIndex(box->findText("NEDERLANDS"));
+                box->setCurrentIndex(box->findData("NEDERLANDS"));
                 test::confirmWindow(d);
             });
             r.main().Language1->trigger();
