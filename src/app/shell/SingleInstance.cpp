@@ -5,6 +5,7 @@
 #include <QDir>
 
 #ifdef Q_OS_WIN
+#include <QCoreApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -115,9 +116,15 @@ bool SingleInstance::send(const QString& message, int timeoutMs) const
     if (!socket.waitForConnected(timeoutMs))
         return false;
     socket.write(message.toUtf8() + '\n');
-    // A write the pipe took at once leaves nothing to wait for, and waiting
-    // then reports a failure.
-    if (socket.bytesToWrite() > 0 && !socket.waitForBytesWritten(timeoutMs))
+    // The pipe reports a finished write through the event loop (under Wine only
+    // there), and waitForBytesWritten() fails when the write already finished:
+    // serve events until nothing is left to write.
+    const QDeadlineTimer deadline(timeoutMs);
+    while (socket.bytesToWrite() > 0 && !deadline.hasExpired()) {
+        if (!socket.waitForBytesWritten(10))
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    }
+    if (socket.bytesToWrite() > 0)
         return false;
     socket.disconnectFromServer();
     return true;
