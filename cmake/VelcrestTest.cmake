@@ -1,10 +1,17 @@
 # Every tests/**/tst_*.cpp becomes one QtTest executable and one CTest test.
 # Files under tests/app link the widget layer and run offscreen; files whose
 # name ends in _it.cpp are integration tests (label "integration").
+# The integration tests that talk to velcrest-cross on a pseudo-terminal are
+# Linux-only, like velcrest-cross itself.
+set(VELCREST_PTY_TESTS tst_enrolment_it tst_crossfaults_it tst_velcrestsend_faults_it tst_velcrestsend_it
+    tst_crosslink_it tst_upgrade_it)
 function(velcrest_add_tests dir)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/tst_*.cpp)
     foreach(src IN LISTS sources)
         get_filename_component(name ${src} NAME_WE)
+        if(WIN32 AND name IN_LIST VELCREST_PTY_TESTS)
+            continue()
+        endif()
         add_executable(${name} ${src})
         target_link_libraries(${name} PRIVATE velcrest_test_support Qt6::Test)
         set(env "VELCREST_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"

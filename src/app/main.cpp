@@ -41,9 +41,15 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(VELCREST_VERSION));
 
     const QStringList all = QApplication::arguments();
-    const ProgramFolder folder = ProgramFolder::resolve(
-        all, QApplication::applicationDirPath(),
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/velcrest"));
+#ifdef Q_OS_WIN
+    // %LOCALAPPDATA%\Velcrest: the data stays on this PC, as a Windows program's does.
+    const QString userFolderName = QStringLiteral("/Velcrest");
+#else
+    const QString userFolderName = QStringLiteral("/velcrest");
+#endif
+    const ProgramFolder folder =
+        ProgramFolder::resolve(all, QApplication::applicationDirPath(),
+                               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + userFolderName);
     QStringList args = ProgramFolder::withoutFolderArgument(all.mid(1));
     if (args.contains(QStringLiteral("--help"))) {
         usage();

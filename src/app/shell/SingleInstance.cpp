@@ -5,8 +5,11 @@
 #include <QDir>
 
 #ifdef Q_OS_WIN
+#include <QCoreApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
+#include <windows.h>
 #else
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -41,14 +44,28 @@ const QString SingleInstance::kRaise = QStringLiteral("\x01raise");
 
 #ifdef Q_OS_WIN
 
+namespace {
+
+QString windowsUser()
+{
+    wchar_t name[257];
+    DWORD size = 257;
+    return GetUserNameW(name, &size) ? QString::fromWCharArray(name) : qEnvironmentVariable("USERNAME");
+}
+
+} // namespace
+
 struct SingleInstance::Channel {
     QLocalServer server;
+    HANDLE mutex = nullptr;
 };
 
 SingleInstance::SingleInstance(const QString& programFolder, QObject* parent)
     : QObject(parent), m_channel(std::make_unique<Channel>())
 {
-    m_name = QStringLiteral("velcrest-%1").arg(folderHash(programFolder));
+    // Pipe names are machine-wide: the user's name keeps two users' programs apart.
+    const QByteArray user = QCryptographicHash::hash(windowsUser().toLower().toUtf8(), QCryptographicHash::Sha1);
+    m_name = QStringLiteral("velcrest-%1-%2").arg(QString::fromLatin1(user.toHex().left(8)), folderHash(programFolder));
     m_channel->server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&m_channel->server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_channel->server.nextPendingConnection()) {
@@ -63,13 +80,31 @@ SingleInstance::SingleInstance(const QString& programFolder, QObject* parent)
     });
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (m_channel->mutex)
+        CloseHandle(m_channel->mutex);
+}
 
 bool SingleInstance::becomePrimary()
 {
-    if (send(kRaise, 500))
+    // A named mutex decides who is first: Windows lets a second server open
+    // another instance of the same pipe name, so listening proves nothing. The
+    // system releases it when its process ends, even after a crash.
+    const QString mutexName = QStringLiteral("Local\\") + m_name;
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, reinterpret_cast<const wchar_t*>(mutexName.utf16()));
+    const bool taken = mutex && GetLastError() == ERROR_ALREADY_EXISTS;
+    if (taken) {
+        CloseHandle(mutex);
+        // The first instance may still be starting: give it a moment to listen.
+        const QDeadlineTimer deadline(3000);
+        while (!send(kRaise, 500) && !deadline.hasExpired())
+            QThread::msleep(100);
         return false;
-    QLocalServer::removeServer(m_name);
+    }
+    if (!mutex && send(kRaise, 500))
+        return false;
+    m_channel->mutex = mutex;
     m_channel->server.listen(m_name);
     return true;
 }
@@ -81,7 +116,15 @@ bool SingleInstance::send(const QString& message, int timeoutMs) const
     if (!socket.waitForConnected(timeoutMs))
         return false;
     socket.write(message.toUtf8() + '\n');
-    if (!socket.waitForBytesWritten(timeoutMs))
+    // The pipe reports a finished write through the event loop (under Wine only
+    // there), and waitForBytesWritten() fails when the write already finished:
+    // serve events until nothing is left to write.
+    const QDeadlineTimer deadline(timeoutMs);
+    while (socket.bytesToWrite() > 0 && !deadline.hasExpired()) {
+        if (!socket.waitForBytesWritten(10))
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    }
+    if (socket.bytesToWrite() > 0)
         return false;
     socket.disconnectFromServer();
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/Clock.h"
-#include "link/SerialTransport.h"
+#include "link/SystemSerialTransport.h"
 #include "preview/PreviewClock.h"
 #include "shell/Platform.h"
 #include "shell/Prompts.h"
@@ -16,7 +16,7 @@ public:
     Platform platform() { return Platform{m_transport, m_clock, m_time, m_launcher, m_prompts, m_devices}; }
 
 private:
-    link::SerialTransport m_transport;
+    link::SystemSerialTransport m_transport;
     link::SystemClock m_clock;
     SystemPreviewClock m_time;
     RealLauncher m_launcher;

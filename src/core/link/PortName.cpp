@@ -1,6 +1,6 @@
 #include "link/PortName.h"
 
-#include <QSerialPortInfo>
+#include "link/SystemPorts.h"
 
 namespace velcrest::link {
 
@@ -28,9 +28,9 @@ QString portDevice(const PortChoice& choice)
 
 QString findTransmitterPort()
 {
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        if (info.hasVendorIdentifier() && info.vendorIdentifier() == kTransmitterVendorId)
-            return info.systemLocation();
+    for (const SystemPort& port : systemSerialPorts()) {
+        if (port.transmitter)
+            return port.device;
     }
     return {};
 }

@@ -4,11 +4,11 @@
 #include "config/Tiaoping.h"
 #include "link/FrameCodec.h"
 #include "link/PortName.h"
+#include "link/SystemPorts.h"
 #include "state/AppState.h"
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QSerialPortInfo>
 
 namespace velcrest::link {
 
@@ -149,26 +149,26 @@ Result apply(AppState& state, const QStringList& transmitterPorts)
 QStringList transmitterPorts()
 {
     QStringList out;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        if (info.hasVendorIdentifier() && info.vendorIdentifier() == kTransmitterVendorId)
-            out << info.systemLocation();
+    for (const SystemPort& port : systemSerialPorts())
+        if (port.transmitter)
+            out << port.device;
     return out;
 }
 
 QStringList transmitterDescriptions()
 {
     QStringList out;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        if (info.hasVendorIdentifier() && info.vendorIdentifier() == kTransmitterVendorId)
-            out << QStringLiteral("%1 (%2)").arg(info.description(), info.systemLocation());
+    for (const SystemPort& port : systemSerialPorts())
+        if (port.transmitter)
+            out << QStringLiteral("%1 (%2)").arg(port.description, port.device);
     return out;
 }
 
 QStringList serialDevices()
 {
     QStringList out;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        out << info.systemLocation();
+    for (const SystemPort& port : systemSerialPorts())
+        out << port.device;
     return out;
 }
 

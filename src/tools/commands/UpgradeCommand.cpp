@@ -4,7 +4,7 @@
 #include "config/Tiaoping.h"
 #include "i18n/Languages.h"
 #include "link/Clock.h"
-#include "link/SerialTransport.h"
+#include "link/SystemSerialTransport.h"
 #include "link/SignLink.h"
 #include "shell/Launcher.h"
 #include "shell/Shell.h"
@@ -53,7 +53,7 @@ private:
 
 // The link and the upgrade built from a context.
 struct Session {
-    std::unique_ptr<link::SerialTransport> ownPort;
+    std::unique_ptr<link::SystemSerialTransport> ownPort;
     std::unique_ptr<link::SystemClock> ownClock;
     AppState state;
     std::unique_ptr<link::SignLink> link;
@@ -64,7 +64,7 @@ struct Session {
     {
         link::Transport* transport = c.transport;
         if (!transport) {
-            ownPort = std::make_unique<link::SerialTransport>();
+            ownPort = std::make_unique<link::SystemSerialTransport>();
             transport = ownPort.get();
         }
         link::Clock* clock = c.clock;

@@ -74,6 +74,9 @@ int main(int argc, char* argv[])
     const QCommandLineOption reportOpt(
         QStringLiteral("report"), QStringLiteral("Write what was received as JSON when the line is quiet and on exit."),
         QStringLiteral("FILE.json"));
+    const QCommandLineOption captureOpt(QStringLiteral("capture"),
+                                        QStringLiteral("Append every byte received, as it came, to FILE."),
+                                        QStringLiteral("FILE"));
     const QCommandLineOption bitmapsOpt(
         QStringLiteral("bitmaps"),
         QStringLiteral("Write each received text bitmap as PNG when the line is quiet and on exit."),
@@ -105,8 +108,8 @@ int main(int argc, char* argv[])
         QStringLiteral("How long the sender waits for a one-byte answer, in ms (default 5000; velcrest-send "
                        "--ack-timeout): late and just-in-time answers are placed against it."),
         QStringLiteral("MS"), QStringLiteral("5000"));
-    parser.addOptions({linkOpt, serialOpt, reportOpt, bitmapsOpt, versionOpt, silentOpt, failOpt, wrongOpt, noiseOpt,
-                       floodOpt, seedOpt, faultsOpt, ackWaitOpt});
+    parser.addOptions({linkOpt, serialOpt, reportOpt, captureOpt, bitmapsOpt, versionOpt, silentOpt, failOpt, wrongOpt,
+                       noiseOpt, floodOpt, seedOpt, faultsOpt, ackWaitOpt});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -245,12 +248,22 @@ int main(int argc, char* argv[])
         scheduleArrivals();
     });
 
+    QFile capture(parser.value(captureOpt));
+    if (parser.isSet(captureOpt) && !capture.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        err << "velcrest-cross: cannot write " << capture.fileName() << Qt::endl;
+        return 1;
+    }
+
     QSocketNotifier input(master, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char buf[4096];
         for (;;) {
             const ssize_t n = ::read(master, buf, sizeof buf);
             if (n > 0) {
+                if (capture.isOpen()) {
+                    capture.write(buf, n);
+                    capture.flush();
+                }
                 if (line) {
                     for (ssize_t i = 0; i < n; ++i)
                         line->send(std::uint8_t(buf[i]), clock.elapsed());

@@ -9,9 +9,11 @@
 #include "history/HistoryStore.h"
 #include "history/SendHistory.h"
 #include "i18n/Languages.h"
+#include "link/Enrolment.h"
+#include "link/PortSettings.h"
 #include "link/SendSequence.h"
 #include "link/SerialInfo.h"
-#include "link/SerialTransport.h"
+#include "link/SystemSerialTransport.h"
 #include "link/SignLink.h"
 #include "program/ProgramTable.h"
 #include "settings/MasterSlave.h"
@@ -44,6 +46,7 @@ const char* const kUsage =
     "Usage: velcrest-send [--program-folder DIR] [--port DEVICE] [--to SERIAL]... KIND\n"
     "KIND: clock | brightness | hours | program normal [TABLE.db] | program standby [TABLE.db]\n"
     "      | standby [--rota FILE.ics] [TABLE.db] | check-version | upgrade PACKAGE.cross [--no-updater]\n"
+    "      | enrol SERIAL\n"
     "  --program-folder DIR  the folder of tiaoping.ini, Regedit, the programs and history.db\n"
     "  --port DEVICE         the serial device (default: tiaoping.ini, then detection)\n"
     "  --to SERIAL           send to this cross (repeatable; default: every enrolled cross)\n"
@@ -85,9 +88,14 @@ QString masterOf(const QStringList& targets, bool synchronise)
 // The program's own folder rule: the executable's, or the user's for an installed program.
 ProgramFolder defaultFolder(const QStringList& arguments)
 {
+#ifdef Q_OS_WIN
+    const QString userFolderName = QStringLiteral("/Velcrest");
+#else
+    const QString userFolderName = QStringLiteral("/velcrest");
+#endif
     return ProgramFolder::resolve(arguments, QCoreApplication::applicationDirPath(),
                                   QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                                      QStringLiteral("/velcrest"));
+                                      userFolderName);
 }
 
 // Why the calendar gives no special periods, for the person at the console.
@@ -178,6 +186,47 @@ int main(int argc, char* argv[])
         if (kind == u"upgrade" && pos.size() == 2)
             return upgrade::runUpgradeCommand(context, QDir::current().absoluteFilePath(pos[1]), out, err);
         return usageError(err, QStringLiteral("check-version takes no argument; upgrade wants PACKAGE.cross"));
+    }
+
+    // Enrolment: the clock frame to one serial; its file is written when the cross answers.
+    if (kind == u"enrol") {
+        if (pos.size() != 2)
+            return usageError(err, QStringLiteral("enrol wants SERIAL"));
+        const ProgramFolder folder = parser.isSet(folderOpt)
+                                         ? ProgramFolder(QFileInfo(parser.value(folderOpt)).absoluteFilePath())
+                                         : defaultFolder(app.arguments());
+        if (!QFileInfo(folder.path()).isDir())
+            return usageError(err, QStringLiteral("no program folder %1").arg(folder.path()));
+        AppState state(folder);
+        const IniFile ini(folder.tiaopingIni());
+        state.portNumber = tiaoping::read(ini, tiaoping::kCommPort);
+        link::SystemSerialTransport port;
+        link::SystemClock clock;
+        link::SignLink signLink(port, clock, state);
+        TextLinkReporter portErrors(err);
+        signLink.setLinkReporter(&portErrors);
+        signLink.setPortPath(parser.isSet(portOpt) ? parser.value(portOpt) : tiaoping::read(ini, tiaoping::kPortPath));
+        link::enrolment::Enrolment enrolment(state, signLink, {}, [&state] { (void)link::portdetection::run(state); });
+        const QString serial = pos[1];
+        switch (enrolment.enrol(serial)) {
+        case link::enrolment::Outcome::Enrolled:
+            out << serial << " enrolment: ok\n";
+            return kExitOk;
+        case link::enrolment::Outcome::Placeholder:
+            out << serial << " enrolment: ok, without a cross\n";
+            return kExitOk;
+        case link::enrolment::Outcome::NoAnswer:
+            out << serial << " enrolment: no answer\n";
+            return kExitFailed;
+        case link::enrolment::Outcome::Invalid:
+            return usageError(err,
+                              QStringLiteral("not a cross serial number: %1 (the shape is AB123-4567)").arg(serial));
+        case link::enrolment::Outcome::WriteFailed:
+            err << "velcrest-send: the cross answered, but its enrolment cannot be written in " << folder.path()
+                << Qt::endl;
+            return kExitFailed;
+        }
+        return kExitFailed;
     }
 
     SendKind sendKind = SendKind::FullProgram;
@@ -317,7 +366,7 @@ int main(int argc, char* argv[])
     for (const QString& t : targets)
         (void)state.sendDatabase.add(t); // their number was checked against kMax above
 
-    link::SerialTransport port;
+    link::SystemSerialTransport port;
     link::SystemClock clock;
     link::SignLink signLink(port, clock, state);
     TextProgress progress;

@@ -41,6 +41,20 @@ private slots:
         QCOMPARE(home.read("velcrest/tiaoping.ini"), QByteArray("[system]\ncommport=4\n"));
     }
 
+    // As under C:\Users\Hélène\AppData: the folder names reach the system intact.
+    void spacesAndAccentsInFolderNames()
+    {
+        test::TempProgramFolder root;
+        root.write(QStringLiteral("Programmes Hélène/share/velcrest/data/language/FRANÇAIS.ini"), "[Message]\n");
+        QDir().mkpath(root.file(QStringLiteral("Programmes Hélène/bin")));
+        const QString user = root.file(QStringLiteral("Données d'Hélène/Velcrest"));
+        const ProgramFolder f =
+            ProgramFolder::resolve({"velcrest"}, root.file(QStringLiteral("Programmes Hélène/bin")), user);
+        QCOMPARE(f.path(), user);
+        QVERIFY(QFile::exists(f.languageFile(QStringLiteral("FRANÇAIS"))));
+        QVERIFY(QDir(root.file(QStringLiteral("Données d'Hélène"))).entryList(QDir::Dirs).contains("Velcrest"));
+    }
+
     void seedingNeverOverwrites()
     {
         test::TempProgramFolder templ;

@@ -400,6 +400,27 @@ private slots:
         QTest::addColumn<QString>("detected");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("device");
+#ifdef Q_OS_WIN
+        // Ports are opened by name; a detected name past COM9 only opens as a device path.
+        QTest::newRow("com1") << 1 << false << ""
+                              << ""
+                              << "com1";
+        QTest::newRow("com3, short detected name") << 3 << false << "COM3"
+                                                   << ""
+                                                   << "com3";
+        QTest::newRow("10 manual: none") << 10 << true << ""
+                                         << ""
+                                         << "";
+        QTest::newRow("detected adapter") << 12 << false << "COM12"
+                                          << ""
+                                          << "\\\\.\\COM12";
+        QTest::newRow("manual ignores detection") << 2 << true << "COM12"
+                                                  << ""
+                                                  << "com2";
+        QTest::newRow("PortPath first") << 2 << false << "COM12"
+                                        << "COM7"
+                                        << "COM7";
+#else
         QTest::newRow("com1") << 1 << false << ""
                               << ""
                               << "/dev/ttyUSB0";
@@ -418,6 +439,7 @@ private slots:
         QTest::newRow("PortPath first") << 2 << false << "/dev/ttyUSB5"
                                         << "/tmp/cross"
                                         << "/tmp/cross";
+#endif
     }
     void portNames()
     {

@@ -91,6 +91,31 @@ private slots:
 
     // The standby program: DD, sequence numbers from 100, no stop or start
     // time; then the same program again from the history, without a table.
+    // A cross is enrolled only when it answers the clock frame.
+    void enrolmentNeedsAnAnswer()
+    {
+        test::TempProgramFolder dir;
+        dir.write(QStringLiteral("tiaoping.ini"), "[Language]\nLanguage=ENGLISH\n");
+        {
+            CrossProcess cross({QStringLiteral("--serial"), kLd});
+            QVERIFY(!cross.device.isEmpty());
+            const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+            const Run r = send(dir.path(), {QStringLiteral("enrol"), kLd}, cross.device);
+            QCOMPARE(r.exitCode, 0);
+            QCOMPARE(r.lines, QStringList({"LD010-0006 enrolment: ok"}));
+            QVERIFY(QFile::exists(dir.file(QStringLiteral("Regedit/LD010-0006.ini"))));
+            const QJsonObject c = cross.stop();
+            const QDateTime clock =
+                QDateTime::fromString(c[u"clock"_qs].toString().left(19), u"yyyy-MM-dd HH:mm:ss"_qs);
+            QVERIFY2(clock >= before, qPrintable(c[u"clock"_qs].toString()));
+        }
+        CrossProcess silent({QStringLiteral("--serial"), QStringLiteral("LD010-0007"), QStringLiteral("--silent")});
+        const Run r = send(dir.path(), {QStringLiteral("enrol"), QStringLiteral("LD010-0007")}, silent.device);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.lines, QStringList({"LD010-0007 enrolment: no answer"}));
+        QVERIFY(!QFile::exists(dir.file(QStringLiteral("Regedit/LD010-0007.ini"))));
+    }
+
     void standbyProgramAndHistory()
     {
         Folder f;

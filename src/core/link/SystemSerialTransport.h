@@ -1,0 +1,14 @@
+#pragma once
+
+// The serial transport of the platform the program is built for.
+#ifdef _WIN32
+#include "link/Win32SerialTransport.h"
+namespace velcrest::link {
+using SystemSerialTransport = Win32SerialTransport;
+}
+#else
+#include "link/SerialTransport.h"
+namespace velcrest::link {
+using SystemSerialTransport = SerialTransport;
+}
+#endif

@@ -1,0 +1,220 @@
+#include "link/Win32SerialTransport.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include <windows.h>
+
+Q_LOGGING_CATEGORY(lcWin32Serial, "velcrest.link.serial", QtWarningMsg)
+
+namespace velcrest::link {
+
+namespace {
+
+HANDLE handleOf(void* h)
+{
+    return static_cast<HANDLE>(h);
+}
+
+QString systemMessage(DWORD code)
+{
+    wchar_t* text = nullptr;
+    const DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    QString message = n ? QString::fromWCharArray(text, int(n)).trimmed() : QStringLiteral("error %1").arg(code);
+    LocalFree(text);
+    return message;
+}
+
+} // namespace
+
+Win32SerialTransport::~Win32SerialTransport()
+{
+    close();
+}
+
+QString Win32SerialTransport::devicePath(const QString& device)
+{
+    static const QRegularExpression com(QStringLiteral("^COM[0-9]+$"), QRegularExpression::CaseInsensitiveOption);
+    const QString name = device.trimmed();
+    return com.match(name).hasMatch() ? QStringLiteral("\\\\.\\") + name.toUpper() : name;
+}
+
+TransportStatus Win32SerialTransport::fail(TransportStatus status)
+{
+    m_error = systemMessage(GetLastError());
+    return status;
+}
+
+TransportStatus Win32SerialTransport::open(const QString& device)
+{
+    close();
+    m_error.clear();
+    if (device.trimmed().isEmpty()) {
+        m_error = QStringLiteral("no port");
+        return TransportStatus::NotFound;
+    }
+    const QString path = devicePath(device);
+    HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD e = GetLastError();
+        m_error = systemMessage(e);
+        switch (e) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+            return TransportStatus::NotFound;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+            return TransportStatus::Busy;
+        default:
+            return TransportStatus::Io;
+        }
+    }
+    m_handle = h;
+    // Reads return at once with what has arrived: the link polls and keeps its own time.
+    COMMTIMEOUTS t{};
+    t.ReadIntervalTimeout = MAXDWORD;
+    t.ReadTotalTimeoutMultiplier = 0;
+    t.ReadTotalTimeoutConstant = 0;
+    // One byte at 9600 baud takes about a millisecond; a second means the port is stuck.
+    t.WriteTotalTimeoutMultiplier = 0;
+    t.WriteTotalTimeoutConstant = 1000;
+    if (!SetCommTimeouts(h, &t)) {
+        const TransportStatus s = fail(TransportStatus::Settings);
+        close();
+        return s;
+    }
+    return TransportStatus::Ok;
+}
+
+TransportStatus Win32SerialTransport::configure()
+{
+    if (!m_handle)
+        return TransportStatus::Closed;
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    if (!GetCommState(handleOf(m_handle), &dcb))
+        return fail(TransportStatus::Settings);
+    dcb.BaudRate = CBR_9600;
+    dcb.ByteSize = 8;
+    dcb.Parity = NOPARITY;
+    dcb.StopBits = ONESTOPBIT;
+    dcb.fBinary = TRUE;
+    dcb.fParity = FALSE;
+    // Only software flow control is switched off: the hardware handshake stays
+    // as the driver has it.
+    dcb.fOutX = FALSE;
+    dcb.fInX = FALSE;
+    dcb.fErrorChar = FALSE;
+    dcb.fNull = FALSE;
+    dcb.fAbortOnError = FALSE;
+    if (!SetCommState(handleOf(m_handle), &dcb))
+        return fail(TransportStatus::Settings);
+    return TransportStatus::Ok;
+}
+
+TransportStatus Win32SerialTransport::writeByte(std::uint8_t byte)
+{
+    if (!m_handle)
+        return TransportStatus::Closed;
+    const char c = char(byte);
+    DWORD written = 0;
+    if (!WriteFile(handleOf(m_handle), &c, 1, &written, nullptr))
+        return fail(TransportStatus::Io);
+    if (written != 1) {
+        m_error = QStringLiteral("write timed out");
+        return TransportStatus::Io;
+    }
+    return TransportStatus::Ok;
+}
+
+TransportStatus Win32SerialTransport::drain()
+{
+    if (!m_handle)
+        return TransportStatus::Closed;
+    if (FlushFileBuffers(handleOf(m_handle)))
+        return TransportStatus::Ok;
+    // A port without a transmit queue (a virtual one) has nothing to wait for.
+    const DWORD e = GetLastError();
+    if (e == ERROR_INVALID_FUNCTION || e == ERROR_NOT_SUPPORTED)
+        return TransportStatus::Ok;
+    m_error = systemMessage(e);
+    return TransportStatus::Io;
+}
+
+bool Win32SerialTransport::fetch()
+{
+    if (!m_handle)
+        return false;
+    char buffer[512];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(handleOf(m_handle), buffer, sizeof buffer, &got, nullptr)) {
+            (void)fail(TransportStatus::Io);
+            qCWarning(lcWin32Serial) << "port failed:" << m_error;
+            close();
+            return false;
+        }
+        m_pending.append(buffer, qsizetype(got));
+        if (got < sizeof buffer)
+            return true;
+    }
+}
+
+qint64 Win32SerialTransport::bytesAvailable()
+{
+    if (!fetch())
+        return 0;
+    return m_pending.size();
+}
+
+TransportStatus Win32SerialTransport::read(qint64 maxBytes, QByteArray& out)
+{
+    out.clear();
+    if (!m_handle)
+        return TransportStatus::Closed;
+    if (m_pending.size() < maxBytes && !fetch())
+        return TransportStatus::Io;
+    out = m_pending.left(maxBytes);
+    m_pending.remove(0, out.size());
+    return TransportStatus::Ok;
+}
+
+TransportStatus Win32SerialTransport::purge(Purge which)
+{
+    if (!m_handle)
+        return TransportStatus::Closed;
+    DWORD flags = 0;
+    if (which != Purge::Transmit) {
+        flags |= PURGE_RXCLEAR | PURGE_RXABORT;
+        m_pending.clear();
+    }
+    if (which != Purge::Receive)
+        flags |= PURGE_TXCLEAR | PURGE_TXABORT;
+    if (!PurgeComm(handleOf(m_handle), flags))
+        return fail(TransportStatus::Io);
+    return TransportStatus::Ok;
+}
+
+void Win32SerialTransport::close()
+{
+    if (m_handle)
+        CloseHandle(handleOf(m_handle));
+    m_handle = nullptr;
+    m_pending.clear();
+}
+
+bool Win32SerialTransport::isOpen() const
+{
+    return m_handle != nullptr;
+}
+
+QString Win32SerialTransport::errorString() const
+{
+    return m_error;
+}
+
+} // namespace velcrest::link

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "link/Transport.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace velcrest::link {
+
+// The transport on a Windows serial port, over the Win32 serial API. Reads
+// poll the driver (no waiting on comm events), so the link's own waits decide
+// every time-out, and so it also runs under Wine, which never completes a
+// comm-event wait on a completion port.
+class Win32SerialTransport : public Transport {
+public:
+    Win32SerialTransport() = default;
+    ~Win32SerialTransport() override;
+    Win32SerialTransport(const Win32SerialTransport&) = delete;
+    Win32SerialTransport& operator=(const Win32SerialTransport&) = delete;
+
+    // "COM1", "com12", "\\.\COM3" or any device path the system opens.
+    [[nodiscard]] TransportStatus open(const QString& device) override;
+    [[nodiscard]] TransportStatus configure() override;
+    [[nodiscard]] TransportStatus writeByte(std::uint8_t byte) override;
+    [[nodiscard]] TransportStatus drain() override;
+    qint64 bytesAvailable() override;
+    [[nodiscard]] TransportStatus read(qint64 maxBytes, QByteArray& out) override;
+    [[nodiscard]] TransportStatus purge(Purge which) override;
+    void close() override;
+    bool isOpen() const override;
+    QString errorString() const override;
+
+    // The name CreateFile needs: COM10 and above only open as \\.\COMn.
+    static QString devicePath(const QString& device);
+
+private:
+    // Takes what the driver holds into m_pending; false when the port failed.
+    bool fetch();
+    TransportStatus fail(TransportStatus status);
+
+    void* m_handle = nullptr; // HANDLE; nullptr when closed
+    QByteArray m_pending;
+    QString m_error;
+};
+
+} // namespace velcrest::link
