@@ -183,6 +183,11 @@ void SendProgressDialog::showLanguagePanel()
         l->setText(link.html());
         l->setVisible(!link.isEmpty());
     }
+    // A line that announces the address says nothing without one.
+    for (QLabel* l : Panel1->findChildren<QLabel*>()) {
+        if (l->objectName().startsWith(QLatin1String("lblHelp")))
+            l->setVisible(link.isEmpty() ? !l->text().trimmed().endsWith(u':') : true);
+    }
 }
 
 void SendProgressDialog::sayStop()

@@ -266,6 +266,29 @@ private slots:
         QVERIFY(progress.lblSupport[1]->text().contains(QStringLiteral("https://support.example/cross")));
     }
 
+    // With neither a support address nor an installed guide, the help does
+    // not end on a line announcing one.
+    void helpWithoutAnAddressLeavesOutItsLine()
+    {
+        AppRig::Setup s = setup({kLd}, true);
+        s.tiaoping.replace("SupportLink=https://support.example/cross\n", "");
+        AppRig r(s);
+        r.start();
+        ModalDriver driver;
+        r.main().HourMenu->trigger();
+        SendProgressDialog& progress = r.app->progress();
+        QVERIFY(progress.languagePanel[1]->isVisible());
+        QVERIFY(progress.lblSupport[1]->isHidden());
+        int shown = 0;
+        for (QLabel* l : progress.languagePanel[1]->findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->text().trimmed().isEmpty())
+                continue;
+            ++shown;
+            QVERIFY2(!l->text().trimmed().endsWith(u':'), qPrintable(l->text()));
+        }
+        QCOMPARE(shown, 2);
+    }
+
     // The report of a failed send, still on screen when the user picks
     // another language, is said again in that language; it does not become
     // the form's "sending" caption.
