@@ -128,7 +128,7 @@ void HistoryWindow::refresh()
         time->setData(Qt::UserRole + 1, r.kind);
         DBGrid1->setItem(i, 0, time);
         // The kind's name in the language of now, not of the day it was sent.
-        const QString name = m_kindNames ? m_kindNames(r.kind) : QString();
+        const QString name = m_kindNames.value(r.kind);
         DBGrid1->setItem(i, 1, new QTableWidgetItem(name.isEmpty() ? r.name : name));
         const QString result = resultText(r);
         auto* outcome = new QTableWidgetItem(result);

@@ -4,7 +4,7 @@
 #include "state/Selectors.h"
 
 #include <QDialog>
-#include <functional>
+#include <QStringList>
 
 class QPushButton;
 class QTableWidget;
@@ -36,9 +36,9 @@ public:
     void CurrentSpecialProgram();
 
     // The name of each kind of send in the current language (the window
-    // captions and menu entries that start them); without it the names
-    // stored with the entries are shown.
-    void setKindNames(std::function<QString(HistoryStore::Kind)> names) { m_kindNames = std::move(names); }
+    // captions and menu entries that start them), indexed by kind; a kind
+    // without one shows the name stored with its entries.
+    void setKindNames(const QStringList& names) { m_kindNames = names; }
 
     // A send was recorded: an open window lists it at once.
     void entriesChanged();
@@ -75,7 +75,7 @@ private:
     HistoryStore& m_store;
     Prompts& m_prompts;
     RestoreResult m_last;
-    std::function<QString(HistoryStore::Kind)> m_kindNames;
+    QStringList m_kindNames;
 };
 
 } // namespace velcrest

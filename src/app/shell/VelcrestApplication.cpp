@@ -529,18 +529,23 @@ CrossSettingsDialog& VelcrestApplication::crossSettings()
     });
 }
 
-QString VelcrestApplication::historyKindName(HistoryStore::Kind kind)
+QString VelcrestApplication::historyKindName(HistoryStore::Kind kind) const
 {
     const Messages& m = m_state.messages;
+    // The windows' captions as the language gives them: no window is made for its name.
+    const auto caption = [this](const char* form) {
+        return m_language ? m_language->readString(kTranslations, translationKey::caption(QLatin1String(form)), {})
+                          : QString();
+    };
     switch (kind) {
     case HistoryStore::Clock:
         return m_main->TimeMenu->text().remove(u'&');
     case HistoryStore::Brightness:
-        return brightness().windowTitle();
+        return caption("frmNewBright");
     case HistoryStore::OpeningHours:
-        return openingHours().windowTitle();
+        return caption("timeForm");
     case HistoryStore::SpecialPeriods:
-        return specialPeriods().windowTitle();
+        return caption("newTime");
     case HistoryStore::NormalProgram:
         return m.ProgramName;
     case HistoryStore::StandbyProgram:
@@ -557,6 +562,14 @@ QString VelcrestApplication::historyKindName(HistoryStore::Kind kind)
         return m.HistoryTestSignal;
     }
     return {};
+}
+
+QStringList VelcrestApplication::historyKindNames() const
+{
+    QStringList names;
+    for (int k = HistoryStore::Clock; k <= HistoryStore::TestSignal; ++k)
+        names << historyKindName(HistoryStore::Kind(k));
+    return names;
 }
 
 void VelcrestApplication::recordSingleSend(HistoryStore::Kind kind, const QString& serial, link::LinkStatus status)
@@ -604,8 +617,11 @@ HistoryWindow& VelcrestApplication::historyWindow()
 {
     return window(m_historyWindow, [this] {
         auto* w = new HistoryWindow(m_state, history(), m_platform.prompts, m_main.get());
-        w->setKindNames([this](HistoryStore::Kind kind) { return historyKindName(kind); });
-        connect(this, &VelcrestApplication::languageChanged, w, &HistoryWindow::languageChanged);
+        w->setKindNames(historyKindNames());
+        connect(this, &VelcrestApplication::languageChanged, w, [this, w] {
+            w->setKindNames(historyKindNames());
+            w->languageChanged();
+        });
         connect(w, &HistoryWindow::restored, this, [this](HistoryStore::Kind kind) {
             if (kind == HistoryStore::NormalProgram)
                 m_main->programLists->afterLoad(ProgramSelector::Normal);

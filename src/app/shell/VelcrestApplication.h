@@ -152,7 +152,8 @@ private:
     void reloadAnimations();
     void showAnimationNames();
     // The name of a kind of send in the current language, as the history lists it.
-    QString historyKindName(HistoryStore::Kind kind);
+    QString historyKindName(HistoryStore::Kind kind) const;
+    QStringList historyKindNames() const;
     // A send outside the send sequence (a setting of the port and cross
     // settings window, the test signal) with its outcome, in the history.
     void recordSingleSend(HistoryStore::Kind kind, const QString& serial, link::LinkStatus status);
