@@ -328,8 +328,8 @@ private slots:
         auto hours = waitFor(exactTitle(caption("timeForm")), "opening-hours");
         QVERIFY(hours);
         // Monday 08:30-12:30 and 14:00-19:00, picked from the lists beside the fields:
-        // a click opens the first, then each choice moves on to the next field.
-        const char* values[] = {"8", "30", "12", "30", "14", "0", "19", "0"};
+        // a click opens the first, then each value typed in a list is taken and moves on to the next field.
+        const char* values[] = {"08", "30", "12", "30", "14", "00", "19", "00"};
         for (int i = 0; i < 8; ++i) {
             if (i == 0)
                 m_desktop.click(*hours, {89, 61});
@@ -341,7 +341,6 @@ private slots:
             if (i == 0)
                 shot("opening-hours-list");
             m_desktop.type(values[i]);
-            m_desktop.key("Return");
             QVERIFY(Desktop::waitUntil([&] { return !m_desktop.popupShown(); }, 3000));
         }
         shot("opening-hours");

@@ -58,8 +58,9 @@ void PickList::keyPressEvent(QKeyEvent* e)
     QList<int> values;
     for (int i = 0; i < count(); ++i)
         values << item(i)->text().toInt();
-    // After a complete value the next digit starts a new one; a value the
-    // list does not hold changes nothing.
+    // A value the list does not hold changes nothing. A complete value is
+    // taken at once, as typing into the field does, so the digits that follow
+    // go on into the next field ("1000" is 10, then 00).
     m_typed += text;
     const timetext::Typed t = timetext::typed(m_typed, values);
     if (t.state == timetext::Typed::Invalid) {
@@ -67,9 +68,13 @@ void PickList::keyPressEvent(QKeyEvent* e)
         QApplication::beep();
         return;
     }
-    if (t.state == timetext::Typed::Complete)
+    const int row = int(values.indexOf(t.value));
+    if (t.state == timetext::Typed::Complete) {
         m_typed.clear();
-    if (const int row = int(values.indexOf(t.value)); row >= 0) {
+        choose(row);
+        return;
+    }
+    if (row >= 0) { // minutes "1" waits for 10 or 15 and selects nothing yet
         setCurrentRow(row);
         scrollToItem(item(row), QAbstractItemView::PositionAtCenter);
     }

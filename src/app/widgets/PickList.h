@@ -27,8 +27,9 @@ public:
     static QStringList minutes(bool padded);
 
 protected:
-    // Digits select the value they spell, with or without a leading zero;
-    // Enter or a click takes it.
+    // Digits select the value they spell, with or without a leading zero,
+    // and take it once no further digit could change it; Enter or a click
+    // takes the selected value.
     void keyPressEvent(QKeyEvent* e) override;
 
 signals:

@@ -168,23 +168,27 @@ private slots:
         QCOMPARE(shownDay(form, 7), QString("0000000000000000"));
         QVERIFY(!form.Edit[24]->isEnabled());
 
-        // A lone "8" is 08 on Friday; Saturday's list takes "0" then "8".
+        // A lone "8" is 08 on Friday. Saturday's list waits after "0" (00 … 09),
+        // takes 08 at "8" and the digits after it go on into the next field.
         form.Edit[16]->setFocus();
         typeKeys(form, "8");
         QCOMPARE(form.Edit[16]->text(), QString("08"));
         QCOMPARE(form.focusWidget(), form.Edit[17]);
         press(form.Edit[20]);
         QVERIFY(form.pickList->isVisible());
-        QTest::keyClicks(form.pickList, "08");
-        QCOMPARE(form.pickList->currentRow(), 8);
-        QTest::keyClick(form.pickList, Qt::Key_Return);
+        QTest::keyClicks(form.pickList, "0");
+        QVERIFY(form.pickList->isVisible());
+        QCOMPARE(form.pickList->currentRow(), 0);
+        QTest::keyClicks(form.pickList, "8");
         QVERIFY(!form.pickList->isVisible());
         QCOMPARE(form.Edit[20]->text(), QString("08"));
         QCOMPARE(form.focusWidget(), form.Edit[21]);
+        typeKeys(form, "30");
+        QCOMPARE(form.focusWidget(), form.Edit[22]);
 
         QTest::mouseClick(form.Button9, Qt::LeftButton);
-        QCOMPARE(r.cross().openingHours, QByteArray("0900123014001900").repeated(4) +
-                                             QByteArray("0800123014001900").repeated(2) + QByteArray(16, '0'));
+        QCOMPARE(r.cross().openingHours, QByteArray("0900123014001900").repeated(4) + QByteArray("0800123014001900") +
+                                             QByteArray("0830123014001900") + QByteArray(16, '0'));
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "starth7.2"), QString("00"));
     }
 
