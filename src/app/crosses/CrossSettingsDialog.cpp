@@ -289,7 +289,7 @@ IniFile CrossSettingsDialog::settingsFile() const
     return IniFile(m_state.folder.tiaopingIni());
 }
 
-void CrossSettingsDialog::send(const QByteArray& payload, Framing framing, const QString& what)
+void CrossSettingsDialog::send(HistoryStore::Kind kind, const QByteArray& payload, Framing framing, const QString& what)
 {
     m_state.progressClosePermission = false;
     m_progress.begin(m_state.messages.Sending, false);
@@ -307,7 +307,7 @@ void CrossSettingsDialog::send(const QByteArray& payload, Framing framing, const
                                  link::ProgressReporter::kFailureColour);
     m_state.progressClosePermission = true;
     m_progress.setOkEnabled(true);
-    emit settingSent(payload, status);
+    emit settingSent(kind, cross, status);
 }
 
 bool CrossSettingsDialog::portMayBeStored()
@@ -334,7 +334,7 @@ void CrossSettingsDialog::Button1Click()
     if (cross.isEmpty())
         return;
     const int outline = m_settings.outline;
-    send(ps::outlinePayload(cross, outline), Framing::Addressed,
+    send(HistoryStore::Outline, ps::outlinePayload(cross, outline), Framing::Addressed,
          m_state.messages.SettingOutline.arg(rg1->itemText(outline)));
 }
 
@@ -347,7 +347,7 @@ void CrossSettingsDialog::Button2Click()
     if (cross.isEmpty())
         return;
     const int correction = m_settings.regulateTem;
-    send(ps::temperaturePayload(cross, correction), Framing::Addressed,
+    send(HistoryStore::TemperatureCorrection, ps::temperaturePayload(cross, correction), Framing::Addressed,
          m_state.messages.SettingTemperature.arg(QLocale().toString(correction)));
 }
 
@@ -363,7 +363,7 @@ void CrossSettingsDialog::btn1Click()
     if (cross.isEmpty())
         return;
     const int style = m_settings.hardStyle;
-    send(ps::hardwareStylePayload(cross, style), Framing::Plain,
+    send(HistoryStore::HardwareStyle, ps::hardwareStylePayload(cross, style), Framing::Plain,
          m_state.messages.SettingHardStyle.arg(rgStyle->itemText(style)));
 }
 
@@ -379,7 +379,8 @@ void CrossSettingsDialog::Button3Click()
     if (cross.isEmpty())
         return;
     const int choice = m_settings.customAngle;
-    send(ps::rotationPayload(cross, choice), Framing::Plain, m_state.messages.SettingRotation.arg(choice + 1));
+    send(HistoryStore::Rotation, ps::rotationPayload(cross, choice), Framing::Plain,
+         m_state.messages.SettingRotation.arg(choice + 1));
 }
 
 } // namespace velcrest

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/HistoryStore.h"
 #include "link/PortSettings.h"
 #include "link/SignLink.h"
 
@@ -75,8 +76,8 @@ public:
     QLabel* lblRotateAsk; // hidden: the question before a rotation
 
 signals:
-    // A setting went out (its payload) and how the cross answered: the history records it.
-    void settingSent(const QByteArray& payload, link::LinkStatus status);
+    // A setting went out to a cross and how the cross answered: the history records it.
+    void settingSent(HistoryStore::Kind kind, const QString& serial, link::LinkStatus status);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -89,8 +90,8 @@ private:
     bool portMayBeStored();
     // How a frame reaches the cross: with the A-A prefix or plain.
     enum class Framing { Addressed, Plain };
-    // what: the setting as the outcome names it ("the outline BB2").
-    void send(const QByteArray& payload, Framing framing, const QString& what);
+    // what: the setting as the outcome names it ("the outline BB2"); kind: as the history keeps it.
+    void send(HistoryStore::Kind kind, const QByteArray& payload, Framing framing, const QString& what);
     IniFile settingsFile() const;
     QString chosenCross() const;
 

@@ -24,7 +24,6 @@
 #include "i18n/QtTranslations.h"
 #include "link/Enrolment.h"
 #include "link/FrameCodec.h"
-#include "link/PortSettings.h"
 #include "link/TargetChoice.h"
 #include "notices/CheckMarkNotice.h"
 #include "notices/NonStopNotice.h"
@@ -505,26 +504,7 @@ CrossSettingsDialog& VelcrestApplication::crossSettings()
     return window(m_crossSettings, [this] {
         auto* w = new CrossSettingsDialog(m_state, m_link, *m_progressReporter, m_platform.prompts, m_platform.devices,
                                           pictureViewer(), m_main.get());
-        connect(w, &CrossSettingsDialog::settingSent, this, [this](const QByteArray& payload, link::LinkStatus status) {
-            const std::optional<link::portsettings::SentSetting> sent = link::portsettings::sentSetting(payload);
-            if (!sent)
-                return;
-            HistoryStore::Kind kind = HistoryStore::Outline;
-            switch (sent->command) {
-            case link::cmd::kTemperature:
-                kind = HistoryStore::TemperatureCorrection;
-                break;
-            case link::cmd::kHardwareStyle:
-                kind = HistoryStore::HardwareStyle;
-                break;
-            case link::cmd::kRotation:
-                kind = HistoryStore::Rotation;
-                break;
-            default:
-                break;
-            }
-            recordSingleSend(kind, sent->serial, status);
-        });
+        connect(w, &CrossSettingsDialog::settingSent, this, &VelcrestApplication::recordSingleSend);
         return w;
     });
 }

@@ -101,19 +101,6 @@ QString portChoiceDevice(int portNumber)
     return portDevice(c);
 }
 
-std::optional<SentSetting> sentSetting(const QByteArray& payload)
-{
-    constexpr int kSerialLength = 10;
-    const int at = int(wire::kAddressPrefix.size()) + kSerialLength;
-    if (payload.size() <= at || !payload.startsWith(wire::kAddressPrefix))
-        return std::nullopt;
-    const auto command = std::uint8_t(payload.at(at));
-    if (command != cmd::kOutline && command != cmd::kTemperature && command != cmd::kHardwareStyle &&
-        command != cmd::kRotation)
-        return std::nullopt;
-    return SentSetting{command, QString::fromLatin1(payload.mid(wire::kAddressPrefix.size(), kSerialLength))};
-}
-
 } // namespace portsettings
 
 namespace portdetection {

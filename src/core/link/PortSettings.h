@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 namespace velcrest {
 class AppState;
@@ -60,15 +59,6 @@ QStringList enrolledSerials(const ProgramFolder& folder);
 
 // The device each of the six port choices opens on this platform.
 QString portChoiceDevice(int portNumber);
-
-// The product setting a payload above carries (its command: kOutline,
-// kTemperature, kHardwareStyle or kRotation) and the cross it is for;
-// nothing for any other payload.
-struct SentSetting {
-    std::uint8_t command = 0;
-    QString serial;
-};
-std::optional<SentSetting> sentSetting(const QByteArray& payload);
 
 } // namespace portsettings
 
