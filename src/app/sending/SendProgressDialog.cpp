@@ -1,6 +1,5 @@
 #include "sending/SendProgressDialog.h"
 
-#include "shell/ScreenPlacement.h"
 #include "shell/Shell.h"
 
 #include "config/IniFile.h"
@@ -149,14 +148,11 @@ void SendProgressDialog::fitHeight()
     int h = layout()->totalHeightForWidth(width());
     if (h <= 0)
         h = layout()->totalSizeHint().height();
-    const int grown = h - height();
-    setFixedHeight(h);
-    // Rows come and go while the window is shown: it keeps its centre, and
-    // never leaves the screen.
-    if (isVisible() && grown != 0) {
+    // Rows come and go while the window is shown: it keeps its centre. The
+    // screen placement then keeps the grown window on the screen.
+    if (const int grown = h - height(); isVisible() && grown != 0)
         move(pos() - QPoint(0, grown / 2));
-        ScreenPlacement::place(this, false);
-    }
+    setFixedHeight(h);
 }
 
 void SendProgressDialog::FormShow()

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QRect>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
@@ -20,15 +21,10 @@ QScreen* screenOf(const QWidget* w)
         return owner->screen();
     return w->screen() ? w->screen() : QGuiApplication::primaryScreen();
 }
-} // namespace
 
-void ScreenPlacement::watch(QWidget* window)
-{
-    if (window && window->isWindow())
-        window->installEventFilter(this);
-}
-
-QRect ScreenPlacement::placed(const QRect& frame, const QRect& anchor, const QRect& area, bool centre)
+// Where a frame goes within area: centred on anchor when centre is set,
+// then moved (and at most as large as area) to lie within it.
+QRect placed(const QRect& frame, const QRect& anchor, const QRect& area, bool centre)
 {
     QRect r(frame.topLeft(), frame.size().boundedTo(area.size()));
     if (centre)
@@ -44,7 +40,8 @@ QRect ScreenPlacement::placed(const QRect& frame, const QRect& anchor, const QRe
     return r;
 }
 
-void ScreenPlacement::place(QWidget* w, bool centre)
+// Places a shown window by that rule on its screen.
+void place(QWidget* w, bool centre)
 {
     const QScreen* screen = screenOf(w);
     if (!screen)
@@ -60,6 +57,14 @@ void ScreenPlacement::place(QWidget* w, bool centre)
     if (target.topLeft() != frame.topLeft())
         w->move(target.topLeft());
     w->setProperty(kPlacedAt, w->pos());
+}
+
+} // namespace
+
+void ScreenPlacement::watch(QWidget* window)
+{
+    if (window && window->isWindow())
+        window->installEventFilter(this);
 }
 
 bool ScreenPlacement::eventFilter(QObject* watched, QEvent* event)

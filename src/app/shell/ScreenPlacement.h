@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QRect>
 
 class QWidget;
 
@@ -18,12 +17,6 @@ public:
     explicit ScreenPlacement(QObject* parent = nullptr) : QObject(parent) {}
 
     void watch(QWidget* window);
-
-    // Where a frame goes within area: centred on anchor when centre is set,
-    // then moved (and at most as large as area) to lie within it.
-    static QRect placed(const QRect& frame, const QRect& anchor, const QRect& area, bool centre);
-    // Places a shown window by that rule on its screen.
-    static void place(QWidget* window, bool centre);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
