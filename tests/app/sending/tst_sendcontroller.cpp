@@ -50,6 +50,15 @@ QString statusColour(SendProgressDialog& p)
     return p.Label1->styleSheet();
 }
 
+// The cross chooser's answer that sends to every enrolled cross.
+void tickEveryCross(QDialog& d)
+{
+    auto* list = d.findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
+    for (int i = 0; list && i < list->count(); ++i)
+        list->item(i)->setCheckState(Qt::Checked);
+    test::confirmWindow(d);
+}
+
 // What the progress window shows each time a byte goes out to the cross.
 struct Watch {
     QStringList status;             // each new status text
@@ -355,12 +364,7 @@ private slots:
         s.cross.serials = {kLd};
         AppRig r(s);
         r.start();
-        ModalDriver driver([](QDialog& d) {
-            auto* list = d.findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
-            for (int i = 0; list && i < list->count(); ++i)
-                list->item(i)->setCheckState(Qt::Checked);
-            test::confirmWindow(d);
-        });
+        ModalDriver driver(tickEveryCross);
         Watch watch(r);
         r.main().TimeMenu->trigger();
         QVERIFY(watch.steps.contains("Cross LD010-0007 (2/2)\nClock"));
@@ -482,12 +486,7 @@ private slots:
     {
         AppRig r(setup({kLd, kLd2}, true));
         r.start();
-        ModalDriver driver([](QDialog& d) {
-            auto* list = d.findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
-            for (int i = 0; list && i < list->count(); ++i)
-                list->item(i)->setCheckState(Qt::Checked);
-            test::confirmWindow(d);
-        });
+        ModalDriver driver(tickEveryCross);
         SendProgressDialog& p = r.app->progress();
         auto* stop = p.findChild<QPushButton*>(QStringLiteral("btnStop"));
         QVERIFY(stop);
@@ -563,12 +562,7 @@ private slots:
         shown.show();
         shown.move(area.topLeft() + QPoint(10, 0));
         shown.hide();
-        ModalDriver driver([](QDialog& d) {
-            auto* list = d.findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
-            for (int i = 0; list && i < list->count(); ++i)
-                list->item(i)->setCheckState(Qt::Checked);
-            test::confirmWindow(d);
-        });
+        ModalDriver driver(tickEveryCross);
         SendProgressDialog& p = r.app->progress();
         QList<QRect> frames;
         r.port->filter = [&](std::uint8_t) {
