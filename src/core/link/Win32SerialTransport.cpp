@@ -104,8 +104,14 @@ TransportStatus Win32SerialTransport::configure()
     dcb.StopBits = ONESTOPBIT;
     dcb.fBinary = TRUE;
     dcb.fParity = FALSE;
-    // Only software flow control is switched off: the hardware handshake stays
-    // as the driver has it.
+    // No flow control, as on Linux: a transmitter that never raises CTS or DSR
+    // must not hold the bytes back. DTR and RTS stay raised, as a Linux tty
+    // leaves them on open.
+    dcb.fOutxCtsFlow = FALSE;
+    dcb.fOutxDsrFlow = FALSE;
+    dcb.fDsrSensitivity = FALSE;
+    dcb.fDtrControl = DTR_CONTROL_ENABLE;
+    dcb.fRtsControl = RTS_CONTROL_ENABLE;
     dcb.fOutX = FALSE;
     dcb.fInX = FALSE;
     dcb.fErrorChar = FALSE;
