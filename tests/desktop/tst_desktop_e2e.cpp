@@ -14,6 +14,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 using namespace velcrest::test;
 
 namespace {
@@ -223,11 +227,24 @@ class TestDesktop : public QObject {
         return ok;
     }
 
+    // The program restarts itself after an enrolment, as a detached process. This test is
+    // the subreaper of what it starts, so every instance ends up as its own child: those
+    // whose executable is the program's are ended by process id.
     void stopProgram()
     {
-        // The program restarts itself after an enrolment: it is found by its folder.
-        QProcess::execute("pkill", {"-f", "--", "velcrest --program-folder " + m_folder});
-        QProcess::execute("pkill", {"-f", "--", "velcrest Restar --program-folder " + m_folder});
+        const QString program = QFileInfo(bin("velcrest")).canonicalFilePath();
+        const QByteArray self = QByteArray::number(::getpid());
+        for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat("/proc/" + pid + "/stat");
+            if (!pid.front().isDigit() || !stat.open(QIODevice::ReadOnly))
+                continue;
+            // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && fields[1] == self &&
+                QFileInfo("/proc/" + pid + "/exe").canonicalFilePath() == program)
+                ::kill(pid.toInt(), SIGTERM);
+        }
     }
 
 private slots:
@@ -238,6 +255,7 @@ private slots:
             QSKIP(qPrintable("No display server for the desktop test (" + why + "); scripts/setup installs Xvfb."));
         if (QStandardPaths::findExecutable("xdotool").isEmpty())
             QSKIP("xdotool is missing (installed by scripts/setup).");
+        QVERIFY(::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0);
         m_language = qEnvironmentVariable("VELCREST_E2E_LANGUAGE", "FRANCAIS");
         m_shots = qEnvironmentVariable("VELCREST_SHOTS");
         if (!m_shots.isEmpty()) {
