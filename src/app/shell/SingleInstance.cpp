@@ -70,9 +70,14 @@ SingleInstance::SingleInstance(const QString& programFolder, QObject* parent)
     connect(&m_channel->server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_channel->server.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            // Whole lines only: a line longer than any message is not ours, and a
+            // connection that holds more than a message without a line end is dropped.
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                while (socket->canReadLine())
-                    received(socket->readLine(kMaxLine));
+                while (socket->canReadLine()) {
+                    const QByteArray line = socket->readLine();
+                    if (line.size() <= kMaxLine + 1)
+                        received(line);
+                }
                 if (socket->bytesAvailable() > kMaxLine)
                     socket->abort();
             });

@@ -411,7 +411,7 @@ private slots:
         QCOMPARE(c.program(ProgramSelector::Normal).count, 2);
         QCOMPARE(c.lists->listview2->count(), 2);
         QCOMPARE(c.prompts.told.size(), 1);
-        QVERIFY(c.prompts.told.first().startsWith(path));
+        QVERIFY2(c.prompts.told.first().startsWith(QDir::toNativeSeparators(path)), qPrintable(c.prompts.told.first()));
         QCOMPARE(c.questions, QStringList{"Save?"});
     }
 

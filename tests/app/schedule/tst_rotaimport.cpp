@@ -1,6 +1,7 @@
 // The on-duty rota taken from a calendar file in the special periods window,
 // reached through the program.
 #include "AppRig.h"
+#include "ParisTime.h"
 #include "schedule/RotaImportDialog.h"
 #include "schedule/SpecialPeriodsDialog.h"
 
@@ -10,8 +11,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
-
-#include <ctime>
 
 using namespace velcrest;
 using namespace velcrest::test;
@@ -59,8 +58,8 @@ class TestRotaImport : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("TZ", "Europe/Paris");
-        tzset();
+        if (!test::useParisTime())
+            QSKIP("The system's time zone is not Paris time.");
     }
 
     // The periods are seen, then shown in the window; only CONFIRM stores them.

@@ -3,9 +3,9 @@
 #include "settings/Rota.h"
 #include "settings/SpecialPeriods.h"
 
-#include <QtTest>
+#include "ParisTime.h"
 
-#include <ctime>
+#include <QtTest>
 
 using namespace velcrest;
 
@@ -50,9 +50,8 @@ class TestRota : public QObject {
 private slots:
     void initTestCase()
     {
-        // Local time is Paris whatever the machine says.
-        qputenv("TZ", "Europe/Paris");
-        tzset();
+        if (!test::useParisTime())
+            QSKIP("The system's time zone is not Paris time.");
     }
 
     void select_data()

@@ -125,14 +125,20 @@ private slots:
     void restartBeforeUpdater()
     {
         test::TempProgramFolder dir;
-        dir.write("UpGrade", "#!/bin/sh\n");
-        QFile::setPermissions(dir.file("UpGrade"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // What the system runs: an .exe on Windows, a file marked executable elsewhere.
+#ifdef Q_OS_WIN
+        const QString updater = "UpGrade.exe";
+#else
+        const QString updater = "UpGrade";
+#endif
+        dir.write(updater, "#!/bin/sh\n");
+        QFile::setPermissions(dir.file(updater), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         test::RecordingLauncher launcher;
         shell::runExitRequests({true, true, "pack1 \"two words\""}, "/bin/velcrest", dir.folder(), launcher);
         QCOMPARE(launcher.started.size(), 2);
         QCOMPARE(launcher.started[0].program, QString("/bin/velcrest"));
         QCOMPARE(launcher.started[0].arguments.first(), QString("Restar"));
-        QCOMPARE(launcher.started[1].program, dir.file("UpGrade"));
+        QCOMPARE(launcher.started[1].program, dir.file(updater));
         QCOMPARE(launcher.started[1].arguments, QStringList({"pack1", "two words"}));
 
         test::RecordingLauncher none;

@@ -13,7 +13,12 @@
 
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
 
 namespace velcrest::paradox {
 
@@ -167,6 +172,11 @@ struct TextDecoder {
     {
         if (cp == 1252)
             return;
+#ifdef Q_OS_WIN
+        // Qt has no converters beyond Unicode and Latin-1 here; the system has every code page.
+        if (IsValidCodePage(UINT(cp)))
+            return;
+#endif
         const bool windows = (cp >= 1250 && cp <= 1258) || cp == 874;
         const QByteArray name = QByteArray(windows ? "windows-" : "IBM") + QByteArray::number(cp);
         decoder = QStringDecoder(name.constData());
@@ -177,6 +187,16 @@ struct TextDecoder {
     {
         if (codePage == 1252)
             return codec::decodeWindows1252(bytes);
+#ifdef Q_OS_WIN
+        if (!decoder.isValid()) {
+            if (bytes.isEmpty())
+                return {};
+            const int n = MultiByteToWideChar(UINT(codePage), 0, bytes.constData(), int(bytes.size()), nullptr, 0);
+            std::wstring wide(size_t(qMax(n, 0)), L'\0');
+            MultiByteToWideChar(UINT(codePage), 0, bytes.constData(), int(bytes.size()), wide.data(), n);
+            return QString::fromStdWString(wide);
+        }
+#endif
         decoder.resetState();
         return decoder(bytes);
     }
