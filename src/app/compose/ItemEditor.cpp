@@ -341,7 +341,7 @@ void ItemEditor::setPauseEnabled(bool on)
 void ItemEditor::ItemsVisable(TLedProgram kind, bool enabled)
 {
     m_kind = kind;
-    const bool ani = kind == TLedProgram::mbAnimination;
+    const bool ani = kind == TLedProgram::mbAnimation;
     const bool text = kind == TLedProgram::mbtext;
     const bool two = kind == TLedProgram::mbtext2;
     const bool clock = kind == TLedProgram::mbtime || kind == TLedProgram::mbdate || kind == TLedProgram::mbtemp;
@@ -404,7 +404,7 @@ void ItemEditor::fillEffects(TLedProgram kind)
         n = std::min(n, 4);
     else if (kind == TLedProgram::mbtext2)
         n = std::min(n, 2);
-    else if (kind == TLedProgram::mbAnimination || kind == TLedProgram::mbdate)
+    else if (kind == TLedProgram::mbAnimation || kind == TLedProgram::mbdate)
         n = 0;
     lst2->clear();
     for (int i = 0; i < n; ++i)
@@ -462,7 +462,7 @@ void ItemEditor::kindButtonClick(TLedProgram kind)
     OK->setEnabled(true);
 
     switch (kind) {
-    case TLedProgram::mbAnimination: {
+    case TLedProgram::mbAnimation: {
         const QStringList& names = m_state.animationNames;
         lst1->clear();
         lst1->addItems(names);
@@ -531,7 +531,7 @@ void ItemEditor::prepareNewItem(TLedProgram kind)
             cbb1->setCurrentIndex(0);
         }
         break;
-    case TLedProgram::mbAnimination:
+    case TLedProgram::mbAnimation:
         if (const TheAnimationData* d = current())
             memo1->setPlainText(d->datastring);
         inTb->setValue(3);
@@ -568,7 +568,7 @@ void ItemEditor::showItem()
     setChecked(chk2, cxrdgrp1, editing::isInverted(*d));
     bool effectEnabled = true;
     switch (kind) {
-    case TLedProgram::mbAnimination: {
+    case TLedProgram::mbAnimation: {
         // The list shows which animation the item plays.
         const QSignalBlocker blocker(lst1);
         lst1->setCurrentRow(d->nameint - 1);
@@ -651,7 +651,7 @@ void ItemEditor::showItem()
         chk1->setEnabled(false);
         setSpeedEnabled(false);
     }
-    if (kind != TLedProgram::mbAnimination && kind != TLedProgram::mbdate) {
+    if (kind != TLedProgram::mbAnimation && kind != TLedProgram::mbdate) {
         const int idx = item::effectIndexOfCode(d->inmodeint);
         if (idx >= 0 && idx < lst2->count())
             lst2->setCurrentRow(idx);
@@ -666,13 +666,13 @@ void ItemEditor::showItem()
 
 void ItemEditor::lst1Click(int row)
 {
-    ItemsVisable(TLedProgram::mbAnimination, false);
+    ItemsVisable(TLedProgram::mbAnimation, false);
     const ProgramSelector selector = concrete(m_state.programSelector);
     if (row < 0 || !program::animationAllowed(m_state, selector))
         return;
     emit discardPendingRequested(selector);
     OK->setEnabled(true);
-    m_chooser.createItem(TLedProgram::mbAnimination, row);
+    m_chooser.createItem(TLedProgram::mbAnimation, row);
 }
 
 void ItemEditor::lst2Click(int row)

@@ -18,7 +18,7 @@ namespace velcrest {
 
 namespace {
 // The kind list's order.
-const TLedProgram kKinds[] = {TLedProgram::mbtext, TLedProgram::mbtext2, TLedProgram::mbAnimination,
+const TLedProgram kKinds[] = {TLedProgram::mbtext, TLedProgram::mbtext2, TLedProgram::mbAnimation,
                               TLedProgram::mbdate, TLedProgram::mbtime,  TLedProgram::mbtemp};
 constexpr int kKindCount = int(std::size(kKinds));
 } // namespace
@@ -82,7 +82,7 @@ void ItemKindChooser::ComboBox1Change()
     const int i = ComboBox1->currentIndex();
     const bool text = i == entryOf(TLedProgram::mbtext);
     Button1->setEnabled(true);
-    if (i == entryOf(TLedProgram::mbAnimination)) {
+    if (i == entryOf(TLedProgram::mbAnimation)) {
         ComboBox2->setEnabled(true);
         Button1->setEnabled(false);
     }
@@ -96,7 +96,7 @@ bool ItemKindChooser::createItem(TLedProgram kind, int animationIndex)
 {
     ComboBox1->setCurrentIndex(entryOf(kind));
     ComboBox1Change();
-    if (kind == TLedProgram::mbAnimination) {
+    if (kind == TLedProgram::mbAnimation) {
         if (animationIndex < 0 || animationIndex >= ComboBox2->count())
             return false;
         ComboBox2->setCurrentIndex(animationIndex);

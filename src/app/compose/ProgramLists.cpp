@@ -376,7 +376,7 @@ void ProgramLists::deleteAllClick(ProgramSelector selector)
     if (parentWidget())
         parentWidget()->setEnabled(false);
     m_state.programSelector = selector;
-    m_editor.kindButtonClick(TLedProgram::mbAnimination);
+    m_editor.kindButtonClick(TLedProgram::mbAnimation);
 }
 
 void ProgramLists::clearProgram(ProgramSelector selector, bool strong)

@@ -322,7 +322,7 @@ void VelcrestApplication::wireMainWindow()
 
     // Only the animation button is watched, not every event of the program.
     m_animationFilter = new AnimationButtonFilter(*this);
-    editor->kindButtons[size_t(TLedProgram::mbAnimination)]->installEventFilter(m_animationFilter);
+    editor->kindButtons[size_t(TLedProgram::mbAnimation)]->installEventFilter(m_animationFilter);
 
     connect(&main, &MainWindow::editProgramRequested, lists,
             [this, lists, editor](ProgramSelector selector, bool create) {
@@ -331,7 +331,7 @@ void VelcrestApplication::wireMainWindow()
                 // program with items shows its first one, selected in the list.
                 if (create) {
                     lists->newProgram(selector);
-                    editor->kindButtonClick(TLedProgram::mbAnimination);
+                    editor->kindButtonClick(TLedProgram::mbAnimation);
                 } else {
                     if (lists->openProgram(selector) && program::slotsOf(m_state, selector).count == 0)
                         editor->kindButtonClick(TLedProgram::mbtext);

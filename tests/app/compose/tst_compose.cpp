@@ -539,14 +539,14 @@ private slots:
     void animationLimit()
     {
         Composer c;
-        c.add(ProgramSelector::Normal, TLedProgram::mbAnimination, 15);
+        c.add(ProgramSelector::Normal, TLedProgram::mbAnimation, 15);
         QCOMPARE(c.program(ProgramSelector::Normal).count, 15);
-        c.ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
+        c.ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
         QTest::mouseClick(c.ed->lst1->viewport(), Qt::LeftButton, {},
                           c.ed->lst1->visualItemRect(c.ed->lst1->item(1)).center());
         QVERIFY(!c.program(ProgramSelector::Normal).pending);
         QCOMPARE(c.program(ProgramSelector::Normal).count, 15);
-        QCOMPARE(c.ed->currentKind(), TLedProgram::mbAnimination);
+        QCOMPARE(c.ed->currentKind(), TLedProgram::mbAnimation);
     }
 
     void textItemsTakeConsecutiveBitmapNumbers()
@@ -565,7 +565,7 @@ private slots:
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
         QTest::keyClicks(c.ed->Memo2, "Open 8-20");
         c.ed->OK->click();
-        c.add(ProgramSelector::Normal, TLedProgram::mbAnimination, 1);
+        c.add(ProgramSelector::Normal, TLedProgram::mbAnimation, 1);
         c.add(ProgramSelector::Normal, TLedProgram::mbdate, 1);
         c.add(ProgramSelector::Normal, TLedProgram::mbtime, 1);
         const QStringList before = c.captions(ProgramSelector::Normal);
@@ -618,7 +618,7 @@ private slots:
             QCOMPARE(int(c.state->dateWindows.flag[size_t(lastReset + 1)]), 1);
         QVERIFY(!c.tp->Area_C->isEnabled());
         // The animation kind is pressed: a pending animation waits for OK.
-        QCOMPARE(c.ed->currentKind(), TLedProgram::mbAnimination);
+        QCOMPARE(c.ed->currentKind(), TLedProgram::mbAnimation);
         QVERIFY(c.program(selector).pending);
     }
 
@@ -696,7 +696,7 @@ private slots:
     void chooserWaitsForTheAnimation()
     {
         Composer c;
-        c.chooser->ComboBox1->setCurrentIndex(ItemKindChooser::entryOf(TLedProgram::mbAnimination));
+        c.chooser->ComboBox1->setCurrentIndex(ItemKindChooser::entryOf(TLedProgram::mbAnimation));
         c.chooser->ComboBox1Change();
         QVERIFY(!c.chooser->Button1->isEnabled());
         emit c.chooser->ComboBox2->activated(1);

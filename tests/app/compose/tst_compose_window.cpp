@@ -65,7 +65,7 @@ private slots:
         ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
         QTest::keyClicks(ed->Memo2, "Pharmacie ouverte 9h-19h");
         ed->OK->click();
-        ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
+        ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
         clickRow(ed->lst1, 1);
         ed->OK->click();
         ed->kindButtons[size_t(TLedProgram::mbdate)]->click();

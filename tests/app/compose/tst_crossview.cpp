@@ -245,7 +245,7 @@ void TestCrossView::animationsPlayOverTheCross()
     ItemEditor* ed = form.itemEditor;
     r.prompts.answers.prepend(true); // no stored program yet: a new one
     form.btn11->click();
-    ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
+    ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
     QTest::mouseClick(ed->lst1->viewport(), Qt::LeftButton, {}, ed->lst1->visualItemRect(ed->lst1->item(1)).center());
     ed->OK->click();
     ed->kindButtons[size_t(TLedProgram::mbdate)]->click();

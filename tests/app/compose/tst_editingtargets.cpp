@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(r.state().narrowPanel[0], fp);
 
         ItemEditor* ed = r.main().itemEditor;
-        ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
+        ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
         QCOMPARE(ed->lst1->count(), 2);
         QCOMPARE(items(r.main().itemKindChooser->ComboBox2), items(ed->lst1));
         clickRow(ed->lst1, 1);
@@ -244,7 +244,7 @@ private slots:
         r.prompts.answers.prepend(true); // no stored program yet: a new one
         r.main().btn11->click();
         ItemEditor* ed = r.main().itemEditor;
-        ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
+        ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
         QCOMPARE(items(ed->lst1), french);
         QCOMPARE(items(ed->cbb2), french);
         QStringList chooser;
@@ -253,7 +253,7 @@ private slots:
                 chooser = items(d.findChild<QListWidget*>("lstAnimation"));
                 d.reject();
             });
-            QTest::mousePress(ed->kindButtons[size_t(TLedProgram::mbAnimination)], Qt::LeftButton);
+            QTest::mousePress(ed->kindButtons[size_t(TLedProgram::mbAnimation)], Qt::LeftButton);
         }
         QCOMPARE(chooser, french);
 
@@ -289,7 +289,7 @@ private slots:
             ed->kindButtons[size_t(kind)]->click();
             ed->OK->click();
         }
-        ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
+        ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
         clickRow(ed->lst1, 0);
         ed->OK->click();
         QListWidget* list = r.main().programLists->listview2;
