@@ -99,7 +99,7 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts, const PreviewClock& ti
     itemKindChooser = new ItemKindChooser(m_state, time, this);
     itemEditor = new ItemEditor(m_state, *preview, *itemKindChooser, Area_B);
     Area_B->layout()->addWidget(itemEditor);
-    OKButton = itemEditor->OK;
+    OKButton = itemEditor->okButton;
     programLists = new ProgramLists(m_state, *preview, *itemEditor, prompts, Area_C);
     Area_C->layout()->addWidget(programLists);
     connect(itemKindChooser, &ItemKindChooser::itemCreated, itemEditor, [this](int, TLedProgram kind) {

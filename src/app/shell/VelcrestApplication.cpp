@@ -627,8 +627,8 @@ ItemDatesDialog& VelcrestApplication::itemDates()
         // Its OK changed the item's captions in the programs.
         connect(w, &ItemDatesDialog::captionsChanged, this, [this] {
             ProgramLists* lists = m_main->programLists;
-            lists->refresh(ProgramSelector::Normal, lists->listview2->currentRow());
-            lists->refresh(ProgramSelector::Standby, lists->ListView3->currentRow());
+            lists->refresh(ProgramSelector::Normal, lists->normalList->currentRow());
+            lists->refresh(ProgramSelector::Standby, lists->standbyList->currentRow());
         });
         return w;
     });

@@ -255,7 +255,7 @@ void TestAnimationWindows::nameFormRoundTrip()
     // One name per animation offered; the kind chooser shows them.
     QCOMPARE(state.animationNames.size(), 30);
     QCOMPARE(state.animationNames[27], QString("Croix verte"));
-    QCOMPARE(r.main().itemKindChooser->ComboBox2->itemText(27), QString("Croix verte"));
+    QCOMPARE(r.main().itemKindChooser->animationList->itemText(27), QString("Croix verte"));
 }
 
 void TestAnimationWindows::formsWiring()
@@ -290,7 +290,7 @@ void TestAnimationWindows::formsWiring()
         lib.chooser().btnOK->click();
     });
     QTest::mouseClick(btn1, Qt::LeftButton);
-    QListWidget* list = main.programLists->listview2;
+    QListWidget* list = main.programLists->normalList;
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(1)->text(), QString("2:Croix"));
     QCOMPARE(list->currentRow(), 1);

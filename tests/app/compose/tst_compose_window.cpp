@@ -63,17 +63,17 @@ private slots:
         QVERIFY(ed->kindButtons[4]->isEnabled());
 
         ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        QTest::keyClicks(ed->Memo2, "Pharmacie ouverte 9h-19h");
-        ed->OK->click();
+        QTest::keyClicks(ed->textEdit, "Pharmacie ouverte 9h-19h");
+        ed->okButton->click();
         ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
-        clickRow(ed->lst1, 1);
-        ed->OK->click();
+        clickRow(ed->animationList, 1);
+        ed->okButton->click();
         ed->kindButtons[size_t(TLedProgram::mbdate)]->click();
-        ed->OK->click();
+        ed->okButton->click();
         ed->kindButtons[size_t(TLedProgram::mbtime)]->click();
-        ed->OK->click();
-        QCOMPARE(lists->listview2->count(), 4);
-        clickRow(lists->listview2, 0);
+        ed->okButton->click();
+        QCOMPARE(lists->normalList->count(), 4);
+        clickRow(lists->normalList, 0);
         shot("1-composed");
         const ProgramSlots composed = state.programs[0];
 
@@ -81,14 +81,14 @@ private slots:
         r.prompts.files = {path};
         tp.btn13->click();
         QVERIFY(QFile::exists(path));
-        QCOMPARE(lists->listview2->count(), 0);
+        QCOMPARE(lists->normalList->count(), 0);
         shot("2-cleared");
 
         // Opening brings the same program back.
         r.prompts.files = {path};
         tp.btn11->click();
-        QCOMPARE(lists->listview2->count(), 4);
-        clickRow(lists->listview2, 0);
+        QCOMPARE(lists->normalList->count(), 4);
+        clickRow(lists->normalList, 0);
         for (int i = 0; i < 4; ++i) {
             const TheAnimationData& a = composed.items[size_t(i)];
             const TheAnimationData& b = state.programs[0].items[size_t(i)];
@@ -100,9 +100,9 @@ private slots:
             QCOMPARE(b.fontsize, a.fontsize);
             QCOMPARE(b.enabled, a.enabled);
         }
-        QCOMPARE(ed->Memo2->toPlainText(), QString("Pharmacie ouverte 9h-19h"));
+        QCOMPARE(ed->textEdit->toPlainText(), QString("Pharmacie ouverte 9h-19h"));
         shot("3-opened");
-        clickRow(lists->listview2, 2);
+        clickRow(lists->normalList, 2);
         shot("4-date");
     }
 };

@@ -62,7 +62,7 @@ void composeDateItem(AppRig& r, ProgramSelector selector)
     (isStandby(selector) ? r.main().btn12 : r.main().btn11)->click();
     r.prompts.asked.resize(asked);
     r.main().itemEditor->kindButtons[size_t(TLedProgram::mbdate)]->click();
-    r.main().itemEditor->OK->click();
+    r.main().itemEditor->okButton->click();
 }
 
 } // namespace
@@ -114,7 +114,7 @@ private slots:
         r.prompts.answers = {false, true}; // not saved again; sent
         {
             ModalDriver driver;
-            (standby ? r.main().programLists->cxButton5 : r.main().programLists->button6)->click();
+            (standby ? r.main().programLists->standbySendButton : r.main().programLists->normalSendButton)->click();
         }
         QVERIFY(r.cross().displayStarted);
         if (standby) {
@@ -136,7 +136,7 @@ private slots:
         r.prompts.answers = {true, false}; // saved, not sent
         r.prompts.files = {typed};
         ModalDriver driver;
-        r.main().programLists->button6->click();
+        r.main().programLists->normalSendButton->click();
         QVERIFY(QFile::exists(typed + ".db"));
         QVERIFY(!QFile::exists(typed));
     }
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(r.prompts.told.size(), 1);
         QVERIFY(r.prompts.told.first().startsWith(QDir::toNativeSeparators(unwritable)));
         QCOMPARE(r.state().programs[0].count, 1);
-        QCOMPARE(r.main().programLists->listview2->count(), 1);
+        QCOMPARE(r.main().programLists->normalList->count(), 1);
     }
 
     // The close question names the program as a sentence of the language has it.
@@ -245,7 +245,7 @@ private slots:
         const qsizetype dialogs = r.prompts.fileFolders.size();
 
         r.main().itemEditor->kindButtons[size_t(TLedProgram::mbtime)]->click();
-        r.main().itemEditor->OK->click();
+        r.main().itemEditor->okButton->click();
         QVERIFY(QFile::remove(first + ".db"));
         main.FileSave->trigger(); // the same table, no window
         QCOMPARE(r.prompts.fileFolders.size(), dialogs);
@@ -362,7 +362,7 @@ private slots:
         QCOMPARE(r.prompts.told, QStringList({m.ProgramTooManyItems.arg(7).arg("standby program").arg(6),
                                               m.ProgramUnreadable.arg(QDir::toNativeSeparators(garbage))}));
         QCOMPARE(r.state().programs[1].count, 1);
-        QCOMPARE(r.main().programLists->ListView3->count(), 1);
+        QCOMPARE(r.main().programLists->standbyList->count(), 1);
     }
 };
 

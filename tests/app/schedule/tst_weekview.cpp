@@ -184,13 +184,13 @@ private slots:
         // leaving the main window's own preview.
         PreviewController& preview = *r.main().preview;
         ProgramLists& lists = *r.main().programLists;
-        lists.button16->click();
+        lists.normalPreviewButton->click();
         QVERIFY(!r.main().Area_B->isVisible());
         clickAt(w, kMonday.addDays(6), 22 * 60);
         QVERIFY(w.lblMoment->text().contains("On duty: «DE GARDE», Temperature"));
         QVERIFY(preview.playingItems());
         QVERIFY(r.main().Area_B->isVisible());
-        QCOMPARE(lists.button16->text(), r.state().messages.StartPreview);
+        QCOMPARE(lists.normalPreviewButton->text(), r.state().messages.StartPreview);
         QVERIFY(r.state().previewRunning);
         clickAt(w, kWednesday, 10 * 60);
         QVERIFY(w.lblMoment->text().contains("Open: «PHARMACIE», Time"));
@@ -291,7 +291,7 @@ private slots:
         r.prompts.other = 1;
         r.prompts.answers = {false, true}; // not saved; sent
         ModalDriver driver;
-        r.main().programLists->button6->click();
+        r.main().programLists->normalSendButton->click();
         QCOMPARE(driver.shown, QStringList({"frmNewBright", "timeForm", "WeekView"}));
         const Messages& m = r.state().messages;
         QCOMPARE(r.prompts.asked, QStringList({m.Savehint, m.Sendhint, m.Sendhint}));

@@ -184,7 +184,8 @@ private slots:
         r.prompts.answers = {true, true};
         r.prompts.files = {saved};
         ModalDriver driver;
-        (isStandby(selector) ? r.main().programLists->cxButton5 : r.main().programLists->button6)->click();
+        (isStandby(selector) ? r.main().programLists->standbySendButton : r.main().programLists->normalSendButton)
+            ->click();
         QCOMPARE(driver.shown, QStringList({"frmNewBright", hoursWindow}));
         QCOMPARE(r.prompts.asked, QStringList({r.state().messages.Savehint, r.state().messages.Sendhint}));
         QVERIFY(QFileInfo::exists(saved));
@@ -215,7 +216,7 @@ private slots:
         r.start();
         composeDateItem(r, ProgramSelector::Normal);
         ModalDriver driver([](QDialog& d) { d.reject(); });
-        r.main().programLists->button6->click();
+        r.main().programLists->normalSendButton->click();
         QCOMPARE(driver.shown, QStringList{"frmNewBright"});
         QVERIFY(r.prompts.asked.isEmpty());
         QCOMPARE(r.port->openCount, 0);
@@ -229,7 +230,7 @@ private slots:
         r.start();
         composeDateItem(r, ProgramSelector::Normal);
         ModalDriver driver;
-        r.main().programLists->button6->click();
+        r.main().programLists->normalSendButton->click();
         QCOMPARE(r.prompts.asked, QStringList({r.state().messages.Savehint, r.state().messages.Sendhint}));
         QVERIFY(r.prompts.fileFolders.isEmpty());
         QCOMPARE(r.port->openCount, 0);
@@ -388,15 +389,15 @@ private slots:
         r.main().btn11->click();
         ItemEditor* ed = r.main().itemEditor;
         ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        QTest::keyClicks(ed->Memo2, QStringLiteral("Garde"));
-        ed->OK->click();
+        QTest::keyClicks(ed->textEdit, QStringLiteral("Garde"));
+        ed->okButton->click();
         const QString base = r.state().programs[0].items[0].dirstr;
         for (PanelType panel : kRenderOrder)
             QFile::remove(bitmapSetPath(base, panel));
         r.prompts.answers = {false, true}; // not saved; sent
         {
             ModalDriver driver;
-            r.main().programLists->button6->click();
+            r.main().programLists->normalSendButton->click();
         }
         SendProgressDialog& p = r.app->progress();
         QVERIFY(outcomes(p).contains("  " + r.state().messages.SendStepItems + ": " +
