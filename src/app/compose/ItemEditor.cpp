@@ -45,6 +45,17 @@ void colourText(QPushButton* b, const QColor& c)
     b->setPalette(p);
 }
 
+bool isStatic(int effectCode)
+{
+    return EntryEffect(effectCode) == EntryEffect::Static;
+}
+
+// The effects that show the text still: it has a pause.
+bool standsStill(int effectCode)
+{
+    return isStatic(effectCode) || EntryEffect(effectCode) == EntryEffect::Flash;
+}
+
 template <typename T>
 T* named(T* w, const char* name)
 {
@@ -89,7 +100,24 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChoo
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(6);
+    // Top to bottom, in the order the controls take the focus.
+    buildKindButtons(v);
+    // The content page: animations or text.
+    contentPages = named(new QStackedWidget(this), "pgc1");
+    buildAnimationPage();
+    buildTextPage();
+    v->addWidget(contentPages);
+    buildPresentation(v);
+    buildEffectList(v);
+    buildSpeedAndPause(v);
+    buildOkButton(v);
+    greyCaptions();
+    connectControls();
+    showControlsOf(TLedProgram::mbtext, false);
+}
 
+void ItemEditor::buildKindButtons(QVBoxLayout* v)
+{
     chooseInfoLabel = named(new QLabel(QStringLiteral("Choose the information"), this), "pnl13");
     QFont tf = chooseInfoLabel->font();
     tf.setBold(true);
@@ -113,9 +141,10 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChoo
     kindButtons[5]->setToolTip(
         QStringLiteral("Two-line texts come from stored programs: open one that holds them to edit them."));
     v->addLayout(kinds);
+}
 
-    // The content page: animations or text.
-    contentPages = named(new QStackedWidget(this), "pgc1");
+void ItemEditor::buildAnimationPage()
+{
     auto* aniPage = new QWidget(contentPages);
     auto* al = new QVBoxLayout(aniPage);
     al->setContentsMargins(0, 0, 0, 0);
@@ -125,7 +154,10 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChoo
     hiddenAnimationBox = named(new QComboBox(aniPage), "cbb2");
     hiddenAnimationBox->setVisible(false);
     contentPages->addWidget(aniPage);
+}
 
+void ItemEditor::buildTextPage()
+{
     m_textPage = new QWidget(contentPages);
     auto* tl = new QVBoxLayout(m_textPage);
     tl->setContentsMargins(0, 0, 0, 0);
@@ -198,9 +230,10 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChoo
     }
     tl->addWidget(m_twoLineBox);
     contentPages->addWidget(m_textPage);
-    v->addWidget(contentPages);
+}
 
-    // Presentation.
+void ItemEditor::buildPresentation(QVBoxLayout* v)
+{
     staticPanel = optionPanel(this, "Pstatic", QStringLiteral("Static"), staticChoice, "rg1", 1);
     crossOptionPanel = optionPanel(this, "CrossOp", QStringLiteral("Cross Option"), crossOptionChoice, "rg2", 0);
     invertPanel = optionPanel(this, "pnlInverSer", QStringLiteral("InverSer"), invertChoice, "cxrdgrp1", 1);
@@ -212,7 +245,10 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChoo
     crossOptionBox->setChecked(true);
     for (QCheckBox* c : {staticBox, crossOptionBox, invertBox})
         c->setVisible(false);
+}
 
+void ItemEditor::buildEffectList(QVBoxLayout* v)
+{
     effectsCaption = named(new QLabel(QStringLiteral("Effets"), this), "pnl10");
     v->addWidget(effectsCaption);
     effectList = named(new QListWidget(this), "lst2");
@@ -227,7 +263,10 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChoo
         entryEffectBox->addItems(effects.entry);
         exitEffectBox->addItems(effects.exit);
     }
+}
 
+void ItemEditor::buildSpeedAndPause(QVBoxLayout* v)
+{
     auto* bars = new QGridLayout;
     speedCaption = named(new QLabel(QStringLiteral("Speed"), this), "pnl8");
     pauseCaption = named(new QLabel(QStringLiteral("Pause"), this), "pnl9");
@@ -246,7 +285,10 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChoo
     bars->addWidget(pauseCaption, 2, 0, 1, 3);
     bars->addWidget(pauseBar, 3, 1);
     v->addLayout(bars);
+}
 
+void ItemEditor::buildOkButton(QVBoxLayout* v)
+{
     okButton = named(new QPushButton(QStringLiteral("OK"), this), "OK");
     okButton->setEnabled(false);
     okButton->setMinimumHeight(34);
@@ -255,8 +297,10 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChoo
     okButton->setFont(of);
     v->addWidget(okButton);
     v->addStretch(1);
-    greyCaptions();
+}
 
+void ItemEditor::connectControls()
+{
     connect(animationList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* it) { onAnimationClicked(animationList->row(it)); });
     connect(effectList, &QListWidget::itemClicked, this,
@@ -284,8 +328,6 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChoo
     connect(textEdit, &QPlainTextEdit::textChanged, this, &ItemEditor::onTextChanged);
     connect(firstLineEdit, &QLineEdit::textEdited, this, [this] { twoLineChanged(); });
     connect(secondLineEdit, &QLineEdit::textEdited, this, [this] { twoLineChanged(); });
-
-    showControlsOf(TLedProgram::mbtext, false);
 }
 
 TheAnimationData* ItemEditor::current()
@@ -360,7 +402,7 @@ void ItemEditor::showControlsOf(TLedProgram kind, bool enabled)
     speedCaption->setVisible(true);
     speedBar->setVisible(true);
     const TheAnimationData* d = current();
-    const bool pauseShown = !text || (d && (d->inmodeint == 1 || d->inmodeint == 2));
+    const bool pauseShown = !text || (d && standsStill(d->inmodeint));
     pauseCaption->setVisible(pauseShown);
     pauseBar->setVisible(pauseShown);
 
@@ -637,7 +679,7 @@ void ItemEditor::showItem()
 
     // The Static box last: it overrides the bars.
     const bool bigClock = (kind == TLedProgram::mbtime || kind == TLedProgram::mbtemp) && editing::isLargeClock(*d);
-    if (d->Check_BB || d->inmodeint == 1) {
+    if (d->Check_BB || isStatic(d->inmodeint)) {
         setChecked(staticBox, staticChoice, d->Check_BB && staticPanel->isVisibleTo(this));
         if (!bigClock) {
             setSpeedEnabled(false);
@@ -686,9 +728,9 @@ void ItemEditor::onEffectClicked(int row)
         return;
     entryEffectBox->setCurrentIndex(row);
     editing::setEffectIndex(*d, row);
-    setSpeedEnabled(d->inmodeint != 1);
+    setSpeedEnabled(!isStatic(d->inmodeint));
     if (d->nameint == kTypeText) {
-        const bool still = d->inmodeint == 1 || d->inmodeint == 2;
+        const bool still = standsStill(d->inmodeint);
         pauseCaption->setVisible(still);
         pauseBar->setVisible(still);
         setPauseEnabled(still);
@@ -840,7 +882,7 @@ void ItemEditor::onTextChanged()
     }
     const bool hasText = !textEdit->toPlainText().trimmed().isEmpty() || !firstLineEdit->text().isEmpty();
     showControlsOf(m_kind, hasText);
-    setSpeedEnabled(d->inmodeint != 1 && d->Font5x7 != 1);
+    setSpeedEnabled(!isStatic(d->inmodeint) && d->Font5x7 != 1);
     renderCurrent(true);
 }
 

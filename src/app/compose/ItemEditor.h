@@ -16,6 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace velcrest {
 
@@ -122,6 +123,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The panel's parts, built top to bottom by the constructor.
+    void buildKindButtons(QVBoxLayout* v);
+    void buildAnimationPage();
+    void buildTextPage();
+    void buildPresentation(QVBoxLayout* v);
+    void buildEffectList(QVBoxLayout* v);
+    void buildSpeedAndPause(QVBoxLayout* v);
+    void buildOkButton(QVBoxLayout* v);
+    void connectControls();
+
     TheAnimationData* current();
     // The item's text reached the width limit with a character that did not fit.
     bool isFull(const TheAnimationData& d) const;
