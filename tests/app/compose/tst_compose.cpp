@@ -301,7 +301,7 @@ private slots:
         QVERIFY(c.editorAgreesWithTheLists());
         QVERIFY(c.lists->normalList->selectedItems().isEmpty());
 
-        c.tp->btn11->click(); // the open file window is cancelled
+        c.tp->startButton->click(); // the open file window is cancelled
         QCOMPARE(c.prompts.fileFolders.size(), 1);
         QCOMPARE(c.program(ProgramSelector::Normal).count, 2);
         QVERIFY(!c.program(ProgramSelector::Normal).pending);
@@ -310,7 +310,7 @@ private slots:
 
         // From the standby program's start button, cancelled too: the normal
         // list keeps no highlight while a standby item is edited.
-        c.tp->btn12->click();
+        c.tp->openButton->click();
         QVERIFY(c.editorAgreesWithTheLists());
     }
 
@@ -319,7 +319,7 @@ private slots:
     {
         Composer c;
         c.prompts.answers = {true}; // no stored program yet: a new one
-        c.tp->btn11->click();
+        c.tp->startButton->click();
         QPushButton* twoLines = c.ed->kindButtons[size_t(TLedProgram::mbtext2)];
         QVERIFY(!twoLines->isEnabled());
         QVERIFY(twoLines->toolTip().contains(QStringLiteral("stored programs")));
@@ -345,8 +345,8 @@ private slots:
                     // It names the item's kind, and only a delete button the window has.
                     QCOMPARE(m->lblKindName->text(), c.ed->kindButtons[size_t(TLedProgram::mbtime)]->text());
                     QVERIFY(!m->lblKindName->text().isEmpty());
-                    QVERIFY(m->CheckBox2->text().contains(c.lists->normalDeleteButton->text()));
-                    QVERIFY(!m->CheckBox2->text().contains(" -"));
+                    QVERIFY(m->untickedBox->text().contains(c.lists->normalDeleteButton->text()));
+                    QVERIFY(!m->untickedBox->text().contains(" -"));
                     (ok ? m->btnOK : m->btnNO)->click();
                 }
             });
@@ -389,7 +389,7 @@ private slots:
         c.state->enrolledSerials[0] = serial;
         c.prompts.otherwise = yes;
         ModalDriver driver; // "Guide": a new normal program
-        c.tp->btn13->click();
+        c.tp->guideButton->click();
         QTEST(c.questions, "asked");
         QTEST(c.program(ProgramSelector::Normal).count, "left");
         QTEST(c.lists->normalList->count(), "left");
@@ -407,7 +407,7 @@ private slots:
         const QString path = c.dir.file("taken/shop.db");
         c.prompts.files = {path};
         ModalDriver driver; // "Guide": a new normal program
-        c.tp->btn13->click();
+        c.tp->guideButton->click();
         QCOMPARE(c.program(ProgramSelector::Normal).count, 2);
         QCOMPARE(c.lists->normalList->count(), 2);
         QCOMPARE(c.prompts.told.size(), 1);
@@ -575,14 +575,14 @@ private slots:
         c.prompts.otherwise = true; // save, then delete all
         {
             ModalDriver driver; // "Guide": a new normal program
-            c.tp->btn13->click();
+            c.tp->guideButton->click();
             QCOMPARE(driver.shown, QStringList{"frmAskOpen"});
         }
         QVERIFY(QFile::exists(path));
         QVERIFY(c.prompts.fileFolders.first().endsWith("Data1/HD"));
         QCOMPARE(c.lists->normalList->count(), 0);
         c.prompts.files = {path};
-        c.tp->btn11->click(); // "START": open a stored normal program
+        c.tp->startButton->click(); // "START": open a stored normal program
         c.lists->discardPending(ProgramSelector::Normal);
         QCOMPARE(c.captions(ProgramSelector::Normal), before);
         for (int i = 0; i < 4; ++i) {
@@ -635,7 +635,7 @@ private slots:
         QVERIFY(c.state->previewRunning);
         QVERIFY(!c.tp->Area_B->isVisible());
         QVERIFY(!c.lists->normalDeleteButton->isVisible());
-        QVERIFY(!c.tp->btn11->isVisible());
+        QVERIFY(!c.tp->startButton->isVisible());
         QCOMPARE(c.lists->normalList->currentRow(), 0);
         // The show moves on by itself from row to row.
         c.tp->preview->ProView();
@@ -713,7 +713,7 @@ private slots:
         c.state->dateWindows.flag[1] = 1;
         c.dir.write("Data1/HD/broken.db", "not a table");
         c.prompts.files = {c.dir.file("Data1/HD/broken.db")};
-        c.tp->btn11->click();
+        c.tp->startButton->click();
         c.lists->discardPending(ProgramSelector::Normal);
         QCOMPARE(c.program(ProgramSelector::Normal).count, 2);
         QCOMPARE(c.lists->normalList->count(), 2);
@@ -729,13 +729,14 @@ private slots:
         QCOMPARE(driver.shown, QStringList{"frmdel"});
         RemoveEnrolmentDialog* del = &c.r.app->removeEnrolment();
         del->show();
-        QCOMPARE(del->lv1->count(), 2);
+        QCOMPARE(del->crossList->count(), 2);
         QCOMPARE(c.dir.read("tiaoping.ini").contains("style=1"), true);
-        del->lv1->selectAll();
-        del->Button1->click();
-        QCOMPARE(del->lv1->count(), 0);
+        del->crossList->selectAll();
+        del->deleteButton->click();
+        QCOMPARE(del->crossList->count(), 0);
         // The hidden double-click: every cross forgets its program.
-        QTest::mouseDClick(static_cast<QWidget*>(del->img1), Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(4, 4));
+        QTest::mouseDClick(static_cast<QWidget*>(del->deleteAllSpot), Qt::LeftButton, Qt::KeyboardModifiers(),
+                           QPoint(4, 4));
         QCOMPARE(c.r.cross().deleteAll, 1);
         del->reject();
         QCOMPARE(c.state->enrolledFlag, 0);

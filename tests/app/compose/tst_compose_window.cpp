@@ -53,13 +53,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&tp));
         ItemEditor* ed = tp.itemEditor;
         ProgramLists* lists = tp.programLists;
-        QVERIFY(tp.btn11->isEnabled());
+        QVERIFY(tp.startButton->isEnabled());
 
         // A new normal program ("Guide", then the normal one): nothing to save or clear yet.
         r.prompts.otherwise = true;
         const QString path = r.dir.file("Data1/HD/garde.db");
         test::ModalDriver driver;
-        tp.btn13->click();
+        tp.guideButton->click();
         QVERIFY(ed->kindButtons[4]->isEnabled());
 
         ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
@@ -79,14 +79,14 @@ private slots:
 
         // Starting anew saves and clears.
         r.prompts.files = {path};
-        tp.btn13->click();
+        tp.guideButton->click();
         QVERIFY(QFile::exists(path));
         QCOMPARE(lists->normalList->count(), 0);
         shot("2-cleared");
 
         // Opening brings the same program back.
         r.prompts.files = {path};
-        tp.btn11->click();
+        tp.startButton->click();
         QCOMPARE(lists->normalList->count(), 4);
         clickRow(lists->normalList, 0);
         for (int i = 0; i < 4; ++i) {

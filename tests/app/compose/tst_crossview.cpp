@@ -63,7 +63,7 @@ void TestCrossView::hostedInMainWindow()
     test::AppRig r;
     r.start();
     MainWindow& form = r.main();
-    auto* cross = form.Pnll2->findChild<CrossView*>(QStringLiteral("Image11"));
+    auto* cross = form.crossPanel->findChild<CrossView*>(QStringLiteral("Image11"));
     QVERIFY(cross);
     QCOMPARE(cross->size(), QSize(195, 204));
     QVERIFY(form.preview);
@@ -244,7 +244,7 @@ void TestCrossView::animationsPlayOverTheCross()
     MainWindow& form = r.main();
     ItemEditor* ed = form.itemEditor;
     r.prompts.answers.prepend(true); // no stored program yet: a new one
-    form.btn11->click();
+    form.startButton->click();
     ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
     QTest::mouseClick(ed->animationList->viewport(), Qt::LeftButton, {},
                       ed->animationList->visualItemRect(ed->animationList->item(1)).center());

@@ -109,7 +109,7 @@ private slots:
         AppRig r(setup({serial}));
         r.start();
         r.prompts.answers.prepend(true); // no stored program yet: a new one
-        r.main().btn11->click();
+        r.main().startButton->click();
         QCOMPARE(r.state().fpCross, fp);
         QCOMPARE(r.state().narrowPanel[0], fp);
 
@@ -133,7 +133,7 @@ private slots:
         {
             ModalDriver driver;
             r.prompts.answers.prepend(true); // no stored program yet: a new one
-            r.main().btn11->click();
+            r.main().startButton->click();
             QCOMPARE(driver.shown.first(), QStringLiteral("FRegeditShow"));
         }
         // The first cross in order is ticked, and with it its family alone.
@@ -162,7 +162,7 @@ private slots:
         AppRig r(setup({serial}));
         r.start();
         r.prompts.answers.prepend(true); // no stored program yet: a new one
-        r.main().btn11->click();
+        r.main().startButton->click();
         ItemEditor* ed = r.main().itemEditor;
         QCOMPARE(ed->currentKind(), TLedProgram::mbtext);
         const QString pasted = QStringLiteral("Pharmacie de garde ce dimanche, ");
@@ -190,7 +190,7 @@ private slots:
         AppRig r(setup({"FP010-0006"}));
         r.start();
         r.prompts.answers = {true}; // no stored program yet: a new one
-        r.main().btn11->click();
+        r.main().startButton->click();
         ItemEditor* ed = r.main().itemEditor;
         QCOMPARE(ed->currentKind(), TLedProgram::mbtext);
 
@@ -242,7 +242,7 @@ private slots:
         const QStringList french{"Coeur battant", "Croix tournante", "Ligne de pouls", "Ouvert"};
         QCOMPARE(items(r.main().itemKindChooser->animationList), french);
         r.prompts.answers.prepend(true); // no stored program yet: a new one
-        r.main().btn11->click();
+        r.main().startButton->click();
         ItemEditor* ed = r.main().itemEditor;
         ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
         QCOMPARE(items(ed->animationList), french);
@@ -263,7 +263,7 @@ private slots:
                 box->setCurrentIndex(box->findData("ENGLISH"));
                 test::confirmWindow(d);
             });
-            r.main().Language1->trigger();
+            r.main().languageAction->trigger();
         }
         const QStringList english{"Beating heart", "Turning cross", "Pulse line", "Open"};
         QCOMPARE(items(r.main().itemKindChooser->animationList), english);
@@ -281,7 +281,7 @@ private slots:
         AppRig r(s);
         r.start();
         r.prompts.answers = {true}; // no stored program yet: a new one
-        r.main().btn11->click();
+        r.main().startButton->click();
         ItemEditor* ed = r.main().itemEditor;
         QTest::keyClicks(ed->textEdit, QStringLiteral("Garde"));
         ed->okButton->click();
@@ -305,7 +305,7 @@ private slots:
                 box->setCurrentIndex(box->findData("NEDERLANDS"));
                 test::confirmWindow(d);
             });
-            r.main().Language1->trigger();
+            r.main().languageAction->trigger();
         }
         QCOMPARE(items(list), (QStringList{QString::fromUtf8("1:Tekst.0  \u00ABGarde\u00BB"), "2:Datum", "3:Tijd",
                                            "4:Kloppend hart"}));
@@ -319,7 +319,7 @@ private slots:
         AppRig r(setup({"LD010-0006"}, "FRANCAIS"));
         r.start();
         r.prompts.answers.prepend(true); // no stored program yet: a new one
-        r.main().btn11->click();
+        r.main().startButton->click();
         ItemEditor* ed = r.main().itemEditor;
         ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
         ed->effectList->setCurrentRow(2);
@@ -330,7 +330,7 @@ private slots:
                 box->setCurrentIndex(box->findData(QLatin1String(language)));
                 test::confirmWindow(d);
             });
-            r.main().Language1->trigger();
+            r.main().languageAction->trigger();
         };
         choose("NEDERLANDS");
         const QStringList dutch = items(ed->effectList);

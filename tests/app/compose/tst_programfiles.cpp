@@ -59,7 +59,7 @@ void composeDateItem(AppRig& r, ProgramSelector selector)
 {
     const qsizetype asked = r.prompts.asked.size();
     r.prompts.answers.prepend(true);
-    (isStandby(selector) ? r.main().btn12 : r.main().btn11)->click();
+    (isStandby(selector) ? r.main().openButton : r.main().startButton)->click();
     r.prompts.asked.resize(asked);
     r.main().itemEditor->kindButtons[size_t(TLedProgram::mbdate)]->click();
     r.main().itemEditor->okButton->click();
@@ -95,7 +95,7 @@ private slots:
         {
             ModalDriver driver(
                 [standby](QDialog& d) { d.findChild<QPushButton*>(standby ? "Button2" : "Button1")->click(); });
-            r.main().btn13->click();
+            r.main().guideButton->click();
         }
         QVERIFY(QFile::exists(typed + ".db"));
         QCOMPARE(program::slotsOf(r.state(), selector).count, 0);
@@ -103,7 +103,7 @@ private slots:
         storeHours(r, false);
         storePeriods(r, QDate::currentDate().addDays(30));
         r.prompts.files = {typed + ".db"};
-        (standby ? r.main().btn12 : r.main().btn11)->click();
+        (standby ? r.main().openButton : r.main().startButton)->click();
         QCOMPARE(program::slotsOf(r.state(), selector).count, 1);
         // The list, the editor and the cross show the same item.
         QListWidget* list = r.main().programLists->list(selector);
@@ -152,7 +152,7 @@ private slots:
         r.prompts.files = {unwritable};
         {
             ModalDriver driver;
-            r.main().btn13->click();
+            r.main().guideButton->click();
         }
         QCOMPARE(r.prompts.told.size(), 1);
         QVERIFY(r.prompts.told.first().startsWith(QDir::toNativeSeparators(unwritable)));
@@ -318,7 +318,7 @@ private slots:
         r.start();
         const Messages& m = r.state().messages;
         const QString name = isStandby(selector) ? QStringLiteral("standby program") : QStringLiteral("normal program");
-        QPushButton* start = isStandby(selector) ? r.main().btn12 : r.main().btn11;
+        QPushButton* start = isStandby(selector) ? r.main().openButton : r.main().startButton;
         ItemEditor* ed = r.main().itemEditor;
 
         r.prompts.answers = {false};
@@ -356,8 +356,8 @@ private slots:
         g.close();
 
         r.prompts.files = {tooBig, garbage};
-        r.main().btn12->click();
-        r.main().btn12->click();
+        r.main().openButton->click();
+        r.main().openButton->click();
         const Messages& m = r.state().messages;
         QCOMPARE(r.prompts.told, QStringList({m.ProgramTooManyItems.arg(7).arg("standby program").arg(6),
                                               m.ProgramUnreadable.arg(QDir::toNativeSeparators(garbage))}));
