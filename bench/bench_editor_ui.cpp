@@ -42,16 +42,16 @@ static void BM_KeystrokeSixtyCharacters(benchmark::State& state)
     ItemEditor* ed = velcrest.mainWindow().itemEditor;
     ed->enableKindButtons(true);
     ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-    ed->cbb1Change(state.range(0) == 12 ? 1 : state.range(0) == 16 ? 2 : state.range(0) == 17 ? 3 : 0);
-    ed->Memo2->setPlainText(QStringLiteral("Pharmacie de garde ce dimanche: ouverte de 9h a 19h sans arr").left(59));
-    ed->Memo2->moveCursor(QTextCursor::End);
+    ed->onTextSizeChosen(state.range(0) == 12 ? 1 : state.range(0) == 16 ? 2 : state.range(0) == 17 ? 3 : 0);
+    ed->textEdit->setPlainText(QStringLiteral("Pharmacie de garde ce dimanche: ouverte de 9h a 19h sans arr").left(59));
+    ed->textEdit->moveCursor(QTextCursor::End);
     bool typeNext = true;
     const int passes = ed->renderPasses();
     for (auto _ : state) {
         if (typeNext)
-            key(ed->Memo2, Qt::Key_T, QStringLiteral("t"));
+            key(ed->textEdit, Qt::Key_T, QStringLiteral("t"));
         else
-            key(ed->Memo2, Qt::Key_Backspace, QString());
+            key(ed->textEdit, Qt::Key_Backspace, QString());
         typeNext = !typeNext;
     }
     if (ed->renderPasses() - passes != int(state.iterations()))

@@ -103,17 +103,18 @@ AnimationChooserDialog::AnimationChooserDialog(AppState& state, Prompts& prompts
     pnlStop = optionPanel(this, "pnlStop", QStringLiteral("Pause"));
     tbStop = positionBar(this, "tbStop");
     Pstatic = optionPanel(this, "Pstatic", QStringLiteral("     Static"));
-    rg1 = new RadioGroup(this);
-    rg1->setObjectName(QStringLiteral("rg1"));
-    rg1->setItems({QStringLiteral("YES"), QStringLiteral("NO")});
-    rg1->setItemIndex(1);
+    staticChoice = new RadioGroup(this);
+    staticChoice->setObjectName(QStringLiteral("rg1"));
+    staticChoice->setItems({QStringLiteral("YES"), QStringLiteral("NO")});
+    staticChoice->setItemIndex(1);
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
 
     auto* options = new QVBoxLayout;
     options->addWidget(imgPreview, 0, Qt::AlignHCenter);
-    for (QWidget* w : {static_cast<QWidget*>(pnlSpeed), static_cast<QWidget*>(tbSpeed), static_cast<QWidget*>(pnlStop),
-                       static_cast<QWidget*>(tbStop), static_cast<QWidget*>(Pstatic), static_cast<QWidget*>(rg1)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(pnlSpeed), static_cast<QWidget*>(tbSpeed), static_cast<QWidget*>(pnlStop),
+          static_cast<QWidget*>(tbStop), static_cast<QWidget*>(Pstatic), static_cast<QWidget*>(staticChoice)})
         options->addWidget(w);
     options->addStretch();
     // Next to OK, which it is about.
@@ -136,7 +137,7 @@ AnimationChooserDialog::AnimationChooserDialog(AppState& state, Prompts& prompts
         m_chooser.setPausePosition(currentEntry(), position);
         showEntry(currentEntry());
     });
-    connect(rg1, &RadioGroup::itemIndexChanged, this, [this](int index) {
+    connect(staticChoice, &RadioGroup::itemIndexChanged, this, [this](int index) {
         m_chooser.setStatic(currentEntry(), index == 0);
         showEntry(currentEntry());
     });
@@ -166,8 +167,8 @@ void AnimationChooserDialog::takeCaptions()
     take("lbl8", [this](const QString& t) { m_header = t; });
     take("lbl9", [this](const QString& t) { m_limitMessage = t; });
     if (const auto* yesNo = m_main->findChild<RadioGroup*>(QStringLiteral("rg1")))
-        for (int i = 0; i < std::min(yesNo->count(), rg1->count()); ++i)
-            rg1->setItemText(i, yesNo->itemText(i));
+        for (int i = 0; i < std::min(yesNo->count(), staticChoice->count()); ++i)
+            staticChoice->setItemText(i, yesNo->itemText(i));
 }
 
 void AnimationChooserDialog::load()
@@ -208,10 +209,10 @@ void AnimationChooserDialog::showEntry(int row)
         return;
     const TheAnimationData& d = m_chooser.entry(row).data;
     {
-        const QSignalBlocker b1(tbSpeed), b2(tbStop), b3(rg1);
+        const QSignalBlocker b1(tbSpeed), b2(tbStop), b3(staticChoice);
         tbSpeed->setValue(animation::Speedchange(0, d.inspeed));
         tbStop->setValue(animation::Speedchange(1, d.stoptime));
-        rg1->setItemIndex(d.Check_BB ? 0 : 1);
+        staticChoice->setItemIndex(d.Check_BB ? 0 : 1);
     }
     tbSpeed->setEnabled(!d.Check_BB);
     // A missing preview keeps the previous picture.

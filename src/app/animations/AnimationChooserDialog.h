@@ -52,7 +52,7 @@ public:
     QLabel* pnlStop;
     QSlider* tbStop;
     QLabel* Pstatic;
-    RadioGroup* rg1;
+    RadioGroup* staticChoice; // rg1
     QPushButton* btnOK;
 
 signals:

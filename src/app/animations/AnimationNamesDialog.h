@@ -20,8 +20,8 @@ public:
     // Fills the edit boxes from tiaoping.ini; then shown modeless.
     void load();
 
-    std::array<QLineEdit*, 29> Edit{}; // Edit1 … Edit29
-    QPushButton* Button1;              // OK
+    std::array<QLineEdit*, 29> nameEdits{}; // Edit1 … Edit29
+    QPushButton* okButton;                  // Button1: OK
 
 signals:
     // The names were saved and are now the animation names.
@@ -31,7 +31,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void Button1Click();
+    void onOkClicked();
     AppState& m_state;
 };
 

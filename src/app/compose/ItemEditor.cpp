@@ -45,6 +45,17 @@ void colourText(QPushButton* b, const QColor& c)
     b->setPalette(p);
 }
 
+bool isStatic(int effectCode)
+{
+    return EntryEffect(effectCode) == EntryEffect::Static;
+}
+
+// The effects that show the text still: it has a pause.
+bool standsStill(int effectCode)
+{
+    return isStatic(effectCode) || EntryEffect(effectCode) == EntryEffect::Flash;
+}
+
 template <typename T>
 T* named(T* w, const char* name)
 {
@@ -89,13 +100,30 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChoo
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(6);
+    // Top to bottom, in the order the controls take the focus.
+    buildKindButtons(v);
+    // The content page: animations or text.
+    contentPages = named(new QStackedWidget(this), "pgc1");
+    buildAnimationPage();
+    buildTextPage();
+    v->addWidget(contentPages);
+    buildPresentation(v);
+    buildEffectList(v);
+    buildSpeedAndPause(v);
+    buildOkButton(v);
+    greyCaptions();
+    connectControls();
+    showControlsOf(TLedProgram::mbtext, false);
+}
 
-    pnl13 = named(new QLabel(QStringLiteral("Choose the information"), this), "pnl13");
-    QFont tf = pnl13->font();
+void ItemEditor::buildKindButtons(QVBoxLayout* v)
+{
+    chooseInfoLabel = named(new QLabel(QStringLiteral("Choose the information"), this), "pnl13");
+    QFont tf = chooseInfoLabel->font();
     tf.setBold(true);
-    pnl13->setFont(tf);
-    pnl13->setAlignment(Qt::AlignCenter);
-    v->addWidget(pnl13);
+    chooseInfoLabel->setFont(tf);
+    chooseInfoLabel->setAlignment(Qt::AlignCenter);
+    v->addWidget(chooseInfoLabel);
 
     auto* kinds = new QGridLayout;
     kinds->setSpacing(4);
@@ -113,72 +141,76 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChoo
     kindButtons[5]->setToolTip(
         QStringLiteral("Two-line texts come from stored programs: open one that holds them to edit them."));
     v->addLayout(kinds);
+}
 
-    // The content page: animations or text.
-    pgc1 = named(new QStackedWidget(this), "pgc1");
-    auto* aniPage = new QWidget(pgc1);
+void ItemEditor::buildAnimationPage()
+{
+    auto* aniPage = new QWidget(contentPages);
     auto* al = new QVBoxLayout(aniPage);
     al->setContentsMargins(0, 0, 0, 0);
-    lst1 = named(new QListWidget(aniPage), "lst1");
-    lst1->setAlternatingRowColors(true);
-    al->addWidget(lst1);
-    cbb2 = named(new QComboBox(aniPage), "cbb2");
-    cbb2->setVisible(false);
-    pgc1->addWidget(aniPage);
+    animationList = named(new QListWidget(aniPage), "lst1");
+    animationList->setAlternatingRowColors(true);
+    al->addWidget(animationList);
+    hiddenAnimationBox = named(new QComboBox(aniPage), "cbb2");
+    hiddenAnimationBox->setVisible(false);
+    contentPages->addWidget(aniPage);
+}
 
-    m_textPage = new QWidget(pgc1);
+void ItemEditor::buildTextPage()
+{
+    m_textPage = new QWidget(contentPages);
     auto* tl = new QVBoxLayout(m_textPage);
     tl->setContentsMargins(0, 0, 0, 0);
     tl->setSpacing(4);
     m_styleRow = new QWidget(m_textPage);
     auto* sr = new QHBoxLayout(m_styleRow);
     sr->setContentsMargins(0, 0, 0, 0);
-    cbb1 = named(new QComboBox(m_styleRow), "cbb1");
-    cbb1->addItems(
+    textSizeList = named(new QComboBox(m_styleRow), "cbb1");
+    textSizeList->addItems(
         {QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large"), QStringLiteral("Outline")});
-    cbb1->installEventFilter(this);
-    sr->addWidget(cbb1, 1);
-    Button4 = named(new QPushButton(QStringLiteral("B"), m_styleRow), "Button4");
-    Button10 = named(new QPushButton(QStringLiteral("/"), m_styleRow), "Button10");
-    Button11 = named(new QPushButton(QStringLiteral("U"), m_styleRow), "Button11");
-    for (QPushButton* b : {Button4, Button10, Button11}) {
+    textSizeList->installEventFilter(this);
+    sr->addWidget(textSizeList, 1);
+    boldButton = named(new QPushButton(QStringLiteral("B"), m_styleRow), "Button4");
+    italicButton = named(new QPushButton(QStringLiteral("/"), m_styleRow), "Button10");
+    underlineButton = named(new QPushButton(QStringLiteral("U"), m_styleRow), "Button11");
+    for (QPushButton* b : {boldButton, italicButton, underlineButton}) {
         b->setFixedWidth(30);
         b->setCheckable(true);
         sr->addWidget(b);
     }
-    QFont bf = Button4->font();
+    QFont bf = boldButton->font();
     bf.setBold(true);
-    Button4->setFont(bf);
-    bf = Button10->font();
+    boldButton->setFont(bf);
+    bf = italicButton->font();
     bf.setItalic(true);
-    Button10->setFont(bf);
-    bf = Button11->font();
+    italicButton->setFont(bf);
+    bf = underlineButton->font();
     bf.setUnderline(true);
-    Button11->setFont(bf);
+    underlineButton->setFont(bf);
     tl->addWidget(m_styleRow);
 
     m_sizeRow = new QWidget(m_textPage);
     auto* zr = new QHBoxLayout(m_sizeRow);
     zr->setContentsMargins(0, 0, 0, 0);
-    Button7 = named(new QPushButton(QStringLiteral("A"), m_sizeRow), "Button7");
-    Button8 = named(new QPushButton(QStringLiteral("A"), m_sizeRow), "Button8");
-    Button9 = named(new QPushButton(QStringLiteral("A"), m_sizeRow), "Button9");
-    for (QPushButton* b : {Button7, Button8, Button9})
+    smallSizeButton = named(new QPushButton(QStringLiteral("A"), m_sizeRow), "Button7");
+    mediumSizeButton = named(new QPushButton(QStringLiteral("A"), m_sizeRow), "Button8");
+    largeSizeButton = named(new QPushButton(QStringLiteral("A"), m_sizeRow), "Button9");
+    for (QPushButton* b : {smallSizeButton, mediumSizeButton, largeSizeButton})
         zr->addWidget(b); // their fonts come when the row is first shown
     tl->addWidget(m_sizeRow);
 
-    edt4 = named(new QLineEdit(m_textPage), "edt4");
-    edt4->setReadOnly(true);
-    edt4->setFrame(false);
-    edt4->setFocusPolicy(Qt::NoFocus);
-    tl->addWidget(edt4);
-    memo1 = named(new QPlainTextEdit(m_textPage), "memo1");
-    memo1->setReadOnly(true);
-    tl->addWidget(memo1);
-    Memo2 = named(new QPlainTextEdit(m_textPage), "Memo2");
-    Memo2->setTabChangesFocus(true);
-    Memo2->installEventFilter(this);
-    tl->addWidget(Memo2);
+    textPrompt = named(new QLineEdit(m_textPage), "edt4");
+    textPrompt->setReadOnly(true);
+    textPrompt->setFrame(false);
+    textPrompt->setFocusPolicy(Qt::NoFocus);
+    tl->addWidget(textPrompt);
+    clockText = named(new QPlainTextEdit(m_textPage), "memo1");
+    clockText->setReadOnly(true);
+    tl->addWidget(clockText);
+    textEdit = named(new QPlainTextEdit(m_textPage), "Memo2");
+    textEdit->setTabChangesFocus(true);
+    textEdit->installEventFilter(this);
+    tl->addWidget(textEdit);
     // Said when the text reached what the crosses can show; no caption of its own.
     lblCut = new QLabel(m_textPage);
     lblCut->setWordWrap(true);
@@ -188,101 +220,114 @@ ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChoo
     m_twoLineBox = new QWidget(m_textPage);
     auto* two = new QVBoxLayout(m_twoLineBox);
     two->setContentsMargins(0, 0, 0, 0);
-    edt5 = named(new QLineEdit(m_twoLineBox), "edt5");
-    edt6 = named(new QLineEdit(m_twoLineBox), "edt6");
-    for (QLineEdit* e : {edt5, edt6}) {
+    firstLineEdit = named(new QLineEdit(m_twoLineBox), "edt5");
+    secondLineEdit = named(new QLineEdit(m_twoLineBox), "edt6");
+    for (QLineEdit* e : {firstLineEdit, secondLineEdit}) {
         e->setMaxLength(editing::kTwoLineWidth);
         e->setAlignment(Qt::AlignCenter);
         e->installEventFilter(this);
         two->addWidget(e);
     }
     tl->addWidget(m_twoLineBox);
-    pgc1->addWidget(m_textPage);
-    v->addWidget(pgc1);
+    contentPages->addWidget(m_textPage);
+}
 
-    // Presentation.
-    Pstatic = optionPanel(this, "Pstatic", QStringLiteral("Static"), rg1, "rg1", 1);
-    CrossOp = optionPanel(this, "CrossOp", QStringLiteral("Cross Option"), rg2, "rg2", 0);
-    pnlInverSer = optionPanel(this, "pnlInverSer", QStringLiteral("InverSer"), cxrdgrp1, "cxrdgrp1", 1);
-    for (QWidget* w : {Pstatic, CrossOp, pnlInverSer})
+void ItemEditor::buildPresentation(QVBoxLayout* v)
+{
+    staticPanel = optionPanel(this, "Pstatic", QStringLiteral("Static"), staticChoice, "rg1", 1);
+    crossOptionPanel = optionPanel(this, "CrossOp", QStringLiteral("Cross Option"), crossOptionChoice, "rg2", 0);
+    invertPanel = optionPanel(this, "pnlInverSer", QStringLiteral("InverSer"), invertChoice, "cxrdgrp1", 1);
+    for (QWidget* w : {staticPanel, crossOptionPanel, invertPanel})
         v->addWidget(w);
-    chk1 = named(new QCheckBox(QStringLiteral("Static"), this), "chk1");
-    CheckBox1 = named(new QCheckBox(QStringLiteral("Option croix"), this), "CheckBox1");
-    chk2 = named(new QCheckBox(QStringLiteral("Inverser"), this), "chk2");
-    CheckBox1->setChecked(true);
-    for (QCheckBox* c : {chk1, CheckBox1, chk2})
+    staticBox = named(new QCheckBox(QStringLiteral("Static"), this), "chk1");
+    crossOptionBox = named(new QCheckBox(QStringLiteral("Option croix"), this), "CheckBox1");
+    invertBox = named(new QCheckBox(QStringLiteral("Inverser"), this), "chk2");
+    crossOptionBox->setChecked(true);
+    for (QCheckBox* c : {staticBox, crossOptionBox, invertBox})
         c->setVisible(false);
+}
 
-    pnl10 = named(new QLabel(QStringLiteral("Effets"), this), "pnl10");
-    v->addWidget(pnl10);
-    lst2 = named(new QListWidget(this), "lst2");
-    lst2->setMaximumHeight(92);
-    v->addWidget(lst2);
-    ComboBox1 = named(new QComboBox(this), "ComboBox1");
-    ComboBox2 = named(new QComboBox(this), "ComboBox2");
-    ComboBox1->setVisible(false);
-    ComboBox2->setVisible(false);
+void ItemEditor::buildEffectList(QVBoxLayout* v)
+{
+    effectsCaption = named(new QLabel(QStringLiteral("Effets"), this), "pnl10");
+    v->addWidget(effectsCaption);
+    effectList = named(new QListWidget(this), "lst2");
+    effectList->setMaximumHeight(92);
+    v->addWidget(effectList);
+    entryEffectBox = named(new QComboBox(this), "ComboBox1");
+    exitEffectBox = named(new QComboBox(this), "ComboBox2");
+    entryEffectBox->setVisible(false);
+    exitEffectBox->setVisible(false);
     {
         const tiaoping::EffectLists effects = tiaoping::readEffectLists(IniFile(m_state.folder.tiaopingIni()));
-        ComboBox1->addItems(effects.entry);
-        ComboBox2->addItems(effects.exit);
+        entryEffectBox->addItems(effects.entry);
+        exitEffectBox->addItems(effects.exit);
     }
+}
 
+void ItemEditor::buildSpeedAndPause(QVBoxLayout* v)
+{
     auto* bars = new QGridLayout;
-    pnl8 = named(new QLabel(QStringLiteral("Speed"), this), "pnl8");
-    pnl9 = named(new QLabel(QStringLiteral("Pause"), this), "pnl9");
+    speedCaption = named(new QLabel(QStringLiteral("Speed"), this), "pnl8");
+    pauseCaption = named(new QLabel(QStringLiteral("Pause"), this), "pnl9");
     // Never shown: they carry the animation chooser's header and limit texts through the translation.
     for (const auto& [name, text] :
          {std::pair{"lbl8", "Choose up to 15 animations"}, std::pair{"lbl9", "15 animations at most"}})
         named(new QLabel(QLatin1String(text), this), name)->setVisible(false);
-    inTb = trackBar(this, "inTb", 3);
-    stoptb = trackBar(this, "stoptb", 5);
+    speedBar = trackBar(this, "inTb", 3);
+    pauseBar = trackBar(this, "stoptb", 5);
     auto* minus = new QLabel(QStringLiteral("-"), this);
     auto* plus = new QLabel(QStringLiteral("+"), this);
-    bars->addWidget(pnl8, 0, 0, 1, 3);
+    bars->addWidget(speedCaption, 0, 0, 1, 3);
     bars->addWidget(minus, 1, 0);
-    bars->addWidget(inTb, 1, 1);
+    bars->addWidget(speedBar, 1, 1);
     bars->addWidget(plus, 1, 2);
-    bars->addWidget(pnl9, 2, 0, 1, 3);
-    bars->addWidget(stoptb, 3, 1);
+    bars->addWidget(pauseCaption, 2, 0, 1, 3);
+    bars->addWidget(pauseBar, 3, 1);
     v->addLayout(bars);
+}
 
-    OK = named(new QPushButton(QStringLiteral("OK"), this), "OK");
-    OK->setEnabled(false);
-    OK->setMinimumHeight(34);
-    QFont of = OK->font();
+void ItemEditor::buildOkButton(QVBoxLayout* v)
+{
+    okButton = named(new QPushButton(QStringLiteral("OK"), this), "OK");
+    okButton->setEnabled(false);
+    okButton->setMinimumHeight(34);
+    QFont of = okButton->font();
     of.setBold(true);
-    OK->setFont(of);
-    v->addWidget(OK);
+    okButton->setFont(of);
+    v->addWidget(okButton);
     v->addStretch(1);
-    greyCaptions();
+}
 
-    connect(lst1, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { lst1Click(lst1->row(it)); });
-    connect(lst2, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { lst2Click(lst2->row(it)); });
-    connect(chk1, &QCheckBox::clicked, this, &ItemEditor::chk1Click);
-    connect(CheckBox1, &QCheckBox::clicked, this, &ItemEditor::CheckBox1Click);
-    connect(chk2, &QCheckBox::clicked, this, &ItemEditor::chk2Click);
+void ItemEditor::connectControls()
+{
+    connect(animationList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* it) { onAnimationClicked(animationList->row(it)); });
+    connect(effectList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* it) { onEffectClicked(effectList->row(it)); });
+    connect(staticBox, &QCheckBox::clicked, this, &ItemEditor::onStaticClicked);
+    connect(crossOptionBox, &QCheckBox::clicked, this, &ItemEditor::onCrossOptionClicked);
+    connect(invertBox, &QCheckBox::clicked, this, &ItemEditor::onInvertClicked);
     // The groups drive their hidden boxes: YES checks, NO unchecks.
-    const std::pair<RadioGroup*, QCheckBox*> mirrors[] = {{rg1, chk1}, {rg2, CheckBox1}, {cxrdgrp1, chk2}};
+    const std::pair<RadioGroup*, QCheckBox*> mirrors[] = {
+        {staticChoice, staticBox}, {crossOptionChoice, crossOptionBox}, {invertChoice, invertBox}};
     for (auto [group, box] : mirrors)
         connect(group, &RadioGroup::itemIndexChanged, box, [box](int i) {
             if (box->isChecked() != (i == 0))
                 box->click();
         });
-    connect(Button7, &QPushButton::clicked, this, [this] { sizeButtonClick(0); });
-    connect(Button8, &QPushButton::clicked, this, [this] { sizeButtonClick(1); });
-    connect(Button9, &QPushButton::clicked, this, [this] { sizeButtonClick(2); });
-    connect(cbb1, &QComboBox::activated, this, &ItemEditor::cbb1Change);
-    connect(Button4, &QPushButton::clicked, this, [this] { styleButtonClick(0); });
-    connect(Button10, &QPushButton::clicked, this, [this] { styleButtonClick(1); });
-    connect(Button11, &QPushButton::clicked, this, [this] { styleButtonClick(2); });
-    connect(inTb, &QSlider::valueChanged, this, &ItemEditor::inTbChange);
-    connect(stoptb, &QSlider::valueChanged, this, &ItemEditor::stoptbChange);
-    connect(Memo2, &QPlainTextEdit::textChanged, this, &ItemEditor::Memo2Change);
-    connect(edt5, &QLineEdit::textEdited, this, [this] { twoLineChanged(); });
-    connect(edt6, &QLineEdit::textEdited, this, [this] { twoLineChanged(); });
-
-    ItemsVisable(TLedProgram::mbtext, false);
+    connect(smallSizeButton, &QPushButton::clicked, this, [this] { sizeButtonClick(0); });
+    connect(mediumSizeButton, &QPushButton::clicked, this, [this] { sizeButtonClick(1); });
+    connect(largeSizeButton, &QPushButton::clicked, this, [this] { sizeButtonClick(2); });
+    connect(textSizeList, &QComboBox::activated, this, &ItemEditor::onTextSizeChosen);
+    connect(boldButton, &QPushButton::clicked, this, [this] { styleButtonClick(0); });
+    connect(italicButton, &QPushButton::clicked, this, [this] { styleButtonClick(1); });
+    connect(underlineButton, &QPushButton::clicked, this, [this] { styleButtonClick(2); });
+    connect(speedBar, &QSlider::valueChanged, this, &ItemEditor::onSpeedChanged);
+    connect(pauseBar, &QSlider::valueChanged, this, &ItemEditor::onPauseChanged);
+    connect(textEdit, &QPlainTextEdit::textChanged, this, &ItemEditor::onTextChanged);
+    connect(firstLineEdit, &QLineEdit::textEdited, this, [this] { twoLineChanged(); });
+    connect(secondLineEdit, &QLineEdit::textEdited, this, [this] { twoLineChanged(); });
 }
 
 TheAnimationData* ItemEditor::current()
@@ -297,7 +342,8 @@ TheAnimationData* ItemEditor::current()
 void ItemEditor::greyCaptions()
 {
     for (QWidget* w :
-         std::initializer_list<QWidget*>{pnl8, pnl9, pnl10, Pstatic, CrossOp, pnlInverSer, rg1, rg2, cxrdgrp1}) {
+         std::initializer_list<QWidget*>{speedCaption, pauseCaption, effectsCaption, staticPanel, crossOptionPanel,
+                                         invertPanel, staticChoice, crossOptionChoice, invertChoice}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Disabled, QPalette::WindowText, kGrey);
         p.setColor(QPalette::Disabled, QPalette::Text, kGrey);
@@ -306,7 +352,7 @@ void ItemEditor::greyCaptions()
     }
 }
 
-void ItemEditor::ChgBtnColr(TLedProgram kind)
+void ItemEditor::markKindButton(TLedProgram kind)
 {
     m_markedKind = int(kind);
     for (int i = 0; i < 6; ++i)
@@ -328,51 +374,51 @@ void ItemEditor::setChecked(QCheckBox* box, RadioGroup* group, bool on)
 
 void ItemEditor::setSpeedEnabled(bool on)
 {
-    inTb->setEnabled(on);
-    pnl8->setEnabled(on);
+    speedBar->setEnabled(on);
+    speedCaption->setEnabled(on);
 }
 
 void ItemEditor::setPauseEnabled(bool on)
 {
-    stoptb->setEnabled(on);
-    pnl9->setEnabled(on);
+    pauseBar->setEnabled(on);
+    pauseCaption->setEnabled(on);
 }
 
-void ItemEditor::ItemsVisable(TLedProgram kind, bool enabled)
+void ItemEditor::showControlsOf(TLedProgram kind, bool enabled)
 {
     m_kind = kind;
-    const bool ani = kind == TLedProgram::mbAnimination;
+    const bool ani = kind == TLedProgram::mbAnimation;
     const bool text = kind == TLedProgram::mbtext;
     const bool two = kind == TLedProgram::mbtext2;
     const bool clock = kind == TLedProgram::mbtime || kind == TLedProgram::mbdate || kind == TLedProgram::mbtemp;
-    pgc1->setCurrentIndex(ani ? 0 : 1);
-    pgc1->setFixedHeight(ani ? 140 : text ? 142 : two ? 90 : 80);
-    Pstatic->setVisible(ani || kind == TLedProgram::mbdate);
-    CrossOp->setVisible(!ani);
-    pnlInverSer->setVisible(!ani);
+    contentPages->setCurrentIndex(ani ? 0 : 1);
+    contentPages->setFixedHeight(ani ? 140 : text ? 142 : two ? 90 : 80);
+    staticPanel->setVisible(ani || kind == TLedProgram::mbdate);
+    crossOptionPanel->setVisible(!ani);
+    invertPanel->setVisible(!ani);
     const bool effects = !ani && kind != TLedProgram::mbdate;
-    pnl10->setVisible(effects);
-    lst2->setVisible(effects);
-    pnl8->setVisible(true);
-    inTb->setVisible(true);
+    effectsCaption->setVisible(effects);
+    effectList->setVisible(effects);
+    speedCaption->setVisible(true);
+    speedBar->setVisible(true);
     const TheAnimationData* d = current();
-    const bool pauseShown = !text || (d && (d->inmodeint == 1 || d->inmodeint == 2));
-    pnl9->setVisible(pauseShown);
-    stoptb->setVisible(pauseShown);
+    const bool pauseShown = !text || (d && standsStill(d->inmodeint));
+    pauseCaption->setVisible(pauseShown);
+    pauseBar->setVisible(pauseShown);
 
     m_styleRow->setVisible(text);
-    cbb1->setVisible(text);
+    textSizeList->setVisible(text);
     if (clock || two)
         fontsOfHiddenRows();
     m_sizeRow->setVisible(clock);
-    edt4->setVisible(text || two);
-    edt4->setText(m_state.messages.Typetext);
-    memo1->setVisible(clock);
-    Memo2->setVisible(text);
+    textPrompt->setVisible(text || two);
+    textPrompt->setText(m_state.messages.Typetext);
+    clockText->setVisible(clock);
+    textEdit->setVisible(text);
     m_twoLineBox->setVisible(two);
 
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{Pstatic, CrossOp, pnlInverSer, pnl10, lst2, pnl8, inTb, pnl9, stoptb})
+    for (QWidget* w : std::initializer_list<QWidget*>{staticPanel, crossOptionPanel, invertPanel, effectsCaption,
+                                                      effectList, speedCaption, speedBar, pauseCaption, pauseBar})
         w->setEnabled(enabled);
 }
 
@@ -384,7 +430,7 @@ void ItemEditor::fontsOfHiddenRows()
         return;
     m_hiddenRowFonts = true;
     int pt = 8;
-    for (QPushButton* b : {Button7, Button8, Button9}) {
+    for (QPushButton* b : {smallSizeButton, mediumSizeButton, largeSizeButton}) {
         QFont f = b->font();
         f.setPointSize(pt);
         f.setBold(true);
@@ -393,38 +439,38 @@ void ItemEditor::fontsOfHiddenRows()
     }
     QFont fixed(QStringLiteral("Fixedsys"), 14);
     fixed.setStyleHint(QFont::TypeWriter);
-    for (QLineEdit* e : {edt5, edt6})
+    for (QLineEdit* e : {firstLineEdit, secondLineEdit})
         e->setFont(fixed);
 }
 
 void ItemEditor::fillEffects(TLedProgram kind)
 {
-    int n = ComboBox1->count();
+    int n = entryEffectBox->count();
     if (kind == TLedProgram::mbtext)
         n = std::min(n, 4);
     else if (kind == TLedProgram::mbtext2)
         n = std::min(n, 2);
-    else if (kind == TLedProgram::mbAnimination || kind == TLedProgram::mbdate)
+    else if (kind == TLedProgram::mbAnimation || kind == TLedProgram::mbdate)
         n = 0;
-    lst2->clear();
+    effectList->clear();
     for (int i = 0; i < n; ++i)
-        lst2->addItem(ComboBox1->itemText(i));
+        effectList->addItem(entryEffectBox->itemText(i));
 }
 
 void ItemEditor::languageChanged()
 {
     // The texts the editor copied when its layout was chosen.
-    edt4->setText(m_state.messages.Typetext);
+    textPrompt->setText(m_state.messages.Typetext);
     lblCut->setText(m_state.messages.TextCut.arg(QStringLiteral("\u00AB%1\u00BB").arg(m_cutEnd)));
-    const QSignalBlocker blocker(lst2);
-    const int row = lst2->currentRow();
+    const QSignalBlocker blocker(effectList);
+    const int row = effectList->currentRow();
     fillEffects(m_kind);
-    if (row >= 0 && row < lst2->count())
-        lst2->setCurrentRow(row);
+    if (row >= 0 && row < effectList->count())
+        effectList->setCurrentRow(row);
     // The translation draws every caption black: the chosen kind and size
     // are shown in green again.
     if (m_markedKind >= 0)
-        ChgBtnColr(TLedProgram(m_markedKind));
+        markKindButton(TLedProgram(m_markedKind));
     if (m_markedSize >= 0)
         markSizeButton(m_markedSize);
 }
@@ -433,46 +479,46 @@ QStringList ItemEditor::kindNames() const
 {
     QStringList names;
     for (int k = 0; k <= int(TLedProgram::mbtext2); ++k)
-        names << m_chooser.ComboBox1->itemText(ItemKindChooser::entryOf(TLedProgram(k)));
+        names << m_chooser.kindList->itemText(ItemKindChooser::entryOf(TLedProgram(k)));
     return names;
 }
 
 void ItemEditor::showAnimationNames(const QStringList& names)
 {
     // Only the names change: the row shown stays, nothing is created.
-    const QSignalBlocker a(lst1), b(cbb2);
-    const int row = lst1->currentRow();
-    lst1->clear();
-    lst1->addItems(names);
-    cbb2->clear();
-    cbb2->addItems(names);
-    if (row >= 0 && row < lst1->count()) {
-        lst1->setCurrentRow(row);
-        cbb2->setCurrentIndex(row);
+    const QSignalBlocker a(animationList), b(hiddenAnimationBox);
+    const int row = animationList->currentRow();
+    animationList->clear();
+    animationList->addItems(names);
+    hiddenAnimationBox->clear();
+    hiddenAnimationBox->addItems(names);
+    if (row >= 0 && row < animationList->count()) {
+        animationList->setCurrentRow(row);
+        hiddenAnimationBox->setCurrentIndex(row);
     }
 }
 
 void ItemEditor::kindButtonClick(TLedProgram kind)
 {
     lblCut->setVisible(false);
-    ChgBtnColr(kind);
+    markKindButton(kind);
     const ProgramSelector selector = concrete(m_state.programSelector);
     m_state.programSelector = selector;
     emit discardPendingRequested(selector);
-    OK->setEnabled(true);
+    okButton->setEnabled(true);
 
     switch (kind) {
-    case TLedProgram::mbAnimination: {
+    case TLedProgram::mbAnimation: {
         const QStringList& names = m_state.animationNames;
-        lst1->clear();
-        lst1->addItems(names);
-        cbb2->clear();
-        cbb2->addItems(names);
+        animationList->clear();
+        animationList->addItems(names);
+        hiddenAnimationBox->clear();
+        hiddenAnimationBox->addItems(names);
         fillEffects(kind);
-        ItemsVisable(kind, false);
-        if (lst1->count() > 0) {
-            lst1->setCurrentRow(0);
-            lst1Click(0);
+        showControlsOf(kind, false);
+        if (animationList->count() > 0) {
+            animationList->setCurrentRow(0);
+            onAnimationClicked(0);
         }
         return;
     }
@@ -482,13 +528,13 @@ void ItemEditor::kindButtonClick(TLedProgram kind)
         m_chooser.createItem(kind);
         sizeButtonClick(1);
         fillEffects(kind);
-        ItemsVisable(kind, kind == TLedProgram::mbdate);
-        if (kind != TLedProgram::mbdate && lst2->count() > 0)
-            lst2->setCurrentRow(0);
+        showControlsOf(kind, kind == TLedProgram::mbdate);
+        if (kind != TLedProgram::mbdate && effectList->count() > 0)
+            effectList->setCurrentRow(0);
         if (const TheAnimationData* d = current()) {
-            QFont f = memo1->font();
+            QFont f = clockText->font();
             f.setPointSize(isStandby(selector) || d->fontsize == 0 ? 9 : d->fontsize);
-            memo1->setFont(f);
+            clockText->setFont(f);
         }
         showItem();
         return;
@@ -496,18 +542,18 @@ void ItemEditor::kindButtonClick(TLedProgram kind)
     case TLedProgram::mbtext:
         m_chooser.createItem(TLedProgram::mbtext);
         fillEffects(kind);
-        ItemsVisable(kind, false);
-        if (lst2->count() > 2)
-            lst2->setCurrentRow(2);
-        Memo2->setFocus();
+        showControlsOf(kind, false);
+        if (effectList->count() > 2)
+            effectList->setCurrentRow(2);
+        textEdit->setFocus();
         return;
     case TLedProgram::mbtext2:
         m_chooser.createItem(TLedProgram::mbtext2);
         fillEffects(kind);
-        if (lst2->count() > 0)
-            lst2->setCurrentRow(0);
-        ItemsVisable(kind, false);
-        edt5->setFocus();
+        if (effectList->count() > 0)
+            effectList->setCurrentRow(0);
+        showControlsOf(kind, false);
+        firstLineEdit->setFocus();
         return;
     }
 }
@@ -516,32 +562,32 @@ void ItemEditor::prepareNewItem(TLedProgram kind)
 {
     m_updating = true;
     m_style = {};
-    for (QPushButton* b : {Button4, Button10, Button11})
+    for (QPushButton* b : {boldButton, italicButton, underlineButton})
         b->setChecked(false);
     switch (kind) {
     case TLedProgram::mbtext:
     case TLedProgram::mbtext2:
-        memo1->setPlainText(QStringLiteral(" "));
-        Memo2->setPlainText(QStringLiteral(" "));
-        inTb->setValue(3);
+        clockText->setPlainText(QStringLiteral(" "));
+        textEdit->setPlainText(QStringLiteral(" "));
+        speedBar->setValue(3);
         if (kind == TLedProgram::mbtext2) {
-            edt5->clear();
-            edt6->clear();
+            firstLineEdit->clear();
+            secondLineEdit->clear();
         } else {
-            cbb1->setCurrentIndex(0);
+            textSizeList->setCurrentIndex(0);
         }
         break;
-    case TLedProgram::mbAnimination:
+    case TLedProgram::mbAnimation:
         if (const TheAnimationData* d = current())
-            memo1->setPlainText(d->datastring);
-        inTb->setValue(3);
-        stoptb->setValue(3);
+            clockText->setPlainText(d->datastring);
+        speedBar->setValue(3);
+        pauseBar->setValue(3);
         break;
     default:
         if (const TheAnimationData* d = current())
-            memo1->setPlainText(d->datastring);
-        inTb->setValue(3);
-        stoptb->setValue(3);
+            clockText->setPlainText(d->datastring);
+        speedBar->setValue(3);
+        pauseBar->setValue(3);
         break;
     }
     applyMemoStyle();
@@ -561,38 +607,38 @@ void ItemEditor::showItem()
     m_preview.stopItemPreview();
     const TLedProgram kind = item::kindOf(d->nameint);
     fillEffects(kind);
-    ItemsVisable(kind, true);
-    CheckBox1->setEnabled(true);
-    chk1->setEnabled(true);
-    Pstatic->setEnabled(true);
-    setChecked(chk2, cxrdgrp1, editing::isInverted(*d));
+    showControlsOf(kind, true);
+    crossOptionBox->setEnabled(true);
+    staticBox->setEnabled(true);
+    staticPanel->setEnabled(true);
+    setChecked(invertBox, invertChoice, editing::isInverted(*d));
     bool effectEnabled = true;
     switch (kind) {
-    case TLedProgram::mbAnimination: {
+    case TLedProgram::mbAnimation: {
         // The list shows which animation the item plays.
-        const QSignalBlocker blocker(lst1);
-        lst1->setCurrentRow(d->nameint - 1);
-        memo1->setPlainText(d->datastring);
-        CheckBox1->setEnabled(false);
-        CrossOp->setEnabled(false);
+        const QSignalBlocker blocker(animationList);
+        animationList->setCurrentRow(d->nameint - 1);
+        clockText->setPlainText(d->datastring);
+        crossOptionBox->setEnabled(false);
+        crossOptionPanel->setEnabled(false);
         effectEnabled = false;
         setSpeedEnabled(true);
         setPauseEnabled(true);
         break;
     }
     case TLedProgram::mbdate:
-        memo1->setPlainText(d->datastring);
+        clockText->setPlainText(d->datastring);
         markSizeButton(editing::clockSizeButton(*d));
-        setChecked(CheckBox1, rg2, editing::hasCrossOption(*d));
+        setChecked(crossOptionBox, crossOptionChoice, editing::hasCrossOption(*d));
         effectEnabled = false;
         setSpeedEnabled(!d->Check_BB);
         setPauseEnabled(d->Check_BB);
         break;
     case TLedProgram::mbtime:
     case TLedProgram::mbtemp:
-        memo1->setPlainText(kind == TLedProgram::mbtemp ? QStringLiteral("25°C ") : d->datastring);
+        clockText->setPlainText(kind == TLedProgram::mbtemp ? QStringLiteral("25°C ") : d->datastring);
         markSizeButton(editing::clockSizeButton(*d));
-        setChecked(CheckBox1, rg2, editing::hasCrossOption(*d));
+        setChecked(crossOptionBox, crossOptionChoice, editing::hasCrossOption(*d));
         if (editing::isLargeClock(*d)) {
             effectEnabled = false;
             setSpeedEnabled(true);
@@ -603,90 +649,90 @@ void ItemEditor::showItem()
         }
         break;
     case TLedProgram::mbtext2: {
-        Memo2->setPlainText(d->datastring);
+        textEdit->setPlainText(d->datastring);
         const editing::TwoLines lines =
             editing::splitTwoLines(d->datastring.trimmed().isEmpty() ? QString() : d->datastring);
-        edt5->setText(lines.line1);
-        edt6->setText(lines.line2);
-        setChecked(CheckBox1, rg2, editing::hasCrossOption(*d));
+        firstLineEdit->setText(lines.line1);
+        secondLineEdit->setText(lines.line2);
+        setChecked(crossOptionBox, crossOptionChoice, editing::hasCrossOption(*d));
         setSpeedEnabled(false);
         setPauseEnabled(true);
         break;
     }
     case TLedProgram::mbtext:
         m_style = {editing::isBold(*d), d->fontItalic == 1, d->fontunderline == 1};
-        Button4->setChecked(m_style[0]);
-        Button10->setChecked(m_style[1]);
-        Button11->setChecked(m_style[2]);
-        cbb1->setCurrentIndex(item::textSizeEntry(d->showlab_1));
+        boldButton->setChecked(m_style[0]);
+        italicButton->setChecked(m_style[1]);
+        underlineButton->setChecked(m_style[2]);
+        textSizeList->setCurrentIndex(item::textSizeEntry(d->showlab_1));
         applyMemoStyle();
-        Memo2->setPlainText(d->datastring);
-        setChecked(CheckBox1, rg2, editing::hasCrossOption(*d));
+        textEdit->setPlainText(d->datastring);
+        setChecked(crossOptionBox, crossOptionChoice, editing::hasCrossOption(*d));
         setSpeedEnabled(true);
         setPauseEnabled(true);
         break;
     }
     if (const int p = item::positionOfSpeed(d->inspeed); p > 0)
-        inTb->setValue(p);
+        speedBar->setValue(p);
     if (const int p = item::positionOfPause(d->stoptime); p > 0)
-        stoptb->setValue(p);
+        pauseBar->setValue(p);
 
     // The Static box last: it overrides the bars.
     const bool bigClock = (kind == TLedProgram::mbtime || kind == TLedProgram::mbtemp) && editing::isLargeClock(*d);
-    if (d->Check_BB || d->inmodeint == 1) {
-        setChecked(chk1, rg1, d->Check_BB && Pstatic->isVisibleTo(this));
+    if (d->Check_BB || isStatic(d->inmodeint)) {
+        setChecked(staticBox, staticChoice, d->Check_BB && staticPanel->isVisibleTo(this));
         if (!bigClock) {
             setSpeedEnabled(false);
-            pnl9->setEnabled(stoptb->isEnabled());
+            pauseCaption->setEnabled(pauseBar->isEnabled());
         }
     } else {
-        setChecked(chk1, rg1, false);
+        setChecked(staticBox, staticChoice, false);
         setSpeedEnabled(kind != TLedProgram::mbtext2);
     }
     if (kind == TLedProgram::mbtext) {
-        setChecked(chk1, rg1, false);
-        chk1->setEnabled(false);
+        setChecked(staticBox, staticChoice, false);
+        staticBox->setEnabled(false);
     } else if (kind == TLedProgram::mbtext2) {
-        setChecked(chk1, rg1, true);
-        chk1->setEnabled(false);
+        setChecked(staticBox, staticChoice, true);
+        staticBox->setEnabled(false);
         setSpeedEnabled(false);
     }
-    if (kind != TLedProgram::mbAnimination && kind != TLedProgram::mbdate) {
+    if (kind != TLedProgram::mbAnimation && kind != TLedProgram::mbdate) {
         const int idx = item::effectIndexOfCode(d->inmodeint);
-        if (idx >= 0 && idx < lst2->count())
-            lst2->setCurrentRow(idx);
-        ComboBox1->setCurrentIndex(idx);
+        if (idx >= 0 && idx < effectList->count())
+            effectList->setCurrentRow(idx);
+        entryEffectBox->setCurrentIndex(idx);
     }
-    lst2->setEnabled(kind == TLedProgram::mbtext2 || effectEnabled);
-    pnl10->setEnabled(lst2->isEnabled());
+    effectList->setEnabled(kind == TLedProgram::mbtext2 || effectEnabled);
+    effectsCaption->setEnabled(effectList->isEnabled());
     m_updating = false;
     m_preview.previewItem(*d);
     emit itemShown();
 }
 
-void ItemEditor::lst1Click(int row)
+void ItemEditor::onAnimationClicked(int row)
 {
-    ItemsVisable(TLedProgram::mbAnimination, false);
+    showControlsOf(TLedProgram::mbAnimation, false);
     const ProgramSelector selector = concrete(m_state.programSelector);
     if (row < 0 || !program::animationAllowed(m_state, selector))
         return;
     emit discardPendingRequested(selector);
-    OK->setEnabled(true);
-    m_chooser.createItem(TLedProgram::mbAnimination, row);
+    okButton->setEnabled(true);
+    m_chooser.createItem(TLedProgram::mbAnimation, row);
 }
 
-void ItemEditor::lst2Click(int row)
+void ItemEditor::onEffectClicked(int row)
 {
     TheAnimationData* d = current();
     if (!d || row < 0)
         return;
-    ComboBox1->setCurrentIndex(row);
+    entryEffectBox->setCurrentIndex(row);
     editing::setEffectIndex(*d, row);
-    setSpeedEnabled(d->inmodeint != 1);
+    setSpeedEnabled(!isStatic(d->inmodeint));
     if (d->nameint == kTypeText) {
-        const bool still = d->inmodeint == 1 || d->inmodeint == 2;
-        pnl9->setVisible(still);
-        stoptb->setVisible(still);
+        const bool still = standsStill(d->inmodeint);
+        pauseCaption->setVisible(still);
+        pauseBar->setVisible(still);
         setPauseEnabled(still);
         renderCurrent();
         return;
@@ -694,9 +740,9 @@ void ItemEditor::lst2Click(int row)
     m_preview.previewItem(*d);
 }
 
-void ItemEditor::chk1Click(bool checked)
+void ItemEditor::onStaticClicked(bool checked)
 {
-    rg1->setItemIndex(checked ? 0 : 1);
+    staticChoice->setItemIndex(checked ? 0 : 1);
     TheAnimationData* d = current();
     if (!d || m_updating)
         return;
@@ -704,11 +750,11 @@ void ItemEditor::chk1Click(bool checked)
     setSpeedEnabled(o.speedEnabled);
     setPauseEnabled(o.pauseEnabled);
     if (o.effectIndex >= 0) {
-        ComboBox1->setCurrentIndex(o.effectIndex);
-        if (o.effectIndex < lst2->count())
-            lst2->setCurrentRow(o.effectIndex);
+        entryEffectBox->setCurrentIndex(o.effectIndex);
+        if (o.effectIndex < effectList->count())
+            effectList->setCurrentRow(o.effectIndex);
     }
-    lst2->setEnabled(o.effectEnabled && !(d->fontsize == 16 && !d->Check_BB));
+    effectList->setEnabled(o.effectEnabled && !(d->fontsize == 16 && !d->Check_BB));
     if (o.pressMedium)
         markSizeButton(1);
     if (d->nameint == kTypeDate || d->nameint < kStaticAnimationLimit)
@@ -717,9 +763,9 @@ void ItemEditor::chk1Click(bool checked)
         m_preview.previewItem(*d);
 }
 
-void ItemEditor::CheckBox1Click(bool checked)
+void ItemEditor::onCrossOptionClicked(bool checked)
 {
-    rg2->setItemIndex(checked ? 0 : 1);
+    crossOptionChoice->setItemIndex(checked ? 0 : 1);
     if (TheAnimationData* d = current(); d && !m_updating) {
         editing::setCrossOption(*d, checked);
         m_preview.setCrossOption(checked);
@@ -727,9 +773,9 @@ void ItemEditor::CheckBox1Click(bool checked)
     }
 }
 
-void ItemEditor::chk2Click(bool checked)
+void ItemEditor::onInvertClicked(bool checked)
 {
-    cxrdgrp1->setItemIndex(checked ? 0 : 1);
+    invertChoice->setItemIndex(checked ? 0 : 1);
     if (TheAnimationData* d = current(); d && !m_updating) {
         editing::setInverser(*d, checked);
         m_state.invertedDisplay = checked;
@@ -740,7 +786,7 @@ void ItemEditor::chk2Click(bool checked)
 void ItemEditor::markSizeButton(int button)
 {
     m_markedSize = button;
-    const QPushButton* buttons[] = {Button7, Button8, Button9};
+    const QPushButton* buttons[] = {smallSizeButton, mediumSizeButton, largeSizeButton};
     for (int i = 0; i < 3; ++i)
         colourText(const_cast<QPushButton*>(buttons[i]), i == button ? kActive : QColor(Qt::black));
 }
@@ -751,9 +797,9 @@ void ItemEditor::sizeButtonClick(int button)
     if (!d)
         return;
     editing::setClockSize(*d, button);
-    QFont f = memo1->font();
+    QFont f = clockText->font();
     f.setPointSize(d->fontsize);
-    memo1->setFont(f);
+    clockText->setFont(f);
     if (item::isTextType(d->nameint))
         renderCurrent();
     markSizeButton(button);
@@ -761,10 +807,10 @@ void ItemEditor::sizeButtonClick(int button)
     if (!staticClock && !m_updating)
         showItem();
     if (d->fontsize == 16 && !d->Check_BB)
-        lst2->setEnabled(false);
+        effectList->setEnabled(false);
 }
 
-void ItemEditor::cbb1Change(int entry)
+void ItemEditor::onTextSizeChosen(int entry)
 {
     TheAnimationData* d = current();
     if (!d || d->nameint != kTypeText)
@@ -780,7 +826,7 @@ void ItemEditor::applyMemoStyle()
     if (d && d->Font5x7 == 1) {
         QFont f(QStringLiteral("Fixedsys"), 14);
         f.setStyleHint(QFont::TypeWriter);
-        Memo2->setFont(f);
+        textEdit->setFont(f);
         return;
     }
     QFont f(QStringLiteral("Arial"));
@@ -788,19 +834,19 @@ void ItemEditor::applyMemoStyle()
     f.setItalic(m_style[1]);
     f.setBold(m_style[0]);
     f.setUnderline(m_style[2]);
-    Memo2->setFont(f);
+    textEdit->setFont(f);
 }
 
 void ItemEditor::styleButtonClick(int which)
 {
     m_style[size_t(which)] = !m_style[size_t(which)];
-    QPushButton* b[] = {Button4, Button10, Button11};
+    QPushButton* b[] = {boldButton, italicButton, underlineButton};
     b[which]->setChecked(m_style[size_t(which)]);
     applyMemoStyle();
     renderCurrent();
 }
 
-void ItemEditor::inTbChange(int position)
+void ItemEditor::onSpeedChanged(int position)
 {
     TheAnimationData* d = current();
     if (!d || m_updating)
@@ -809,7 +855,7 @@ void ItemEditor::inTbChange(int position)
     showItem();
 }
 
-void ItemEditor::stoptbChange(int position)
+void ItemEditor::onPauseChanged(int position)
 {
     TheAnimationData* d = current();
     if (!d || m_updating)
@@ -818,7 +864,7 @@ void ItemEditor::stoptbChange(int position)
     showItem();
 }
 
-void ItemEditor::Memo2Change()
+void ItemEditor::onTextChanged()
 {
     if (m_updating)
         return;
@@ -827,16 +873,16 @@ void ItemEditor::Memo2Change()
         return;
     if (d->Font5x7 == 1) {
         // Typed into the memo itself: the two-line rule, then the fields follow.
-        const QString fitted = editing::fitTwoLineMemo(Memo2->toPlainText());
+        const QString fitted = editing::fitTwoLineMemo(textEdit->toPlainText());
         const editing::TwoLines l = editing::splitTwoLines(fitted);
         m_updating = true;
-        edt5->setText(l.line1);
-        edt6->setText(l.line2);
+        firstLineEdit->setText(l.line1);
+        secondLineEdit->setText(l.line2);
         m_updating = false;
     }
-    const bool hasText = !Memo2->toPlainText().trimmed().isEmpty() || !edt5->text().isEmpty();
-    ItemsVisable(m_kind, hasText);
-    setSpeedEnabled(d->inmodeint != 1 && d->Font5x7 != 1);
+    const bool hasText = !textEdit->toPlainText().trimmed().isEmpty() || !firstLineEdit->text().isEmpty();
+    showControlsOf(m_kind, hasText);
+    setSpeedEnabled(!isStatic(d->inmodeint) && d->Font5x7 != 1);
     renderCurrent(true);
 }
 
@@ -847,17 +893,17 @@ void ItemEditor::twoLineChanged()
     TheAnimationData* d = current();
     if (!d)
         return;
-    if (edt5->hasFocus() && edt5->text().size() >= editing::kTwoLineWidth) {
-        edt6->setFocus();
-        edt6->setCursorPosition(0);
-    } else if (edt6->hasFocus() && edt6->text().isEmpty()) {
-        edt5->setFocus();
-        edt5->end(false);
+    if (firstLineEdit->hasFocus() && firstLineEdit->text().size() >= editing::kTwoLineWidth) {
+        secondLineEdit->setFocus();
+        secondLineEdit->setCursorPosition(0);
+    } else if (secondLineEdit->hasFocus() && secondLineEdit->text().isEmpty()) {
+        firstLineEdit->setFocus();
+        firstLineEdit->end(false);
     }
     m_updating = true;
-    Memo2->setPlainText(editing::joinTwoLines(edt5->text(), edt6->text()));
+    textEdit->setPlainText(editing::joinTwoLines(firstLineEdit->text(), secondLineEdit->text()));
     m_updating = false;
-    ItemsVisable(m_kind, !edt5->text().isEmpty() || !edt6->text().isEmpty());
+    showControlsOf(m_kind, !firstLineEdit->text().isEmpty() || !secondLineEdit->text().isEmpty());
     setSpeedEnabled(false);
     renderCurrent();
 }
@@ -865,34 +911,36 @@ void ItemEditor::twoLineChanged()
 bool ItemEditor::twoLineKey(QLineEdit* field, QKeyEvent* e)
 {
     const int key = e->key();
-    const bool first = field == edt5;
+    const bool first = field == firstLineEdit;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (first) {
-            edt6->setFocus();
-            edt6->setCursorPosition(0);
+            secondLineEdit->setFocus();
+            secondLineEdit->setCursorPosition(0);
         }
         return true;
     }
     if (first && (key == Qt::Key_Right && field->cursorPosition() == field->text().size())) {
-        edt6->setFocus();
-        edt6->setCursorPosition(0);
+        secondLineEdit->setFocus();
+        secondLineEdit->setCursorPosition(0);
         return true;
     }
     if (first && key == Qt::Key_Down) {
         const int col = field->cursorPosition();
-        edt6->setFocus();
-        edt6->setCursorPosition(edt5->text().size() >= col ? std::min<int>(col, int(edt6->text().size())) : 0);
+        secondLineEdit->setFocus();
+        secondLineEdit->setCursorPosition(
+            firstLineEdit->text().size() >= col ? std::min<int>(col, int(secondLineEdit->text().size())) : 0);
         return true;
     }
     if (!first && key == Qt::Key_Left && field->cursorPosition() == 0) {
-        edt5->setFocus();
-        edt5->end(false);
+        firstLineEdit->setFocus();
+        firstLineEdit->end(false);
         return true;
     }
     if (!first && key == Qt::Key_Up) {
         const int col = field->cursorPosition();
-        edt5->setFocus();
-        edt5->setCursorPosition(edt6->text().size() >= col ? std::min<int>(col, int(edt5->text().size())) : 0);
+        firstLineEdit->setFocus();
+        firstLineEdit->setCursorPosition(
+            secondLineEdit->text().size() >= col ? std::min<int>(col, int(firstLineEdit->text().size())) : 0);
         return true;
     }
     const QString t = e->text();
@@ -902,11 +950,11 @@ bool ItemEditor::twoLineKey(QLineEdit* field, QKeyEvent* e)
         return true;
     // A full first line continues in the second.
     if (first && field->text().size() >= editing::kTwoLineWidth && !field->hasSelectedText()) {
-        if (edt6->text().size() >= editing::kTwoLineWidth)
+        if (secondLineEdit->text().size() >= editing::kTwoLineWidth)
             return true;
-        edt6->setFocus();
-        edt6->setCursorPosition(0);
-        edt6->insert(t.left(1));
+        secondLineEdit->setFocus();
+        secondLineEdit->setCursorPosition(0);
+        secondLineEdit->insert(t.left(1));
         twoLineChanged();
         return true;
     }
@@ -918,11 +966,11 @@ bool ItemEditor::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
         // The size list is chosen with the mouse; a typed letter would pick an entry.
-        if (watched == cbb1)
+        if (watched == textSizeList)
             return true;
-        if (watched == edt5 || watched == edt6)
+        if (watched == firstLineEdit || watched == secondLineEdit)
             return twoLineKey(static_cast<QLineEdit*>(watched), ke);
-        if (watched == Memo2) {
+        if (watched == textEdit) {
             const TheAnimationData* d = current();
             const bool two = d && d->Font5x7 == 1;
             if (!two && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter))
@@ -959,7 +1007,7 @@ void ItemEditor::renderCurrent(bool typed)
         return;
     const bool two = d->Font5x7 == 1;
     TextRenderRequest r;
-    r.text = two ? editing::joinTwoLines(edt5->text(), edt6->text()) : Memo2->toPlainText();
+    r.text = two ? editing::joinTwoLines(firstLineEdit->text(), secondLineEdit->text()) : textEdit->toPlainText();
     r.twoLine = two;
     r.style = {m_style[0], m_style[1], m_style[2]};
     r.sizeCode = d->fontsize > 0 ? d->fontsize : kSizeSmall;
@@ -986,17 +1034,17 @@ void ItemEditor::renderCurrent(bool typed)
         d->fontunderline = res.style.underline ? 1 : 0;
         if (res.style.bold != m_style[0]) {
             m_style[0] = res.style.bold;
-            Button4->setChecked(m_style[0]);
+            boldButton->setChecked(m_style[0]);
             applyMemoStyle();
         }
         if (res.textChanged) {
             // A refused edit leaves the caret where the typing was.
-            const qsizetype caret = Memo2->textCursor().position() - (r.text.size() - res.text.size());
+            const qsizetype caret = textEdit->textCursor().position() - (r.text.size() - res.text.size());
             m_updating = true;
-            Memo2->setPlainText(res.text);
-            QTextCursor cursor = Memo2->textCursor();
+            textEdit->setPlainText(res.text);
+            QTextCursor cursor = textEdit->textCursor();
             cursor.setPosition(int(qBound<qsizetype>(0, caret, res.text.size())));
-            Memo2->setTextCursor(cursor);
+            textEdit->setTextCursor(cursor);
             m_updating = false;
         }
         m_maxLength = res.maxLength;

@@ -16,6 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace velcrest {
 
@@ -35,27 +36,27 @@ public:
 
     // Kind buttons (btn1 … btn6).
     void kindButtonClick(TLedProgram kind);
-    void ChgBtnColr(TLedProgram kind);
+    void markKindButton(TLedProgram kind);
     // btn1 … btn5 on, btn6 as asked: two-line texts come only from stored programs.
     void enableKindButtons(bool on, bool twoLine = false);
     // The controls of a kind; greyed (enabled false) until there is content.
-    void ItemsVisable(TLedProgram kind, bool enabled);
+    void showControlsOf(TLedProgram kind, bool enabled);
     // Shows the current item of the selected program (the hidden list's click).
     void showItem();
     // The chooser's steps on the editor after creating an item of `kind`.
     void prepareNewItem(TLedProgram kind);
 
-    void lst1Click(int row);
-    void lst2Click(int row);
-    void chk1Click(bool checked);
-    void CheckBox1Click(bool checked);
-    void chk2Click(bool checked);
+    void onAnimationClicked(int row);
+    void onEffectClicked(int row);
+    void onStaticClicked(bool checked);
+    void onCrossOptionClicked(bool checked);
+    void onInvertClicked(bool checked);
     void sizeButtonClick(int button); // 0 small, 1 medium, 2 large
-    void cbb1Change(int entry);
+    void onTextSizeChosen(int entry);
     void styleButtonClick(int which); // 0 bold, 1 italic, 2 underline
-    void inTbChange(int position);
-    void stoptbChange(int position);
-    void Memo2Change();
+    void onSpeedChanged(int position);
+    void onPauseChanged(int position);
+    void onTextChanged();
     // Renders the current text item's bitmap set and restarts its preview; `typed`:
     // after an edit of the text, which a full text refuses.
     void renderCurrent(bool typed = false);
@@ -70,42 +71,44 @@ public:
     int renderPasses() const { return m_renderPasses; }
     bool styleFlag(int which) const { return m_style[size_t(which)]; }
 
-    QLabel* pnl13;
+    // Members by their controls' object names (the translation keys and the
+    // window tests use the object names).
+    QLabel* chooseInfoLabel;                   // pnl13
     QLabel* lblCut;                            // the text was cut to what the crosses show
     std::array<QPushButton*, 6> kindButtons{}; // btn1 … btn6
-    QStackedWidget* pgc1;
-    QListWidget* lst1;
-    QComboBox* cbb2;
-    QPlainTextEdit* memo1;
-    QPlainTextEdit* Memo2;
-    QLineEdit* edt5;
-    QLineEdit* edt6;
-    QLineEdit* edt4;
-    QComboBox* cbb1;
-    QPushButton* Button4;  // B
-    QPushButton* Button10; // /
-    QPushButton* Button11; // U
-    QPushButton* Button7;  // small
-    QPushButton* Button8;  // medium
-    QPushButton* Button9;  // large
-    QWidget* Pstatic;
-    RadioGroup* rg1;
-    QWidget* CrossOp;
-    RadioGroup* rg2;
-    QWidget* pnlInverSer;
-    RadioGroup* cxrdgrp1;
-    QCheckBox* chk1;
-    QCheckBox* CheckBox1;
-    QCheckBox* chk2;
-    QLabel* pnl10;
-    QListWidget* lst2;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    QLabel* pnl8; // "Speed"
-    QSlider* inTb;
-    QLabel* pnl9; // "Pause"
-    QSlider* stoptb;
-    QPushButton* OK;
+    QStackedWidget* contentPages;              // pgc1: animations or text
+    QListWidget* animationList;                // lst1
+    QComboBox* hiddenAnimationBox;             // cbb2: the same names, never shown
+    QPlainTextEdit* clockText;                 // memo1: what a clock item shows
+    QPlainTextEdit* textEdit;                  // Memo2: the text being typed
+    QLineEdit* firstLineEdit;                  // edt5: a two-line text's lines
+    QLineEdit* secondLineEdit;                 // edt6
+    QLineEdit* textPrompt;                     // edt4: "type the text" above the text
+    QComboBox* textSizeList;                   // cbb1
+    QPushButton* boldButton;                   // Button4
+    QPushButton* italicButton;                 // Button10
+    QPushButton* underlineButton;              // Button11
+    QPushButton* smallSizeButton;              // Button7
+    QPushButton* mediumSizeButton;             // Button8
+    QPushButton* largeSizeButton;              // Button9
+    QWidget* staticPanel;                      // Pstatic
+    RadioGroup* staticChoice;                  // rg1
+    QWidget* crossOptionPanel;                 // CrossOp
+    RadioGroup* crossOptionChoice;             // rg2
+    QWidget* invertPanel;                      // pnlInverSer
+    RadioGroup* invertChoice;                  // cxrdgrp1
+    QCheckBox* staticBox;                      // chk1: hidden, driven by staticChoice
+    QCheckBox* crossOptionBox;                 // CheckBox1: hidden, driven by crossOptionChoice
+    QCheckBox* invertBox;                      // chk2: hidden, driven by invertChoice
+    QLabel* effectsCaption;                    // pnl10
+    QListWidget* effectList;                   // lst2
+    QComboBox* entryEffectBox;                 // ComboBox1: hidden, the entry effects' names
+    QComboBox* exitEffectBox;                  // ComboBox2: hidden, the exit effects' names
+    QLabel* speedCaption;                      // pnl8: "Speed"
+    QSlider* speedBar;                         // inTb
+    QLabel* pauseCaption;                      // pnl9: "Pause"
+    QSlider* pauseBar;                         // stoptb
+    QPushButton* okButton;                     // OK
 
 signals:
     // A new kind was chosen: the pending item of the program goes first.
@@ -120,6 +123,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The panel's parts, built top to bottom by the constructor.
+    void buildKindButtons(QVBoxLayout* v);
+    void buildAnimationPage();
+    void buildTextPage();
+    void buildPresentation(QVBoxLayout* v);
+    void buildEffectList(QVBoxLayout* v);
+    void buildSpeedAndPause(QVBoxLayout* v);
+    void buildOkButton(QVBoxLayout* v);
+    void connectControls();
+
     TheAnimationData* current();
     // The item's text reached the width limit with a character that did not fit.
     bool isFull(const TheAnimationData& d) const;

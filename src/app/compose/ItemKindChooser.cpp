@@ -18,7 +18,7 @@ namespace velcrest {
 
 namespace {
 // The kind list's order.
-const TLedProgram kKinds[] = {TLedProgram::mbtext, TLedProgram::mbtext2, TLedProgram::mbAnimination,
+const TLedProgram kKinds[] = {TLedProgram::mbtext, TLedProgram::mbtext2, TLedProgram::mbAnimation,
                               TLedProgram::mbdate, TLedProgram::mbtime,  TLedProgram::mbtemp};
 constexpr int kKindCount = int(std::size(kKinds));
 } // namespace
@@ -29,42 +29,42 @@ ItemKindChooser::ItemKindChooser(AppState& state, const PreviewClock& time, QWid
     setObjectName(QStringLiteral("filetypeForm"));
     setWindowTitle(QStringLiteral("Type d'information"));
     auto* form = new QFormLayout(this);
-    Label1 = new QLabel(QStringLiteral("Choisir info"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    kindCaption = new QLabel(QStringLiteral("Choisir info"), this);
+    kindCaption->setObjectName(QStringLiteral("Label1"));
+    kindList = new QComboBox(this);
+    kindList->setObjectName(QStringLiteral("ComboBox1"));
     // Our own kind names, in the order of the kinds the indices create.
-    ComboBox1->addItems({QStringLiteral("Texte"), QStringLiteral("Text2"), QStringLiteral("Animation"),
-                         QStringLiteral("Date"), QStringLiteral("Heure"), QStringLiteral("Temperature")});
-    form->addRow(Label1, ComboBox1);
-    Label2 = new QLabel(QStringLiteral("Choisir animation"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    form->addRow(Label2, ComboBox2);
-    Label3 = new QLabel(QStringLiteral("Nom"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    form->addRow(Label3, Edit1);
-    Label3->setVisible(false);
-    Edit1->setVisible(false);
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    form->addRow(Button1);
-    for (QComboBox* c : {ComboBox1, ComboBox2})
+    kindList->addItems({QStringLiteral("Texte"), QStringLiteral("Text2"), QStringLiteral("Animation"),
+                        QStringLiteral("Date"), QStringLiteral("Heure"), QStringLiteral("Temperature")});
+    form->addRow(kindCaption, kindList);
+    animationCaption = new QLabel(QStringLiteral("Choisir animation"), this);
+    animationCaption->setObjectName(QStringLiteral("Label2"));
+    animationList = new QComboBox(this);
+    animationList->setObjectName(QStringLiteral("ComboBox2"));
+    form->addRow(animationCaption, animationList);
+    nameCaption = new QLabel(QStringLiteral("Nom"), this);
+    nameCaption->setObjectName(QStringLiteral("Label3"));
+    nameEdit = new QLineEdit(this);
+    nameEdit->setObjectName(QStringLiteral("Edit1"));
+    form->addRow(nameCaption, nameEdit);
+    nameCaption->setVisible(false);
+    nameEdit->setVisible(false);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("Button1"));
+    form->addRow(okButton);
+    for (QComboBox* c : {kindList, animationList})
         c->installEventFilter(this);
 
     setAnimationNames(m_state.animationNames);
-    connect(ComboBox1, &QComboBox::activated, this, &ItemKindChooser::ComboBox1Change);
-    connect(ComboBox2, &QComboBox::activated, this, [this] { Button1->setEnabled(true); });
-    connect(Button1, &QPushButton::clicked, this, &ItemKindChooser::Button1Click);
+    connect(kindList, &QComboBox::activated, this, &ItemKindChooser::onKindChosen);
+    connect(animationList, &QComboBox::activated, this, [this] { okButton->setEnabled(true); });
+    connect(okButton, &QPushButton::clicked, this, &ItemKindChooser::createChosen);
 }
 
 void ItemKindChooser::setAnimationNames(const QStringList& names)
 {
-    ComboBox2->clear();
-    ComboBox2->addItems(names);
+    animationList->clear();
+    animationList->addItems(names);
 }
 
 int ItemKindChooser::entryOf(TLedProgram kind)
@@ -77,45 +77,45 @@ TLedProgram ItemKindChooser::kindAt(int entry)
     return kKinds[entry];
 }
 
-void ItemKindChooser::ComboBox1Change()
+void ItemKindChooser::onKindChosen()
 {
-    const int i = ComboBox1->currentIndex();
+    const int i = kindList->currentIndex();
     const bool text = i == entryOf(TLedProgram::mbtext);
-    Button1->setEnabled(true);
-    if (i == entryOf(TLedProgram::mbAnimination)) {
-        ComboBox2->setEnabled(true);
-        Button1->setEnabled(false);
+    okButton->setEnabled(true);
+    if (i == entryOf(TLedProgram::mbAnimation)) {
+        animationList->setEnabled(true);
+        okButton->setEnabled(false);
     }
-    Label3->setVisible(text);
-    Edit1->setVisible(text);
-    Label2->setVisible(!text);
-    ComboBox2->setVisible(!text);
+    nameCaption->setVisible(text);
+    nameEdit->setVisible(text);
+    animationCaption->setVisible(!text);
+    animationList->setVisible(!text);
 }
 
 bool ItemKindChooser::createItem(TLedProgram kind, int animationIndex)
 {
-    ComboBox1->setCurrentIndex(entryOf(kind));
-    ComboBox1Change();
-    if (kind == TLedProgram::mbAnimination) {
-        if (animationIndex < 0 || animationIndex >= ComboBox2->count())
+    kindList->setCurrentIndex(entryOf(kind));
+    onKindChosen();
+    if (kind == TLedProgram::mbAnimation) {
+        if (animationIndex < 0 || animationIndex >= animationList->count())
             return false;
-        ComboBox2->setCurrentIndex(animationIndex);
-        Button1->setEnabled(true);
+        animationList->setCurrentIndex(animationIndex);
+        okButton->setEnabled(true);
     }
-    return Button1Click();
+    return createChosen();
 }
 
-bool ItemKindChooser::Button1Click()
+bool ItemKindChooser::createChosen()
 {
-    const int index = ComboBox1->currentIndex();
+    const int index = kindList->currentIndex();
     if (index < 0 || index >= kKindCount)
         return false;
     const ProgramSelector selector = concrete(m_state.programSelector);
     program::NewItem request;
     request.kind = kindAt(index);
-    request.animationIndex = ComboBox2->currentIndex();
-    request.animationName = ComboBox2->currentText();
-    request.kindEntryName = ComboBox1->itemText(index);
+    request.animationIndex = animationList->currentIndex();
+    request.animationName = animationList->currentText();
+    request.kindEntryName = kindList->itemText(index);
     request.today = m_time.localNow().date();
     const program::CreateResult r = program::createItem(m_state, selector, request);
     if (r.slot < 0)
@@ -123,7 +123,7 @@ bool ItemKindChooser::Button1Click()
     m_state.currentItem = r.slot;
     if (r.status == program::CreateStatus::BitmapFailed)
         emit bitmapNotWritten(program::slotsOf(m_state, selector).items[size_t(r.slot)].dirstr);
-    Edit1->setText(item::splitCaption(program::slotsOf(m_state, selector).items[size_t(r.slot)].caption).label);
+    nameEdit->setText(item::splitCaption(program::slotsOf(m_state, selector).items[size_t(r.slot)].caption).label);
     emit itemCreated(r.slot, request.kind);
     hide();
     return true;
@@ -132,7 +132,7 @@ bool ItemKindChooser::Button1Click()
 bool ItemKindChooser::eventFilter(QObject* watched, QEvent* e)
 {
     // Typing into the lists would choose entries by letter; only the mouse chooses.
-    if (e->type() == QEvent::KeyPress && (watched == ComboBox1 || watched == ComboBox2))
+    if (e->type() == QEvent::KeyPress && (watched == kindList || watched == animationList))
         return true;
     return QDialog::eventFilter(watched, e);
 }

@@ -30,18 +30,18 @@ public:
     static int entryOf(TLedProgram kind);
     static TLedProgram kindAt(int entry);
 
-    void ComboBox1Change();
-    bool Button1Click();
+    void onKindChosen();
+    bool createChosen();
 
     void setAnimationNames(const QStringList& names);
 
-    QLabel* Label1; // "Choisir info"
-    QComboBox* ComboBox1;
-    QLabel* Label2; // "Choisir animation"
-    QComboBox* ComboBox2;
-    QLabel* Label3;
-    QLineEdit* Edit1;
-    QPushButton* Button1;
+    QLabel* kindCaption;      // Label1: "Choisir info"
+    QComboBox* kindList;      // ComboBox1
+    QLabel* animationCaption; // Label2: "Choisir animation"
+    QComboBox* animationList; // ComboBox2
+    QLabel* nameCaption;      // Label3
+    QLineEdit* nameEdit;      // Edit1
+    QPushButton* okButton;    // Button1
 
 signals:
     // An item was created: its slot and kind.

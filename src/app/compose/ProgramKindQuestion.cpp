@@ -12,24 +12,24 @@ ProgramKindQuestion::ProgramKindQuestion(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Programme"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("是要打开一个普通节目还是一个特殊节目？"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    questionLabel = new QLabel(QStringLiteral("是要打开一个普通节目还是一个特殊节目？"), this);
+    questionLabel->setObjectName(QStringLiteral("Label1"));
     // On one line: a wrapped question left its French "?" alone below.
-    Label1->setAlignment(Qt::AlignHCenter);
-    Button1 = new QPushButton(QStringLiteral("CREER UN NOUVEAU PROGRAMME"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("CREER UN PROGRAMME DE GARDE"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton* b : {Button1, Button2})
+    questionLabel->setAlignment(Qt::AlignHCenter);
+    normalButton = new QPushButton(QStringLiteral("CREER UN NOUVEAU PROGRAMME"), this);
+    normalButton->setObjectName(QStringLiteral("Button1"));
+    standbyButton = new QPushButton(QStringLiteral("CREER UN PROGRAMME DE GARDE"), this);
+    standbyButton->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton* b : {normalButton, standbyButton})
         b->setMinimumHeight(40);
-    layout->addWidget(Label1);
-    layout->addWidget(Button1);
-    layout->addWidget(Button2);
-    connect(Button1, &QPushButton::clicked, this, [this] {
+    layout->addWidget(questionLabel);
+    layout->addWidget(normalButton);
+    layout->addWidget(standbyButton);
+    connect(normalButton, &QPushButton::clicked, this, [this] {
         m_choice = ProgramSelector::Normal;
         accept();
     });
-    connect(Button2, &QPushButton::clicked, this, [this] {
+    connect(standbyButton, &QPushButton::clicked, this, [this] {
         m_choice = ProgramSelector::Standby;
         accept();
     });

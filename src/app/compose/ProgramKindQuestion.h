@@ -20,9 +20,9 @@ public:
     ProgramSelector choice() const { return m_choice; }
     ProgramSelector ask();
 
-    QLabel* Label1;
-    QPushButton* Button1;
-    QPushButton* Button2;
+    QLabel* questionLabel;      // Label1
+    QPushButton* normalButton;  // Button1
+    QPushButton* standbyButton; // Button2
 
 private:
     ProgramSelector m_choice = ProgramSelector::None;

@@ -96,15 +96,17 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
         return std::make_tuple(box, l, b);
     };
     std::array<QPushButton*, 6> n{}, s{};
-    std::tie(normalBox, listview2, n) = build(ProgramSelector::Normal);
-    std::tie(standbyBox, ListView3, s) = build(ProgramSelector::Standby);
-    Button3 = n[0], BitBtn1 = n[1], BitBtn2 = n[2], BitBtn3 = n[3], button16 = n[4], button6 = n[5];
-    cxButton4 = s[0], cxButton3 = s[1], cxButton2 = s[2], cxButton1 = s[3], cxButton6 = s[4], cxButton5 = s[5];
+    std::tie(normalBox, normalList, n) = build(ProgramSelector::Normal);
+    std::tie(standbyBox, standbyList, s) = build(ProgramSelector::Standby);
+    normalDeleteButton = n[0], normalUpButton = n[1], normalDownButton = n[2], normalDeleteAllButton = n[3],
+    normalPreviewButton = n[4], normalSendButton = n[5];
+    standbyDeleteButton = s[0], standbyUpButton = s[1], standbyDownButton = s[2], standbyDeleteAllButton = s[3],
+    standbyPreviewButton = s[4], standbySendButton = s[5];
 
     dateMenu = new DateWindowMenu(m_state, this);
     connect(dateMenu, &DateWindowMenu::captionsChanged, this, [this] {
-        refresh(ProgramSelector::Normal, listview2->currentRow());
-        refresh(ProgramSelector::Standby, ListView3->currentRow());
+        refresh(ProgramSelector::Normal, normalList->currentRow());
+        refresh(ProgramSelector::Standby, standbyList->currentRow());
     });
 
     for (ProgramSelector sel : kPrograms) {
@@ -134,15 +136,15 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
         connect(b[3], &QPushButton::clicked, this, [this, sel] { deleteAllClick(sel); });
         connect(b[4], &QPushButton::clicked, this, [this, sel] { previewClick(sel); });
     }
-    connect(button6, &QPushButton::clicked, this, [this] {
+    connect(normalSendButton, &QPushButton::clicked, this, [this] {
         m_state.programSelector = ProgramSelector::Normal;
         emit sendNormalRequested();
     });
-    connect(cxButton5, &QPushButton::clicked, this, [this] {
+    connect(standbySendButton, &QPushButton::clicked, this, [this] {
         m_state.programSelector = ProgramSelector::Standby;
         emit sendStandbyRequested();
     });
-    connect(m_editor.OK, &QPushButton::clicked, this, &ProgramLists::OKClick);
+    connect(m_editor.okButton, &QPushButton::clicked, this, &ProgramLists::onOkClicked);
     connect(&m_editor, &ItemEditor::discardPendingRequested, this, &ProgramLists::discardPending);
     connect(&m_editor, &ItemEditor::itemShown, this, &ProgramLists::highlightShownItem);
     connect(&m_preview, &PreviewController::nextItemWanted, this, &ProgramLists::nextPreviewItem);
@@ -154,16 +156,18 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
 std::array<QPushButton*, 6> ProgramLists::buttonsOf(ProgramSelector selector) const
 {
     if (isStandby(selector))
-        return {cxButton4, cxButton3, cxButton2, cxButton1, cxButton6, cxButton5};
-    return {Button3, BitBtn1, BitBtn2, BitBtn3, button16, button6};
+        return {standbyDeleteButton,    standbyUpButton,      standbyDownButton,
+                standbyDeleteAllButton, standbyPreviewButton, standbySendButton};
+    return {normalDeleteButton,    normalUpButton,      normalDownButton,
+            normalDeleteAllButton, normalPreviewButton, normalSendButton};
 }
 
 void ProgramLists::setEnableof(bool enable)
 {
-    listview2->setEnabled(enable);
+    normalList->setEnabled(enable);
     for (QPushButton* b : buttonsOf(ProgramSelector::Normal))
         b->setEnabled(enable);
-    ListView3->setEnabled(!enable);
+    standbyList->setEnabled(!enable);
     for (QPushButton* b : buttonsOf(ProgramSelector::Standby))
         b->setEnabled(!enable);
 }
@@ -240,7 +244,7 @@ void ProgramLists::discardPending(ProgramSelector selector)
     program::discardPending(m_state, selector);
 }
 
-void ProgramLists::ListView1Click()
+void ProgramLists::showCurrentItem()
 {
     m_editor.showItem();
 }
@@ -251,14 +255,14 @@ void ProgramLists::listClick(ProgramSelector selector, int row)
     if (row < 0 || row >= l->count())
         return;
     m_state.programSelector = selector;
-    if (m_editor.OK->isEnabled()) {
-        m_editor.OK->setEnabled(false);
+    if (m_editor.okButton->isEnabled()) {
+        m_editor.okButton->setEnabled(false);
         program::discardPending(m_state, selector);
     }
     selectRow(selector, row);
     const TLedProgram kind = item::kindOf(program::slotsOf(m_state, selector).items[size_t(row)].nameint);
-    m_editor.ChgBtnColr(kind);
-    ListView1Click();
+    m_editor.markKindButton(kind);
+    showCurrentItem();
 }
 
 void ProgramLists::checkChanged(ProgramSelector selector, QListWidgetItem* it)
@@ -284,7 +288,7 @@ void ProgramLists::checkChanged(ProgramSelector selector, QListWidgetItem* it)
         emit checkNoticeWanted(int(item::kindOf(p.items[size_t(row)].nameint)));
 }
 
-void ProgramLists::OKClick()
+void ProgramLists::onOkClicked()
 {
     const ProgramSelector selector = concrete(m_state.programSelector);
     const ProgramSlots& pending = program::slotsOf(m_state, selector);
@@ -299,7 +303,7 @@ void ProgramLists::OKClick()
     setEnableof(!isStandby(selector));
     if (!program::commitItem(m_state, selector))
         return;
-    m_editor.OK->setEnabled(false);
+    m_editor.okButton->setEnabled(false);
     if (parentWidget())
         parentWidget()->setEnabled(true);
     setEnabled(true);
@@ -335,7 +339,7 @@ void ProgramLists::deleteClick(ProgramSelector selector)
     const int r = l->currentRow();
     if (l->count() == 0 || r < 0)
         return;
-    m_editor.OK->setEnabled(false);
+    m_editor.okButton->setEnabled(false);
     if (!program::deleteItem(m_state, selector, r))
         return;
     const int count = program::slotsOf(m_state, selector).count;
@@ -356,13 +360,13 @@ void ProgramLists::moveClick(ProgramSelector selector, int delta)
     const int r = l->currentRow();
     if (r < 0 || !program::moveItem(m_state, selector, r, delta))
         return;
-    m_editor.OK->setEnabled(false);
+    m_editor.okButton->setEnabled(false);
     program::discardPending(m_state, selector);
     // The moved item stays selected, so another press moves it further.
     refresh(selector, r + delta);
     m_state.programSelector = selector;
     m_state.currentItem = r + delta;
-    ListView1Click();
+    showCurrentItem();
 }
 
 void ProgramLists::deleteAllClick(ProgramSelector selector)
@@ -372,11 +376,11 @@ void ProgramLists::deleteAllClick(ProgramSelector selector)
     program::clearProgram(m_state, selector, isStandby(selector) ? kMaxStandbyItems : kSlots - 1);
     m_files[size_t(programIndex(selector))].clear();
     refresh(selector);
-    m_editor.OK->setEnabled(false);
+    m_editor.okButton->setEnabled(false);
     if (parentWidget())
         parentWidget()->setEnabled(false);
     m_state.programSelector = selector;
-    m_editor.kindButtonClick(TLedProgram::mbAnimination);
+    m_editor.kindButtonClick(TLedProgram::mbAnimation);
 }
 
 void ProgramLists::clearProgram(ProgramSelector selector, bool strong)
@@ -388,7 +392,7 @@ void ProgramLists::clearProgram(ProgramSelector selector, bool strong)
     program::clearProgram(m_state, selector);
     m_files[size_t(programIndex(selector))].clear();
     refresh(selector);
-    m_editor.OK->setEnabled(false);
+    m_editor.okButton->setEnabled(false);
     if (parentWidget())
         parentWidget()->setEnabled(false);
 }

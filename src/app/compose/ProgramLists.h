@@ -30,7 +30,7 @@ public:
                  QWidget* parent = nullptr);
 
     // The program's visible list and buttons, 0 normal, 1 standby.
-    QListWidget* list(ProgramSelector selector) const { return isStandby(selector) ? ListView3 : listview2; }
+    QListWidget* list(ProgramSelector selector) const { return isStandby(selector) ? standbyList : normalList; }
 
     void setEnableof(bool enable);
     void setEnableALL(bool enable);
@@ -39,9 +39,9 @@ public:
     void refresh(ProgramSelector selector, int selectRow = -1);
     void listClick(ProgramSelector selector, int row);
     // The hidden list's click: shows the current item of the selected program.
-    void ListView1Click();
+    void showCurrentItem();
     void discardPending(ProgramSelector selector);
-    void OKClick();
+    void onOkClicked();
     // After a program was opened or restored: its list shown, its area enabled.
     void afterLoad(ProgramSelector selector);
     // After the animation chooser replaced the program's animations: the
@@ -55,8 +55,6 @@ public:
     void endPreview();
     // Empties a program; without `strong` only after the user agreed.
     void clearProgram(ProgramSelector selector, bool strong);
-    void DelFive(bool strong) { clearProgram(ProgramSelector::Normal, strong); }
-    void DelSix(bool strong) { clearProgram(ProgramSelector::Standby, strong); }
     // File → Save (chooseName false: into the table the program came from or was
     // last saved to, if any) and Save as…, for the program being edited.
     SaveOutcome saveClick(bool chooseName);
@@ -80,20 +78,20 @@ public:
 
     QGroupBox* normalBox;
     QGroupBox* standbyBox;
-    QListWidget* listview2;
-    QListWidget* ListView3;
-    QPushButton* Button3;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn3;
-    QPushButton* button16;
-    QPushButton* button6;
-    QPushButton* cxButton4;
-    QPushButton* cxButton3;
-    QPushButton* cxButton2;
-    QPushButton* cxButton1;
-    QPushButton* cxButton6;
-    QPushButton* cxButton5;
+    QListWidget* normalList;             // listview2
+    QListWidget* standbyList;            // ListView3
+    QPushButton* normalDeleteButton;     // Button3
+    QPushButton* normalUpButton;         // BitBtn1
+    QPushButton* normalDownButton;       // BitBtn2
+    QPushButton* normalDeleteAllButton;  // BitBtn3
+    QPushButton* normalPreviewButton;    // button16
+    QPushButton* normalSendButton;       // button6
+    QPushButton* standbyDeleteButton;    // cxButton4
+    QPushButton* standbyUpButton;        // cxButton3
+    QPushButton* standbyDownButton;      // cxButton2
+    QPushButton* standbyDeleteAllButton; // cxButton1
+    QPushButton* standbyPreviewButton;   // cxButton6
+    QPushButton* standbySendButton;      // cxButton5
     DateWindowMenu* dateMenu = nullptr;
     bool Ctrlpress = false;
     int Ctrlindex = -1;

@@ -48,10 +48,10 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
     auto* layout = new QVBoxLayout(this);
 
     auto* manual = new QHBoxLayout;
-    lbl1 = named(new QLabel(QStringLiteral("REGLAGE MANUEL:"), this), "lbl1");
-    CheckBox1 = named(new QCheckBox(this), "CheckBox1");
-    manual->addWidget(lbl1);
-    manual->addWidget(CheckBox1);
+    manualPortLabel = named(new QLabel(QStringLiteral("REGLAGE MANUEL:"), this), "lbl1");
+    manualPortBox = named(new QCheckBox(this), "CheckBox1");
+    manual->addWidget(manualPortLabel);
+    manual->addWidget(manualPortBox);
     manual->addStretch();
     layout->addLayout(manual);
 
@@ -81,10 +81,10 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
     path->addWidget(cbbPortPath, 1);
     layout->addLayout(path);
 
-    rg1 = named(new RadioGroup(this), "rg1");
-    rg1->setTitle(QStringLiteral("Example"));
-    rg1->setItems({QStringLiteral("BB1"), QStringLiteral("BB2")});
-    layout->addWidget(rg1);
+    outlineChoice = named(new RadioGroup(this), "rg1");
+    outlineChoice->setTitle(QStringLiteral("Example"));
+    outlineChoice->setItems({QStringLiteral("BB1"), QStringLiteral("BB2")});
+    layout->addWidget(outlineChoice);
     lblOutlineHelp = named(new QLabel(QStringLiteral("Outline: BB1 or BB2, the two display examples the crosses know. "
                                                      "OK stores the port and sends the chosen outline to the cross "
                                                      "chosen below, even when nothing changed."),
@@ -96,76 +96,77 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
     auto* temp = new QHBoxLayout;
     lblTemperature = named(new QLabel(QStringLiteral("Temperature correction (°C):"), this), "lblTemperature");
     temp->addWidget(lblTemperature);
-    SpinEdit1 = named(new QSpinBox(this), "SpinEdit1");
-    SpinEdit1->setRange(ps::kMinCorrection, ps::kMaxCorrection);
-    SpinEdit1->setValue(0);
-    Button2 = named(new QPushButton(QStringLiteral("℃"), this), "Button2");
-    temp->addWidget(SpinEdit1);
-    temp->addWidget(Button2);
+    temperatureCorrection = named(new QSpinBox(this), "SpinEdit1");
+    temperatureCorrection->setRange(ps::kMinCorrection, ps::kMaxCorrection);
+    temperatureCorrection->setValue(0);
+    temperatureButton = named(new QPushButton(QStringLiteral("℃"), this), "Button2");
+    temp->addWidget(temperatureCorrection);
+    temp->addWidget(temperatureButton);
     temp->addStretch();
     layout->addLayout(temp);
 
     lblCross = named(new QLabel(QStringLiteral("Cross that receives the settings:"), this), "lblCross");
     layout->addWidget(lblCross);
-    cbb1 = named(new QComboBox(this), "cbb1");
-    layout->addWidget(cbb1);
+    crossList = named(new QComboBox(this), "cbb1");
+    layout->addWidget(crossList);
 
     auto* ok = new QHBoxLayout;
-    rzbtbtn1 = named(new QToolButton(this), "rzbtbtn1");
-    rzbtbtn1->setText(QStringLiteral("…"));
-    Button1 = named(new QPushButton(QStringLiteral("OK"), this), "Button1");
-    Button1->setToolTip(QStringLiteral("Store the port and send the outline to the chosen cross"));
-    ok->addWidget(rzbtbtn1);
+    moreButton = named(new QToolButton(this), "rzbtbtn1");
+    moreButton->setText(QStringLiteral("…"));
+    okButton = named(new QPushButton(QStringLiteral("OK"), this), "Button1");
+    okButton->setToolTip(QStringLiteral("Store the port and send the outline to the chosen cross"));
+    ok->addWidget(moreButton);
     ok->addStretch();
-    ok->addWidget(Button1);
+    ok->addWidget(okButton);
     layout->addLayout(ok);
 
     auto* style = new QHBoxLayout;
     rgStyle = named(new RadioGroup(this), "rgStyle");
     rgStyle->setTitle(QStringLiteral("Hardware style"));
     rgStyle->setItems({QStringLiteral("DM13"), QStringLiteral("595")});
-    btn1 = named(new QPushButton(QStringLiteral("OK"), this), "btn1");
-    btn1->setToolTip(QStringLiteral("Send the hardware style (DM13 or 595 LED drivers) to the chosen cross; only when "
-                                    "your supplier asks for it"));
+    hardwareStyleButton = named(new QPushButton(QStringLiteral("OK"), this), "btn1");
+    hardwareStyleButton->setToolTip(
+        QStringLiteral("Send the hardware style (DM13 or 595 LED drivers) to the chosen cross; only when "
+                       "your supplier asks for it"));
     style->addWidget(rgStyle);
-    style->addWidget(btn1);
+    style->addWidget(hardwareStyleButton);
     layout->addLayout(style);
 
-    Panel1 = named(new QWidget(this), "Panel1");
-    auto* code = new QHBoxLayout(Panel1);
-    edtCode = named(new QLineEdit(Panel1), "edtCode");
+    codePanel = named(new QWidget(this), "Panel1");
+    auto* code = new QHBoxLayout(codePanel);
+    edtCode = named(new QLineEdit(codePanel), "edtCode");
     edtCode->setEchoMode(QLineEdit::Password);
     code->addWidget(edtCode);
-    layout->addWidget(Panel1);
+    layout->addWidget(codePanel);
 
     auto* rotation = new QGridLayout;
     rgCustomAngle = named(new RadioGroup(this), "rgCustomAngle");
     rgCustomAngle->setItems({QString(), QString(), QString()});
-    Image1 = named(new QLabel(this), "Image1");
-    Image2 = named(new QLabel(this), "Image2");
-    Image3 = named(new QLabel(this), "Image3");
-    Button3 = named(new QPushButton(QStringLiteral("OK"), this), "Button3");
-    Button3->setToolTip(QStringLiteral("Send the chosen rotation to the chosen cross"));
+    for (int i = 0; i < 3; ++i) {
+        rotationPictures[size_t(i)] = new QLabel(this);
+        rotationPictures[size_t(i)]->setObjectName(QStringLiteral("Image%1").arg(i + 1));
+    }
+    rotationButton = named(new QPushButton(QStringLiteral("OK"), this), "Button3");
+    rotationButton->setToolTip(QStringLiteral("Send the chosen rotation to the chosen cross"));
     rotation->addWidget(rgCustomAngle, 0, 0, 1, 3);
-    rotation->addWidget(Image1, 1, 0);
-    rotation->addWidget(Image2, 1, 1);
-    rotation->addWidget(Image3, 1, 2);
-    rotation->addWidget(Button3, 1, 3);
+    for (int i = 0; i < 3; ++i)
+        rotation->addWidget(rotationPictures[size_t(i)], 1, i);
+    rotation->addWidget(rotationButton, 1, 3);
     layout->addLayout(rotation);
     lblRotateAsk = named(new QLabel(QStringLiteral("Are you sure you want to rotate?"), this), "lblRotateAsk");
     lblRotateAsk->hide();
 
-    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { m_link.setManualPort(on); });
-    connect(rzbtbtn1, &QToolButton::clicked, this, &CrossSettingsDialog::rzbtbtn1Click);
+    connect(manualPortBox, &QCheckBox::toggled, this, [this](bool on) { m_link.setManualPort(on); });
+    connect(moreButton, &QToolButton::clicked, this, &CrossSettingsDialog::onMoreClicked);
     connect(edtCode, &QLineEdit::textChanged, this, &CrossSettingsDialog::edtCodeChange);
     connect(rgCustomAngle, &RadioGroup::itemIndexChanged, this, [this](int choice) {
         if (m_showing)
             showRotationPicture(choice);
     });
-    connect(Button1, &QPushButton::clicked, this, &CrossSettingsDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &CrossSettingsDialog::Button2Click);
-    connect(btn1, &QPushButton::clicked, this, &CrossSettingsDialog::btn1Click);
-    connect(Button3, &QPushButton::clicked, this, &CrossSettingsDialog::Button3Click);
+    connect(okButton, &QPushButton::clicked, this, &CrossSettingsDialog::onOkClicked);
+    connect(temperatureButton, &QPushButton::clicked, this, &CrossSettingsDialog::onTemperatureClicked);
+    connect(hardwareStyleButton, &QPushButton::clicked, this, &CrossSettingsDialog::onHardwareStyleClicked);
+    connect(rotationButton, &QPushButton::clicked, this, &CrossSettingsDialog::onRotationClicked);
 
     m_settings = link::PortSettings::read(IniFile(m_state.folder.tiaopingIni()));
 }
@@ -179,7 +180,8 @@ void CrossSettingsDialog::showEvent(QShowEvent* e)
 
 void CrossSettingsDialog::setRotationVisible(bool visible)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{rgCustomAngle, Image1, Image2, Image3, Button3})
+    for (QWidget* w : std::initializer_list<QWidget*>{rgCustomAngle, rotationPictures[0], rotationPictures[1],
+                                                      rotationPictures[2], rotationButton})
         w->setVisible(visible);
 }
 
@@ -188,15 +190,15 @@ void CrossSettingsDialog::FormShow()
     m_showing = false;
     m_settings = link::PortSettings::read(IniFile(m_state.folder.tiaopingIni()));
     rgStyle->hide();
-    btn1->hide();
-    Panel1->hide();
+    hardwareStyleButton->hide();
+    codePanel->hide();
     setRotationVisible(false);
-    CheckBox1->setChecked(m_link.manualPort());
+    manualPortBox->setChecked(m_link.manualPort());
     selectPort(m_state.portNumber);
-    rg1->setItemIndex(m_settings.outline);
+    outlineChoice->setItemIndex(m_settings.outline);
     rgStyle->setItemIndex(m_settings.hardStyle);
     rgCustomAngle->setItemIndex(m_settings.customAngle);
-    SpinEdit1->setValue(m_settings.regulateTem);
+    temperatureCorrection->setValue(m_settings.regulateTem);
 
     cbbPortPath->clear();
     cbbPortPath->addItem(QString());
@@ -205,19 +207,19 @@ void CrossSettingsDialog::FormShow()
         cbbPortPath->addItem(m_settings.portPath);
     cbbPortPath->setCurrentText(m_settings.portPath);
 
-    cbb1->clear();
-    cbb1->addItems(ps::enrolledSerials(m_state.folder));
-    cbb1->setCurrentIndex(-1);
-    if (const int i = cbb1->findText(m_settings.hardSN); i >= 0)
-        cbb1->setCurrentIndex(i);
-    if (cbb1->count() == 1)
-        cbb1->setCurrentIndex(0);
+    crossList->clear();
+    crossList->addItems(ps::enrolledSerials(m_state.folder));
+    crossList->setCurrentIndex(-1);
+    if (const int i = crossList->findText(m_settings.hardSN); i >= 0)
+        crossList->setCurrentIndex(i);
+    if (crossList->count() == 1)
+        crossList->setCurrentIndex(0);
     edtCode->clear();
 
-    QLabel* images[] = {Image1, Image2, Image3};
     for (int i = 0; i < 3; ++i) {
         QPixmap p(ps::rotationPicture(m_state.folder, i));
-        images[i]->setPixmap(p.isNull() ? QPixmap() : p.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        rotationPictures[size_t(i)]->setPixmap(
+            p.isNull() ? QPixmap() : p.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
 }
 
@@ -227,14 +229,14 @@ void CrossSettingsDialog::selectPort(int portNumber)
         rdcom->setItemIndex(portNumber - 1);
 }
 
-void CrossSettingsDialog::rzbtbtn1Click()
+void CrossSettingsDialog::onMoreClicked()
 {
     const bool show = rgStyle->isHidden();
     rgStyle->setVisible(show);
-    btn1->setVisible(show);
+    hardwareStyleButton->setVisible(show);
     setRotationVisible(false);
     if (m_settings.customAngleEnable)
-        Panel1->setVisible(show);
+        codePanel->setVisible(show);
 }
 
 void CrossSettingsDialog::edtCodeChange()
@@ -243,7 +245,7 @@ void CrossSettingsDialog::edtCodeChange()
     if (!ps::accessWordMatches(edtCode->text(), word))
         return;
     edtCode->clear();
-    Panel1->hide();
+    codePanel->hide();
     setRotationVisible(true);
     showRotationPicture(rgCustomAngle->itemIndex());
 }
@@ -251,20 +253,20 @@ void CrossSettingsDialog::edtCodeChange()
 void CrossSettingsDialog::showRotationPicture(int choice)
 {
     const bool ok = m_viewer.showPicture(ps::rotationPicture(m_state.folder, choice));
-    Button3->setEnabled(ok);
+    rotationButton->setEnabled(ok);
 }
 
 QString CrossSettingsDialog::chosenCross() const
 {
-    return cbb1->currentText().trimmed();
+    return crossList->currentText().trimmed();
 }
 
 void CrossSettingsDialog::storeSettings(bool withHardStyle)
 {
     m_state.portNumber = rdcom->itemIndex() + 1;
     m_settings.commport = m_state.portNumber;
-    m_settings.outline = rg1->itemIndex();
-    m_settings.regulateTem = SpinEdit1->value();
+    m_settings.outline = outlineChoice->itemIndex();
+    m_settings.regulateTem = temperatureCorrection->value();
     m_settings.hardSN = chosenCross();
     m_settings.portPath = cbbPortPath->currentText().trimmed();
     if (withHardStyle)
@@ -314,7 +316,7 @@ bool CrossSettingsDialog::portMayBeStored()
 {
     link::PortChoice choice;
     choice.portNumber = rdcom->itemIndex() + 1;
-    choice.manualPort = CheckBox1->isChecked();
+    choice.manualPort = manualPortBox->isChecked();
     choice.detectedPortName = m_state.detectedPortName;
     choice.portPath = cbbPortPath->currentText().trimmed();
     const QString device = link::portDevice(choice);
@@ -324,7 +326,7 @@ bool CrossSettingsDialog::portMayBeStored()
     return m_prompts.confirm(this, windowTitle(), m_state.messages.PortNotOpened.arg(shown));
 }
 
-void CrossSettingsDialog::Button1Click()
+void CrossSettingsDialog::onOkClicked()
 {
     if (!portMayBeStored())
         return; // the window stays, with every choice as it was
@@ -335,10 +337,10 @@ void CrossSettingsDialog::Button1Click()
         return;
     const int outline = m_settings.outline;
     send(HistoryStore::Outline, ps::outlinePayload(cross, outline), Framing::Addressed,
-         m_state.messages.SettingOutline.arg(rg1->itemText(outline)));
+         m_state.messages.SettingOutline.arg(outlineChoice->itemText(outline)));
 }
 
-void CrossSettingsDialog::Button2Click()
+void CrossSettingsDialog::onTemperatureClicked()
 {
     if (!portMayBeStored())
         return;
@@ -351,7 +353,7 @@ void CrossSettingsDialog::Button2Click()
          m_state.messages.SettingTemperature.arg(QLocale().toString(correction)));
 }
 
-void CrossSettingsDialog::btn1Click()
+void CrossSettingsDialog::onHardwareStyleClicked()
 {
     m_settings.hardStyle = rgStyle->itemIndex();
     m_settings.hardSN = chosenCross();
@@ -367,7 +369,7 @@ void CrossSettingsDialog::btn1Click()
          m_state.messages.SettingHardStyle.arg(rgStyle->itemText(style)));
 }
 
-void CrossSettingsDialog::Button3Click()
+void CrossSettingsDialog::onRotationClicked()
 {
     if (!m_prompts.confirm(this, windowTitle(), lblRotateAsk->text()))
         return;

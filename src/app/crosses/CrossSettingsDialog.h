@@ -5,6 +5,7 @@
 #include "link/SignLink.h"
 
 #include <QDialog>
+#include <array>
 
 class QCheckBox;
 class QComboBox;
@@ -39,41 +40,39 @@ public:
                         const SerialDevices& devices, PictureViewer& viewer, QWidget* parent = nullptr);
 
     void FormShow();
-    void rzbtbtn1Click();
+    void onMoreClicked();
     void edtCodeChange();
-    void Button1Click(); // OK: port, outline
-    void Button2Click(); // temperature correction
-    void btn1Click();    // hardware style
-    void Button3Click(); // rotation
+    void onOkClicked();            // OK: port, outline
+    void onTemperatureClicked();   // temperature correction
+    void onHardwareStyleClicked(); // hardware style
+    void onRotationClicked();      // rotation
     // Shows the rotation picture; Button3 follows whether it was closed with OK.
     void showRotationPicture(int choice);
     // Selects the port choice of a port number (the detection uses it).
     void selectPort(int portNumber);
 
-    QLabel* lbl1;
-    QCheckBox* CheckBox1; // manual port
-    RadioGroup* rdcom;    // Com1 … Com6
+    QLabel* manualPortLabel;  // lbl1
+    QCheckBox* manualPortBox; // CheckBox1: manual port
+    RadioGroup* rdcom;        // Com1 … Com6
     QLabel* lblPortPath;
-    QComboBox* cbbPortPath; // any serial device, ours
-    RadioGroup* rg1;        // BB1 / BB2
-    QLabel* lblOutlineHelp; // what the outline is and what OK does
+    QComboBox* cbbPortPath;    // any serial device, ours
+    RadioGroup* outlineChoice; // rg1: BB1 / BB2
+    QLabel* lblOutlineHelp;    // what the outline is and what OK does
     QLabel* lblTemperature;
-    QSpinBox* SpinEdit1;
-    QPushButton* Button2; // ℃
+    QSpinBox* temperatureCorrection; // SpinEdit1
+    QPushButton* temperatureButton;  // Button2: ℃
     QLabel* lblCross;
-    QComboBox* cbb1;      // enrolled crosses
-    QPushButton* Button1; // OK
-    QToolButton* rzbtbtn1;
-    RadioGroup* rgStyle; // DM13 / 595
-    QPushButton* btn1;
-    QWidget* Panel1;
+    QComboBox* crossList;             // cbb1: enrolled crosses
+    QPushButton* okButton;            // Button1: OK
+    QToolButton* moreButton;          // rzbtbtn1
+    RadioGroup* rgStyle;              // DM13 / 595
+    QPushButton* hardwareStyleButton; // btn1
+    QWidget* codePanel;               // Panel1
     QLineEdit* edtCode;
     RadioGroup* rgCustomAngle;
-    QLabel* Image1;
-    QLabel* Image2;
-    QLabel* Image3;
-    QPushButton* Button3;
-    QLabel* lblRotateAsk; // hidden: the question before a rotation
+    std::array<QLabel*, 3> rotationPictures{}; // Image1 … Image3
+    QPushButton* rotationButton;               // Button3
+    QLabel* lblRotateAsk;                      // hidden: the question before a rotation
 
 signals:
     // A setting went out to a cross and how the cross answered: the history records it.

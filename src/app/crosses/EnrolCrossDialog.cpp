@@ -63,54 +63,54 @@ EnrolCrossDialog::EnrolCrossDialog(AppState& state, link::enrolment::Enrolment& 
     setObjectName(QStringLiteral("RER"));
     setWindowTitle(QStringLiteral("Register"));
     auto* layout = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("Please enter the serial number."), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setWordWrap(true);
-    layout->addWidget(Label1);
+    promptLabel = new QLabel(QStringLiteral("Please enter the serial number."), this);
+    promptLabel->setObjectName(QStringLiteral("Label1"));
+    promptLabel->setWordWrap(true);
+    layout->addWidget(promptLabel);
 
     auto* fields = new QHBoxLayout;
-    edit1 = serialField(Field::Model, "edit1", this);
-    Edit2 = serialField(Field::Series, "Edit2", this);
-    Edit3 = serialField(Field::Number, "Edit3", this);
+    modelEdit = serialField(Field::Model, "edit1", this);
+    seriesEdit = serialField(Field::Series, "Edit2", this);
+    numberEdit = serialField(Field::Number, "Edit3", this);
     auto* dash = new QLabel(QStringLiteral("-"), this);
     fields->addStretch();
-    fields->addWidget(edit1);
-    fields->addWidget(Edit2);
+    fields->addWidget(modelEdit);
+    fields->addWidget(seriesEdit);
     fields->addWidget(dash);
-    fields->addWidget(Edit3);
+    fields->addWidget(numberEdit);
     fields->addStretch();
     layout->addLayout(fields);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    layout->addWidget(ProgressBar1);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    layout->addWidget(progressBar);
 
     auto* buttons = new QHBoxLayout;
-    Button13 = new QPushButton(QStringLiteral("OK"), this);
-    Button13->setObjectName(QStringLiteral("Button13"));
-    Button13->setEnabled(false);
-    Button13->setDefault(true);
-    Button1 = new QPushButton(QStringLiteral("Close"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("Button13"));
+    okButton->setEnabled(false);
+    okButton->setDefault(true);
+    closeButton = new QPushButton(QStringLiteral("Close"), this);
+    closeButton->setObjectName(QStringLiteral("Button1"));
     buttons->addStretch();
-    buttons->addWidget(Button13);
-    buttons->addWidget(Button1);
+    buttons->addWidget(okButton);
+    buttons->addWidget(closeButton);
     layout->addLayout(buttons);
 
-    for (QLineEdit* e : {edit1, Edit2, Edit3})
+    for (QLineEdit* e : {modelEdit, seriesEdit, numberEdit})
         connect(e, &QLineEdit::textChanged, this, &EnrolCrossDialog::fieldsChanged);
-    connect(edit1, &QLineEdit::textEdited, this, [this](const QString& t) {
+    connect(modelEdit, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t.size() == link::enrolment::fieldLength(Field::Model))
-            Edit2->setFocus();
+            seriesEdit->setFocus();
     });
-    connect(Edit2, &QLineEdit::textEdited, this, [this](const QString& t) {
+    connect(seriesEdit, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t.size() == link::enrolment::fieldLength(Field::Series))
-            Edit3->setFocus();
+            numberEdit->setFocus();
     });
-    connect(Button13, &QPushButton::clicked, this, &EnrolCrossDialog::Button13Click);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okButton, &QPushButton::clicked, this, &EnrolCrossDialog::onOkClicked);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void EnrolCrossDialog::showEvent(QShowEvent* e)
@@ -122,40 +122,40 @@ void EnrolCrossDialog::showEvent(QShowEvent* e)
 void EnrolCrossDialog::FormShow()
 {
     if (!m_state.messages.Registerinfo.isEmpty())
-        Label1->setText(m_state.messages.Registerinfo);
+        promptLabel->setText(m_state.messages.Registerinfo);
     // The language's text may need more lines than the design text had.
     layout()->activate();
     resize(size().expandedTo(sizeHint()));
-    edit1->setFocus();
+    modelEdit->setFocus();
 }
 
 void EnrolCrossDialog::fieldsChanged()
 {
-    Button13->setEnabled(link::enrolment::fieldsComplete(edit1->text(), Edit2->text(), Edit3->text()));
+    okButton->setEnabled(link::enrolment::fieldsComplete(modelEdit->text(), seriesEdit->text(), numberEdit->text()));
 }
 
 void EnrolCrossDialog::clearFields()
 {
-    for (QLineEdit* e : {edit1, Edit2, Edit3})
+    for (QLineEdit* e : {modelEdit, seriesEdit, numberEdit})
         e->clear();
-    ProgressBar1->setValue(0);
-    edit1->setFocus();
+    progressBar->setValue(0);
+    modelEdit->setFocus();
 }
 
 void EnrolCrossDialog::restart()
 {
     m_prompts.inform(this, m_state.messages.SystemMSG, m_state.messages.RegisterEndRstar);
-    restar = true;
+    restartWanted = true;
     accept();
     emit restartRequested();
 }
 
-void EnrolCrossDialog::Button13Click()
+void EnrolCrossDialog::onOkClicked()
 {
-    Button13->setEnabled(false);
-    const QString serial = link::enrolment::serialFrom(edit1->text(), Edit2->text(), Edit3->text());
+    okButton->setEnabled(false);
+    const QString serial = link::enrolment::serialFrom(modelEdit->text(), seriesEdit->text(), numberEdit->text());
     using link::enrolment::Outcome;
-    const Outcome outcome = m_enrolment.enrol(serial, [this](int p) { ProgressBar1->setValue(p); });
+    const Outcome outcome = m_enrolment.enrol(serial, [this](int p) { progressBar->setValue(p); });
     switch (outcome) {
     case Outcome::Enrolled:
         if (m_prompts.confirm(this, m_state.messages.SystemMSG, m_state.messages.AnotherRester)) {
@@ -184,7 +184,7 @@ void EnrolCrossDialog::Button13Click()
         emit enrolmentFailed();
         break;
     }
-    ProgressBar1->setValue(0);
+    progressBar->setValue(0);
     fieldsChanged();
 }
 

@@ -24,23 +24,23 @@ public:
                      QWidget* parent = nullptr);
 
     // The restart request: the program starts itself again after it ended.
-    bool restar = false;
+    bool restartWanted = false;
 
     void FormShow();
-    void Button13Click();
+    void onOkClicked();
 
-    QLabel* Label1;
-    QLineEdit* edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QProgressBar* ProgressBar1;
-    QPushButton* Button13; // OK
-    QPushButton* Button1;  // close
+    QLabel* promptLabel;       // Label1
+    QLineEdit* modelEdit;      // edit1
+    QLineEdit* seriesEdit;     // Edit2
+    QLineEdit* numberEdit;     // Edit3
+    QProgressBar* progressBar; // ProgressBar1
+    QPushButton* okButton;     // Button13: OK
+    QPushButton* closeButton;  // Button1: close
 
 signals:
     // The cross did not answer: the enrolment failure help is wanted.
     void enrolmentFailed();
-    // The program must end; it starts again because restar is set.
+    // The program must end; it starts again because restartWanted is set.
     void restartRequested();
 
 protected:

@@ -24,28 +24,28 @@ MasterCrossDialog::MasterCrossDialog(AppState& state, MasterSlaveSender& sender,
     setWindowTitle(QStringLiteral("Master / slave"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setMinimumSize(320, 220);
-    layout->addWidget(ScrollBox1);
+    crossArea = new QScrollArea(this);
+    crossArea->setObjectName(QStringLiteral("ScrollBox1"));
+    crossArea->setMinimumSize(320, 220);
+    layout->addWidget(crossArea);
     auto* buttons = new QHBoxLayout;
-    btn1 = new QPushButton(QStringLiteral("Set"), this);
-    btn1->setObjectName(QStringLiteral("btn1"));
-    btn2 = new QPushButton(QStringLiteral("UnSet"), this);
-    btn2->setObjectName(QStringLiteral("btn2"));
-    btn3 = new QPushButton(QStringLiteral("ReSet"), this);
-    btn3->setObjectName(QStringLiteral("btn3"));
-    for (QPushButton* b : {btn1, btn2, btn3})
+    setButton = new QPushButton(QStringLiteral("Set"), this);
+    setButton->setObjectName(QStringLiteral("btn1"));
+    unsetButton = new QPushButton(QStringLiteral("UnSet"), this);
+    unsetButton->setObjectName(QStringLiteral("btn2"));
+    resetButton = new QPushButton(QStringLiteral("ReSet"), this);
+    resetButton->setObjectName(QStringLiteral("btn3"));
+    for (QPushButton* b : {setButton, unsetButton, resetButton})
         buttons->addWidget(b);
     layout->addLayout(buttons);
-    connect(btn1, &QPushButton::clicked, this, &MasterCrossDialog::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &MasterCrossDialog::btn2Click);
-    connect(btn3, &QPushButton::clicked, this, &MasterCrossDialog::btn3Click);
+    connect(setButton, &QPushButton::clicked, this, &MasterCrossDialog::onSetClicked);
+    connect(unsetButton, &QPushButton::clicked, this, &MasterCrossDialog::onUnsetClicked);
+    connect(resetButton, &QPushButton::clicked, this, &MasterCrossDialog::onResetClicked);
 }
 
 void MasterCrossDialog::clearList()
 {
-    delete ScrollBox1->takeWidget();
+    delete crossArea->takeWidget();
     radios.clear();
     results.clear();
 }
@@ -69,7 +69,7 @@ void MasterCrossDialog::FormShow()
         results << result;
     }
     box->setMinimumSize(560, 8 + int(m_crosses.size()) * kRowStep);
-    ScrollBox1->setWidget(box);
+    crossArea->setWidget(box);
     const int stored = settings.master == u"0" ? 0 : int(m_crosses.indexOf(settings.master));
     if (stored >= 0 && stored < radios.size())
         radios[stored]->setChecked(true);
@@ -81,7 +81,7 @@ void MasterCrossDialog::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
 }
 
-void MasterCrossDialog::btn1Click()
+void MasterCrossDialog::onSetClicked()
 {
     QString master;
     for (QRadioButton* r : radios)
@@ -94,7 +94,7 @@ void MasterCrossDialog::btn1Click()
                      [this](int i, const QString& text) { results.value(i)->setText(text); });
 }
 
-void MasterCrossDialog::btn2Click()
+void MasterCrossDialog::onUnsetClicked()
 {
     for (QRadioButton* r : radios)
         r->setEnabled(false);
@@ -103,7 +103,7 @@ void MasterCrossDialog::btn2Click()
                        [this](int i, const QString& text) { results.value(i)->setText(text); });
 }
 
-void MasterCrossDialog::btn3Click()
+void MasterCrossDialog::onResetClicked()
 {
     for (QRadioButton* r : radios)
         r->setEnabled(true);

@@ -25,16 +25,16 @@ public:
     // The link side; without one, "Set" and "UnSet" only store.
 
     void FormShow();
-    void btn1Click(); // Set
-    void btn2Click(); // UnSet
-    void btn3Click(); // ReSet
+    void onSetClicked();   // Set
+    void onUnsetClicked(); // UnSet
+    void onResetClicked(); // ReSet
 
     QStringList crosses() const { return m_crosses; }
 
-    QScrollArea* ScrollBox1;
-    QPushButton* btn1;
-    QPushButton* btn2;
-    QPushButton* btn3;
+    QScrollArea* crossArea;   // ScrollBox1
+    QPushButton* setButton;   // btn1
+    QPushButton* unsetButton; // btn2
+    QPushButton* resetButton; // btn3
     QList<QRadioButton*> radios;
     QList<QLabel*> results;
 

@@ -18,32 +18,32 @@ PortQueryDialog::PortQueryDialog(AppState& state, const SerialDevices& devices, 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Port"));
     auto* layout = new QVBoxLayout(this);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    layout->addWidget(Memo1);
+    resultText = new QPlainTextEdit(this);
+    resultText->setObjectName(QStringLiteral("Memo1"));
+    resultText->setReadOnly(true);
+    layout->addWidget(resultText);
     lblPortPrefix = new QLabel(QStringLiteral("串口端口号:"), this);
     lblPortPrefix->setObjectName(QStringLiteral("lblPortPrefix"));
     lblPortPrefix->hide();
     auto* buttons = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("查询"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("查询"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button3 = new QPushButton(QStringLiteral("串口查询"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->hide();
-    for (QPushButton* b : {Button1, Button2, Button3})
+    queryButton = new QPushButton(QStringLiteral("查询"), this);
+    queryButton->setObjectName(QStringLiteral("Button1"));
+    queryAgainButton = new QPushButton(QStringLiteral("查询"), this);
+    queryAgainButton->setObjectName(QStringLiteral("Button2"));
+    listPortsButton = new QPushButton(QStringLiteral("串口查询"), this);
+    listPortsButton->setObjectName(QStringLiteral("Button3"));
+    listPortsButton->hide();
+    for (QPushButton* b : {queryButton, queryAgainButton, listPortsButton})
         buttons->addWidget(b);
     layout->addLayout(buttons);
-    connect(Button1, &QPushButton::clicked, this, [this] { query(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { query(); });
-    connect(Button3, &QPushButton::clicked, this, &PortQueryDialog::listPorts);
+    connect(queryButton, &QPushButton::clicked, this, [this] { query(); });
+    connect(queryAgainButton, &QPushButton::clicked, this, [this] { query(); });
+    connect(listPortsButton, &QPushButton::clicked, this, &PortQueryDialog::listPorts);
 }
 
 link::portdetection::Result PortQueryDialog::query()
 {
-    Memo1->clear();
+    resultText->clear();
     QStringList found;
     const link::portdetection::Result r = link::portdetection::run(m_state, [&] {
         found = m_devices.transmitterPorts();
@@ -51,7 +51,7 @@ link::portdetection::Result PortQueryDialog::query()
     });
     if (!r.found)
         return r;
-    Memo1->setPlainText(found.join(u'\n'));
+    resultText->setPlainText(found.join(u'\n'));
     if (r.portNumber > 0)
         emit portDetected(r.portNumber);
     return r;
@@ -65,7 +65,7 @@ void PortQueryDialog::listPorts()
             .readString(kTranslations, translationKey::caption(objectName(), lblPortPrefix->objectName()),
                         lblPortPrefix->text());
     for (const QString& name : m_devices.transmitterDescriptions())
-        Memo1->appendPlainText(prefix + name);
+        resultText->appendPlainText(prefix + name);
 }
 
 } // namespace velcrest

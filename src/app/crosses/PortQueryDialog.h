@@ -25,11 +25,11 @@ public:
     // "串口查询": the transmitter adapters with their names.
     void listPorts();
 
-    QPlainTextEdit* Memo1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;  // hidden
-    QLabel* lblPortPrefix; // hidden: the words before each adapter name
+    QPlainTextEdit* resultText;    // Memo1
+    QPushButton* queryButton;      // Button1
+    QPushButton* queryAgainButton; // Button2
+    QPushButton* listPortsButton;  // Button3: hidden
+    QLabel* lblPortPrefix;         // hidden: the words before each adapter name
 
 signals:
     // A transmitter was found on Com`portNumber`: the port settings follow it.

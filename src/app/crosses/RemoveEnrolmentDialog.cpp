@@ -22,33 +22,33 @@ RemoveEnrolmentDialog::RemoveEnrolmentDialog(AppState& state, Prompts& prompts, 
     setObjectName(QStringLiteral("frmdel"));
     setWindowTitle(QStringLiteral("Delete"));
     auto* g = new QGridLayout(this);
-    lv1 = new QListWidget(this);
-    lv1->setObjectName(QStringLiteral("lv1"));
-    lv1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    g->addWidget(lv1, 0, 0, 1, 2);
-    Button1 = new QPushButton(QStringLiteral("Del"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    g->addWidget(Button1, 1, 0);
+    crossList = new QListWidget(this);
+    crossList->setObjectName(QStringLiteral("lv1"));
+    crossList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    g->addWidget(crossList, 0, 0, 1, 2);
+    deleteButton = new QPushButton(QStringLiteral("Del"), this);
+    deleteButton->setObjectName(QStringLiteral("Button1"));
+    g->addWidget(deleteButton, 1, 0);
     // Invisible, but answers a double click: the service way to clear every cross.
-    img1 = new QLabel(this);
-    img1->setObjectName(QStringLiteral("img1"));
-    img1->setFixedSize(16, 16);
-    img1->installEventFilter(this);
-    g->addWidget(img1, 1, 1, Qt::AlignRight | Qt::AlignBottom);
+    deleteAllSpot = new QLabel(this);
+    deleteAllSpot->setObjectName(QStringLiteral("img1"));
+    deleteAllSpot->setFixedSize(16, 16);
+    deleteAllSpot->installEventFilter(this);
+    g->addWidget(deleteAllSpot, 1, 1, Qt::AlignRight | Qt::AlignBottom);
     resize(260, 300);
-    connect(Button1, &QPushButton::clicked, this, &RemoveEnrolmentDialog::Button1Click);
+    connect(deleteButton, &QPushButton::clicked, this, &RemoveEnrolmentDialog::onDeleteClicked);
 }
 
 void RemoveEnrolmentDialog::fill()
 {
-    lv1->clear();
+    crossList->clear();
     const QDir dir(m_state.folder.file(QStringLiteral("Regedit")));
     const QStringList files = dir.entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
     bool fp = false;
     IniFile ini(m_state.folder.tiaopingIni());
     for (const QString& f : files) {
         const QString serial = f.left(f.size() - 4);
-        lv1->addItem(serial);
+        crossList->addItem(serial);
         fp = fp || serial.startsWith(QLatin1String("FP"));
         tiaoping::write(ini, tiaoping::kStyle, fp ? 1 : 0);
     }
@@ -56,10 +56,10 @@ void RemoveEnrolmentDialog::fill()
         saveSettings(ini, m_prompts, this, m_state.messages);
 }
 
-void RemoveEnrolmentDialog::Button1Click()
+void RemoveEnrolmentDialog::onDeleteClicked()
 {
     const QDir dir(m_state.folder.file(QStringLiteral("Regedit")));
-    for (QListWidgetItem* it : lv1->selectedItems()) {
+    for (QListWidgetItem* it : crossList->selectedItems()) {
         const QString name = it->text() + QStringLiteral(".ini");
         // Only plain names from our own listing.
         if (name.contains(u'/') || name.contains(u'\\') || name.startsWith(u'.'))
@@ -77,7 +77,7 @@ void RemoveEnrolmentDialog::showEvent(QShowEvent* e)
 
 void RemoveEnrolmentDialog::done(int result)
 {
-    if (lv1->count() == 0) {
+    if (crossList->count() == 0) {
         IniFile ini(m_state.folder.tiaopingIni());
         tiaoping::write(ini, tiaoping::kCheck, 0);
         tiaoping::write(ini, tiaoping::kStyle, 0);
@@ -90,7 +90,7 @@ void RemoveEnrolmentDialog::done(int result)
 
 bool RemoveEnrolmentDialog::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == img1 && e->type() == QEvent::MouseButtonDblClick) {
+    if (watched == deleteAllSpot && e->type() == QEvent::MouseButtonDblClick) {
         emit deleteAllRequested();
         return true;
     }

@@ -21,11 +21,11 @@ public:
     // Lists Regedit/*.ini and writes the style of the list into tiaoping.ini.
     void fill();
     // "Del": the selected crosses' enrolment files go.
-    void Button1Click();
+    void onDeleteClicked();
 
-    QListWidget* lv1;
-    QPushButton* Button1;
-    QLabel* img1;
+    QListWidget* crossList;    // lv1
+    QPushButton* deleteButton; // Button1
+    QLabel* deleteAllSpot;     // img1
 
 signals:
     // The hidden double-click: every cross forgets its program.

@@ -22,45 +22,46 @@ TargetCrossesDialog::TargetCrossesDialog(AppState& state, Prompts& prompts, QWid
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("SELECT THE CROSSES:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    layout->addWidget(Label1);
-    CheckListBox1 = new QListWidget(this);
-    CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
-    CheckListBox1->setMinimumSize(260, 160);
-    layout->addWidget(CheckListBox1);
+    chooseLabel = new QLabel(QStringLiteral("SELECT THE CROSSES:"), this);
+    chooseLabel->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(chooseLabel);
+    crossList = new QListWidget(this);
+    crossList->setObjectName(QStringLiteral("CheckListBox1"));
+    crossList->setMinimumSize(260, 160);
+    layout->addWidget(crossList);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Synchronization"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto* g = new QVBoxLayout(GroupBox1);
-    Label2 = new QLabel(QStringLiteral("YOU HAVE CHOSEN MORE THAN ONE CROSS ,WOULD YOU WANT TO SYNCHRONIZE THEM?  "),
-                        GroupBox1);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setWordWrap(true);
-    g->addWidget(Label2);
-    RadioGroup1 = new RadioGroup(GroupBox1);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setItems({QStringLiteral("yes"), QStringLiteral("no")});
-    RadioGroup1->setItemIndex(1);
-    g->addWidget(RadioGroup1);
-    Edit1 = new QLineEdit(GroupBox1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setReadOnly(true);
-    g->addWidget(Edit1);
-    Label3 = new QLabel(QStringLiteral("IS THE MASTER"), GroupBox1);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->hide();
-    layout->addWidget(GroupBox1);
+    synchronizationBox = new QGroupBox(QStringLiteral("Synchronization"), this);
+    synchronizationBox->setObjectName(QStringLiteral("GroupBox1"));
+    auto* g = new QVBoxLayout(synchronizationBox);
+    synchronizeQuestion =
+        new QLabel(QStringLiteral("YOU HAVE CHOSEN MORE THAN ONE CROSS ,WOULD YOU WANT TO SYNCHRONIZE THEM?  "),
+                   synchronizationBox);
+    synchronizeQuestion->setObjectName(QStringLiteral("Label2"));
+    synchronizeQuestion->setWordWrap(true);
+    g->addWidget(synchronizeQuestion);
+    synchronizeChoice = new RadioGroup(synchronizationBox);
+    synchronizeChoice->setObjectName(QStringLiteral("RadioGroup1"));
+    synchronizeChoice->setItems({QStringLiteral("yes"), QStringLiteral("no")});
+    synchronizeChoice->setItemIndex(1);
+    g->addWidget(synchronizeChoice);
+    masterEdit = new QLineEdit(synchronizationBox);
+    masterEdit->setObjectName(QStringLiteral("Edit1"));
+    masterEdit->setReadOnly(true);
+    g->addWidget(masterEdit);
+    masterLabel = new QLabel(QStringLiteral("IS THE MASTER"), synchronizationBox);
+    masterLabel->setObjectName(QStringLiteral("Label3"));
+    masterLabel->hide();
+    layout->addWidget(synchronizationBox);
 
-    addOkCancel(this, layout, Button1, Button2);
+    addOkCancel(this, layout, okButton, cancelButton);
 
-    connect(CheckListBox1, &QListWidget::itemChanged, this, &TargetCrossesDialog::itemChanged);
-    connect(RadioGroup1, &RadioGroup::itemIndexChanged, this, [this](int index) {
+    connect(crossList, &QListWidget::itemChanged, this, &TargetCrossesDialog::itemChanged);
+    connect(synchronizeChoice, &RadioGroup::itemIndexChanged, this, [this](int index) {
         m_choice.setSynchronise(index == 0);
-        Edit1->setVisible(m_choice.synchronise());
+        masterEdit->setVisible(m_choice.synchronise());
     });
-    connect(Button1, &QPushButton::clicked, this, &TargetCrossesDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okButton, &QPushButton::clicked, this, &TargetCrossesDialog::onOkClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TargetCrossesDialog::FormShow()
@@ -78,13 +79,13 @@ void TargetCrossesDialog::FormShow()
 void TargetCrossesDialog::fillList()
 {
     m_filling = true;
-    CheckListBox1->clear();
+    crossList->clear();
     for (int i = 0; i < m_choice.count(); ++i) {
-        auto* item = new QListWidgetItem(m_choice.cross(i).serial, CheckListBox1);
+        auto* item = new QListWidgetItem(m_choice.cross(i).serial, crossList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(m_choice.ticked(i) ? Qt::Checked : Qt::Unchecked);
     }
-    CheckListBox1->setCurrentRow(m_choice.selected());
+    crossList->setCurrentRow(m_choice.selected());
     m_filling = false;
     showSynchronisation();
 }
@@ -93,22 +94,22 @@ void TargetCrossesDialog::itemChanged(QListWidgetItem* item)
 {
     if (m_filling)
         return;
-    m_choice.setTicked(CheckListBox1->row(item), item->checkState() == Qt::Checked);
+    m_choice.setTicked(crossList->row(item), item->checkState() == Qt::Checked);
     fillList();
 }
 
 void TargetCrossesDialog::showSynchronisation()
 {
-    RadioGroup1->setItemIndex(m_choice.synchronise() ? 0 : 1);
-    RadioGroup1->setEnabled(m_choice.choiceEnabled());
-    GroupBox1->setEnabled(m_choice.groupEnabled());
-    Edit1->setText(m_choice.groupEnabled() ? m_choice.masterSerial() + u' ' + Label3->text() : QString());
-    Edit1->setVisible(m_choice.synchronise());
+    synchronizeChoice->setItemIndex(m_choice.synchronise() ? 0 : 1);
+    synchronizeChoice->setEnabled(m_choice.choiceEnabled());
+    synchronizationBox->setEnabled(m_choice.groupEnabled());
+    masterEdit->setText(m_choice.groupEnabled() ? m_choice.masterSerial() + u' ' + masterLabel->text() : QString());
+    masterEdit->setVisible(m_choice.synchronise());
 }
 
-void TargetCrossesDialog::Button1Click()
+void TargetCrossesDialog::onOkClicked()
 {
-    m_choice.setSynchronise(RadioGroup1->itemIndex() == 0);
+    m_choice.setSynchronise(synchronizeChoice->itemIndex() == 0);
     if (!m_choice.accept(m_state))
         m_prompts.warn(this, m_state.messages.SystemMSG,
                        m_state.messages.FileWriteError.arg(m_state.folder.regeditDir()));

@@ -35,17 +35,17 @@ public:
     const link::TargetChoice& choice() const { return m_choice; }
 
     void FormShow();
-    void Button1Click();
+    void onOkClicked();
 
-    QLabel* Label1;
-    QListWidget* CheckListBox1;
-    QGroupBox* GroupBox1; // Synchronization
-    QLabel* Label2;
-    QLineEdit* Edit1;        // the master
-    QLabel* Label3;          // hidden: the words after the master
-    RadioGroup* RadioGroup1; // yes / no
-    QPushButton* Button1;    // OK
-    QPushButton* Button2;    // cancel
+    QLabel* chooseLabel;           // Label1
+    QListWidget* crossList;        // CheckListBox1
+    QGroupBox* synchronizationBox; // GroupBox1: Synchronization
+    QLabel* synchronizeQuestion;   // Label2
+    QLineEdit* masterEdit;         // Edit1: the master
+    QLabel* masterLabel;           // Label3: hidden: the words after the master
+    RadioGroup* synchronizeChoice; // RadioGroup1: yes / no
+    QPushButton* okButton;         // Button1: OK
+    QPushButton* cancelButton;     // Button2: cancel
 
     void done(int r) override;
 

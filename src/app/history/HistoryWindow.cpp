@@ -66,22 +66,22 @@ HistoryWindow::HistoryWindow(AppState& state, HistoryStore& store, Prompts& prom
     buttons->addStretch();
     layout->addLayout(buttons);
 
-    DBGrid1 = new QTableWidget(0, 3, this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->setVisible(false);
-    DBGrid1->setColumnWidth(0, 160);
-    DBGrid1->setColumnWidth(1, 280);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->setItemDelegate(new OutcomeColours(DBGrid1));
-    layout->addWidget(DBGrid1, 1);
+    entryTable = new QTableWidget(0, 3, this);
+    entryTable->setObjectName(QStringLiteral("DBGrid1"));
+    entryTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    entryTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    entryTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    entryTable->verticalHeader()->setVisible(false);
+    entryTable->setColumnWidth(0, 160);
+    entryTable->setColumnWidth(1, 280);
+    entryTable->horizontalHeader()->setStretchLastSection(true);
+    entryTable->setItemDelegate(new OutcomeColours(entryTable));
+    layout->addWidget(entryTable, 1);
 
     connect(btnRestore, &QToolButton::clicked, this, &HistoryWindow::RestoreAndSend);
     connect(btnDeleteAll, &QToolButton::clicked, this, &HistoryWindow::DeleteAll);
     connect(Delete, &QPushButton::clicked, this, &HistoryWindow::DeleteOne);
-    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &HistoryWindow::RestoreAndSend);
+    connect(entryTable, &QTableWidget::cellDoubleClicked, this, &HistoryWindow::RestoreAndSend);
 }
 
 void HistoryWindow::entriesChanged()
@@ -94,10 +94,10 @@ void HistoryWindow::languageChanged()
 {
     if (!isVisible())
         return;
-    const int row = DBGrid1->currentRow();
+    const int row = entryTable->currentRow();
     refresh();
-    if (row >= 0 && row < DBGrid1->rowCount())
-        DBGrid1->selectRow(row);
+    if (row >= 0 && row < entryTable->rowCount())
+        entryTable->selectRow(row);
 }
 
 void HistoryWindow::showEvent(QShowEvent* e)
@@ -118,18 +118,18 @@ void HistoryWindow::FormShow()
 void HistoryWindow::refresh()
 {
     const Messages& m = m_state.messages;
-    DBGrid1->setHorizontalHeaderLabels({m.HISTORYTIME, m.HISTORYNAME, m.HISTORYRESULT});
+    entryTable->setHorizontalHeaderLabels({m.HISTORYTIME, m.HISTORYNAME, m.HISTORYRESULT});
     const QList<HistoryStore::Row> rows = m_store.list();
-    DBGrid1->setRowCount(int(rows.size()));
+    entryTable->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         const HistoryStore::Row& r = rows[i];
         auto* time = new QTableWidgetItem(r.time);
         time->setData(Qt::UserRole, r.bianhao);
         time->setData(Qt::UserRole + 1, r.kind);
-        DBGrid1->setItem(i, 0, time);
+        entryTable->setItem(i, 0, time);
         // The kind's name in the language of now, not of the day it was sent.
         const QString name = m_kindNames.value(r.kind);
-        DBGrid1->setItem(i, 1, new QTableWidgetItem(name.isEmpty() ? r.name : name));
+        entryTable->setItem(i, 1, new QTableWidgetItem(name.isEmpty() ? r.name : name));
         const QString result = resultText(r);
         auto* outcome = new QTableWidgetItem(result);
         outcome->setToolTip(result);
@@ -146,10 +146,10 @@ void HistoryWindow::refresh()
                                    : failed ? link::ProgressReporter::kFailureColour
                                             : link::ProgressReporter::kNeutralColour);
         }
-        DBGrid1->setItem(i, 2, outcome);
+        entryTable->setItem(i, 2, outcome);
     }
     if (!rows.isEmpty())
-        DBGrid1->selectRow(0);
+        entryTable->selectRow(0);
 }
 
 QString HistoryWindow::resultText(const HistoryStore::Row& row) const
@@ -187,8 +187,8 @@ QString HistoryWindow::resultText(const HistoryStore::Row& row) const
 
 int HistoryWindow::currentBianhao() const
 {
-    const int row = DBGrid1->currentRow();
-    const QTableWidgetItem* item = row >= 0 ? DBGrid1->item(row, 0) : nullptr;
+    const int row = entryTable->currentRow();
+    const QTableWidgetItem* item = row >= 0 ? entryTable->item(row, 0) : nullptr;
     return item ? item->data(Qt::UserRole).toInt() : 0;
 }
 
@@ -219,8 +219,8 @@ void HistoryWindow::RestoreAndSend()
     const int bianhao = currentBianhao();
     // The settings of the port and cross settings window and the test
     // signal are kept as a record only: they are sent from their windows.
-    const int row = DBGrid1->currentRow();
-    const QTableWidgetItem* item = row >= 0 ? DBGrid1->item(row, 0) : nullptr;
+    const int row = entryTable->currentRow();
+    const QTableWidgetItem* item = row >= 0 ? entryTable->item(row, 0) : nullptr;
     if (item && !HistoryStore::resendable(HistoryStore::Kind(item->data(Qt::UserRole + 1).toInt())))
         return;
     if (bianhao == 0 || !restore(bianhao))
@@ -233,7 +233,7 @@ void HistoryWindow::RestoreAndSend()
 
 void HistoryWindow::DeleteAll()
 {
-    if (DBGrid1->rowCount() == 0 ||
+    if (entryTable->rowCount() == 0 ||
         !m_prompts.confirm(this, m_state.messages.SystemMSG, m_state.messages.HistoryDeleteAll))
         return;
     if (!m_store.deleteAll(m_state.folder.file(QStringLiteral("temp"))))

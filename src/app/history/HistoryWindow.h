@@ -48,7 +48,7 @@ public:
     const RestoreResult& openHistory() const { return m_last; }
     bool openFlog = false;
 
-    QTableWidget* DBGrid1;
+    QTableWidget* entryTable; // DBGrid1
     QToolButton* btnRestore;
     QToolButton* btnDeleteAll;
     QPushButton* Delete;

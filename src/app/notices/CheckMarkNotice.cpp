@@ -28,16 +28,16 @@ CheckMarkNotice::CheckMarkNotice(QWidget* parent) : QDialog(parent, Qt::Frameles
     kindRow->addWidget(lblKindName);
     kindRow->addStretch();
     layout->addLayout(kindRow);
-    CheckBox1 = new QCheckBox(QStringLiteral("= Ticked: the item plays during opening hours."), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    notice::makeReadOnly(CheckBox1, true);
-    CheckBox2 = new QCheckBox(QStringLiteral("= Unticked: the item plays outside opening hours. Unticking does not "
-                                             "delete it; to delete it, select it and press Delete."),
-                              this);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    notice::makeReadOnly(CheckBox2, false);
-    layout->addWidget(CheckBox1);
-    layout->addWidget(CheckBox2);
+    tickedBox = new QCheckBox(QStringLiteral("= Ticked: the item plays during opening hours."), this);
+    tickedBox->setObjectName(QStringLiteral("CheckBox1"));
+    notice::makeReadOnly(tickedBox, true);
+    untickedBox = new QCheckBox(QStringLiteral("= Unticked: the item plays outside opening hours. Unticking does not "
+                                               "delete it; to delete it, select it and press Delete."),
+                                this);
+    untickedBox->setObjectName(QStringLiteral("CheckBox2"));
+    notice::makeReadOnly(untickedBox, false);
+    layout->addWidget(tickedBox);
+    layout->addWidget(untickedBox);
     notice::addNoShowAgain(this, layout, lblNoShow, btnOK, btnNO);
     setStyleSheet(QStringLiteral("CheckMarkNotice { border: 1px solid gray; }"));
 }

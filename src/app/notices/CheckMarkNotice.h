@@ -25,10 +25,10 @@ public:
     void showIfWanted(AppState& state, const QString& kind);
 
     QLabel* lblWarning;
-    QLabel* lblKind;     // "This item:"
-    QLabel* lblKindName; // its kind
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
+    QLabel* lblKind;        // "This item:"
+    QLabel* lblKindName;    // its kind
+    QCheckBox* tickedBox;   // CheckBox1
+    QCheckBox* untickedBox; // CheckBox2
     QLabel* lblNoShow;
     QPushButton* btnOK;
     QPushButton* btnNO;

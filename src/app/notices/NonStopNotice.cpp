@@ -34,33 +34,33 @@ NonStopNotice::NonStopNotice(QWidget* parent) : QDialog(parent)
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     lblWarning = notice::addWarning(this, layout);
-    Panel1 = panel(this, "Panel1", Label1,
-                   QStringLiteral("NON-STOP COCHÉ : la croix est en heures d'ouverture toute la journée, "
-                                  "chaque jour de la semaine."),
-                   CheckBox1, QStringLiteral("= Entertainment runs during opening hours. "), true);
-    Panel2 =
-        panel(this, "Panel2", Label2,
-              QStringLiteral("NON-STOP DÉCOCHÉ : la croix suit les heures d'ouverture de chaque jour."), CheckBox2,
+    nonStopPanel = panel(this, "Panel1", nonStopLabel,
+                         QStringLiteral("NON-STOP COCHÉ : la croix est en heures d'ouverture toute la journée, "
+                                        "chaque jour de la semaine."),
+                         nonStopBox, QStringLiteral("= Entertainment runs during opening hours. "), true);
+    hoursPanel =
+        panel(this, "Panel2", hoursLabel,
+              QStringLiteral("NON-STOP DÉCOCHÉ : la croix suit les heures d'ouverture de chaque jour."), hoursBox,
               QStringLiteral("=The animation takes place outside opening hours (standby program). This fun"), false);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2->setObjectName(QStringLiteral("Label2"));
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    layout->addWidget(Panel1);
-    layout->addWidget(Panel2);
+    nonStopLabel->setObjectName(QStringLiteral("Label1"));
+    hoursLabel->setObjectName(QStringLiteral("Label2"));
+    nonStopBox->setObjectName(QStringLiteral("CheckBox1"));
+    hoursBox->setObjectName(QStringLiteral("CheckBox2"));
+    layout->addWidget(nonStopPanel);
+    layout->addWidget(hoursPanel);
     notice::addNoShowAgain(this, layout, lblNoShow, btnOK, btnNO);
     setNonStop(true);
 }
 
 void NonStopNotice::setNonStop(bool checked)
 {
-    Panel1->setVisible(checked);
-    Panel2->setVisible(!checked);
+    nonStopPanel->setVisible(checked);
+    hoursPanel->setVisible(!checked);
 }
 
 void NonStopNotice::showEvent(QShowEvent* e)
 {
-    for (QLabel* l : {lblWarning, Label1, Label2})
+    for (QLabel* l : {lblWarning, nonStopLabel, hoursLabel})
         notice::makeRed(l);
     QDialog::showEvent(e);
 }

@@ -22,12 +22,12 @@ public:
     void setNonStop(bool checked);
 
     QLabel* lblWarning;
-    QFrame* Panel1;
-    QLabel* Label1;
-    QCheckBox* CheckBox1;
-    QFrame* Panel2;
-    QLabel* Label2;
-    QCheckBox* CheckBox2;
+    QFrame* nonStopPanel;  // Panel1
+    QLabel* nonStopLabel;  // Label1
+    QCheckBox* nonStopBox; // CheckBox1
+    QFrame* hoursPanel;    // Panel2
+    QLabel* hoursLabel;    // Label2
+    QCheckBox* hoursBox;   // CheckBox2
     QLabel* lblNoShow;
     QPushButton* btnOK;
     QPushButton* btnNO;

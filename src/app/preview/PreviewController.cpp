@@ -3,6 +3,7 @@
 #include <QMetaMethod>
 
 #include "preview/AnimationList.h"
+#include "program/ItemModel.h"
 #include "render/LedBitmap.h"
 
 #include "state/AppState.h"
@@ -201,18 +202,19 @@ void PreviewController::previewItem(const TheAnimationData& item)
     m_engine.setCrossOption((item.showlab & 0x0F) == 1);
     m_engine.setSelectedPauseCode(item.stoptime);
     switch (item.nameint) {
-    case 239:
+    case kTypeTime:
         startTime(item.inmodeint, item.showlab_1, item.stoptime, item.inspeed);
         break;
-    case 240:
+    case kTypeTemperature:
         startTemperature(item.inmodeint, item.showlab_1, item.stoptime, item.inspeed);
         break;
-    case 238:
+    case kTypeDate:
         startDate(item.showlab_1, item.Check_BB, item.stoptime, item.inspeed);
         break;
-    case 241:
-    case 246:
-        if (item.nameint == 241 && (item.inmodeint == 3 || item.inmodeint == 4)) {
+    case kTypeText:
+    case kTypeText2:
+        if (item.nameint == kTypeText && (EntryEffect(item.inmodeint) == EntryEffect::ScrollLeft ||
+                                          EntryEffect(item.inmodeint) == EntryEffect::ScrollRight)) {
             startScrollingText(item.inmodeint, ld0Path(item.dirstr), item.stoptime, item.inspeed);
         } else {
             clearPreview();

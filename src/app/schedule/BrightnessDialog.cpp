@@ -61,16 +61,16 @@ BrightnessDialog::BrightnessDialog(AppState& state, Prompts& prompts, QWidget* p
         b->setObjectName(QString::fromLatin1(kButtonNames[i]));
         b->setIconSize(QSize(48, 48));
         b->setMinimumHeight(64);
-        btn[size_t(i)] = b;
+        levelButtons[size_t(i)] = b;
         row->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, i] { choose(i); });
     }
     layout->addLayout(row);
 
-    PageControl1 = new QStackedWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    noticePages = new QStackedWidget(this);
+    noticePages->setObjectName(QStringLiteral("PageControl1"));
     for (int i = 0; i < 4; ++i) {
-        auto* page = new QWidget(PageControl1);
+        auto* page = new QWidget(noticePages);
         page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
         auto* l = new QVBoxLayout(page);
         auto* text = new QLabel(QString::fromUtf8(kNotices[i]), page);
@@ -84,18 +84,18 @@ BrightnessDialog::BrightnessDialog(AppState& state, Prompts& prompts, QWidget* p
         l->addWidget(link);
         lblNotice[size_t(i)] = text;
         lblLink[size_t(i)] = link;
-        PageControl1->addWidget(page);
+        noticePages->addWidget(page);
     }
-    layout->addWidget(PageControl1);
+    layout->addWidget(noticePages);
 
     auto* buttons = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("Button1"));
+    okButton->setDefault(true);
     buttons->addStretch();
-    buttons->addWidget(Button1);
+    buttons->addWidget(okButton);
     layout->addLayout(buttons);
-    connect(Button1, &QPushButton::clicked, this, &BrightnessDialog::Button1Click);
+    connect(okButton, &QPushButton::clicked, this, &BrightnessDialog::onOkClicked);
     choose(0);
 }
 
@@ -109,15 +109,15 @@ void BrightnessDialog::choose(int code)
     m_code = std::clamp(code, 0, 3);
     for (int i = 0; i < 4; ++i) {
         const bool on = i == m_code;
-        btn[size_t(i)]->setIcon(brightnessIcon(i, on));
-        btn[size_t(i)]->setProperty("highlighted", on);
+        levelButtons[size_t(i)]->setIcon(brightnessIcon(i, on));
+        levelButtons[size_t(i)]->setProperty("highlighted", on);
     }
 }
 
 void BrightnessDialog::FormShow()
 {
     const IniFile ini(m_state.folder.tiaopingIni());
-    PageControl1->setCurrentIndex(brightness::noticePage(tiaoping::read(ini, tiaoping::kLanguage)));
+    noticePages->setCurrentIndex(brightness::noticePage(tiaoping::read(ini, tiaoping::kLanguage)));
     choose(brightness::read(ini, program()).code());
     m_confirmed = false;
     const shell::SupportLink link = shell::supportLink(m_state.folder);
@@ -133,7 +133,7 @@ void BrightnessDialog::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
 }
 
-void BrightnessDialog::Button1Click()
+void BrightnessDialog::onOkClicked()
 {
     IniFile ini(m_state.folder.tiaopingIni());
     brightness::store(ini, program(), m_code);

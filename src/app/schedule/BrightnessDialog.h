@@ -25,15 +25,15 @@ public:
     void FormShow();
     // Highlights a button and selects its setting (0 automatic … 3 strong).
     void choose(int code);
-    void Button1Click();
+    void onOkClicked();
 
     int chosenCode() const { return m_code; }
     bool confirmed() const { return m_confirmed; }
 
-    std::array<QPushButton*, 4> btn{}; // btn7, btn8, btn9, btn10
-    QPushButton* Button1;
-    QStackedWidget* PageControl1;
-    std::array<QLabel*, 4> lblNotice{}; // lblNotice1 … 4: French, English, Italian, Dutch
+    std::array<QPushButton*, 4> levelButtons{}; // btn7, btn8, btn9, btn10
+    QPushButton* okButton;                      // Button1
+    QStackedWidget* noticePages;                // PageControl1
+    std::array<QLabel*, 4> lblNotice{};         // lblNotice1 … 4: French, English, Italian, Dutch
     std::array<QLabel*, 4> lblLink{};
 
     void done(int r) override;

@@ -51,27 +51,27 @@ ItemDatesDialog::ItemDatesDialog(AppState& state, const PreviewClock& time, QWid
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    cal1 = new QCalendarWidget(this);
-    cal1->setObjectName(QStringLiteral("cal1"));
-    cal2 = new QCalendarWidget(this);
-    cal2->setObjectName(QStringLiteral("cal2"));
-    edt1 = new QLineEdit(this);
-    edt1->setObjectName(QStringLiteral("edt1"));
-    edt2 = new QLineEdit(this);
-    edt2->setObjectName(QStringLiteral("edt2"));
-    for (QCalendarWidget* c : {cal1, cal2}) {
+    fromCalendar = new QCalendarWidget(this);
+    fromCalendar->setObjectName(QStringLiteral("cal1"));
+    toCalendar = new QCalendarWidget(this);
+    toCalendar->setObjectName(QStringLiteral("cal2"));
+    fromEdit = new QLineEdit(this);
+    fromEdit->setObjectName(QStringLiteral("edt1"));
+    toEdit = new QLineEdit(this);
+    toEdit->setObjectName(QStringLiteral("edt2"));
+    for (QCalendarWidget* c : {fromCalendar, toCalendar}) {
         c->setMinimumDate(DateWindowEditor::minimumDate());
         c->setMaximumDate(DateWindowEditor::maximumDate());
         c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     }
-    for (QLineEdit* e : {edt1, edt2})
+    for (QLineEdit* e : {fromEdit, toEdit})
         e->setReadOnly(true);
     grid->addWidget(label(this, "lblFrom", QStringLiteral("From:")), 0, 0);
-    grid->addWidget(edt1, 0, 1);
+    grid->addWidget(fromEdit, 0, 1);
     grid->addWidget(label(this, "lblTo", QStringLiteral("To:")), 0, 2);
-    grid->addWidget(edt2, 0, 3);
-    grid->addWidget(cal1, 1, 0, 1, 2);
-    grid->addWidget(cal2, 1, 2, 1, 2);
+    grid->addWidget(toEdit, 0, 3);
+    grid->addWidget(fromCalendar, 1, 0, 1, 2);
+    grid->addWidget(toCalendar, 1, 2, 1, 2);
     layout->addLayout(grid);
 
     auto* times = new QHBoxLayout;
@@ -85,7 +85,7 @@ ItemDatesDialog::ItemDatesDialog(AppState& state, const PreviewClock& time, QWid
         e->setAlignment(Qt::AlignCenter);
         e->setValidator(validator);
         e->installEventFilter(this);
-        Edit[size_t(f - 1)] = e;
+        timeFields[size_t(f - 1)] = e;
         times->addWidget(e);
         if (f == 1 || f == 3)
             times->addWidget(new QLabel(QStringLiteral(":"), this));
@@ -96,63 +96,63 @@ ItemDatesDialog::ItemDatesDialog(AppState& state, const PreviewClock& time, QWid
     times->addStretch();
     layout->addLayout(times);
 
-    rg1 = new RadioGroup(this);
-    rg1->setObjectName(QStringLiteral("rg1"));
-    rg1->setItems(
+    modeChoice = new RadioGroup(this);
+    modeChoice->setObjectName(QStringLiteral("rg1"));
+    modeChoice->setItems(
         {QStringLiteral("Chaque jour aux mêmes heures"), QStringLiteral("NON-STOP du premier au dernier jour")});
-    CheckBox1 = new QCheckBox(QStringLiteral("NON-STOP"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setVisible(false);
-    layout->addWidget(rg1);
+    nonStopBox = new QCheckBox(QStringLiteral("NON-STOP"), this);
+    nonStopBox->setObjectName(QStringLiteral("CheckBox1"));
+    nonStopBox->setVisible(false);
+    layout->addWidget(modeChoice);
 
-    addOkCancel(this, layout, Button1, Button2);
+    addOkCancel(this, layout, okButton, cancelButton);
     pickList = new PickList(this);
     connect(pickList, &PickList::picked, this, [this](QLineEdit* field, int row) {
-        const auto it = std::find(Edit.begin(), Edit.end(), field);
-        if (it == Edit.end())
+        const auto it = std::find(timeFields.begin(), timeFields.end(), field);
+        if (it == timeFields.end())
             return;
-        m_focusField = int(it - Edit.begin()) + 1;
+        m_focusField = int(it - timeFields.begin()) + 1;
         SetTime(timetext::pad2(m_focusField % 2 == 1 ? row : row * 5));
     });
 
-    connect(cal1, &QCalendarWidget::clicked, this, [this](const QDate& d) {
+    connect(fromCalendar, &QCalendarWidget::clicked, this, [this](const QDate& d) {
         m_editor.clickFirstDay(d);
         refresh();
     });
-    connect(cal2, &QCalendarWidget::clicked, this, [this](const QDate& d) {
+    connect(toCalendar, &QCalendarWidget::clicked, this, [this](const QDate& d) {
         m_editor.clickLastDay(d);
         refresh();
     });
     // Keyboard moves in the calendars count as clicks.
-    connect(cal1, &QCalendarWidget::selectionChanged, this, [this] {
-        m_editor.clickFirstDay(cal1->selectedDate());
+    connect(fromCalendar, &QCalendarWidget::selectionChanged, this, [this] {
+        m_editor.clickFirstDay(fromCalendar->selectedDate());
         refresh();
     });
-    connect(cal2, &QCalendarWidget::selectionChanged, this, [this] {
-        m_editor.clickLastDay(cal2->selectedDate());
+    connect(toCalendar, &QCalendarWidget::selectionChanged, this, [this] {
+        m_editor.clickLastDay(toCalendar->selectedDate());
         refresh();
     });
-    connect(rg1, &RadioGroup::itemIndexChanged, this, [this](int i) {
+    connect(modeChoice, &RadioGroup::itemIndexChanged, this, [this](int i) {
         m_editor.setNonStop(i == 1, m_state.dateWindows);
         refresh();
     });
-    connect(Button1, &QPushButton::clicked, this, &ItemDatesDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okButton, &QPushButton::clicked, this, &ItemDatesDialog::onOkClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void ItemDatesDialog::refresh()
 {
-    for (auto [cal, day] : {std::pair{cal1, m_editor.firstDay()}, std::pair{cal2, m_editor.lastDay()}}) {
+    for (auto [cal, day] : {std::pair{fromCalendar, m_editor.firstDay()}, std::pair{toCalendar, m_editor.lastDay()}}) {
         const QSignalBlocker block(cal);
         cal->setSelectedDate(day);
     }
-    edt1->setText(dateWindowDayText(m_editor.firstDay()));
-    edt2->setText(dateWindowDayText(m_editor.lastDay()));
+    fromEdit->setText(dateWindowDayText(m_editor.firstDay()));
+    toEdit->setText(dateWindowDayText(m_editor.lastDay()));
     for (int f = 1; f <= 4; ++f)
-        Edit[size_t(f - 1)]->setText(m_editor.time(f));
-    CheckBox1->setChecked(m_editor.nonStop());
-    const QSignalBlocker block(rg1);
-    rg1->setItemIndex(m_editor.nonStop() ? 1 : 0);
+        timeFields[size_t(f - 1)]->setText(m_editor.time(f));
+    nonStopBox->setChecked(m_editor.nonStop());
+    const QSignalBlocker block(modeChoice);
+    modeChoice->setItemIndex(m_editor.nonStop() ? 1 : 0);
 }
 
 void ItemDatesDialog::FormShow()
@@ -177,7 +177,7 @@ void ItemDatesDialog::SetTime(const QString& value)
 void ItemDatesDialog::typed(int field)
 {
     // A typed value goes through the same rules; an emptied field keeps its value.
-    const QString text = Edit[size_t(field - 1)]->text();
+    const QString text = timeFields[size_t(field - 1)]->text();
     m_focusField = field;
     if (text != m_editor.time(field))
         (void)m_editor.setTime(field, text);
@@ -186,18 +186,18 @@ void ItemDatesDialog::typed(int field)
 
 bool ItemDatesDialog::eventFilter(QObject* watched, QEvent* e)
 {
-    const auto it = std::find(Edit.begin(), Edit.end(), watched);
-    if (it == Edit.end() || e->type() != QEvent::MouseButtonPress ||
+    const auto it = std::find(timeFields.begin(), timeFields.end(), watched);
+    if (it == timeFields.end() || e->type() != QEvent::MouseButtonPress ||
         static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
         return QDialog::eventFilter(watched, e);
-    const int field = int(it - Edit.begin()) + 1;
+    const int field = int(it - timeFields.begin()) + 1;
     m_focusField = field;
     (*it)->setFocus();
     pickList->popup(*it, field % 2 == 1 ? PickList::hours(false) : PickList::minutes(false));
     return true;
 }
 
-void ItemDatesDialog::Button1Click()
+void ItemDatesDialog::onOkClicked()
 {
     m_editor.apply(m_state.dateWindows, m_slot);
     const QDate first = m_editor.firstDay(), last = m_editor.lastDay();
@@ -208,22 +208,22 @@ void ItemDatesDialog::Button1Click()
 
 DateWindowMenu::DateWindowMenu(AppState& state, QWidget* owner) : QObject(owner), m_state(state)
 {
-    PopupMenu1 = new QMenu(owner);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Date1 = PopupMenu1->addAction(QStringLiteral("Date"));
-    Date1->setObjectName(QStringLiteral("Date1"));
-    Cancle1 = PopupMenu1->addAction(QStringLiteral("Cancle"));
-    Cancle1->setObjectName(QStringLiteral("Cancle1"));
-    connect(Date1, &QAction::triggered, this, [this] { emit dialogRequested(m_slot); });
-    connect(Cancle1, &QAction::triggered, this, [this] { cancel(m_slot); });
+    menu = new QMenu(owner);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    dateAction = menu->addAction(QStringLiteral("Date"));
+    dateAction->setObjectName(QStringLiteral("Date1"));
+    cancelAction = menu->addAction(QStringLiteral("Cancle"));
+    cancelAction->setObjectName(QStringLiteral("Cancle1"));
+    connect(dateAction, &QAction::triggered, this, [this] { emit dialogRequested(m_slot); });
+    connect(cancelAction, &QAction::triggered, this, [this] { cancel(m_slot); });
 }
 
 void DateWindowMenu::popup(const QPoint& globalPos, int rows, int slot)
 {
     m_slot = std::clamp(slot, 0, kSlots - 1);
-    Date1->setEnabled(rows > 0);
-    Cancle1->setEnabled(rows > 0);
-    PopupMenu1->popup(globalPos);
+    dateAction->setEnabled(rows > 0);
+    cancelAction->setEnabled(rows > 0);
+    menu->popup(globalPos);
 }
 
 void DateWindowMenu::cancel(int slot)

@@ -32,19 +32,19 @@ public:
 
     void FormShow();
     void SetTime(const QString& value);
-    void Button1Click();
+    void onOkClicked();
 
     const DateWindowEditor& editor() const { return m_editor; }
 
-    QCalendarWidget* cal1;
-    QCalendarWidget* cal2;
-    QLineEdit* edt1;
-    QLineEdit* edt2;
-    std::array<QLineEdit*, 4> Edit{}; // Edit1 … Edit4
-    RadioGroup* rg1;
-    QCheckBox* CheckBox1;
-    QPushButton* Button1;
-    QPushButton* Button2;
+    QCalendarWidget* fromCalendar;          // cal1
+    QCalendarWidget* toCalendar;            // cal2
+    QLineEdit* fromEdit;                    // edt1
+    QLineEdit* toEdit;                      // edt2
+    std::array<QLineEdit*, 4> timeFields{}; // Edit1 … Edit4
+    RadioGroup* modeChoice;                 // rg1
+    QCheckBox* nonStopBox;                  // CheckBox1
+    QPushButton* okButton;                  // Button1
+    QPushButton* cancelButton;              // Button2
     PickList* pickList;
 
 signals:
@@ -77,9 +77,9 @@ public:
     // "Cancle": the slot's window goes, and its captions lose their prefix.
     void cancel(int slot);
 
-    class QMenu* PopupMenu1;
-    class QAction* Date1;
-    class QAction* Cancle1;
+    class QMenu* menu;           // PopupMenu1
+    class QAction* dateAction;   // Date1
+    class QAction* cancelAction; // Cancle1
 
 signals:
     // "Date": the slot's date-window dialog is wanted.

@@ -78,7 +78,7 @@ OpeningHoursDialog::OpeningHoursDialog(AppState& state, Prompts& prompts, NonSto
                 const int n = OpeningHours::fieldNumber(day, p, v);
                 QLineEdit* e = timeField(this, QStringLiteral("Edit%1").arg(n));
                 e->installEventFilter(this);
-                Edit[size_t(n - 1)] = e;
+                timeFields[size_t(n - 1)] = e;
                 const int col = 1 + (p - 1) * 8 + v * 2;
                 grid->addWidget(e, row, col);
                 if (v < 3) {
@@ -112,7 +112,7 @@ OpeningHoursDialog::OpeningHoursDialog(AppState& state, Prompts& prompts, NonSto
         auto* box = new QCheckBox(this);
         box->setObjectName(QStringLiteral("CheckBox%1").arg(day));
         box->setVisible(false);
-        CheckBox[size_t(day - 1)] = box;
+        nonStopBoxes[size_t(day - 1)] = box;
     }
     grid->setColumnMinimumWidth(8, 16);
     grid->setColumnMinimumWidth(15, 8);
@@ -127,26 +127,26 @@ OpeningHoursDialog::OpeningHoursDialog(AppState& state, Prompts& prompts, NonSto
     layout->addWidget(grpNonStop);
 
     auto* off = new QHBoxLayout;
-    chk1 = new QCheckBox(QStringLiteral("JE SOUHAITE QUE MA CROIX S'ETEIGNE A"), this);
-    chk1->setObjectName(QStringLiteral("chk1"));
-    edt1 = timeField(this, QStringLiteral("edt1"));
-    edt2 = timeField(this, QStringLiteral("edt2"));
-    rzdt1 = timeField(this, QStringLiteral("rzdt1"));
-    rzdt2 = timeField(this, QStringLiteral("rzdt2"));
-    for (QLineEdit* e : {edt1, edt2, rzdt1, rzdt2})
+    switchOffBox = new QCheckBox(QStringLiteral("JE SOUHAITE QUE MA CROIX S'ETEIGNE A"), this);
+    switchOffBox->setObjectName(QStringLiteral("chk1"));
+    offHourEdit = timeField(this, QStringLiteral("edt1"));
+    offMinuteEdit = timeField(this, QStringLiteral("edt2"));
+    onHourEdit = timeField(this, QStringLiteral("rzdt1"));
+    onMinuteEdit = timeField(this, QStringLiteral("rzdt2"));
+    for (QLineEdit* e : {offHourEdit, offMinuteEdit, onHourEdit, onMinuteEdit})
         e->installEventFilter(this);
     btnAsk = new QPushButton(QStringLiteral("?"), this);
     btnAsk->setObjectName(QStringLiteral("btnAsk"));
     btnAsk->setToolTip(QStringLiteral("JOUR DE FERMETURE ?"));
     btnAsk->setFixedWidth(28);
-    off->addWidget(chk1);
-    off->addWidget(edt1);
+    off->addWidget(switchOffBox);
+    off->addWidget(offHourEdit);
     off->addWidget(new QLabel(QStringLiteral(":"), this));
-    off->addWidget(edt2);
+    off->addWidget(offMinuteEdit);
     off->addWidget(label(this, QStringLiteral("lblSwitchOn"), QStringLiteral("ET SE RALLUME A")));
-    off->addWidget(rzdt1);
+    off->addWidget(onHourEdit);
     off->addWidget(new QLabel(QStringLiteral(":"), this));
-    off->addWidget(rzdt2);
+    off->addWidget(onMinuteEdit);
     off->addWidget(btnAsk);
     off->addStretch();
     layout->addLayout(off);
@@ -184,24 +184,24 @@ OpeningHoursDialog::OpeningHoursDialog(AppState& state, Prompts& prompts, NonSto
     btnQuit = new QPushButton(QStringLiteral("Quit"), this);
     btnQuit->setObjectName(QStringLiteral("btnQuit"));
     btnQuit->setVisible(false);
-    Button9 = new QPushButton(QStringLiteral("Valider"), this);
-    Button9->setObjectName(QStringLiteral("Button9"));
-    Button9->setDefault(true);
+    validateButton = new QPushButton(QStringLiteral("Valider"), this);
+    validateButton->setObjectName(QStringLiteral("Button9"));
+    validateButton->setDefault(true);
     buttons->addStretch();
     buttons->addWidget(btnQuit);
-    buttons->addWidget(Button9);
+    buttons->addWidget(validateButton);
     layout->addLayout(buttons);
 
     pickList = new PickList(this);
     connect(pickList, &PickList::picked, this, &OpeningHoursDialog::picked);
 
     connect(chk_Main_Non_Stop, &QCheckBox::toggled, this, &OpeningHoursDialog::nonStopChanged);
-    connect(chk1, &QCheckBox::toggled, this, [this](bool on) {
+    connect(switchOffBox, &QCheckBox::toggled, this, [this](bool on) {
         m_hours.switchOff = on;
         refresh();
     });
     connect(btnAsk, &QPushButton::clicked, this, [this] { message(m_state.messages.AskTimeClose); });
-    connect(Button9, &QPushButton::clicked, this, &OpeningHoursDialog::Button9Click);
+    connect(validateButton, &QPushButton::clicked, this, &OpeningHoursDialog::onValidateClicked);
     connect(btnQuit, &QPushButton::clicked, this, &QDialog::close);
     refresh();
 }
@@ -218,12 +218,12 @@ void OpeningHoursDialog::refresh()
     m_typed.clear();
     for (int n = 1; n <= OpeningHours::kFields; ++n) {
         const int day = OpeningHours::dayOf(n);
-        Edit[size_t(n - 1)]->setText(m_hours.field(n));
-        Edit[size_t(n - 1)]->setEnabled(!m_hours.nonStop(day) && !m_hours.closed(day));
+        timeFields[size_t(n - 1)]->setText(m_hours.field(n));
+        timeFields[size_t(n - 1)]->setEnabled(!m_hours.nonStop(day) && !m_hours.closed(day));
     }
     for (int day = 1; day <= OpeningHours::kDays; ++day) {
-        const QSignalBlocker block(CheckBox[size_t(day - 1)]);
-        CheckBox[size_t(day - 1)]->setChecked(m_hours.nonStop(day));
+        const QSignalBlocker block(nonStopBoxes[size_t(day - 1)]);
+        nonStopBoxes[size_t(day - 1)]->setChecked(m_hours.nonStop(day));
         // Non-Stop sends every day whole, closed or not.
         QCheckBox* closedBox = chkClosed[size_t(day - 1)];
         const QSignalBlocker blockClosed(closedBox);
@@ -233,14 +233,14 @@ void OpeningHoursDialog::refresh()
             btnCopy[size_t(day - 1)]->setEnabled(!m_hours.nonStop(day) && !m_hours.closed(day));
     }
     {
-        const QSignalBlocker block(chk1);
-        chk1->setChecked(m_hours.switchOff);
+        const QSignalBlocker block(switchOffBox);
+        switchOffBox->setChecked(m_hours.switchOff);
     }
-    edt1->setText(m_hours.offHour);
-    edt2->setText(m_hours.offMinute);
-    rzdt1->setText(m_hours.onHour);
-    rzdt2->setText(m_hours.onMinute);
-    for (QLineEdit* e : {edt1, edt2, rzdt1, rzdt2})
+    offHourEdit->setText(m_hours.offHour);
+    offMinuteEdit->setText(m_hours.offMinute);
+    onHourEdit->setText(m_hours.onHour);
+    onMinuteEdit->setText(m_hours.onMinute);
+    for (QLineEdit* e : {offHourEdit, offMinuteEdit, onHourEdit, onMinuteEdit})
         e->setEnabled(m_hours.switchOff);
 }
 
@@ -263,7 +263,7 @@ void OpeningHoursDialog::showEvent(QShowEvent* e)
     FormShow();
     QDialog::showEvent(e);
     // Typing can start at once with Monday's opening time.
-    for (QLineEdit* field : Edit)
+    for (QLineEdit* field : timeFields)
         if (field->isEnabled()) {
             field->setFocus();
             break;
@@ -303,7 +303,7 @@ void OpeningHoursDialog::nonStopChanged(bool checked)
 int OpeningHoursDialog::fieldIndex(const QObject* o) const
 {
     for (int i = 0; i < OpeningHours::kFields; ++i)
-        if (Edit[size_t(i)] == o)
+        if (timeFields[size_t(i)] == o)
             return i + 1;
     return 0;
 }
@@ -318,7 +318,7 @@ void OpeningHoursDialog::openPickList(QLineEdit* field)
         pickList->popup(field, hour ? PickList::hours(false) : PickList::minutes(false));
         return;
     }
-    const bool hour = field == edt1 || field == rzdt1;
+    const bool hour = field == offHourEdit || field == onHourEdit;
     pickList->popup(field, hour ? PickList::hours(false) : PickList::minutes(false));
 }
 
@@ -326,7 +326,7 @@ bool OpeningHoursDialog::isHourBox(const QLineEdit* field) const
 {
     if (const int n = fieldIndex(field))
         return OpeningHours::isHourField(n);
-    return field == edt1 || field == rzdt1;
+    return field == offHourEdit || field == onHourEdit;
 }
 
 void OpeningHoursDialog::picked(QLineEdit* field, int row)
@@ -345,11 +345,11 @@ void OpeningHoursDialog::apply(QLineEdit* field, int value, bool moveOn)
             showError(lblErrOrder);
             return;
         }
-    } else if (field == edt1) {
+    } else if (field == offHourEdit) {
         m_hours.chooseOffHour(value);
-    } else if (field == edt2) {
+    } else if (field == offMinuteEdit) {
         m_hours.chooseOffMinute(value);
-    } else if (field == rzdt1) {
+    } else if (field == onHourEdit) {
         m_hours.chooseOnHour(value);
     } else {
         m_hours.chooseOnMinute(value);
@@ -367,7 +367,7 @@ void OpeningHoursDialog::SetTime(const QString& value)
         showError(lblErrTyped);
         return;
     }
-    apply(Edit[size_t(m_focusField - 1)], v, false);
+    apply(timeFields[size_t(m_focusField - 1)], v, false);
 }
 
 void OpeningHoursDialog::showError(const QLabel* text)
@@ -415,26 +415,26 @@ void OpeningHoursDialog::commitTyped()
 
 void OpeningHoursDialog::focusAfter(QLineEdit* field)
 {
-    QWidget* next = Button9;
+    QWidget* next = validateButton;
     if (const int n = fieldIndex(field)) {
         // Along the day: first period, then second; then the next open day.
         const int v = OpeningHours::valueOf(n), p = OpeningHours::periodOf(n), day = OpeningHours::dayOf(n);
         if (v < 3)
-            next = Edit[size_t(n)];
+            next = timeFields[size_t(n)];
         else if (p == 1)
-            next = Edit[size_t(OpeningHours::fieldNumber(day, 2, 0) - 1)];
+            next = timeFields[size_t(OpeningHours::fieldNumber(day, 2, 0) - 1)];
         else
             for (int d = day + 1; d <= OpeningHours::kDays; ++d)
-                if (QLineEdit* first = Edit[size_t(OpeningHours::fieldNumber(d, 1, 0) - 1)]; first->isEnabled()) {
+                if (QLineEdit* first = timeFields[size_t(OpeningHours::fieldNumber(d, 1, 0) - 1)]; first->isEnabled()) {
                     next = first;
                     break;
                 }
-    } else if (field == edt1) {
-        next = edt2;
-    } else if (field == edt2) {
-        next = rzdt1;
-    } else if (field == rzdt1) {
-        next = rzdt2;
+    } else if (field == offHourEdit) {
+        next = offMinuteEdit;
+    } else if (field == offMinuteEdit) {
+        next = onHourEdit;
+    } else if (field == onHourEdit) {
+        next = onMinuteEdit;
     }
     next->setFocus(Qt::TabFocusReason);
 }
@@ -487,7 +487,7 @@ bool OpeningHoursDialog::eventFilter(QObject* watched, QEvent* e)
     return QDialog::eventFilter(watched, e);
 }
 
-void OpeningHoursDialog::Button9Click()
+void OpeningHoursDialog::onValidateClicked()
 {
     commitTyped();
     SendDatabase& db = m_state.sendDatabase;

@@ -40,25 +40,25 @@ public:
     bool Writeini(const QString& section);
     // A value chosen for the focused grid field.
     void SetTime(const QString& value);
-    void Button9Click();
+    void onValidateClicked();
 
     const OpeningHours& hours() const { return m_hours; }
     bool confirmed() const { return m_confirmed; }
 
-    std::array<QLineEdit*, OpeningHours::kFields> Edit{};        // Edit1 … Edit56 at 0 … 55
-    std::array<QCheckBox*, OpeningHours::kDays> CheckBox{};      // CheckBox1 … CheckBox7, never visible
+    std::array<QLineEdit*, OpeningHours::kFields> timeFields{};  // Edit1 … Edit56 at 0 … 55
+    std::array<QCheckBox*, OpeningHours::kDays> nonStopBoxes{};  // CheckBox1 … CheckBox7, never visible
     std::array<QCheckBox*, OpeningHours::kDays> chkClosed{};     // chkClosed1 … chkClosed7
     std::array<QPushButton*, OpeningHours::kDays - 1> btnCopy{}; // btnCopy1 … btnCopy6, Monday … Saturday
     std::array<QLabel*, OpeningHours::kDays> lblDay{};
     QGroupBox* grpNonStop;
     QCheckBox* chk_Main_Non_Stop;
-    QCheckBox* chk1;
-    QLineEdit* edt1;
-    QLineEdit* edt2;
-    QLineEdit* rzdt1;
-    QLineEdit* rzdt2;
+    QCheckBox* switchOffBox;  // chk1
+    QLineEdit* offHourEdit;   // edt1
+    QLineEdit* offMinuteEdit; // edt2
+    QLineEdit* onHourEdit;    // rzdt1
+    QLineEdit* onMinuteEdit;  // rzdt2
     QPushButton* btnAsk;
-    QPushButton* Button9;
+    QPushButton* validateButton; // Button9
     QPushButton* btnQuit;
     PickList* pickList;
     // Texts of the messages about an unreadable time section.

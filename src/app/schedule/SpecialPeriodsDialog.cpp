@@ -48,7 +48,7 @@ SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, co
         picker->setObjectName(QStringLiteral("DateTimePicker%1").arg(i));
         picker->setDisplayFormat(SpecialPeriods::kDateFormat);
         picker->setCalendarPopup(true);
-        DateTimePicker[size_t(i - 1)] = picker;
+        datePickers[size_t(i - 1)] = picker;
         grid->addWidget(caption, r - 1, col);
         grid->addWidget(picker, r - 1, col + 1);
         for (int k = 0; k < 2; ++k) {
@@ -59,21 +59,21 @@ SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, co
             e->setAlignment(Qt::AlignCenter);
             e->setFixedWidth(30);
             e->installEventFilter(this);
-            Edit[size_t(n - 1)] = e;
+            timeFields[size_t(n - 1)] = e;
             grid->addWidget(e, r - 1, col + 2 + 2 * k);
         }
         grid->addWidget(new QLabel(QStringLiteral(":"), this), r - 1, col + 3);
         // The ordering pass runs once a date is chosen (calendar closed, or
         // the typing finished), never on the half-typed dates in between.
-        connect(picker, &QDateEdit::editingFinished, this, [this, i] { DateTimePickerCloseUp(i); });
-        auto picked = [this, i] { DateTimePickerCloseUp(i, true); };
+        connect(picker, &QDateEdit::editingFinished, this, [this, i] { onDatePickerClosed(i); });
+        auto picked = [this, i] { onDatePickerClosed(i, true); };
         connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, picked, Qt::QueuedConnection);
         connect(picker->calendarWidget(), &QCalendarWidget::activated, this, picked, Qt::QueuedConnection);
     }
     for (int r = 1; r <= SpecialPeriods::kPeriods; ++r) {
         auto* box = new QCheckBox(QStringLiteral("PAS DE PÉRIODE"), this);
         box->setObjectName(QStringLiteral("chk%1").arg(r));
-        chk[size_t(r - 1)] = box;
+        periodOffBoxes[size_t(r - 1)] = box;
         grid->addWidget(box, r - 1, 12);
         connect(box, &QCheckBox::toggled, this, [this, r](bool on) {
             m_periods.setPeriodOff(r, on);
@@ -98,26 +98,26 @@ SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, co
     lblBadSection->setObjectName(QStringLiteral("lblBadSection"));
     lblBadSection->setVisible(false);
     auto* buttons = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("VALIDER"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
+    validateButton = new QPushButton(QStringLiteral("VALIDER"), this);
+    validateButton->setObjectName(QStringLiteral("Button1"));
+    validateButton->setDefault(true);
     btnRota = new QPushButton(QStringLiteral("Import rota…"), this);
     btnRota->setObjectName(QStringLiteral("btnRota"));
     btnRota->setAutoDefault(false);
     buttons->addWidget(btnRota);
     buttons->addStretch();
-    buttons->addWidget(Button1);
+    buttons->addWidget(validateButton);
     layout->addLayout(buttons);
     pickList = new PickList(this);
     connect(pickList, &PickList::picked, this, [this](QLineEdit* field, int row) {
-        const int n = int(std::find(Edit.begin(), Edit.end(), field) - Edit.begin()) + 1;
+        const int n = int(std::find(timeFields.begin(), timeFields.end(), field) - timeFields.begin()) + 1;
         if (n < 1 || n > SpecialPeriods::kFields)
             return;
         const QStringList items = n % 2 == 1 ? PickList::hours(true) : PickList::minutes(true);
         (void)m_periods.setField(n, items.value(row)); // a refused value shows unchanged
         refresh();
     });
-    connect(Button1, &QPushButton::clicked, this, &SpecialPeriodsDialog::Button1Click);
+    connect(validateButton, &QPushButton::clicked, this, &SpecialPeriodsDialog::onValidateClicked);
     connect(btnRota, &QPushButton::clicked, this, &SpecialPeriodsDialog::importRota);
 }
 
@@ -142,7 +142,7 @@ void SpecialPeriodsDialog::refresh()
     // special text at its lowest date) and its times are dashes, until one of
     // them is chosen.
     for (int i = 1; i <= SpecialPeriods::kPoints; ++i) {
-        QDateEdit* picker = DateTimePicker[size_t(i - 1)];
+        QDateEdit* picker = datePickers[size_t(i - 1)];
         const QSignalBlocker block(picker);
         const bool unset = !m_periods.isSet((i + 1) / 2);
         const QDate date = m_periods.point(i).date;
@@ -158,12 +158,12 @@ void SpecialPeriodsDialog::refresh()
     }
     for (int n = 1; n <= SpecialPeriods::kFields; ++n) {
         const int r = (SpecialPeriods::pointOf(n) + 1) / 2;
-        Edit[size_t(n - 1)]->setText(m_periods.isSet(r) ? m_periods.field(n) : QStringLiteral("--"));
-        Edit[size_t(n - 1)]->setEnabled(!m_periods.periodOff(r));
+        timeFields[size_t(n - 1)]->setText(m_periods.isSet(r) ? m_periods.field(n) : QStringLiteral("--"));
+        timeFields[size_t(n - 1)]->setEnabled(!m_periods.periodOff(r));
     }
     for (int r = 1; r <= SpecialPeriods::kPeriods; ++r) {
-        const QSignalBlocker block(chk[size_t(r - 1)]);
-        chk[size_t(r - 1)]->setChecked(m_periods.periodOff(r));
+        const QSignalBlocker block(periodOffBoxes[size_t(r - 1)]);
+        periodOffBoxes[size_t(r - 1)]->setChecked(m_periods.periodOff(r));
     }
 }
 
@@ -207,7 +207,7 @@ bool SpecialPeriodsDialog::Writeini(const QString& section)
 bool SpecialPeriodsDialog::eventFilter(QObject* watched, QEvent* e)
 {
     auto* field = qobject_cast<QLineEdit*>(watched);
-    const int n = field ? int(std::find(Edit.begin(), Edit.end(), field) - Edit.begin()) + 1 : 0;
+    const int n = field ? int(std::find(timeFields.begin(), timeFields.end(), field) - timeFields.begin()) + 1 : 0;
     if (n < 1 || n > SpecialPeriods::kFields)
         return QDialog::eventFilter(watched, e);
     const bool byMouse =
@@ -226,9 +226,9 @@ bool SpecialPeriodsDialog::eventFilter(QObject* watched, QEvent* e)
     return QDialog::eventFilter(watched, e);
 }
 
-void SpecialPeriodsDialog::DateTimePickerCloseUp(int point, bool picked)
+void SpecialPeriodsDialog::onDatePickerClosed(int point, bool picked)
 {
-    const QDate d = DateTimePicker[size_t(point - 1)]->date();
+    const QDate d = datePickers[size_t(point - 1)]->date();
     const bool set = m_periods.isSet((point + 1) / 2);
     if (d == m_periods.point(point).date && (set || !picked))
         return;
@@ -236,7 +236,7 @@ void SpecialPeriodsDialog::DateTimePickerCloseUp(int point, bool picked)
     refresh();
 }
 
-void SpecialPeriodsDialog::Button1Click()
+void SpecialPeriodsDialog::onValidateClicked()
 {
     m_state.sendDatabase.Timeness = m_periods.timeness();
     IniFile ini(m_state.folder.tiaopingIni());

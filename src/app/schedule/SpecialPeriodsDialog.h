@@ -35,24 +35,24 @@ public:
     // Restores the periods from a time-section string holding "-" and stores
     // them; anything else changes nothing.
     bool Writeini(const QString& section);
-    void Button1Click();
+    void onValidateClicked();
     // A date chosen in picker 1 … 6. picked: from the calendar, which gives
     // a period not yet set its date even when that date is the one shown.
-    void DateTimePickerCloseUp(int point, bool picked = false);
+    void onDatePickerClosed(int point, bool picked = false);
     // "Import rota…": the periods from the on-duty calendar, shown here to be confirmed.
     void importRota();
 
     const SpecialPeriods& periods() const { return m_periods; }
     bool confirmed() const { return m_confirmed; }
 
-    std::array<QDateEdit*, SpecialPeriods::kPoints> DateTimePicker{}; // DateTimePicker1 … 6
-    std::array<QLineEdit*, SpecialPeriods::kFields> Edit{};           // Edit1 … Edit12
-    std::array<QCheckBox*, SpecialPeriods::kPeriods> chk{};           // chk1 … chk3
+    std::array<QDateEdit*, SpecialPeriods::kPoints> datePickers{};     // DateTimePicker1 … 6
+    std::array<QLineEdit*, SpecialPeriods::kFields> timeFields{};      // Edit1 … Edit12
+    std::array<QCheckBox*, SpecialPeriods::kPeriods> periodOffBoxes{}; // chk1 … chk3
     QLabel* lblRule;
     QLabel* lblHint;
     QLabel* lblNotSet; // what a period not yet set shows (translated, never shown itself)
     QLabel* lblBadSection;
-    QPushButton* Button1;
+    QPushButton* validateButton; // Button1
     QPushButton* btnRota;
     PickList* pickList;
 

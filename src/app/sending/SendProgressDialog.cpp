@@ -59,14 +59,14 @@ SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDial
     const QScreen* shown = screen();
     setFixedWidth(shown ? qMin(kWidth, shown->availableGeometry().width() - kScreenMargin) : kWidth);
 
-    Label1 = wrapping(new QLabel(QString::fromUtf8("通信中……"), this));
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    QFont f = Label1->font();
+    statusLabel = wrapping(new QLabel(QString::fromUtf8("通信中……"), this));
+    statusLabel->setObjectName(QStringLiteral("Label1"));
+    statusLabel->setAlignment(Qt::AlignCenter);
+    QFont f = statusLabel->font();
     f.setBold(true);
     f.setPointSize(f.pointSize() + 2);
-    Label1->setFont(f);
-    layout->addWidget(Label1);
+    statusLabel->setFont(f);
+    layout->addWidget(statusLabel);
 
     lblStep = wrapping(new QLabel(this));
     lblStep->setObjectName(QStringLiteral("lblStep"));
@@ -75,11 +75,11 @@ SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDial
     lblStep->hide();
     layout->addWidget(lblStep);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    layout->addWidget(ProgressBar1);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    layout->addWidget(progressBar);
 
     tvSteps = new QTreeWidget(this);
     tvSteps->setObjectName(QStringLiteral("tvSteps"));
@@ -96,12 +96,12 @@ SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDial
     tvSteps->hide();
     layout->addWidget(tvSteps);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* help = new QVBoxLayout(Panel1);
+    helpPanel = new QWidget(this);
+    helpPanel->setObjectName(QStringLiteral("Panel1"));
+    auto* help = new QVBoxLayout(helpPanel);
     help->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < 4; ++i) {
-        auto* panel = new QWidget(Panel1);
+        auto* panel = new QWidget(helpPanel);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i + 2));
         auto* l = new QVBoxLayout(panel);
         for (int line = 0; line < 4 && kHelp[i][line]; ++line) {
@@ -118,21 +118,21 @@ SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDial
         languagePanel[size_t(i)] = panel;
         help->addWidget(panel);
     }
-    layout->addWidget(Panel1);
-    Panel1->hide();
+    layout->addWidget(helpPanel);
+    helpPanel->hide();
 
     auto* buttons = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("Button1"));
     btnStop = new QPushButton(QStringLiteral("Stop"), this);
     btnStop->setObjectName(QStringLiteral("btnStop"));
     btnStop->hide();
     buttons->addStretch();
     buttons->addWidget(btnStop);
-    buttons->addWidget(Button1);
+    buttons->addWidget(okButton);
     buttons->addStretch();
     layout->addLayout(buttons);
-    connect(Button1, &QPushButton::clicked, this, &SendProgressDialog::Button1Click);
+    connect(okButton, &QPushButton::clicked, this, &SendProgressDialog::onOkClicked);
     connect(btnStop, &QPushButton::clicked, this, &SendProgressDialog::StopClick);
     fitHeight();
 }
@@ -157,8 +157,8 @@ void SendProgressDialog::fitHeight()
 
 void SendProgressDialog::FormShow()
 {
-    Button1->setEnabled(m_state.progressClosePermission);
-    Panel1->hide();
+    okButton->setEnabled(m_state.progressClosePermission);
+    helpPanel->hide();
     showLanguagePanel();
     fitHeight();
 }
@@ -180,7 +180,7 @@ void SendProgressDialog::showLanguagePanel()
         l->setVisible(!link.isEmpty());
     }
     // A line that announces the address says nothing without one.
-    for (QLabel* l : Panel1->findChildren<QLabel*>()) {
+    for (QLabel* l : helpPanel->findChildren<QLabel*>()) {
         if (l->objectName().startsWith(QLatin1String("lblHelp")))
             l->setVisible(link.isEmpty() ? !l->text().trimmed().endsWith(u':') : true);
     }
@@ -232,7 +232,7 @@ void SendProgressDialog::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
 }
 
-void SendProgressDialog::Button1Click()
+void SendProgressDialog::onOkClicked()
 {
     close();
 }
@@ -260,20 +260,20 @@ void SendProgressDialog::setStatusText(const QString& text, const QColor& colour
     m_status = text;
     m_statusKey = m_state.messages.keyOf(text);
     m_statusColour = colour;
-    Label1->setText(text);
-    Label1->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    statusLabel->setText(text);
+    statusLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     fitHeight();
 }
 
 void SendProgressDialog::setHelpPanelVisible(bool visible)
 {
-    Panel1->setVisible(visible);
+    helpPanel->setVisible(visible);
     fitHeight();
 }
 
 void SendProgressDialog::setProgress(int percent)
 {
-    ProgressBar1->setValue(qBound(0, percent, 100));
+    progressBar->setValue(qBound(0, percent, 100));
 }
 
 void SendProgressDialog::showProgress()
@@ -300,7 +300,7 @@ void SendProgressDialog::showProgress()
 
 void SendProgressDialog::setOkEnabled(bool enabled)
 {
-    Button1->setEnabled(enabled);
+    okButton->setEnabled(enabled);
 }
 
 QString SendProgressDialog::stepName(link::SendStep step) const

@@ -38,7 +38,7 @@ public:
     QString waitingText() const;
 
     void FormShow();
-    void Button1Click();
+    void onOkClicked();
     // After a change of language: a window still showing a send's report
     // says it again in the new language instead of keeping the form's caption.
     void languageChanged();
@@ -54,13 +54,13 @@ public:
     void stepFinished(const link::StepOutcome& outcome) override;
     void sendFinished() override;
 
-    QLabel* Label1;
-    QLabel* lblStep; // the cross, step and attempt under way
-    QProgressBar* ProgressBar1;
-    QTreeWidget* tvSteps; // each step's outcome, under its cross
-    QPushButton* Button1;
-    QPushButton* btnStop; // while a send of several steps runs
-    QWidget* Panel1;      // help panel
+    QLabel* statusLabel;       // Label1
+    QLabel* lblStep;           // the cross, step and attempt under way
+    QProgressBar* progressBar; // ProgressBar1
+    QTreeWidget* tvSteps;      // each step's outcome, under its cross
+    QPushButton* okButton;     // Button1
+    QPushButton* btnStop;      // while a send of several steps runs
+    QWidget* helpPanel;        // Panel1: help panel
     // French, English, Dutch, Italian.
     std::array<QWidget*, 4> languagePanel{};
     std::array<QLabel*, 4> lblSupport{};

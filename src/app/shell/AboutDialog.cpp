@@ -13,22 +13,22 @@ AboutDialog::AboutDialog(const shell::SupportLink& supportLink, QWidget* parent)
     setObjectName(QStringLiteral("marlow"));
     setWindowTitle(QStringLiteral("A propos"));
     auto* layout = new QVBoxLayout(this);
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont f = Label1->font();
+    productLabel = new QLabel(this);
+    productLabel->setObjectName(QStringLiteral("Label1"));
+    QFont f = productLabel->font();
     f.setPointSize(f.pointSize() + 6);
     f.setBold(true);
-    Label1->setFont(f);
+    productLabel->setFont(f);
     // The word and the number apart: the translation replaces only the word.
     lblVersion = new QLabel(QStringLiteral("Version"), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    Label2 = new QLabel(QStringLiteral(VELCREST_VERSION), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label3 = new QLabel(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setOpenExternalLinks(true);
-    Label3->setTextFormat(Qt::RichText);
-    Label3->setText(supportLink.html());
+    versionNumberLabel = new QLabel(QStringLiteral(VELCREST_VERSION), this);
+    versionNumberLabel->setObjectName(QStringLiteral("Label2"));
+    supportLinkLabel = new QLabel(this);
+    supportLinkLabel->setObjectName(QStringLiteral("Label3"));
+    supportLinkLabel->setOpenExternalLinks(true);
+    supportLinkLabel->setTextFormat(Qt::RichText);
+    supportLinkLabel->setText(supportLink.html());
     btnService = new QPushButton(QStringLiteral("Send the test signal"), this);
     btnService->setObjectName(QStringLiteral("btnService"));
     lblService = new QLabel(QStringLiteral("The test signal was sent 12 times."), this);
@@ -38,13 +38,13 @@ AboutDialog::AboutDialog(const shell::SupportLink& supportLink, QWidget* parent)
         lblService->setVisible(false);
         emit serviceSignalRequested();
     });
-    layout->addWidget(Label1);
+    layout->addWidget(productLabel);
     auto* version = new QHBoxLayout;
     version->addWidget(lblVersion);
-    version->addWidget(Label2);
+    version->addWidget(versionNumberLabel);
     version->addStretch();
     layout->addLayout(version);
-    layout->addWidget(Label3);
+    layout->addWidget(supportLinkLabel);
     layout->addWidget(btnService, 0, Qt::AlignLeft);
     layout->addWidget(lblService);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
@@ -60,7 +60,7 @@ void AboutDialog::serviceSignalSent(bool sent)
 
 void AboutDialog::setProductName(const QString& name)
 {
-    Label1->setText(name);
+    productLabel->setText(name);
 }
 
 } // namespace velcrest

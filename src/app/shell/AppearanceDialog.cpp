@@ -43,14 +43,14 @@ AppearanceDialog::AppearanceDialog(AppState& state, Prompts& prompts, QWidget* p
     setObjectName(QStringLiteral("sknForm"));
     setWindowTitle(QStringLiteral("Apparence"));
     auto* layout = new QVBoxLayout(this);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems(skins());
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    layout->addWidget(ComboBox1);
-    layout->addWidget(Button1);
-    connect(Button1, &QPushButton::clicked, this, &AppearanceDialog::Button1Click);
+    skinList = new QComboBox(this);
+    skinList->setObjectName(QStringLiteral("ComboBox1"));
+    skinList->addItems(skins());
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("Button1"));
+    layout->addWidget(skinList);
+    layout->addWidget(okButton);
+    connect(okButton, &QPushButton::clicked, this, &AppearanceDialog::onOkClicked);
 }
 
 QStringList AppearanceDialog::skins()
@@ -74,14 +74,14 @@ void AppearanceDialog::applySkin(const QString& name)
 
 void AppearanceDialog::setSkin(const QString& name)
 {
-    const int i = ComboBox1->findText(name);
+    const int i = skinList->findText(name);
     if (i >= 0)
-        ComboBox1->setCurrentIndex(i);
+        skinList->setCurrentIndex(i);
 }
 
-void AppearanceDialog::Button1Click()
+void AppearanceDialog::onOkClicked()
 {
-    const QString skin = ComboBox1->currentText();
+    const QString skin = skinList->currentText();
     applySkin(skin);
     IniFile ini(m_state.folder.tiaopingIni());
     tiaoping::write(ini, tiaoping::kSkin, skin);

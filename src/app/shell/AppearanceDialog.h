@@ -24,11 +24,11 @@ public:
 
     void setSkin(const QString& name);
 
-    QComboBox* ComboBox1;
-    QPushButton* Button1;
+    QComboBox* skinList;   // ComboBox1
+    QPushButton* okButton; // Button1
 
 private:
-    void Button1Click();
+    void onOkClicked();
     AppState& m_state;
     Prompts& m_prompts;
 };

@@ -26,17 +26,17 @@ LanguageDialog::LanguageDialog(AppState& state, QWidget* parent) : QDialog(paren
     ExportButton->setObjectName(QStringLiteral("ExportButton"));
     ExportButton->setText(QStringLiteral("…"));
     ExportButton->setToolTip(QStringLiteral("Export the texts as a template (example.ini)  Ctrl+0"));
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("Button1"));
+    okButton->setDefault(true);
     row->addWidget(ExportButton);
     row->addStretch();
-    row->addWidget(Button1);
+    row->addWidget(okButton);
     layout->addLayout(row);
-    connect(Button1, &QPushButton::clicked, this, &LanguageDialog::Button1Click);
+    connect(okButton, &QPushButton::clicked, this, &LanguageDialog::onOkClicked);
     connect(ExportButton, &QToolButton::clicked, this, &LanguageDialog::exportTemplateRequested);
     connect(languagecombobox, &QComboBox::currentTextChanged, this,
-            [this](const QString& t) { Button1->setEnabled(!t.isEmpty()); });
+            [this](const QString& t) { okButton->setEnabled(!t.isEmpty()); });
 }
 
 void LanguageDialog::FormShow()
@@ -50,7 +50,7 @@ void LanguageDialog::FormShow()
     if (i < 0)
         i = languagecombobox->findData(QStringLiteral("FRANCAIS"));
     languagecombobox->setCurrentIndex(i);
-    Button1->setEnabled(!languagecombobox->currentText().isEmpty());
+    okButton->setEnabled(!languagecombobox->currentText().isEmpty());
 }
 
 void LanguageDialog::showEvent(QShowEvent* e)
@@ -59,7 +59,7 @@ void LanguageDialog::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
 }
 
-void LanguageDialog::Button1Click()
+void LanguageDialog::onOkClicked()
 {
     const QString name = languagecombobox->currentData().toString();
     if (name.isEmpty())

@@ -20,7 +20,7 @@ public:
     void FormShow();
 
     QComboBox* languagecombobox;
-    QPushButton* Button1;
+    QPushButton* okButton; // Button1
     QToolButton* ExportButton;
 
 signals:
@@ -31,7 +31,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void Button1Click();
+    void onOkClicked();
     AppState& m_state;
 };
 

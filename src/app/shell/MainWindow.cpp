@@ -41,14 +41,14 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts, const PreviewClock& ti
 
     // Left: product, start page, the simulated cross.
     auto* left = new QVBoxLayout;
-    lbl4 = new QLabel(central);
-    lbl4->setObjectName(QStringLiteral("lbl4"));
-    QFont f = lbl4->font();
+    productLabel = new QLabel(central);
+    productLabel->setObjectName(QStringLiteral("lbl4"));
+    QFont f = productLabel->font();
     f.setPointSizeF(f.pointSizeF() * 1.5);
     f.setBold(true);
-    lbl4->setFont(f);
-    lbl4->setAlignment(Qt::AlignCenter);
-    left->addWidget(lbl4);
+    productLabel->setFont(f);
+    productLabel->setAlignment(Qt::AlignCenter);
+    left->addWidget(productLabel);
 
     auto makeStart = [central](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, central);
@@ -59,24 +59,24 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts, const PreviewClock& ti
         b->setFont(bf);
         return b;
     };
-    btn11 = makeStart("btn11", QStringLiteral("START"));
-    btn12 = makeStart("btn12", QStringLiteral("Open"));
-    btn13 = makeStart("btn13", QStringLiteral("Guide"));
-    btn14 = makeStart("btn14", QStringLiteral("QUESTIONS / REPONSES"));
-    for (QPushButton* b : {btn11, btn12, btn13, btn14})
+    startButton = makeStart("btn11", QStringLiteral("START"));
+    openButton = makeStart("btn12", QStringLiteral("Open"));
+    guideButton = makeStart("btn13", QStringLiteral("Guide"));
+    faqButton = makeStart("btn14", QStringLiteral("QUESTIONS / REPONSES"));
+    for (QPushButton* b : {startButton, openButton, guideButton, faqButton})
         left->addWidget(b);
 
-    Pnll2 = new QWidget(central);
-    Pnll2->setObjectName(QStringLiteral("Pnll2"));
-    auto* pl = new QVBoxLayout(Pnll2);
+    crossPanel = new QWidget(central);
+    crossPanel->setObjectName(QStringLiteral("Pnll2"));
+    auto* pl = new QVBoxLayout(crossPanel);
     pl->setContentsMargins(0, 6, 0, 0);
-    auto* cross = new CrossView(Pnll2);
-    Image11 = cross;
-    Image11->setObjectName(QStringLiteral("Image11"));
+    auto* cross = new CrossView(crossPanel);
+    crossView = cross;
+    crossView->setObjectName(QStringLiteral("Image11"));
     preview = new PreviewController(m_state, cross, this, &time);
     connect(this, &MainWindow::closing, preview, &PreviewController::shutdown);
-    pl->addWidget(Image11, 0, Qt::AlignHCenter);
-    left->addWidget(Pnll2);
+    pl->addWidget(crossView, 0, Qt::AlignHCenter);
+    left->addWidget(crossPanel);
 
     btnLanguage = new QToolButton(central);
     btnLanguage->setObjectName(QStringLiteral("btnLanguage"));
@@ -99,7 +99,7 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts, const PreviewClock& ti
     itemKindChooser = new ItemKindChooser(m_state, time, this);
     itemEditor = new ItemEditor(m_state, *preview, *itemKindChooser, Area_B);
     Area_B->layout()->addWidget(itemEditor);
-    OKButton = itemEditor->OK;
+    OKButton = itemEditor->okButton;
     programLists = new ProgramLists(m_state, *preview, *itemEditor, prompts, Area_C);
     Area_C->layout()->addWidget(programLists);
     connect(itemKindChooser, &ItemKindChooser::itemCreated, itemEditor, [this](int, TLedProgram kind) {
@@ -111,13 +111,13 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts, const PreviewClock& ti
     setCentralWidget(central);
     resize(708, 561);
 
-    connect(btn11, &QPushButton::clicked, this, &MainWindow::btn11Click);
-    connect(btn12, &QPushButton::clicked, this, &MainWindow::btn12Click);
-    connect(btn13, &QPushButton::clicked, this, [this] {
+    connect(startButton, &QPushButton::clicked, this, &MainWindow::onStartClicked);
+    connect(openButton, &QPushButton::clicked, this, &MainWindow::onOpenClicked);
+    connect(guideButton, &QPushButton::clicked, this, [this] {
         if (m_state.enrolledFlag != 0)
             emit guideRequested();
     });
-    connect(btn14, &QPushButton::clicked, this, &MainWindow::faqRequested);
+    connect(faqButton, &QPushButton::clicked, this, &MainWindow::faqRequested);
     connect(FileOpen, &QAction::triggered, this, &MainWindow::fileOpenClick);
     connect(FileSave, &QAction::triggered, programLists, [this] { (void)programLists->saveClick(false); });
     connect(FileSaveAs, &QAction::triggered, programLists, [this] { (void)programLists->saveClick(true); });
@@ -140,26 +140,26 @@ void MainWindow::buildMenus()
     FileSave->setShortcut(QKeySequence::Save);
     FileSaveAs = addEntry(FileMenu, "FileSaveAs", QStringLiteral("Save as…"));
     FileSaveAs->setShortcut(QKeySequence::SaveAs);
-    N1 = menuBar()->addMenu(QStringLiteral("Outils"));
-    N1->menuAction()->setObjectName(QStringLiteral("N1"));
-    regisers = N1->addMenu(QStringLiteral("Register"));
-    regisers->menuAction()->setObjectName(QStringLiteral("regisers"));
-    RegAdd1 = addEntry(regisers, "RegAdd1", QStringLiteral("Add"));
-    RegDel = addEntry(regisers, "RegDel", QStringLiteral("Delete"));
-    BrightMenu = addEntry(N1, "BrightMenu", QStringLiteral("BRIGHTNESS CONTROL"));
-    HourMenu = addEntry(N1, "HourMenu", QStringLiteral("WORKING HOURS CONTROL"));
-    SpecialMenu = addEntry(N1, "SpecialMenu", QStringLiteral("Special periods"));
-    WeekMenu = addEntry(N1, "WeekMenu", QStringLiteral("Show the week"));
-    TimeMenu = addEntry(N1, "TimeMenu", QStringLiteral("SET TIME"));
-    ReglerHeure1 = addEntry(N1, "ReglerHeure1", QStringLiteral("Port Com"));
-    History1 = addEntry(N1, "History1", QStringLiteral("History"));
-    menu_FAQ = addEntry(N1, "menu_FAQ", QStringLiteral("FAQ"));
-    UPGRADE1 = addEntry(N1, "UPGRADE1", QStringLiteral("UPGRADE"));
-    MARLOW1 = addEntry(N1, "MARLOW1", QStringLiteral("contant"));
-    N1->addSeparator();
-    N9 = addEntry(N1, "N9", QStringLiteral("Exit"));
-    Language1 = menuBar()->addAction(QStringLiteral("Language"));
-    Language1->setObjectName(QStringLiteral("Language1"));
+    toolsMenu = menuBar()->addMenu(QStringLiteral("Outils"));
+    toolsMenu->menuAction()->setObjectName(QStringLiteral("N1"));
+    registerMenu = toolsMenu->addMenu(QStringLiteral("Register"));
+    registerMenu->menuAction()->setObjectName(QStringLiteral("regisers"));
+    enrolAction = addEntry(registerMenu, "RegAdd1", QStringLiteral("Add"));
+    RegDel = addEntry(registerMenu, "RegDel", QStringLiteral("Delete"));
+    BrightMenu = addEntry(toolsMenu, "BrightMenu", QStringLiteral("BRIGHTNESS CONTROL"));
+    HourMenu = addEntry(toolsMenu, "HourMenu", QStringLiteral("WORKING HOURS CONTROL"));
+    SpecialMenu = addEntry(toolsMenu, "SpecialMenu", QStringLiteral("Special periods"));
+    WeekMenu = addEntry(toolsMenu, "WeekMenu", QStringLiteral("Show the week"));
+    TimeMenu = addEntry(toolsMenu, "TimeMenu", QStringLiteral("SET TIME"));
+    portSettingsAction = addEntry(toolsMenu, "ReglerHeure1", QStringLiteral("Port Com"));
+    historyAction = addEntry(toolsMenu, "History1", QStringLiteral("History"));
+    menu_FAQ = addEntry(toolsMenu, "menu_FAQ", QStringLiteral("FAQ"));
+    upgradeAction = addEntry(toolsMenu, "UPGRADE1", QStringLiteral("UPGRADE"));
+    aboutAction = addEntry(toolsMenu, "MARLOW1", QStringLiteral("contant"));
+    toolsMenu->addSeparator();
+    exitAction = addEntry(toolsMenu, "N9", QStringLiteral("Exit"));
+    languageAction = menuBar()->addAction(QStringLiteral("Language"));
+    languageAction->setObjectName(QStringLiteral("Language1"));
 
     // Kept for the translation keys, never made visible.
     auto hidden = [this](QMenu* menu, const char* name, const QString& caption) {
@@ -168,11 +168,11 @@ void MainWindow::buildMenus()
         hiddenEntries << a;
         return a;
     };
-    hidden(N1, "Ouvrir1", QStringLiteral("Ouvrir"));
-    hidden(N1, "Enregistrer1", QStringLiteral("Enregistrer"));
-    hidden(N1, "ReglerHeure2", QStringLiteral("Regler Heure"));
-    hidden(N1, "SetAnimation1", QStringLiteral("Set Animation"));
-    hidden(N1, "SetMain1", QStringLiteral("设置主从"));
+    hidden(toolsMenu, "Ouvrir1", QStringLiteral("Ouvrir"));
+    hidden(toolsMenu, "Enregistrer1", QStringLiteral("Enregistrer"));
+    hidden(toolsMenu, "ReglerHeure2", QStringLiteral("Regler Heure"));
+    hidden(toolsMenu, "SetAnimation1", QStringLiteral("Set Animation"));
+    hidden(toolsMenu, "SetMain1", QStringLiteral("设置主从"));
     const struct {
         const char* menu;
         const char* caption;
@@ -199,19 +199,19 @@ void MainWindow::buildMenus()
     addAction(ExportTemplate);
 
     connect(menu_FAQ, &QAction::triggered, this, &MainWindow::faqRequested);
-    connect(N9, &QAction::triggered, this, &QWidget::close);
+    connect(exitAction, &QAction::triggered, this, &QWidget::close);
 }
 
 // The program being edited changes only once the user goes on (a folder
 // without stored programs asks first).
-void MainWindow::btn11Click()
+void MainWindow::onStartClicked()
 {
     if (m_state.enrolledFlag == 0)
         return;
     emit editProgramRequested(ProgramSelector::Normal, false);
 }
 
-void MainWindow::btn12Click()
+void MainWindow::onOpenClicked()
 {
     if (m_state.enrolledFlag == 0)
         return;

@@ -30,24 +30,24 @@ public:
     MainWindow(AppState& state, Prompts& prompts, const PreviewClock& time, QWidget* parent = nullptr);
 
     // Start-page actions; the editor connects to these.
-    void btn11Click();
-    void btn12Click();
+    void onStartClicked();
+    void onOpenClicked();
     // File → Open: another stored program for the program being edited.
     void fileOpenClick();
 
     // The language's flag, OK font size and yes/no captions.
     void applyLanguageExtras(const LanguageExtras& extras);
 
-    QLabel* lbl4;               // product label: the caption from tiaoping.ini
-    QWidget* Pnll2;             // the simulated cross
-    QWidget* Image11;           // a CrossView
-    PreviewController* preview; // the preview timers and starters
-    QGroupBox* Area_B;          // item editor
-    QGroupBox* Area_C;          // program lists
-    QPushButton* btn11;
-    QPushButton* btn12;
-    QPushButton* btn13;
-    QPushButton* btn14;
+    QLabel* productLabel;                       // lbl4: product label: the caption from tiaoping.ini
+    QWidget* crossPanel;                        // Pnll2: the simulated cross
+    QWidget* crossView;                         // Image11: a CrossView
+    PreviewController* preview;                 // the preview timers and starters
+    QGroupBox* Area_B;                          // item editor
+    QGroupBox* Area_C;                          // program lists
+    QPushButton* startButton;                   // btn11
+    QPushButton* openButton;                    // btn12
+    QPushButton* guideButton;                   // btn13
+    QPushButton* faqButton;                     // btn14
     QToolButton* btnLanguage;                   // carries the flag; hidden
     QPushButton* OKButton = nullptr;            // the editor's OK, once it exists
     ItemKindChooser* itemKindChooser = nullptr; // a hidden dialog the kind buttons drive
@@ -60,22 +60,22 @@ public:
     QAction* FileOpen;
     QAction* FileSave;
     QAction* FileSaveAs;
-    QMenu* N1;
-    QMenu* regisers;
-    QAction* RegAdd1;
+    QMenu* toolsMenu;     // N1
+    QMenu* registerMenu;  // regisers
+    QAction* enrolAction; // RegAdd1
     QAction* RegDel;
     QAction* BrightMenu;
     QAction* HourMenu;
     QAction* SpecialMenu; // the standby program's special periods
     QAction* WeekMenu;    // the week as the cross shows it
     QAction* TimeMenu;
-    QAction* ReglerHeure1;
-    QAction* History1;
+    QAction* portSettingsAction; // ReglerHeure1
+    QAction* historyAction;      // History1
     QAction* menu_FAQ;
-    QAction* UPGRADE1;
-    QAction* MARLOW1;
-    QAction* N9;
-    QAction* Language1;
+    QAction* upgradeAction;  // UPGRADE1
+    QAction* aboutAction;    // MARLOW1
+    QAction* exitAction;     // N9
+    QAction* languageAction; // Language1
     // Entries that are never shown.
     QList<QAction*> hiddenEntries;
     QAction* ExportTemplate; // Ctrl+0

@@ -12,11 +12,11 @@ PictureViewer::PictureViewer(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmImageViewer"));
     setWindowTitle(QStringLiteral("Image"));
     auto* layout = new QVBoxLayout(this);
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setMinimumSize(320, 240);
-    layout->addWidget(Image1, 1);
+    pictureLabel = new QLabel(this);
+    pictureLabel->setObjectName(QStringLiteral("Image1"));
+    pictureLabel->setAlignment(Qt::AlignCenter);
+    pictureLabel->setMinimumSize(320, 240);
+    layout->addWidget(pictureLabel, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -28,8 +28,8 @@ bool PictureViewer::loadPicture(const QString& path)
     QPixmap pixmap;
     if (!pixmap.load(path))
         return false;
-    Image1->setPixmap(pixmap.scaled(QSize(640, 480).boundedTo(pixmap.size().expandedTo(QSize(320, 240))),
-                                    Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    pictureLabel->setPixmap(pixmap.scaled(QSize(640, 480).boundedTo(pixmap.size().expandedTo(QSize(320, 240))),
+                                          Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return true;
 }
 

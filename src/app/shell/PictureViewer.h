@@ -16,7 +16,7 @@ public:
     bool showPicture(const QString& path);
     bool loadPicture(const QString& path);
 
-    QLabel* Image1;
+    QLabel* pictureLabel; // Image1
 };
 
 } // namespace velcrest

@@ -149,7 +149,7 @@ public:
         p.setStatusText(waiting, link::ProgressReporter::kNeutralColour);
         const link::LinkStatus status = m_link.sendFramedAA(
             link::addressedPayload(cross, std::uint8_t(payload.at(0)), payload.mid(1), false), true);
-        const QString shown = p.Label1->text();
+        const QString shown = p.statusLabel->text();
         if (!shown.isEmpty() && shown != waiting)
             return shown;
         switch (status) {
@@ -280,9 +280,9 @@ void VelcrestApplication::wireMainWindow()
     ProgramLists* lists = main.programLists;
     ItemEditor* editor = main.itemEditor;
 
-    connect(main.Language1, &QAction::triggered, this, [this] { languageDialog().exec(); });
+    connect(main.languageAction, &QAction::triggered, this, [this] { languageDialog().exec(); });
     connect(main.ExportTemplate, &QAction::triggered, this, &VelcrestApplication::exportTemplate);
-    connect(main.MARLOW1, &QAction::triggered, this, [this] { about().exec(); });
+    connect(main.aboutAction, &QAction::triggered, this, [this] { about().exec(); });
     connect(&main, &MainWindow::faqRequested, this, &VelcrestApplication::openFaq);
     connect(&main, &MainWindow::guideRequested, this, [this] {
         const ProgramSelector choice = programKindQuestion().ask();
@@ -291,17 +291,17 @@ void VelcrestApplication::wireMainWindow()
             emit m_main->editProgramRequested(choice, true);
         }
     });
-    connect(main.History1, &QAction::triggered, this, &VelcrestApplication::showHistory);
-    connect(main.RegAdd1, &QAction::triggered, this, [this] { enrolCross().exec(); });
+    connect(main.historyAction, &QAction::triggered, this, &VelcrestApplication::showHistory);
+    connect(main.enrolAction, &QAction::triggered, this, [this] { enrolCross().exec(); });
     connect(main.RegDel, &QAction::triggered, this, [this] { removeEnrolment().exec(); });
-    connect(main.ReglerHeure1, &QAction::triggered, this, [this] { crossSettings().exec(); });
+    connect(main.portSettingsAction, &QAction::triggered, this, [this] { crossSettings().exec(); });
     connect(main.TimeMenu, &QAction::triggered, this, [this] { sends().TimeMenuClick(); });
     connect(main.BrightMenu, &QAction::triggered, this, [this] { sends().BrightMenuClick(); });
     connect(main.HourMenu, &QAction::triggered, this, [this] { sends().HourMenuClick(); });
     // Set at any time; they go out with the next send of the standby program.
     connect(main.SpecialMenu, &QAction::triggered, this, [this] { specialPeriods().exec(); });
     connect(main.WeekMenu, &QAction::triggered, this, [this] { bringUp(weekView()); });
-    connect(main.UPGRADE1, &QAction::triggered, this, [this] { bringUp(upgrade()); });
+    connect(main.upgradeAction, &QAction::triggered, this, [this] { bringUp(upgrade()); });
     // The hidden entries work when triggered (e.g. by a shortcut).
     for (QAction* a : main.hiddenEntries) {
         if (a->objectName() == u"Apparence1")
@@ -322,7 +322,7 @@ void VelcrestApplication::wireMainWindow()
 
     // Only the animation button is watched, not every event of the program.
     m_animationFilter = new AnimationButtonFilter(*this);
-    editor->kindButtons[size_t(TLedProgram::mbAnimination)]->installEventFilter(m_animationFilter);
+    editor->kindButtons[size_t(TLedProgram::mbAnimation)]->installEventFilter(m_animationFilter);
 
     connect(&main, &MainWindow::editProgramRequested, lists,
             [this, lists, editor](ProgramSelector selector, bool create) {
@@ -331,7 +331,7 @@ void VelcrestApplication::wireMainWindow()
                 // program with items shows its first one, selected in the list.
                 if (create) {
                     lists->newProgram(selector);
-                    editor->kindButtonClick(TLedProgram::mbAnimination);
+                    editor->kindButtonClick(TLedProgram::mbAnimation);
                 } else {
                     if (lists->openProgram(selector) && program::slotsOf(m_state, selector).count == 0)
                         editor->kindButtonClick(TLedProgram::mbtext);
@@ -339,11 +339,11 @@ void VelcrestApplication::wireMainWindow()
             });
     connect(lists, &ProgramLists::previewModeChanged, &main, [&main](bool running) {
         main.Area_B->setVisible(!running);
-        for (QPushButton* b : {main.btn11, main.btn12, main.btn13, main.btn14})
+        for (QPushButton* b : {main.startButton, main.openButton, main.guideButton, main.faqButton})
             b->setVisible(!running);
-        main.N1->menuAction()->setVisible(!running);
+        main.toolsMenu->menuAction()->setVisible(!running);
         main.FileMenu->menuAction()->setVisible(!running);
-        main.Language1->setVisible(!running);
+        main.languageAction->setVisible(!running);
     });
     connect(this, &VelcrestApplication::languageChanged, lists, &ProgramLists::languageChanged);
     // The notice names the item's kind as its button on the editor does.
@@ -445,7 +445,7 @@ AboutDialog& VelcrestApplication::about()
 {
     return window(m_about, [this] {
         auto* w = new AboutDialog(shell::supportLink(m_state.folder), m_main.get());
-        w->setProductName(m_main->lbl4->text());
+        w->setProductName(m_main->productLabel->text());
         connect(w, &AboutDialog::serviceSignalRequested, this, [this, w] {
             m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
             // A port that cannot be opened is said by the port-error window.
@@ -627,8 +627,8 @@ ItemDatesDialog& VelcrestApplication::itemDates()
         // Its OK changed the item's captions in the programs.
         connect(w, &ItemDatesDialog::captionsChanged, this, [this] {
             ProgramLists* lists = m_main->programLists;
-            lists->refresh(ProgramSelector::Normal, lists->listview2->currentRow());
-            lists->refresh(ProgramSelector::Standby, lists->ListView3->currentRow());
+            lists->refresh(ProgramSelector::Normal, lists->normalList->currentRow());
+            lists->refresh(ProgramSelector::Standby, lists->standbyList->currentRow());
         });
         return w;
     });
@@ -742,7 +742,7 @@ WeekViewDialog& VelcrestApplication::weekView()
         // Beside the simulated cross, so that a moment clicked can be watched playing.
         if (const QScreen* screen = m_main->screen()) {
             const QRect area = screen->availableGeometry();
-            const int left = m_main->Image11->mapToGlobal(QPoint(m_main->Image11->width(), 0)).x() + 12;
+            const int left = m_main->crossView->mapToGlobal(QPoint(m_main->crossView->width(), 0)).x() + 12;
             const int width = std::min(w->width(), area.right() - left);
             if (width >= w->minimumSizeHint().width()) {
                 w->resize(width, std::min(w->height(), area.height() - 40));
@@ -839,9 +839,9 @@ void VelcrestApplication::translateAll(const QString& language)
     m_state.messages.load(*m_language);
     // The main window's caption is the product label followed by its own.
     m_main->captionBase = m_main->windowTitle();
-    m_main->setWindowTitle(m_main->lbl4->text() + u' ' + m_main->captionBase);
+    m_main->setWindowTitle(m_main->productLabel->text() + u' ' + m_main->captionBase);
     if (m_about)
-        m_about->setProductName(m_main->lbl4->text());
+        m_about->setProductName(m_main->productLabel->text());
     m_main->applyLanguageExtras(languageExtras(language));
     // The translation fills the kind chooser's list by position; the names go by number.
     showAnimationNames();
@@ -875,7 +875,7 @@ void VelcrestApplication::FormShow()
         m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG,
                                 m_state.messages.FileWriteError.arg(m_state.folder.file(QStringLiteral("1.bmp"))));
     AppearanceDialog::applySkin(s.skin);
-    m_main->lbl4->setText(s.caption);
+    m_main->productLabel->setText(s.caption);
     QApplication::setApplicationDisplayName(s.caption);
     translateAll(m_state.language);
     if (!s.animationTableError.isEmpty())
@@ -893,7 +893,7 @@ void VelcrestApplication::FormShow()
     hours.load(IniFile(m_state.folder.tiaopingIni()));
     hours.applyMainNonStop(false);
     m_state.timeSection = hours.timeSection();
-    for (QPushButton* b : {m_main->btn11, m_main->btn12, m_main->btn13})
+    for (QPushButton* b : {m_main->startButton, m_main->openButton, m_main->guideButton})
         b->setEnabled(b->isEnabled() && m_state.enrolledFlag != 0);
 }
 

@@ -39,7 +39,7 @@ public:
     void setHelpPanelVisible(bool visible) override { m_w.m_outside.setHelpPanelVisible(visible); }
     void setProgress(int percent) override
     {
-        m_w.pb1->setValue(percent);
+        m_w.uploadProgress->setValue(percent);
         m_w.m_outside.setProgress(percent);
     }
 
@@ -56,45 +56,45 @@ UpgradeDialog::UpgradeDialog(AppState& state, link::SignLink& link, link::Clock&
     setWindowTitle(QStringLiteral("UpGrade"));
     auto* layout = new QVBoxLayout(this);
 
-    Step1 = new QGroupBox(QStringLiteral("Step1"), this);
-    Step1->setObjectName(QStringLiteral("Step1"));
-    auto* l1 = new QVBoxLayout(Step1);
-    btn1 = new QPushButton(QStringLiteral("CHECK MY CURRENT VERSION"), Step1);
-    btn1->setObjectName(QStringLiteral("btn1"));
-    lv1 = new QTableWidget(0, 4, Step1);
-    lv1->setObjectName(QStringLiteral("lv1"));
-    lv1->setHorizontalHeaderLabels({QStringLiteral("CROSS"), QStringLiteral("VERSION"), QStringLiteral("UPGRADE"),
-                                    QStringLiteral("Compatibility ")});
+    versionStep = new QGroupBox(QStringLiteral("Step1"), this);
+    versionStep->setObjectName(QStringLiteral("Step1"));
+    auto* l1 = new QVBoxLayout(versionStep);
+    checkVersionButton = new QPushButton(QStringLiteral("CHECK MY CURRENT VERSION"), versionStep);
+    checkVersionButton->setObjectName(QStringLiteral("btn1"));
+    versionTable = new QTableWidget(0, 4, versionStep);
+    versionTable->setObjectName(QStringLiteral("lv1"));
+    versionTable->setHorizontalHeaderLabels({QStringLiteral("CROSS"), QStringLiteral("VERSION"),
+                                             QStringLiteral("UPGRADE"), QStringLiteral("Compatibility ")});
     for (int c = 0; c < 4; ++c)
-        lv1->setColumnWidth(c, kColumnWidths[c]);
-    lv1->horizontalHeader()->setStretchLastSection(true);
-    lv1->setShowGrid(true);
-    lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lv1->verticalHeader()->hide();
-    l1->addWidget(btn1);
-    l1->addWidget(lv1);
-    layout->addWidget(Step1);
+        versionTable->setColumnWidth(c, kColumnWidths[c]);
+    versionTable->horizontalHeader()->setStretchLastSection(true);
+    versionTable->setShowGrid(true);
+    versionTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    versionTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    versionTable->verticalHeader()->hide();
+    l1->addWidget(checkVersionButton);
+    l1->addWidget(versionTable);
+    layout->addWidget(versionStep);
 
-    Step2 = new QGroupBox(QStringLiteral("Step2"), this);
-    Step2->setObjectName(QStringLiteral("Step2"));
-    auto* l2 = new QHBoxLayout(Step2);
-    btn2 = new QPushButton(QStringLiteral("UPGRADE MY VERSION "), Step2);
-    btn2->setObjectName(QStringLiteral("btn2"));
-    Edit1 = new QLineEdit(Step2);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setReadOnly(true);
-    btn3 = new QPushButton(QStringLiteral("LOAD"), Step2);
-    btn3->setObjectName(QStringLiteral("btn3"));
-    l2->addWidget(btn2);
-    l2->addWidget(Edit1, 1);
-    l2->addWidget(btn3);
-    layout->addWidget(Step2);
+    packageStep = new QGroupBox(QStringLiteral("Step2"), this);
+    packageStep->setObjectName(QStringLiteral("Step2"));
+    auto* l2 = new QHBoxLayout(packageStep);
+    choosePackageButton = new QPushButton(QStringLiteral("UPGRADE MY VERSION "), packageStep);
+    choosePackageButton->setObjectName(QStringLiteral("btn2"));
+    packageEdit = new QLineEdit(packageStep);
+    packageEdit->setObjectName(QStringLiteral("Edit1"));
+    packageEdit->setReadOnly(true);
+    uploadButton = new QPushButton(QStringLiteral("LOAD"), packageStep);
+    uploadButton->setObjectName(QStringLiteral("btn3"));
+    l2->addWidget(choosePackageButton);
+    l2->addWidget(packageEdit, 1);
+    l2->addWidget(uploadButton);
+    layout->addWidget(packageStep);
 
-    pb1 = new QProgressBar(this);
-    pb1->setObjectName(QStringLiteral("pb1"));
-    pb1->setRange(0, 100);
-    layout->addWidget(pb1);
+    uploadProgress = new QProgressBar(this);
+    uploadProgress->setObjectName(QStringLiteral("pb1"));
+    uploadProgress->setRange(0, 100);
+    layout->addWidget(uploadProgress);
 
     auto* closing = new QHBoxLayout;
     btnClose = new QPushButton(QStringLiteral("Close"), this);
@@ -104,13 +104,13 @@ UpgradeDialog::UpgradeDialog(AppState& state, link::SignLink& link, link::Clock&
     layout->addLayout(closing);
     connect(btnClose, &QPushButton::clicked, this, &UpgradeDialog::reject);
 
-    connect(btn1, &QPushButton::clicked, this, &UpgradeDialog::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &UpgradeDialog::btn2Click);
-    connect(btn3, &QPushButton::clicked, this, &UpgradeDialog::btn3Click);
-    connect(Edit1, &QLineEdit::textChanged, this,
-            [this](const QString& t) { btn3->setEnabled(!t.isEmpty() && !m_busy); });
-    btn2->setEnabled(false);
-    btn3->setEnabled(false);
+    connect(checkVersionButton, &QPushButton::clicked, this, &UpgradeDialog::onCheckVersionClicked);
+    connect(choosePackageButton, &QPushButton::clicked, this, &UpgradeDialog::onChoosePackageClicked);
+    connect(uploadButton, &QPushButton::clicked, this, &UpgradeDialog::onUploadClicked);
+    connect(packageEdit, &QLineEdit::textChanged, this,
+            [this](const QString& t) { uploadButton->setEnabled(!t.isEmpty() && !m_busy); });
+    choosePackageButton->setEnabled(false);
+    uploadButton->setEnabled(false);
 }
 
 UpgradeDialog::~UpgradeDialog() = default;
@@ -147,10 +147,10 @@ void UpgradeDialog::FormShow()
         return;
     emit handOverCleared();
     prepare();
-    pb1->setValue(0);
-    Edit1->clear();
-    btn2->setEnabled(false);
-    btn3->setEnabled(false);
+    uploadProgress->setValue(0);
+    packageEdit->clear();
+    choosePackageButton->setEnabled(false);
+    uploadButton->setEnabled(false);
     m_checked = false;
     upgrader().setSerials(upgrade::enrolledSerials(m_state.folder));
     fillList();
@@ -159,27 +159,27 @@ void UpgradeDialog::FormShow()
 void UpgradeDialog::fillList()
 {
     const auto& rows = upgrader().rows();
-    lv1->setRowCount(int(rows.size()));
+    versionTable->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         const QString cells[] = {rows[size_t(r)].serial, rows[size_t(r)].current, rows[size_t(r)].package,
                                  rows[size_t(r)].compatibility};
         for (int c = 0; c < 4; ++c)
-            lv1->setItem(r, c, new QTableWidgetItem(cells[c]));
+            versionTable->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
     // The widths are a minimum: a serial number or a translated title that
     // needs more is not cut.
     for (int c = 0; c < 3; ++c) {
-        lv1->resizeColumnToContents(c);
-        lv1->setColumnWidth(c, qMax(kColumnWidths[c], lv1->columnWidth(c)));
+        versionTable->resizeColumnToContents(c);
+        versionTable->setColumnWidth(c, qMax(kColumnWidths[c], versionTable->columnWidth(c)));
     }
 }
 
 void UpgradeDialog::setBusy(bool busy)
 {
     m_busy = busy;
-    btn1->setEnabled(!busy);
-    btn2->setEnabled(!busy && m_checked);
-    btn3->setEnabled(!busy && !Edit1->text().isEmpty());
+    checkVersionButton->setEnabled(!busy);
+    choosePackageButton->setEnabled(!busy && m_checked);
+    uploadButton->setEnabled(!busy && !packageEdit->text().isEmpty());
     btnClose->setEnabled(!busy);
 }
 
@@ -200,7 +200,7 @@ void UpgradeDialog::done(int r)
     QDialog::done(r);
 }
 
-void UpgradeDialog::btn1Click()
+void UpgradeDialog::onCheckVersionClicked()
 {
     if (m_busy)
         return;
@@ -211,7 +211,7 @@ void UpgradeDialog::btn1Click()
     setBusy(false);
 }
 
-void UpgradeDialog::btn2Click()
+void UpgradeDialog::onChoosePackageClicked()
 {
     if (m_busy)
         return;
@@ -223,16 +223,16 @@ void UpgradeDialog::btn2Click()
     QString refusal;
     const bool ok = upgrader().choosePackage(path, &refusal);
     // Only an accepted package can be loaded.
-    Edit1->setText(ok ? path : QString());
+    packageEdit->setText(ok ? path : QString());
     fillList();
     setBusy(false);
     if (!ok)
         m_prompts.warn(this, windowTitle(), refusal);
 }
 
-void UpgradeDialog::btn3Click()
+void UpgradeDialog::onUploadClicked()
 {
-    if (m_busy || Edit1->text().isEmpty())
+    if (m_busy || packageEdit->text().isEmpty())
         return;
     prepare();
     setBusy(true);

@@ -34,19 +34,19 @@ public:
     ~UpgradeDialog() override;
 
     void FormShow();
-    void btn1Click(); // check the versions
-    void btn2Click(); // choose and unpack a package
-    void btn3Click(); // upload
+    void onCheckVersionClicked();  // check the versions
+    void onChoosePackageClicked(); // choose and unpack a package
+    void onUploadClicked();        // upload
 
-    QGroupBox* Step1;
-    QPushButton* btn1;
-    QTableWidget* lv1;
-    QGroupBox* Step2;
-    QPushButton* btn2;
-    QLineEdit* Edit1;
-    QPushButton* btn3;
-    QProgressBar* pb1;
-    QPushButton* btnClose; // usable whenever no check or upload runs
+    QGroupBox* versionStep;           // Step1
+    QPushButton* checkVersionButton;  // btn1
+    QTableWidget* versionTable;       // lv1
+    QGroupBox* packageStep;           // Step2
+    QPushButton* choosePackageButton; // btn2
+    QLineEdit* packageEdit;           // Edit1
+    QPushButton* uploadButton;        // btn3
+    QProgressBar* uploadProgress;     // pb1
+    QPushButton* btnClose;            // usable whenever no check or upload runs
 
     // Closing (the button, the close box, Escape) waits for the upload to end.
     void done(int r) override;

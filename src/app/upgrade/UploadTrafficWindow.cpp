@@ -14,12 +14,12 @@ UploadTrafficWindow::UploadTrafficWindow(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    RichEdit1 = new QPlainTextEdit(this);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    layout->addWidget(RichEdit1);
+    trafficLog = new QPlainTextEdit(this);
+    trafficLog->setObjectName(QStringLiteral("RichEdit1"));
+    trafficLog->setReadOnly(true);
+    trafficLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    trafficLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(trafficLog);
     resize(542, 73);
 }
 
@@ -43,10 +43,10 @@ void UploadTrafficWindow::crossStarting(const QString&)
 void UploadTrafficWindow::showLast()
 {
     if (m_log.lines().isEmpty())
-        RichEdit1->clear();
+        trafficLog->clear();
     else
-        RichEdit1->appendPlainText(m_log.lines().constLast());
-    RichEdit1->verticalScrollBar()->setValue(RichEdit1->verticalScrollBar()->maximum());
+        trafficLog->appendPlainText(m_log.lines().constLast());
+    trafficLog->verticalScrollBar()->setValue(trafficLog->verticalScrollBar()->maximum());
 }
 
 void UploadTrafficWindow::firmwareFrame(int frameBytes)

@@ -28,7 +28,7 @@ public:
     QString overText = QStringLiteral("OVER ");
     int overCount = 0;
 
-    QPlainTextEdit* RichEdit1;
+    QPlainTextEdit* trafficLog; // RichEdit1
 
 private:
     void showLast();

@@ -53,7 +53,7 @@ inline void write(IniFile& ini, StrKey k, const QString& v)
 // [system]
 inline constexpr IntKey kCommPort{"system", "commport", 1};
 inline constexpr IntKey kFont{"system", "font", 0};
-inline constexpr IntKey kAministrator{"system", "Aministrator", 0};
+inline constexpr IntKey kAdministrator{"system", "Aministrator", 0};
 inline constexpr IntKey kCheck{"system", "check", 3};
 inline constexpr IntKey kStyle{"system", "style", 0};
 inline constexpr IntKey kAniTotal{"system", "AniTotal", 15};
@@ -82,7 +82,7 @@ inline constexpr StrKey kLanguage{"Language", "Language", "Chinese"};
 inline constexpr StrKey kGB{"GBAnimination", "GB",
                             "01,02,04,05,06,21,22,24,25,26,28,29,30,31,32,33,34,35,36,37,38,39,40,41"};
 inline constexpr StrKey kLanguageAni{"GBAnimination", "LanguageAni", "14,15,16,17,19,20,21,23,24,25"};
-inline constexpr IntKey kAniminationTotal{"Animination", "total", 50};
+inline constexpr IntKey kAnimationTotal{"Animination", "total", 50};
 inline constexpr IntKey kModeCount{"mode", "count", 18};
 inline constexpr StrKey kModeNo{"mode", "no", "Non"};
 inline constexpr StrKey kGBList{"AnimationList", "GBList", ""};

@@ -99,7 +99,7 @@ int AnimationChooser::apply(AppState& state) const
         if (!e.checked)
             continue;
         program::NewItem request;
-        request.kind = TLedProgram::mbAnimination;
+        request.kind = TLedProgram::mbAnimation;
         request.animationIndex = i;
         request.animationName = e.caption;
         const program::CreateResult r = program::createItem(state, m_selector, request);

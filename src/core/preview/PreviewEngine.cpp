@@ -144,7 +144,7 @@ void PreviewEngine::resetFlags()
     m_state.roundFlag = false;
     m_state.rollPaused = false;
     m_state.phase = 0;
-    m_state.led.style = 0;
+    m_state.led.style = FrameEffect::ScrollLeft;
     m_state.led.Fontname = QStringLiteral("Arial");
     m_state.led.ismid = 0;
 }
@@ -165,9 +165,10 @@ void PreviewEngine::startStaticText(int effectCode, int /*sizeByte*/, const QIma
     m_state.effectCode = effectCode;
     m_state.pauseCode = pauseCode;
     m_state.builtWidth = kBandColumns;
-    if (effectCode != 1 && effectCode != 2)
+    const auto effect = EntryEffect(effectCode);
+    if (effect != EntryEffect::Static && effect != EntryEffect::Flash)
         return;
-    if (effectCode == 1) {
+    if (effect == EntryEffect::Static) {
         centredStaticDraw(kBandColumns);
     } else {
         m_state.centringWidth = kBandColumns;
@@ -194,7 +195,8 @@ void PreviewEngine::startScrollingText(int effectCode, const QImage& ld0, int pa
     m_state.pauseCode = pauseCode;
     m_state.contentWidth = m_matrix.columns();
     m_state.builtWidth = m_matrix.columns();
-    m_state.led.style = effectCode == 4 ? 1 : 0;
+    m_state.led.style =
+        EntryEffect(effectCode) == EntryEffect::ScrollRight ? FrameEffect::ScrollRight : FrameEffect::ScrollLeft;
     clearPreview();
     setTimer(PreviewTimer::ShowText, true, previewInterval(speedCode));
 }
@@ -209,13 +211,13 @@ void PreviewEngine::startDate(int sizeByte, bool isStatic, int pauseCode, int sp
     m_state.contentWidth = content.width;
     m_state.builtWidth = content.width;
     m_state.pauseCode = pauseCode;
-    m_state.effectCode = isStatic ? 1 : 3;
+    m_state.effectCode = int(isStatic ? EntryEffect::Static : EntryEffect::ScrollLeft);
     clearPreview();
     if (isStatic) {
         centredStaticDraw(content.width);
         return;
     }
-    m_state.led.style = 0;
+    m_state.led.style = FrameEffect::ScrollLeft;
     setTimer(PreviewTimer::ShowText, true, previewInterval(speedCode));
 }
 
@@ -246,7 +248,7 @@ void PreviewEngine::startClockEngine(PreviewEngineKind kind, int code, int sizeB
 
     // The large clock is too wide to stand still: it always scrolls.
     if (sizeByte == 64) {
-        m_state.led.style = 0;
+        m_state.led.style = FrameEffect::ScrollLeft;
         setTimer(PreviewTimer::ShowText, true, previewInterval(speedCode));
         return;
     }
@@ -254,40 +256,42 @@ void PreviewEngine::startClockEngine(PreviewEngineKind kind, int code, int sizeB
     const PreviewTimer timer = isTime ? PreviewTimer::TimeDraw : PreviewTimer::TemperatureDraw;
     m_state.pauseMs = previewPause(pauseCode);
     int interval = previewInterval(speedCode);
-    switch (code) {
-    case 1:
+    const auto effect = EntryEffect(code);
+    switch (effect) {
+    case EntryEffect::Static:
         centredStaticDraw(content.width, isTime ? -1 : 0);
         m_state.pauseStart = m_clock.tickCount();
         break;
-    case 2:
+    case EntryEffect::Flash:
         m_state.centringWidth = content.width;
         m_timers[std::size_t(timer)].tag = 0;
         m_state.pauseStart = m_clock.tickCount();
         break;
-    case 3:
-    case 4:
-        m_state.led.style = code == 3 ? 0 : 1;
+    case EntryEffect::ScrollLeft:
+    case EntryEffect::ScrollRight:
+        m_state.led.style = effect == EntryEffect::ScrollLeft ? FrameEffect::ScrollLeft : FrameEffect::ScrollRight;
         m_state.centringWidth = content.width;
         break;
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-        m_state.led.style = code - 3;
+    case EntryEffect::SlideDown:
+    case EntryEffect::SlideUp:
+    case EntryEffect::CloseToCentre:
+    case EntryEffect::OpenFromCentre:
+    case EntryEffect::FromUpperRight:
+    case EntryEffect::FromLowerRight:
+    case EntryEffect::FromUpperLeft:
+    case EntryEffect::FromLowerLeft:
+        m_state.led.style = FrameEffect(code - int(EntryEffect::SlideDown) + int(FrameEffect::SlideDown));
         m_state.contentWidth = 16;
         interval = previewInterval(speedCode, 10);
         break;
-    case 13:
-    case 14:
-        m_state.led.style = code == 13 ? 11 : 12;
-        if (code == 13) {
+    case EntryEffect::RollDigitsDown:
+    case EntryEffect::RollDigitsUp:
+        if (effect == EntryEffect::RollDigitsDown) {
+            m_state.led.style = FrameEffect::RollSlotDown;
             m_state.led.x = 0;
             m_state.led.y = 7;
         } else {
+            m_state.led.style = FrameEffect::RollSlotUp;
             m_state.led.x = isTime ? 32 : 24;
             m_state.led.y = m_state.led.x + 7;
         }
@@ -295,20 +299,21 @@ void PreviewEngine::startClockEngine(PreviewEngineKind kind, int code, int sizeB
         m_state.contentWidth = 16;
         interval = previewInterval(speedCode, 5);
         break;
-    case 15:
-        m_state.led.style = 13;
+    case EntryEffect::Slats:
+        m_state.led.style = FrameEffect::Slats;
         m_state.slotCounter = 0;
         m_state.contentWidth = 8;
         break;
-    case 16:
+    case EntryEffect::Fade:
         m_state.level = 255;
         m_state.contentWidth = 8;
         break;
-    case 18:
-        m_state.led.style = 14;
+    case EntryEffect::ColumnWipe:
+        m_state.led.style = FrameEffect::ColumnWipe;
         m_state.contentWidth = 48;
         interval = previewInterval(speedCode, 5);
         break;
+    case EntryEffect::None:
     default:
         return; // 0, 17 and unknown codes leave the cross cleared
     }
@@ -346,7 +351,7 @@ void PreviewEngine::tickShowText()
 {
     m_state.drawing = true;
     const int p = m_state.position;
-    applyStyle(m_state.led.style, p, p >= m_state.contentWidth);
+    applyFrameEffect(m_state.led.style, p, p >= m_state.contentWidth);
     if (!drawBand(PreviewTimer::ShowText, 0, 0))
         return;
     m_state.position = p + 2;
@@ -378,12 +383,12 @@ void PreviewEngine::endTestStatic()
 void PreviewEngine::tickEffect(PreviewTimer t)
 {
     m_kind = t == PreviewTimer::TemperatureDraw ? PreviewEngineKind::Temperature : PreviewEngineKind::Time;
-    const int code = m_state.effectCode;
-    switch (code) {
-    case 1:
+    const auto effect = EntryEffect(m_state.effectCode);
+    switch (effect) {
+    case EntryEffect::Static:
         endTestStatic();
         break;
-    case 2: {
+    case EntryEffect::Flash: {
         PreviewTimerState& timer = m_timers[std::size_t(t)];
         if (timer.tag != 0)
             drawCentred(m_state.centringWidth, background(), 0, t, true);
@@ -393,53 +398,54 @@ void PreviewEngine::tickEffect(PreviewTimer t)
         endTestStatic();
         break;
     }
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 18:
-        tickMoving(t, moveRule(code));
+    case EntryEffect::ScrollLeft:
+    case EntryEffect::ScrollRight:
+    case EntryEffect::SlideDown:
+    case EntryEffect::SlideUp:
+    case EntryEffect::CloseToCentre:
+    case EntryEffect::OpenFromCentre:
+    case EntryEffect::FromUpperRight:
+    case EntryEffect::FromLowerRight:
+    case EntryEffect::FromUpperLeft:
+    case EntryEffect::FromLowerLeft:
+    case EntryEffect::ColumnWipe:
+        tickMoving(t, moveRule(effect));
         break;
-    case 13:
-    case 14:
+    case EntryEffect::RollDigitsDown:
+    case EntryEffect::RollDigitsUp:
         tickRolling(t);
         break;
-    case 15:
+    case EntryEffect::Slats:
         tickSlats(t);
         break;
-    case 16:
+    case EntryEffect::Fade:
         tickFade(t);
         break;
+    case EntryEffect::None:
     default:
         break;
     }
 }
 
-PreviewEngine::MoveRule PreviewEngine::moveRule(int code) const
+PreviewEngine::MoveRule PreviewEngine::moveRule(EntryEffect effect) const
 {
     const bool temp = m_kind == PreviewEngineKind::Temperature;
     const int w = m_state.contentWidth;
-    switch (code) {
-    case 3:
+    switch (effect) {
+    case EntryEffect::ScrollLeft:
         return {2, w, temp ? 38 : 42, w + 48, false, 0, 0};
-    case 4:
+    case EntryEffect::ScrollRight:
         return {2, w, temp ? 38 : 44, w + 48, false, 0, 0};
-    case 7:
+    case EntryEffect::CloseToCentre:
         return {1, 24, 24, 48, true, 0, 0};
-    case 8:
+    case EntryEffect::OpenFromCentre:
         return {1, temp ? 16 : 20, temp ? 16 : 20, 48, true, 0, 0};
-    case 11:
-    case 12:
+    case EntryEffect::FromUpperLeft:
+    case EntryEffect::FromLowerLeft:
         return {1, w, 16, w + 16, false, temp ? 7 : 11, 0};
-    case 18:
+    case EntryEffect::ColumnWipe:
         return {1, w, temp ? 32 : 48, w + (temp ? 32 : 48), false, 0, rollBackground()};
-    default: // 5, 6, 9, 10
+    default: // SlideDown, SlideUp, FromUpperRight, FromLowerRight
         return {1, w, 16, w + 16, false, 0, 0};
     }
 }
@@ -453,7 +459,7 @@ void PreviewEngine::tickMoving(PreviewTimer t, const MoveRule& rule)
     }
     m_state.drawing = true;
     const int p = m_state.position;
-    applyStyle(m_state.led.style, p, p >= rule.leaveAt);
+    applyFrameEffect(m_state.led.style, p, p >= rule.leaveAt);
     if (!drawBand(t, rule.windowStart, rule.backgroundColumns))
         return;
     m_state.position = p + rule.step;
@@ -488,7 +494,7 @@ void PreviewEngine::tickRolling(PreviewTimer t)
         return;
     }
     m_state.drawing = true;
-    applyStyle(m_state.led.style, m_state.position, !m_state.entering);
+    applyFrameEffect(m_state.led.style, m_state.position, !m_state.entering);
     if (!drawBand(t, 0, rollBackground()))
         return;
     ++m_state.position;
@@ -499,16 +505,17 @@ void PreviewEngine::tickRolling(PreviewTimer t)
     }
     const bool temp = m_kind == PreviewEngineKind::Temperature;
     const int steps = temp ? 64 : 80;
-    const bool up = m_state.effectCode == 13;
+    // RollDigitsDown fills the digit slots from the left, RollDigitsUp from the right.
+    const bool fromLeft = EntryEffect(m_state.effectCode) == EntryEffect::RollDigitsDown;
     if (m_state.slotCounter >= steps) {
         m_state.slotCounter = 0;
-        m_state.led.x = up ? 0 : (temp ? 24 : 32);
+        m_state.led.x = fromLeft ? 0 : (temp ? 24 : 32);
         m_state.led.y = m_state.led.x + 7;
         m_state.entering = !m_state.entering;
         m_state.phase = 1;
         m_state.pauseStart = m_state.currentTick;
     } else if (m_state.slotCounter % 16 == 0) {
-        if (up) {
+        if (fromLeft) {
             m_state.led.x += 8;
             m_state.led.y = m_state.led.x + 7;
         } else {
@@ -524,13 +531,13 @@ void PreviewEngine::tickSlats(PreviewTimer t)
         if (pauseElapsed()) {
             m_state.phase = 2;
             m_state.position = 0;
-            applyStyle(13, 0, true);
+            applyFrameEffect(FrameEffect::Slats, 0, true);
         }
         return;
     }
     m_state.drawing = true;
     const int p = m_state.position;
-    applyStyle(13, p, p >= m_state.contentWidth);
+    applyFrameEffect(FrameEffect::Slats, p, p >= m_state.contentWidth);
     if (!drawBand(t, 0, rollBackground()))
         return;
     m_state.position = p + 1;
@@ -621,174 +628,220 @@ void shiftBand(PreviewFrameBuffer& fb, int dx, int dy, bool repeatEdges)
 
 } // namespace
 
-void PreviewEngine::applyStyle(int style, int p, bool leaving)
+void PreviewEngine::applyFrameEffect(FrameEffect effect, int p, bool leaving)
+{
+    using Step = void (PreviewEngine::*)(int, bool);
+    static constexpr std::array<Step, kFrameEffectCount> kSteps = {
+        &PreviewEngine::scrollLeft,        &PreviewEngine::scrollRight,
+        &PreviewEngine::slideDown,         &PreviewEngine::slideUp,
+        &PreviewEngine::closeToCentre,     &PreviewEngine::openFromCentre,
+        &PreviewEngine::fromUpperRight,    &PreviewEngine::fromLowerRight,
+        &PreviewEngine::fromUpperLeft,     &PreviewEngine::fromLowerLeft,
+        &PreviewEngine::fromLowerLeftLate, &PreviewEngine::rollSlotDown,
+        &PreviewEngine::rollSlotUp,        &PreviewEngine::slats,
+        &PreviewEngine::columnWipe,
+    };
+    const int i = int(effect);
+    if (i >= 0 && i < kFrameEffectCount)
+        (this->*kSteps[std::size_t(i)])(p, leaving);
+}
+
+void PreviewEngine::scrollLeft(int p, bool leaving)
+{
+    for (int r = 0; r < kBandRows; ++r) {
+        Line& line = m_fb[std::size_t(r)];
+        std::memmove(line.data(), line.data() + 2, 44);
+        if (leaving) {
+            line[44] = line[46];
+            line[45] = line[47];
+        } else {
+            line[44] = m_matrix.at(r, p);
+            line[45] = m_matrix.at(r, p + 1);
+            line[46] = line[47] = 0;
+        }
+    }
+}
+
+void PreviewEngine::scrollRight(int p, bool leaving)
 {
     const int w = m_state.contentWidth;
-    const int columns = contentColumns();
-    const int left = contentLeft();
-    auto fbRow = [this](int r) -> Line& { return m_fb[std::size_t(r)]; };
-
-    switch (style) {
-    case 0:
-        for (int r = 0; r < kBandRows; ++r) {
-            Line& line = fbRow(r);
-            std::memmove(line.data(), line.data() + 2, 44);
-            if (leaving) {
-                line[44] = line[46];
-                line[45] = line[47];
-            } else {
-                line[44] = m_matrix.at(r, p);
-                line[45] = m_matrix.at(r, p + 1);
-                line[46] = line[47] = 0;
-            }
-        }
-        break;
-    case 1:
-        for (int r = 0; r < kBandRows; ++r) {
-            Line& line = fbRow(r);
-            std::memmove(line.data() + 2, line.data(), 46);
-            line[0] = line[1] = 0;
-            if (!leaving) {
-                const int a = w - p - 2;
-                const int b = w - p - 1;
-                line[2] = a >= 0 ? m_matrix.at(r, a) : 0;
-                line[3] = b >= 0 ? m_matrix.at(r, b) : 0;
-            }
-        }
-        break;
-    case 2: {
-        Line top = fbRow(0);
-        for (int r = kBandRows - 1; r > 0; --r)
-            fbRow(r) = fbRow(r - 1);
-        if (leaving) {
-            fbRow(0) = top;
-        } else {
-            Line& line = fbRow(0);
-            line.fill(0);
-            for (int c = 0; c < columns; ++c)
-                line[std::size_t(left + c)] = m_matrix.at(w - p - 1, c);
-        }
-        break;
-    }
-    case 3: {
-        for (int r = 0; r < kBandRows - 1; ++r)
-            fbRow(r) = fbRow(r + 1);
+    for (int r = 0; r < kBandRows; ++r) {
+        Line& line = m_fb[std::size_t(r)];
+        std::memmove(line.data() + 2, line.data(), 46);
+        line[0] = line[1] = 0;
         if (!leaving) {
-            Line& line = fbRow(kBandRows - 1);
-            line.fill(0);
-            for (int c = 0; c < columns; ++c)
-                line[std::size_t(left + c)] = m_matrix.at(p, c);
+            const int a = w - p - 2;
+            const int b = w - p - 1;
+            line[2] = a >= 0 ? m_matrix.at(r, a) : 0;
+            line[3] = b >= 0 ? m_matrix.at(r, b) : 0;
         }
-        break;
     }
-    case 4: {
-        // Two halves meeting in the middle at column `mid`.
-        const int half = columns / 2;
-        const int mid = left + half;
-        for (int r = 0; r < kBandRows; ++r) {
-            Line& line = fbRow(r);
-            const std::uint8_t edgeLeft = line[0];
-            const std::uint8_t edgeRight = line[47];
-            std::memmove(line.data() + 1, line.data(), std::size_t(mid - 1));
-            std::memmove(line.data() + mid, line.data() + mid + 1, std::size_t(47 - mid));
-            if (leaving) {
-                line[0] = edgeLeft;
-                line[47] = edgeRight;
-            } else {
-                const int a = half - 1 - p;
-                const int b = half + p;
-                line[0] = a >= 0 ? m_matrix.at(r, a) : 0;
-                line[47] = b < columns ? m_matrix.at(r, b) : 0;
-            }
-        }
-        break;
+}
+
+void PreviewEngine::slideDown(int p, bool leaving)
+{
+    const Line top = m_fb[0];
+    for (int r = kBandRows - 1; r > 0; --r)
+        m_fb[std::size_t(r)] = m_fb[std::size_t(r - 1)];
+    if (leaving) {
+        m_fb[0] = top;
+        return;
     }
-    case 5: {
-        const int half = columns / 2;
-        const int mid = left + half;
-        for (int r = 0; r < kBandRows; ++r) {
-            Line& line = fbRow(r);
-            std::memmove(line.data(), line.data() + 1, std::size_t(mid - 1));
-            std::memmove(line.data() + mid + 1, line.data() + mid, std::size_t(47 - mid));
-            const bool more = !leaving && p < half;
-            line[std::size_t(mid - 1)] = more ? m_matrix.at(r, p) : 0;
-            line[std::size_t(mid)] = more ? m_matrix.at(r, columns - 1 - p) : 0;
-        }
-        break;
-    }
-    case 6:
-        if (leaving)
-            shiftBand(m_fb, 1, -1, false);
-        else
-            placeContent(left + (15 - p), -(15 - p));
-        break;
-    case 7:
-        if (leaving)
-            shiftBand(m_fb, -1, -1, true);
-        else
-            placeContent(left + (15 - p), 15 - p);
-        break;
-    case 8:
-        if (leaving)
-            shiftBand(m_fb, -1, -1, false);
-        else
-            placeContent(15 - (15 - p), -(15 - p));
-        break;
-    case 9:
-        if (leaving)
-            shiftBand(m_fb, -1, 1, false);
-        else
-            placeContent(15 - (15 - p), 15 - p);
-        break;
-    case 10:
-        if (leaving)
-            shiftBand(m_fb, -1, 1, true);
-        else
-            placeContent(15 - (15 - p), std::min(16 - p, 16));
-        break;
-    case 11:
-    case 12: {
-        const int x = std::max(m_state.led.x, 0);
-        const int y = std::min(m_state.led.y, 63);
-        for (int c = x; c <= y; ++c) {
-            if (style == 11) {
-                for (int r = kBandRows - 1; r > 0; --r)
-                    fbRow(r)[std::size_t(c)] = fbRow(r - 1)[std::size_t(c)];
-                fbRow(0)[std::size_t(c)] = leaving ? 0 : m_matrix.at(w - p - 1, c);
-            } else {
-                for (int r = 0; r < kBandRows - 1; ++r)
-                    fbRow(r)[std::size_t(c)] = fbRow(r + 1)[std::size_t(c)];
-                fbRow(kBandRows - 1)[std::size_t(c)] = leaving ? 0 : m_matrix.at(p, c);
-            }
-        }
-        break;
-    }
-    case 13:
+    Line& line = m_fb[0];
+    line.fill(0);
+    const int w = m_state.contentWidth;
+    const int left = contentLeft();
+    for (int c = 0; c < contentColumns(); ++c)
+        line[std::size_t(left + c)] = m_matrix.at(w - p - 1, c);
+}
+
+void PreviewEngine::slideUp(int p, bool leaving)
+{
+    for (int r = 0; r < kBandRows - 1; ++r)
+        m_fb[std::size_t(r)] = m_fb[std::size_t(r + 1)];
+    if (leaving)
+        return;
+    Line& line = m_fb[kBandRows - 1];
+    line.fill(0);
+    const int left = contentLeft();
+    for (int c = 0; c < contentColumns(); ++c)
+        line[std::size_t(left + c)] = m_matrix.at(p, c);
+}
+
+void PreviewEngine::closeToCentre(int p, bool leaving)
+{
+    // Two halves meeting in the middle at column `mid`.
+    const int columns = contentColumns();
+    const int half = columns / 2;
+    const int mid = contentLeft() + half;
+    for (int r = 0; r < kBandRows; ++r) {
+        Line& line = m_fb[std::size_t(r)];
+        const std::uint8_t edgeLeft = line[0];
+        const std::uint8_t edgeRight = line[47];
+        std::memmove(line.data() + 1, line.data(), std::size_t(mid - 1));
+        std::memmove(line.data() + mid, line.data() + mid + 1, std::size_t(47 - mid));
         if (leaving) {
-            for (auto& row : m_fb)
-                row.fill(0);
+            line[0] = edgeLeft;
+            line[47] = edgeRight;
         } else {
-            for (int k = 0; k < 6; ++k) {
-                const int c = 8 * k + 7 - p;
-                if (c < 0 || c >= columns)
-                    continue;
-                for (int r = 0; r < kBandRows; ++r)
-                    fbRow(r)[std::size_t(c)] = m_matrix.at(r, c);
-            }
+            const int a = half - 1 - p;
+            const int b = half + p;
+            line[0] = a >= 0 ? m_matrix.at(r, a) : 0;
+            line[47] = b < columns ? m_matrix.at(r, b) : 0;
         }
-        break;
-    case 14: {
-        const int last = m_kind == PreviewEngineKind::Temperature ? columns - 1 : 47;
-        const int c = leaving ? p - 48 : last - p;
-        if (c < 0 || c >= 64)
-            break;
+    }
+}
+
+void PreviewEngine::openFromCentre(int p, bool leaving)
+{
+    const int columns = contentColumns();
+    const int half = columns / 2;
+    const int mid = contentLeft() + half;
+    for (int r = 0; r < kBandRows; ++r) {
+        Line& line = m_fb[std::size_t(r)];
+        std::memmove(line.data(), line.data() + 1, std::size_t(mid - 1));
+        std::memmove(line.data() + mid + 1, line.data() + mid, std::size_t(47 - mid));
+        const bool more = !leaving && p < half;
+        line[std::size_t(mid - 1)] = more ? m_matrix.at(r, p) : 0;
+        line[std::size_t(mid)] = more ? m_matrix.at(r, columns - 1 - p) : 0;
+    }
+}
+
+void PreviewEngine::fromUpperRight(int p, bool leaving)
+{
+    if (leaving)
+        shiftBand(m_fb, 1, -1, false);
+    else
+        placeContent(contentLeft() + (15 - p), -(15 - p));
+}
+
+void PreviewEngine::fromLowerRight(int p, bool leaving)
+{
+    if (leaving)
+        shiftBand(m_fb, -1, -1, true);
+    else
+        placeContent(contentLeft() + (15 - p), 15 - p);
+}
+
+void PreviewEngine::fromUpperLeft(int p, bool leaving)
+{
+    if (leaving)
+        shiftBand(m_fb, -1, -1, false);
+    else
+        placeContent(15 - (15 - p), -(15 - p));
+}
+
+void PreviewEngine::fromLowerLeft(int p, bool leaving)
+{
+    if (leaving)
+        shiftBand(m_fb, -1, 1, false);
+    else
+        placeContent(15 - (15 - p), 15 - p);
+}
+
+void PreviewEngine::fromLowerLeftLate(int p, bool leaving)
+{
+    if (leaving)
+        shiftBand(m_fb, -1, 1, true);
+    else
+        placeContent(15 - (15 - p), std::min(16 - p, 16));
+}
+
+void PreviewEngine::rollSlotDown(int p, bool leaving)
+{
+    rollSlot(true, p, leaving);
+}
+
+void PreviewEngine::rollSlotUp(int p, bool leaving)
+{
+    rollSlot(false, p, leaving);
+}
+
+void PreviewEngine::rollSlot(bool down, int p, bool leaving)
+{
+    const int w = m_state.contentWidth;
+    const int x = std::max(m_state.led.x, 0);
+    const int y = std::min(m_state.led.y, 63);
+    auto fbRow = [this](int r) -> Line& { return m_fb[std::size_t(r)]; };
+    for (int c = x; c <= y; ++c) {
+        if (down) {
+            for (int r = kBandRows - 1; r > 0; --r)
+                fbRow(r)[std::size_t(c)] = fbRow(r - 1)[std::size_t(c)];
+            fbRow(0)[std::size_t(c)] = leaving ? 0 : m_matrix.at(w - p - 1, c);
+        } else {
+            for (int r = 0; r < kBandRows - 1; ++r)
+                fbRow(r)[std::size_t(c)] = fbRow(r + 1)[std::size_t(c)];
+            fbRow(kBandRows - 1)[std::size_t(c)] = leaving ? 0 : m_matrix.at(p, c);
+        }
+    }
+}
+
+void PreviewEngine::slats(int p, bool leaving)
+{
+    if (leaving) {
+        for (auto& row : m_fb)
+            row.fill(0);
+        return;
+    }
+    const int columns = contentColumns();
+    for (int k = 0; k < 6; ++k) {
+        const int c = 8 * k + 7 - p;
+        if (c < 0 || c >= columns)
+            continue;
         for (int r = 0; r < kBandRows; ++r)
-            fbRow(r)[std::size_t(c)] = leaving || c >= columns ? 0 : m_matrix.at(r, c);
-        break;
+            m_fb[std::size_t(r)][std::size_t(c)] = m_matrix.at(r, c);
     }
-    default:
-        break;
-    }
+}
+
+void PreviewEngine::columnWipe(int p, bool leaving)
+{
+    const int columns = contentColumns();
+    const int last = m_kind == PreviewEngineKind::Temperature ? columns - 1 : 47;
+    const int c = leaving ? p - 48 : last - p;
+    if (c < 0 || c >= 64)
+        return;
+    for (int r = 0; r < kBandRows; ++r)
+        m_fb[std::size_t(r)][std::size_t(c)] = leaving || c >= columns ? 0 : m_matrix.at(r, c);
 }
 
 } // namespace velcrest

@@ -24,8 +24,52 @@ struct PreviewTimerState {
     quint64 starts = 0; // grows on every start, so a driver sees restarts
 };
 
+// The entry effect codes of an item (its inmodeint), as the preview plays them.
+enum class EntryEffect : int {
+    None = 0,
+    Static = 1,
+    Flash = 2,
+    ScrollLeft = 3,
+    ScrollRight = 4,
+    // 5 to 12 play the frame effects SlideDown to FromLowerLeft, in that order.
+    SlideDown = 5,
+    SlideUp = 6,
+    CloseToCentre = 7,
+    OpenFromCentre = 8,
+    FromUpperRight = 9,
+    FromLowerRight = 10,
+    FromUpperLeft = 11,
+    FromLowerLeft = 12,
+    RollDigitsDown = 13, // the digits roll in one after the other
+    RollDigitsUp = 14,
+    Slats = 15,
+    Fade = 16,
+    ColumnWipe = 18, // 17 plays nothing
+};
+
+// How the frame buffer moves at each step of a moving effect; each has an
+// entering step (content comes in) and a leaving step.
+enum class FrameEffect : int {
+    ScrollLeft = 0,  // two columns a step, new columns at the right
+    ScrollRight = 1, // two columns a step, new columns at the left
+    SlideDown = 2,   // from the top
+    SlideUp = 3,     // from the bottom
+    CloseToCentre = 4,
+    OpenFromCentre = 5,
+    FromUpperRight = 6,
+    FromLowerRight = 7,
+    FromUpperLeft = 8,
+    FromLowerLeft = 9,
+    FromLowerLeftLate = 10, // as FromLowerLeft, the rows one step later
+    RollSlotDown = 11,      // columns x to y only
+    RollSlotUp = 12,
+    Slats = 13, // each 8-column slat fills from its right
+    ColumnWipe = 14,
+};
+inline constexpr int kFrameEffectCount = 15;
+
 struct LedStruct {
-    int style = 0;
+    FrameEffect style = FrameEffect::ScrollLeft;
     int x = 0;
     int y = 0;
     QString Fontname;
@@ -147,12 +191,29 @@ private:
     bool pauseElapsed() const { return m_state.currentTick - m_state.pauseStart >= m_state.pauseMs; }
     void endTestStatic();
 
-    MoveRule moveRule(int code) const;
+    MoveRule moveRule(EntryEffect effect) const;
     int contentColumns() const { return m_kind == PreviewEngineKind::Temperature ? 32 : 40; }
     int contentLeft() const { return m_kind == PreviewEngineKind::Temperature ? 8 : 4; }
     int rollBackground() const { return contentLeft(); }
 
-    void applyStyle(int style, int p, bool leaving);
+    // One step of a frame effect at position p.
+    void applyFrameEffect(FrameEffect effect, int p, bool leaving);
+    void scrollLeft(int p, bool leaving);
+    void scrollRight(int p, bool leaving);
+    void slideDown(int p, bool leaving);
+    void slideUp(int p, bool leaving);
+    void closeToCentre(int p, bool leaving);
+    void openFromCentre(int p, bool leaving);
+    void fromUpperRight(int p, bool leaving);
+    void fromLowerRight(int p, bool leaving);
+    void fromUpperLeft(int p, bool leaving);
+    void fromLowerLeft(int p, bool leaving);
+    void fromLowerLeftLate(int p, bool leaving);
+    void rollSlotDown(int p, bool leaving);
+    void rollSlotUp(int p, bool leaving);
+    void slats(int p, bool leaving);
+    void columnWipe(int p, bool leaving);
+    void rollSlot(bool down, int p, bool leaving);
     void placeContent(int columnStart, int rowShift);
     // Draws frame-buffer window onto the band; false when the timer stopped meanwhile.
     bool drawBand(PreviewTimer t, int windowStart, int backgroundColumns);

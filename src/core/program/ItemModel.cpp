@@ -26,7 +26,7 @@ TLedProgram kindOf(int typeCode)
     case kTypeText2:
         return TLedProgram::mbtext2;
     default:
-        return TLedProgram::mbAnimination;
+        return TLedProgram::mbAnimation;
     }
 }
 
@@ -200,8 +200,7 @@ QString shownCaption(const TheAnimationData& d, const QStringList& kindNames, co
     if (!d.caption.contains(u':'))
         return d.caption;
     const TLedProgram kind = kindOf(d.nameint);
-    QString name =
-        kind == TLedProgram::mbAnimination ? animationNames.value(d.nameint - 1) : kindNames.value(int(kind));
+    QString name = kind == TLedProgram::mbAnimation ? animationNames.value(d.nameint - 1) : kindNames.value(int(kind));
     if (name.trimmed().isEmpty())
         return d.caption;
     if (isTextType(d.nameint)) {
@@ -342,7 +341,7 @@ CreateResult createItem(AppState& state, ProgramSelector selector, const NewItem
     const int slot = p.count;
     if ((!isStandby(selector) && slot >= kMaxNormalItems) || slot >= kSlots)
         return {CreateStatus::ProgramFull, -1};
-    if (request.kind == TLedProgram::mbAnimination &&
+    if (request.kind == TLedProgram::mbAnimation &&
         (request.animationIndex < 0 || request.animationIndex >= kAnimationTypeLimit - 1))
         return {CreateStatus::BadAnimation, -1};
     TheAnimationData& d = p.items[size_t(slot)];
@@ -373,7 +372,7 @@ CreateResult createItem(AppState& state, ProgramSelector selector, const NewItem
         d.showlab = 1;
         label = item::textLabel(selector, true, p.count);
         break;
-    case TLedProgram::mbAnimination:
+    case TLedProgram::mbAnimation:
         d.nameint = std::uint8_t(request.animationIndex + 1);
         d.inmodeint = d.outmodeint = 0;
         d.datastring = request.animationName;
@@ -403,7 +402,7 @@ CreateResult createItem(AppState& state, ProgramSelector selector, const NewItem
         label = request.kindEntryName;
         break;
     }
-    if (request.kind != TLedProgram::mbAnimination)
+    if (request.kind != TLedProgram::mbAnimation)
         d.dirstr.clear();
     d.caption = item::makeCaption(slot + 1, label);
     p.pending = true;

@@ -31,7 +31,7 @@ inline constexpr int kStaticAnimationLimit = 137;
 namespace item {
 
 TLedProgram kindOf(int typeCode);
-// The type code of a kind other than an animation (0 for mbAnimination).
+// The type code of a kind other than an animation (0 for mbAnimation).
 int typeCodeOf(TLedProgram kind);
 bool isTextType(int typeCode); // 241 and 246: items with a bitmap set
 // A text item's words on one line (two lines joined by " / "); empty for other kinds.

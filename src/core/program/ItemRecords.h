@@ -8,7 +8,7 @@
 namespace velcrest {
 
 // Item kinds, derived from the type code.
-enum class TLedProgram { mbAnimination = 0, mbtime = 1, mbdate = 2, mbtemp = 3, mbtext = 4, mbtext2 = 5 };
+enum class TLedProgram { mbAnimation = 0, mbtime = 1, mbdate = 2, mbtemp = 3, mbtext = 4, mbtext2 = 5 };
 
 // One program item slot.
 struct TheAnimationData {

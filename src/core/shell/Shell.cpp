@@ -35,11 +35,11 @@ bool formCreate(AppState& state)
     IniFile ini(state.folder.tiaopingIni());
     state.portNumber = tiaoping::read(ini, tiaoping::kCommPort);
     const int font = tiaoping::read(ini, tiaoping::kFont);
-    (void)tiaoping::read(ini, tiaoping::kAministrator);
+    (void)tiaoping::read(ini, tiaoping::kAdministrator);
     state.enrolledFlag = tiaoping::read(ini, tiaoping::kCheck);
     state.defaultCrossStyle = tiaoping::read(ini, tiaoping::kStyle);
     tiaoping::write(ini, tiaoping::kFont, 1);
-    tiaoping::write(ini, tiaoping::kAministrator, 1);
+    tiaoping::write(ini, tiaoping::kAdministrator, 1);
     // Only a change is written: each write reaches the disk before the window can show.
     if (ini.isModified())
         (void)ini.save(); // a read-only settings file just keeps its values

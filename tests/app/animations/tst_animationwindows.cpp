@@ -115,7 +115,7 @@ void TestAnimationWindows::limitRefusedWithMessage()
     w.load();
     QCOMPARE(w.pnlHeader->text(), header);
     QCOMPARE(w.pnlSpeed->text(), QString("Vitesse"));
-    QCOMPARE(w.rg1->itemText(0), QString("OUI"));
+    QCOMPARE(w.staticChoice->itemText(0), QString("OUI"));
     QCOMPARE(w.lstAnimation->count(), 20);
     for (int i = 0; i < limit; ++i)
         check(w, i, true);
@@ -144,7 +144,7 @@ void TestAnimationWindows::settingsOkAndReopen()
     w.tbSpeed->setValue(5);
     w.tbStop->setValue(1);
     check(w, 3, true);
-    w.rg1->findChildren<QRadioButton*>().at(0)->click(); // static YES
+    w.staticChoice->findChildren<QRadioButton*>().at(0)->click(); // static YES
     QVERIFY(!w.tbSpeed->isEnabled());
     QCOMPARE(w.imgPreview->file(), lib.dir.file("video/Ani_Static/14.gif"));
     w.btnOK->click();
@@ -168,7 +168,7 @@ void TestAnimationWindows::settingsOkAndReopen()
     QVERIFY(again.tbSpeed->isEnabled());
     QCOMPARE(again.imgPreview->gif()->speed(), 305);
     again.lstAnimation->setCurrentRow(3);
-    QCOMPARE(again.rg1->itemIndex(), 0);
+    QCOMPARE(again.staticChoice->itemIndex(), 0);
     QVERIFY(!again.tbSpeed->isEnabled());
 }
 
@@ -241,12 +241,12 @@ void TestAnimationWindows::nameFormRoundTrip()
     QVERIFY(w.isVisible());
     QVERIFY(!w.isModal());
     QSignalSpy saved(&w, &AnimationNamesDialog::namesSaved);
-    QCOMPARE(w.Edit[26]->objectName(), QString("Edit27"));
-    QCOMPARE(w.Edit[26]->text(), QString("Vingt-sept"));
-    QCOMPARE(w.Edit[28]->text(), QString("Vingt-neuf"));
-    QCOMPARE(w.Edit[0]->text(), QString("Animation 1"));
-    w.Edit[27]->setText("Croix verte");
-    w.Button1->click();
+    QCOMPARE(w.nameEdits[26]->objectName(), QString("Edit27"));
+    QCOMPARE(w.nameEdits[26]->text(), QString("Vingt-sept"));
+    QCOMPARE(w.nameEdits[28]->text(), QString("Vingt-neuf"));
+    QCOMPARE(w.nameEdits[0]->text(), QString("Animation 1"));
+    w.nameEdits[27]->setText("Croix verte");
+    w.okButton->click();
     QVERIFY(!w.isVisible());
     QCOMPARE(saved.size(), 1);
     const IniFile ini(dir.file("tiaoping.ini"));
@@ -255,7 +255,7 @@ void TestAnimationWindows::nameFormRoundTrip()
     // One name per animation offered; the kind chooser shows them.
     QCOMPARE(state.animationNames.size(), 30);
     QCOMPARE(state.animationNames[27], QString("Croix verte"));
-    QCOMPARE(r.main().itemKindChooser->ComboBox2->itemText(27), QString("Croix verte"));
+    QCOMPARE(r.main().itemKindChooser->animationList->itemText(27), QString("Croix verte"));
 }
 
 void TestAnimationWindows::formsWiring()
@@ -290,7 +290,7 @@ void TestAnimationWindows::formsWiring()
         lib.chooser().btnOK->click();
     });
     QTest::mouseClick(btn1, Qt::LeftButton);
-    QListWidget* list = main.programLists->listview2;
+    QListWidget* list = main.programLists->normalList;
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(1)->text(), QString("2:Croix"));
     QCOMPARE(list->currentRow(), 1);

@@ -81,10 +81,10 @@ struct Composer {
             ed->kindButtons[size_t(kind)]->click();
             // A text item needs its text before OK takes it.
             if (kind == TLedProgram::mbtext)
-                QTest::keyClicks(ed->Memo2, QStringLiteral("t%1").arg(i));
+                QTest::keyClicks(ed->textEdit, QStringLiteral("t%1").arg(i));
             else if (kind == TLedProgram::mbtext2)
-                QTest::keyClicks(ed->edt5, QStringLiteral("t%1").arg(i));
-            ed->OK->click();
+                QTest::keyClicks(ed->firstLineEdit, QStringLiteral("t%1").arg(i));
+            ed->okButton->click();
         }
     }
     QStringList captions(ProgramSelector selector)
@@ -112,7 +112,7 @@ struct Composer {
                 return false;
         }
         const TheAnimationData& d = p.items[size_t(state->currentItem)];
-        return d.nameint != kTypeText || ed->Memo2->toPlainText() == d.datastring;
+        return d.nameint != kTypeText || ed->textEdit->toPlainText() == d.datastring;
     }
     void clickRow(ProgramSelector selector, int row)
     {
@@ -140,26 +140,26 @@ private slots:
             c.state->dateWindows.dates[size_t(s)] = QString::number(s);
         }
         const TheAnimationData slot4 = c.program(ProgramSelector::Normal).items[4];
-        c.lists->listview2->setCurrentRow(2);
-        c.lists->Button3->click();
+        c.lists->normalList->setCurrentRow(2);
+        c.lists->normalDeleteButton->click();
         QCOMPARE(c.captions(ProgramSelector::Normal), (QStringList{"1:Text.0", "2:Text.1", "3:Text.3", "4:Text.4"}));
         QCOMPARE(c.program(ProgramSelector::Normal).items[2].caption, QString("3:Texte.3"));
         QCOMPARE(int(c.state->dateWindows.flag[2]), 4);
         QCOMPARE(int(c.state->dateWindows.flag[3]), 5);
         QCOMPARE(c.state->dateWindows.dates[3], QString("4"));
         QCOMPARE(c.program(ProgramSelector::Normal).items[4].dirstr, slot4.dirstr);
-        QCOMPARE(c.lists->listview2->currentRow(), 2);
+        QCOMPARE(c.lists->normalList->currentRow(), 2);
     }
 
     void moveUpExchangesLabels()
     {
         Composer c;
         c.add(ProgramSelector::Normal, TLedProgram::mbtext, 13);
-        c.lists->listview2->setCurrentRow(11);
-        c.lists->BitBtn1->click();
+        c.lists->normalList->setCurrentRow(11);
+        c.lists->normalUpButton->click();
         QCOMPARE(c.captions(ProgramSelector::Normal).mid(10, 2), (QStringList{"11:Text.11", "12:Text.10"}));
-        QCOMPARE(c.lists->listview2->currentRow(), 10);
-        c.lists->BitBtn2->click();
+        QCOMPARE(c.lists->normalList->currentRow(), 10);
+        c.lists->normalDownButton->click();
         QCOMPARE(c.captions(ProgramSelector::Normal).mid(10, 2), (QStringList{"11:Text.10", "12:Text.11"}));
     }
 
@@ -171,8 +171,8 @@ private slots:
         c.state->dateWindows.dates[12] = QStringLiteral("2026-03-15");
         c.program(ProgramSelector::Normal).items[12].caption = QStringLiteral("15/3 To 2/4  13:Texte.12");
         c.lists->refresh(ProgramSelector::Normal, 12);
-        QTest::keyPress(c.lists->listview2, Qt::Key_Control, Qt::ControlModifier);
-        QListWidget* l = c.lists->listview2;
+        QTest::keyPress(c.lists->normalList, Qt::Key_Control, Qt::ControlModifier);
+        QListWidget* l = c.lists->normalList;
         QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, l->visualItemRect(l->item(6)).center());
         QCOMPARE(l->item(6)->text(), QString::fromUtf8("15/3 To 2/4  7:Text.6  «t6»"));
         QCOMPARE(c.program(ProgramSelector::Normal).items[6].caption, QString("15/3 To 2/4  7:Texte.6"));
@@ -191,7 +191,7 @@ private slots:
         c.program(ProgramSelector::Normal).items[1].caption = QStringLiteral("15/3 To 2/4  2:Texte.1");
         c.lists->refresh(ProgramSelector::Normal, 1);
         c.lists->dateMenu->cancel(1);
-        QCOMPARE(c.lists->listview2->item(1)->text(), QString::fromUtf8("2:Text.1  «t1»"));
+        QCOMPARE(c.lists->normalList->item(1)->text(), QString::fromUtf8("2:Text.1  «t1»"));
         QCOMPARE(int(c.state->dateWindows.flag[1]), 0);
     }
 
@@ -201,14 +201,14 @@ private slots:
         Composer c;
         c.state->programSelector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        QTest::keyClicks(c.ed->Memo2, QStringLiteral("Pharmacie"));
+        QTest::keyClicks(c.ed->textEdit, QStringLiteral("Pharmacie"));
         QVERIFY(!c.ed->lblCut->isVisibleTo(c.ed));
-        QTest::keyClicks(c.ed->Memo2, QString(300, u'W'));
-        const QString kept = c.ed->Memo2->toPlainText();
+        QTest::keyClicks(c.ed->textEdit, QString(300, u'W'));
+        const QString kept = c.ed->textEdit->toPlainText();
         QVERIFY(kept.size() < 309);
         QVERIFY(c.ed->lblCut->isVisibleTo(c.ed));
         QVERIFY(c.ed->lblCut->text().contains(kept.right(20)));
-        QTest::keyClick(c.ed->Memo2, Qt::Key_Backspace);
+        QTest::keyClick(c.ed->textEdit, Qt::Key_Backspace);
         QVERIFY(!c.ed->lblCut->isVisibleTo(c.ed));
     }
 
@@ -219,22 +219,22 @@ private slots:
         Composer c;
         c.state->programSelector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        QTest::keyClicks(c.ed->Memo2, QStringLiteral("Ou"));
+        QTest::keyClicks(c.ed->textEdit, QStringLiteral("Ou"));
         QVERIFY(c.prompts.told.isEmpty());
         const QString base = c.program(ProgramSelector::Normal).items[size_t(c.state->currentItem)].dirstr;
         // A folder where the first picture goes: it cannot be written.
         const QString blocked = bitmapSetPath(base, kRenderOrder[0]);
         QVERIFY(QFile::remove(blocked));
         QVERIFY(QDir().mkpath(blocked));
-        QTest::keyClicks(c.ed->Memo2, QStringLiteral("vert"));
+        QTest::keyClicks(c.ed->textEdit, QStringLiteral("vert"));
         QCOMPARE(c.prompts.told.size(), 1);
         QCOMPARE(c.prompts.told[0], c.state->messages.FileWriteError.arg(QDir::toNativeSeparators(blocked)));
         QVERIFY(QDir(blocked).removeRecursively());
-        QTest::keyClicks(c.ed->Memo2, QStringLiteral(" "));
+        QTest::keyClicks(c.ed->textEdit, QStringLiteral(" "));
         QCOMPARE(c.prompts.told.size(), 1);
         QVERIFY(QFile::remove(blocked));
         QVERIFY(QDir().mkpath(blocked));
-        QTest::keyClicks(c.ed->Memo2, QStringLiteral("!"));
+        QTest::keyClicks(c.ed->textEdit, QStringLiteral("!"));
         QCOMPARE(c.prompts.told.size(), 2);
     }
 
@@ -244,15 +244,15 @@ private slots:
         Composer c;
         c.state->programSelector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        QTest::keyClicks(c.ed->Memo2, QStringLiteral("   "));
-        c.ed->OK->click();
+        QTest::keyClicks(c.ed->textEdit, QStringLiteral("   "));
+        c.ed->okButton->click();
         QCOMPARE(c.prompts.told, QStringList{c.state->messages.EmptyText});
         QCOMPARE(c.program(ProgramSelector::Normal).count, 0);
-        QTest::keyClicks(c.ed->Memo2, QStringLiteral("Garde ce soir"));
-        c.ed->OK->click();
+        QTest::keyClicks(c.ed->textEdit, QStringLiteral("Garde ce soir"));
+        c.ed->okButton->click();
         QCOMPARE(c.program(ProgramSelector::Normal).count, 1);
         QCOMPARE(c.program(ProgramSelector::Normal).items[0].caption, QStringLiteral("1:Texte.0"));
-        QCOMPARE(c.lists->listview2->item(0)->text(), QString::fromUtf8("1:Text.0  «Garde ce soir»"));
+        QCOMPARE(c.lists->normalList->item(0)->text(), QString::fromUtf8("1:Text.0  «Garde ce soir»"));
     }
 
     void clickingTheListDropsThePendingItem()
@@ -260,10 +260,10 @@ private slots:
         Composer c;
         c.add(ProgramSelector::Normal, TLedProgram::mbtime, 2);
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        QVERIFY(c.ed->OK->isEnabled());
+        QVERIFY(c.ed->okButton->isEnabled());
         QVERIFY(c.program(ProgramSelector::Normal).pending);
         c.clickRow(ProgramSelector::Normal, 0);
-        QVERIFY(!c.ed->OK->isEnabled());
+        QVERIFY(!c.ed->okButton->isEnabled());
         QVERIFY(!c.program(ProgramSelector::Normal).pending);
         QCOMPARE(c.state->currentItem, 0);
         QCOMPARE(c.ed->currentKind(), TLedProgram::mbtime);
@@ -276,14 +276,14 @@ private slots:
         Composer c;
         c.add(ProgramSelector::Normal, TLedProgram::mbtext, 3);
         c.clickRow(ProgramSelector::Normal, 0);
-        QCOMPARE(c.ed->Memo2->toPlainText(), QString("t0"));
-        QListWidget* l = c.lists->listview2;
+        QCOMPARE(c.ed->textEdit->toPlainText(), QString("t0"));
+        QListWidget* l = c.lists->normalList;
         const QPoint row2 = l->visualItemRect(l->item(2)).center();
         QTest::mousePress(l->viewport(), Qt::RightButton, {}, row2);
         QTest::mouseRelease(l->viewport(), Qt::RightButton, {}, row2);
         QCOMPARE(l->currentRow(), 2);
         QCOMPARE(c.state->currentItem, 2);
-        QCOMPARE(c.ed->Memo2->toPlainText(), QString("t2"));
+        QCOMPARE(c.ed->textEdit->toPlainText(), QString("t2"));
         QVERIFY(c.editorAgreesWithTheLists());
     }
 
@@ -299,18 +299,18 @@ private slots:
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
         QVERIFY(c.program(ProgramSelector::Normal).pending);
         QVERIFY(c.editorAgreesWithTheLists());
-        QVERIFY(c.lists->listview2->selectedItems().isEmpty());
+        QVERIFY(c.lists->normalList->selectedItems().isEmpty());
 
-        c.tp->btn11->click(); // the open file window is cancelled
+        c.tp->startButton->click(); // the open file window is cancelled
         QCOMPARE(c.prompts.fileFolders.size(), 1);
         QCOMPARE(c.program(ProgramSelector::Normal).count, 2);
         QVERIFY(!c.program(ProgramSelector::Normal).pending);
-        QVERIFY(c.lists->listview2->currentRow() >= 0);
+        QVERIFY(c.lists->normalList->currentRow() >= 0);
         QVERIFY(c.editorAgreesWithTheLists());
 
         // From the standby program's start button, cancelled too: the normal
         // list keeps no highlight while a standby item is edited.
-        c.tp->btn12->click();
+        c.tp->openButton->click();
         QVERIFY(c.editorAgreesWithTheLists());
     }
 
@@ -319,7 +319,7 @@ private slots:
     {
         Composer c;
         c.prompts.answers = {true}; // no stored program yet: a new one
-        c.tp->btn11->click();
+        c.tp->startButton->click();
         QPushButton* twoLines = c.ed->kindButtons[size_t(TLedProgram::mbtext2)];
         QVERIFY(!twoLines->isEnabled());
         QVERIFY(twoLines->toolTip().contains(QStringLiteral("stored programs")));
@@ -345,17 +345,17 @@ private slots:
                     // It names the item's kind, and only a delete button the window has.
                     QCOMPARE(m->lblKindName->text(), c.ed->kindButtons[size_t(TLedProgram::mbtime)]->text());
                     QVERIFY(!m->lblKindName->text().isEmpty());
-                    QVERIFY(m->CheckBox2->text().contains(c.lists->Button3->text()));
-                    QVERIFY(!m->CheckBox2->text().contains(" -"));
+                    QVERIFY(m->untickedBox->text().contains(c.lists->normalDeleteButton->text()));
+                    QVERIFY(!m->untickedBox->text().contains(" -"));
                     (ok ? m->btnOK : m->btnNO)->click();
                 }
             });
         };
         answerNotice();
-        c.lists->listview2->item(0)->setCheckState(Qt::Unchecked);
+        c.lists->normalList->item(0)->setCheckState(Qt::Unchecked);
         QVERIFY(!c.program(ProgramSelector::Normal).items[0].enabled);
         answerNotice();
-        c.lists->listview2->item(0)->setCheckState(Qt::Checked);
+        c.lists->normalList->item(0)->setCheckState(Qt::Checked);
         QCoreApplication::processEvents();
         QTEST(shown, "shownAfterTwo");
         QVERIFY(c.program(ProgramSelector::Normal).items[0].enabled);
@@ -366,8 +366,8 @@ private slots:
     {
         Composer c;
         c.add(ProgramSelector::Standby, TLedProgram::mbtime, 1);
-        c.lists->ListView3->item(0)->setCheckState(Qt::Unchecked);
-        QCOMPARE(c.lists->ListView3->item(0)->checkState(), Qt::Checked);
+        c.lists->standbyList->item(0)->setCheckState(Qt::Unchecked);
+        QCOMPARE(c.lists->standbyList->item(0)->checkState(), Qt::Checked);
         QVERIFY(c.program(ProgramSelector::Standby).items[0].enabled);
     }
 
@@ -389,10 +389,10 @@ private slots:
         c.state->enrolledSerials[0] = serial;
         c.prompts.otherwise = yes;
         ModalDriver driver; // "Guide": a new normal program
-        c.tp->btn13->click();
+        c.tp->guideButton->click();
         QTEST(c.questions, "asked");
         QTEST(c.program(ProgramSelector::Normal).count, "left");
-        QTEST(c.lists->listview2->count(), "left");
+        QTEST(c.lists->normalList->count(), "left");
         QVERIFY(c.ed->kindButtons[0]->isEnabled());
         QVERIFY(!c.ed->kindButtons[5]->isEnabled());
     }
@@ -407,9 +407,9 @@ private slots:
         const QString path = c.dir.file("taken/shop.db");
         c.prompts.files = {path};
         ModalDriver driver; // "Guide": a new normal program
-        c.tp->btn13->click();
+        c.tp->guideButton->click();
         QCOMPARE(c.program(ProgramSelector::Normal).count, 2);
-        QCOMPARE(c.lists->listview2->count(), 2);
+        QCOMPARE(c.lists->normalList->count(), 2);
         QCOMPARE(c.prompts.told.size(), 1);
         QVERIFY2(c.prompts.told.first().startsWith(QDir::toNativeSeparators(path)), qPrintable(c.prompts.told.first()));
         QCOMPARE(c.questions, QStringList{"Save?"});
@@ -430,12 +430,12 @@ private slots:
         c.add(selector, TLedProgram::mbtime, limit);
         QCOMPARE(c.program(selector).count, limit);
         c.ed->kindButtons[size_t(TLedProgram::mbtime)]->click();
-        c.ed->OK->click();
+        c.ed->okButton->click();
         QCOMPARE(c.program(selector).count, limit);
         QCOMPARE(c.lists->list(selector)->count(), limit);
         // The standby item was created and stays pending; the normal one never was.
         QCOMPARE(c.program(selector).pending, isStandby(selector));
-        QVERIFY(c.ed->OK->isEnabled());
+        QVERIFY(c.ed->okButton->isEnabled());
     }
 
     void effectEntry16OfATimeStores18()
@@ -443,12 +443,12 @@ private slots:
         Composer c;
         c.state->programSelector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtime)]->click();
-        QCOMPARE(c.ed->lst2->count(), 18);
-        QTest::mouseClick(c.ed->lst2->viewport(), Qt::LeftButton, {},
-                          c.ed->lst2->visualItemRect(c.ed->lst2->item(16)).center());
+        QCOMPARE(c.ed->effectList->count(), 18);
+        QTest::mouseClick(c.ed->effectList->viewport(), Qt::LeftButton, {},
+                          c.ed->effectList->visualItemRect(c.ed->effectList->item(16)).center());
         QCOMPARE(int(c.program(ProgramSelector::Normal).items[0].inmodeint), 18);
         QCOMPARE(int(c.program(ProgramSelector::Normal).items[0].outmodeint), 18);
-        QVERIFY(c.ed->inTb->isEnabled());
+        QVERIFY(c.ed->speedBar->isEnabled());
     }
 
     // A change of language draws the captions anew; the chosen kind and
@@ -458,17 +458,17 @@ private slots:
         Composer c;
         c.state->programSelector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtime)]->click();
-        c.ed->Button9->click();
+        c.ed->largeSizeButton->click();
         const auto green = [](const QPushButton* b) {
             return b->palette().color(QPalette::Active, QPalette::ButtonText) == QColor(0, 128, 0);
         };
-        QVERIFY(green(c.ed->kindButtons[size_t(TLedProgram::mbtime)]) && green(c.ed->Button9));
+        QVERIFY(green(c.ed->kindButtons[size_t(TLedProgram::mbtime)]) && green(c.ed->largeSizeButton));
 
         c.r.app->changeLanguage(QStringLiteral("FRANCAIS"));
         QCOMPARE(c.ed->kindButtons[size_t(TLedProgram::mbtime)]->text(), QString("Heure"));
         QVERIFY(green(c.ed->kindButtons[size_t(TLedProgram::mbtime)]));
-        QVERIFY(green(c.ed->Button9));
-        QVERIFY(!green(c.ed->kindButtons[size_t(TLedProgram::mbdate)]) && !green(c.ed->Button8));
+        QVERIFY(green(c.ed->largeSizeButton));
+        QVERIFY(!green(c.ed->kindButtons[size_t(TLedProgram::mbdate)]) && !green(c.ed->mediumSizeButton));
     }
 
     void staticOnALargeDate()
@@ -476,17 +476,17 @@ private slots:
         Composer c;
         c.state->programSelector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbdate)]->click();
-        c.ed->Button9->click();
+        c.ed->largeSizeButton->click();
         QCOMPARE(int(c.program(ProgramSelector::Normal).items[0].showlab_1), 64);
-        clickYes(c.ed->rg1);
+        clickYes(c.ed->staticChoice);
         const TheAnimationData& d = c.program(ProgramSelector::Normal).items[0];
-        QVERIFY(c.ed->chk1->isChecked());
+        QVERIFY(c.ed->staticBox->isChecked());
         QVERIFY(d.Check_BB);
         QCOMPARE(int(d.inmodeint), 1);
         QCOMPARE(int(d.showlab_1), 48);
         QCOMPARE(d.fontsize, 12);
-        QVERIFY(!c.ed->inTb->isEnabled());
-        QVERIFY(c.ed->stoptb->isEnabled());
+        QVERIFY(!c.ed->speedBar->isEnabled());
+        QVERIFY(c.ed->pauseBar->isEnabled());
     }
 
     void ninthCharacterContinuesInLineTwo()
@@ -494,12 +494,12 @@ private slots:
         Composer c;
         c.state->programSelector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtext2)]->click();
-        QTest::keyClicks(c.ed->edt5, "ABCDEFGHI");
-        QCOMPARE(c.ed->edt5->text(), QString("ABCDEFGH"));
-        QCOMPARE(c.ed->edt6->text(), QString("I"));
+        QTest::keyClicks(c.ed->firstLineEdit, "ABCDEFGHI");
+        QCOMPARE(c.ed->firstLineEdit->text(), QString("ABCDEFGH"));
+        QCOMPARE(c.ed->secondLineEdit->text(), QString("I"));
         QCOMPARE(c.program(ProgramSelector::Normal).items[0].datastring, QString("ABCDEFGH\r\nI"));
-        QTest::keyClicks(c.ed->edt6, "-x.");
-        QCOMPARE(c.ed->edt6->text(), QString("Ix"));
+        QTest::keyClicks(c.ed->secondLineEdit, "-x.");
+        QCOMPARE(c.ed->secondLineEdit->text(), QString("Ix"));
         QVERIFY(QFile::exists(item::bitmapSetFile(c.program(ProgramSelector::Normal).items[0].dirstr, "LD0")));
     }
 
@@ -508,16 +508,16 @@ private slots:
         Composer c;
         c.state->programSelector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        c.ed->Memo2->selectAll();
-        QTest::keyClicks(c.ed->Memo2, "Hello");
+        c.ed->textEdit->selectAll();
+        QTest::keyClicks(c.ed->textEdit, "Hello");
         QCOMPARE(c.program(ProgramSelector::Normal).items[0].datastring, QString("Hello"));
         const int before = c.ed->renderPasses();
-        c.ed->Button4->click();
+        c.ed->boldButton->click();
         QCOMPARE(c.program(ProgramSelector::Normal).items[0].fontbold & 0x0F, 1);
-        c.ed->Button4->click();
+        c.ed->boldButton->click();
         QCOMPARE(c.ed->renderPasses(), before + 2);
         QCOMPARE(c.program(ProgramSelector::Normal).items[0].fontbold & 0x0F, 0);
-        QVERIFY(!c.ed->Memo2->font().bold());
+        QVERIFY(!c.ed->textEdit->font().bold());
         QVERIFY(!c.ed->styleFlag(0));
     }
 
@@ -530,7 +530,7 @@ private slots:
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
         c.program(ProgramSelector::Standby).items[0].fontbold = 1;
         c.ed->showItem();
-        clickYes(c.ed->cxrdgrp1);
+        clickYes(c.ed->invertChoice);
         QCOMPARE(c.program(ProgramSelector::Standby).items[0].fontbold, 0x11);
         QCOMPARE(c.program(ProgramSelector::Normal).items[0].fontbold, 0);
         QVERIFY(c.state->invertedDisplay);
@@ -539,14 +539,14 @@ private slots:
     void animationLimit()
     {
         Composer c;
-        c.add(ProgramSelector::Normal, TLedProgram::mbAnimination, 15);
+        c.add(ProgramSelector::Normal, TLedProgram::mbAnimation, 15);
         QCOMPARE(c.program(ProgramSelector::Normal).count, 15);
-        c.ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
-        QTest::mouseClick(c.ed->lst1->viewport(), Qt::LeftButton, {},
-                          c.ed->lst1->visualItemRect(c.ed->lst1->item(1)).center());
+        c.ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
+        QTest::mouseClick(c.ed->animationList->viewport(), Qt::LeftButton, {},
+                          c.ed->animationList->visualItemRect(c.ed->animationList->item(1)).center());
         QVERIFY(!c.program(ProgramSelector::Normal).pending);
         QCOMPARE(c.program(ProgramSelector::Normal).count, 15);
-        QCOMPARE(c.ed->currentKind(), TLedProgram::mbAnimination);
+        QCOMPARE(c.ed->currentKind(), TLedProgram::mbAnimation);
     }
 
     void textItemsTakeConsecutiveBitmapNumbers()
@@ -563,9 +563,9 @@ private slots:
         Composer c;
         c.state->programSelector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        QTest::keyClicks(c.ed->Memo2, "Open 8-20");
-        c.ed->OK->click();
-        c.add(ProgramSelector::Normal, TLedProgram::mbAnimination, 1);
+        QTest::keyClicks(c.ed->textEdit, "Open 8-20");
+        c.ed->okButton->click();
+        c.add(ProgramSelector::Normal, TLedProgram::mbAnimation, 1);
         c.add(ProgramSelector::Normal, TLedProgram::mbdate, 1);
         c.add(ProgramSelector::Normal, TLedProgram::mbtime, 1);
         const QStringList before = c.captions(ProgramSelector::Normal);
@@ -575,14 +575,14 @@ private slots:
         c.prompts.otherwise = true; // save, then delete all
         {
             ModalDriver driver; // "Guide": a new normal program
-            c.tp->btn13->click();
+            c.tp->guideButton->click();
             QCOMPARE(driver.shown, QStringList{"frmAskOpen"});
         }
         QVERIFY(QFile::exists(path));
         QVERIFY(c.prompts.fileFolders.first().endsWith("Data1/HD"));
-        QCOMPARE(c.lists->listview2->count(), 0);
+        QCOMPARE(c.lists->normalList->count(), 0);
         c.prompts.files = {path};
-        c.tp->btn11->click(); // "START": open a stored normal program
+        c.tp->startButton->click(); // "START": open a stored normal program
         c.lists->discardPending(ProgramSelector::Normal);
         QCOMPARE(c.captions(ProgramSelector::Normal), before);
         for (int i = 0; i < 4; ++i) {
@@ -606,10 +606,10 @@ private slots:
         c.add(selector, TLedProgram::mbtime, 3);
         c.state->dateWindows.flag.fill(1);
         c.prompts.otherwise = false;
-        (!isStandby(selector) ? c.lists->BitBtn3 : c.lists->cxButton1)->click();
+        (!isStandby(selector) ? c.lists->normalDeleteAllButton : c.lists->standbyDeleteAllButton)->click();
         QCOMPARE(c.program(selector).count, 3);
         c.prompts.otherwise = true;
-        (!isStandby(selector) ? c.lists->BitBtn3 : c.lists->cxButton1)->click();
+        (!isStandby(selector) ? c.lists->normalDeleteAllButton : c.lists->standbyDeleteAllButton)->click();
         QCOMPARE(c.questions, (QStringList{"Delete all?", "Delete all?"}));
         QCOMPARE(c.lists->list(selector)->count(), 0);
         QCOMPARE(c.program(selector).count, 0);
@@ -618,7 +618,7 @@ private slots:
             QCOMPARE(int(c.state->dateWindows.flag[size_t(lastReset + 1)]), 1);
         QVERIFY(!c.tp->Area_C->isEnabled());
         // The animation kind is pressed: a pending animation waits for OK.
-        QCOMPARE(c.ed->currentKind(), TLedProgram::mbAnimination);
+        QCOMPARE(c.ed->currentKind(), TLedProgram::mbAnimation);
         QVERIFY(c.program(selector).pending);
     }
 
@@ -630,22 +630,22 @@ private slots:
         c.add(ProgramSelector::Normal, TLedProgram::mbtime, 2);
         c.add(ProgramSelector::Normal, TLedProgram::mbdate, 1);
         c.tp->show();
-        c.lists->button16->click();
-        QCOMPARE(c.lists->button16->text(), QString("Stop preview"));
+        c.lists->normalPreviewButton->click();
+        QCOMPARE(c.lists->normalPreviewButton->text(), QString("Stop preview"));
         QVERIFY(c.state->previewRunning);
         QVERIFY(!c.tp->Area_B->isVisible());
-        QVERIFY(!c.lists->Button3->isVisible());
-        QVERIFY(!c.tp->btn11->isVisible());
-        QCOMPARE(c.lists->listview2->currentRow(), 0);
+        QVERIFY(!c.lists->normalDeleteButton->isVisible());
+        QVERIFY(!c.tp->startButton->isVisible());
+        QCOMPARE(c.lists->normalList->currentRow(), 0);
         // The show moves on by itself from row to row.
         c.tp->preview->ProView();
-        QCOMPARE(c.lists->listview2->currentRow(), 1);
-        c.lists->button16->click();
-        QCOMPARE(c.lists->button16->text(), QString("Preview"));
+        QCOMPARE(c.lists->normalList->currentRow(), 1);
+        c.lists->normalPreviewButton->click();
+        QCOMPARE(c.lists->normalPreviewButton->text(), QString("Preview"));
         QVERIFY(!c.state->previewRunning);
         QVERIFY(c.tp->Area_B->isVisible());
-        QVERIFY(c.lists->Button3->isVisible());
-        QCOMPARE(c.lists->listview2->currentRow(), 0);
+        QVERIFY(c.lists->normalDeleteButton->isVisible());
+        QCOMPARE(c.lists->normalList->currentRow(), 0);
     }
 
     void sendButtonsNameTheirProgram()
@@ -654,11 +654,11 @@ private slots:
         c.add(ProgramSelector::Standby, TLedProgram::mbtime, 1);
         QSignalSpy normal(c.lists, &ProgramLists::sendNormalRequested);
         QSignalSpy standby(c.lists, &ProgramLists::sendStandbyRequested);
-        QVERIFY(c.lists->cxButton5->isEnabled());
-        QVERIFY(!c.lists->button6->isEnabled());
+        QVERIFY(c.lists->standbySendButton->isEnabled());
+        QVERIFY(!c.lists->normalSendButton->isEnabled());
         c.prompts.answers = {false, true}; // no save, send
         ModalDriver driver;
-        c.lists->cxButton5->click();
+        c.lists->standbySendButton->click();
         QCOMPARE(standby.count(), 1);
         QCOMPARE(normal.count(), 0);
         QCOMPARE(c.state->programSelector, ProgramSelector::Standby);
@@ -673,7 +673,7 @@ private slots:
         c.add(ProgramSelector::Normal, TLedProgram::mbtime, 1);
         c.add(ProgramSelector::Normal, TLedProgram::mbdate, 1);
         c.clickRow(ProgramSelector::Normal, 0);
-        QTest::keyClick(c.lists->listview2, Qt::Key_Down);
+        QTest::keyClick(c.lists->normalList, Qt::Key_Down);
         QCOMPARE(c.state->currentItem, 1);
         QCOMPARE(c.ed->currentKind(), TLedProgram::mbdate);
     }
@@ -683,27 +683,27 @@ private slots:
         Composer c;
         c.state->programSelector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        QCOMPARE(c.ed->cbb1->count(), 4);
-        QTest::keyClicks(c.ed->Memo2, "Garde");
-        c.ed->cbb1Change(3);
+        QCOMPARE(c.ed->textSizeList->count(), 4);
+        QTest::keyClicks(c.ed->textEdit, "Garde");
+        c.ed->onTextSizeChosen(3);
         const TheAnimationData& d = c.program(ProgramSelector::Normal).items[0];
         QCOMPARE(d.fontsize, 17);
         QCOMPARE(int(d.showlab_1), 160);
         QCOMPARE(d.fontbold & 0x0F, 1);
-        QCOMPARE(c.ed->Memo2->font().pointSize(), 16);
+        QCOMPARE(c.ed->textEdit->font().pointSize(), 16);
     }
 
     void chooserWaitsForTheAnimation()
     {
         Composer c;
-        c.chooser->ComboBox1->setCurrentIndex(ItemKindChooser::entryOf(TLedProgram::mbAnimination));
-        c.chooser->ComboBox1Change();
-        QVERIFY(!c.chooser->Button1->isEnabled());
-        emit c.chooser->ComboBox2->activated(1);
-        QVERIFY(c.chooser->Button1->isEnabled());
-        c.chooser->ComboBox1->setCurrentIndex(ItemKindChooser::entryOf(TLedProgram::mbdate));
-        c.chooser->ComboBox1Change();
-        QVERIFY(c.chooser->Button1->isEnabled());
+        c.chooser->kindList->setCurrentIndex(ItemKindChooser::entryOf(TLedProgram::mbAnimation));
+        c.chooser->onKindChosen();
+        QVERIFY(!c.chooser->okButton->isEnabled());
+        emit c.chooser->animationList->activated(1);
+        QVERIFY(c.chooser->okButton->isEnabled());
+        c.chooser->kindList->setCurrentIndex(ItemKindChooser::entryOf(TLedProgram::mbdate));
+        c.chooser->onKindChosen();
+        QVERIFY(c.chooser->okButton->isEnabled());
     }
 
     void unreadableFileKeepsTheProgram()
@@ -713,10 +713,10 @@ private slots:
         c.state->dateWindows.flag[1] = 1;
         c.dir.write("Data1/HD/broken.db", "not a table");
         c.prompts.files = {c.dir.file("Data1/HD/broken.db")};
-        c.tp->btn11->click();
+        c.tp->startButton->click();
         c.lists->discardPending(ProgramSelector::Normal);
         QCOMPARE(c.program(ProgramSelector::Normal).count, 2);
-        QCOMPARE(c.lists->listview2->count(), 2);
+        QCOMPARE(c.lists->normalList->count(), 2);
         QCOMPARE(int(c.state->dateWindows.flag[1]), 1);
     }
 
@@ -729,13 +729,14 @@ private slots:
         QCOMPARE(driver.shown, QStringList{"frmdel"});
         RemoveEnrolmentDialog* del = &c.r.app->removeEnrolment();
         del->show();
-        QCOMPARE(del->lv1->count(), 2);
+        QCOMPARE(del->crossList->count(), 2);
         QCOMPARE(c.dir.read("tiaoping.ini").contains("style=1"), true);
-        del->lv1->selectAll();
-        del->Button1->click();
-        QCOMPARE(del->lv1->count(), 0);
+        del->crossList->selectAll();
+        del->deleteButton->click();
+        QCOMPARE(del->crossList->count(), 0);
         // The hidden double-click: every cross forgets its program.
-        QTest::mouseDClick(static_cast<QWidget*>(del->img1), Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(4, 4));
+        QTest::mouseDClick(static_cast<QWidget*>(del->deleteAllSpot), Qt::LeftButton, Qt::KeyboardModifiers(),
+                           QPoint(4, 4));
         QCOMPARE(c.r.cross().deleteAll, 1);
         del->reject();
         QCOMPARE(c.state->enrolledFlag, 0);

@@ -53,42 +53,42 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&tp));
         ItemEditor* ed = tp.itemEditor;
         ProgramLists* lists = tp.programLists;
-        QVERIFY(tp.btn11->isEnabled());
+        QVERIFY(tp.startButton->isEnabled());
 
         // A new normal program ("Guide", then the normal one): nothing to save or clear yet.
         r.prompts.otherwise = true;
         const QString path = r.dir.file("Data1/HD/garde.db");
         test::ModalDriver driver;
-        tp.btn13->click();
+        tp.guideButton->click();
         QVERIFY(ed->kindButtons[4]->isEnabled());
 
         ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        QTest::keyClicks(ed->Memo2, "Pharmacie ouverte 9h-19h");
-        ed->OK->click();
-        ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
-        clickRow(ed->lst1, 1);
-        ed->OK->click();
+        QTest::keyClicks(ed->textEdit, "Pharmacie ouverte 9h-19h");
+        ed->okButton->click();
+        ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
+        clickRow(ed->animationList, 1);
+        ed->okButton->click();
         ed->kindButtons[size_t(TLedProgram::mbdate)]->click();
-        ed->OK->click();
+        ed->okButton->click();
         ed->kindButtons[size_t(TLedProgram::mbtime)]->click();
-        ed->OK->click();
-        QCOMPARE(lists->listview2->count(), 4);
-        clickRow(lists->listview2, 0);
+        ed->okButton->click();
+        QCOMPARE(lists->normalList->count(), 4);
+        clickRow(lists->normalList, 0);
         shot("1-composed");
         const ProgramSlots composed = state.programs[0];
 
         // Starting anew saves and clears.
         r.prompts.files = {path};
-        tp.btn13->click();
+        tp.guideButton->click();
         QVERIFY(QFile::exists(path));
-        QCOMPARE(lists->listview2->count(), 0);
+        QCOMPARE(lists->normalList->count(), 0);
         shot("2-cleared");
 
         // Opening brings the same program back.
         r.prompts.files = {path};
-        tp.btn11->click();
-        QCOMPARE(lists->listview2->count(), 4);
-        clickRow(lists->listview2, 0);
+        tp.startButton->click();
+        QCOMPARE(lists->normalList->count(), 4);
+        clickRow(lists->normalList, 0);
         for (int i = 0; i < 4; ++i) {
             const TheAnimationData& a = composed.items[size_t(i)];
             const TheAnimationData& b = state.programs[0].items[size_t(i)];
@@ -100,9 +100,9 @@ private slots:
             QCOMPARE(b.fontsize, a.fontsize);
             QCOMPARE(b.enabled, a.enabled);
         }
-        QCOMPARE(ed->Memo2->toPlainText(), QString("Pharmacie ouverte 9h-19h"));
+        QCOMPARE(ed->textEdit->toPlainText(), QString("Pharmacie ouverte 9h-19h"));
         shot("3-opened");
-        clickRow(lists->listview2, 2);
+        clickRow(lists->normalList, 2);
         shot("4-date");
     }
 };

@@ -63,7 +63,7 @@ void TestCrossView::hostedInMainWindow()
     test::AppRig r;
     r.start();
     MainWindow& form = r.main();
-    auto* cross = form.Pnll2->findChild<CrossView*>(QStringLiteral("Image11"));
+    auto* cross = form.crossPanel->findChild<CrossView*>(QStringLiteral("Image11"));
     QVERIFY(cross);
     QCOMPARE(cross->size(), QSize(195, 204));
     QVERIFY(form.preview);
@@ -244,21 +244,22 @@ void TestCrossView::animationsPlayOverTheCross()
     MainWindow& form = r.main();
     ItemEditor* ed = form.itemEditor;
     r.prompts.answers.prepend(true); // no stored program yet: a new one
-    form.btn11->click();
-    ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
-    QTest::mouseClick(ed->lst1->viewport(), Qt::LeftButton, {}, ed->lst1->visualItemRect(ed->lst1->item(1)).center());
-    ed->OK->click();
+    form.startButton->click();
+    ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
+    QTest::mouseClick(ed->animationList->viewport(), Qt::LeftButton, {},
+                      ed->animationList->visualItemRect(ed->animationList->item(1)).center());
+    ed->okButton->click();
     ed->kindButtons[size_t(TLedProgram::mbdate)]->click();
-    ed->OK->click();
+    ed->okButton->click();
 
     GifView* picture = form.preview->animationView();
-    QListWidget* list = form.programLists->listview2;
+    QListWidget* list = form.programLists->normalList;
     const auto clickRow = [list](int row) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     };
     clickRow(0);
     QVERIFY(picture->isVisible());
-    QCOMPARE(ed->lst1->currentRow(), 1); // the editor's list shows which animation
+    QCOMPARE(ed->animationList->currentRow(), 1); // the editor's list shows which animation
     QVERIFY(picture->file().endsWith(QStringLiteral("video/2.gif")));
     QCOMPARE(picture->gif()->state(), QMovie::Running);
     QCOMPARE(picture->gif()->speed(), animation::gifSpeedPercent(r.state().programs[0].items[0].inspeed));
@@ -266,7 +267,7 @@ void TestCrossView::animationsPlayOverTheCross()
     QVERIFY(!picture->isVisible());
 
     // The whole program, item after item.
-    form.programLists->button16->click();
+    form.programLists->normalPreviewButton->click();
     QVERIFY(r.state().previewRunning);
     QSet<int> seen;
     for (int step = 0; step < 3; ++step) {

@@ -63,7 +63,7 @@ void sendNormal(AppRig& r)
 {
     r.prompts.answers = {false, true};
     ModalDriver driver;
-    r.main().programLists->button6->click();
+    r.main().programLists->normalSendButton->click();
 }
 
 QImage litOnly(const QImage& img)
@@ -109,16 +109,16 @@ private slots:
         AppRig r(setup({serial}));
         r.start();
         r.prompts.answers.prepend(true); // no stored program yet: a new one
-        r.main().btn11->click();
+        r.main().startButton->click();
         QCOMPARE(r.state().fpCross, fp);
         QCOMPARE(r.state().narrowPanel[0], fp);
 
         ItemEditor* ed = r.main().itemEditor;
-        ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
-        QCOMPARE(ed->lst1->count(), 2);
-        QCOMPARE(items(r.main().itemKindChooser->ComboBox2), items(ed->lst1));
-        clickRow(ed->lst1, 1);
-        ed->OK->click();
+        ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
+        QCOMPARE(ed->animationList->count(), 2);
+        QCOMPARE(items(r.main().itemKindChooser->animationList), items(ed->animationList));
+        clickRow(ed->animationList, 1);
+        ed->okButton->click();
         sendNormal(r);
         QVERIFY(r.cross().displayStarted);
         QCOMPARE(int(r.cross().items.value(1).kind), sent);
@@ -133,7 +133,7 @@ private slots:
         {
             ModalDriver driver;
             r.prompts.answers.prepend(true); // no stored program yet: a new one
-            r.main().btn11->click();
+            r.main().startButton->click();
             QCOMPARE(driver.shown.first(), QStringLiteral("FRegeditShow"));
         }
         // The first cross in order is ticked, and with it its family alone.
@@ -142,7 +142,7 @@ private slots:
         QVERIFY(r.state().fpCross);
         QVERIFY(r.state().targetChosen);
         QCOMPARE(r.state().enabledAnimations, (std::vector<std::uint8_t>{6, 20}));
-        QCOMPARE(r.main().itemKindChooser->ComboBox2->count(), 2);
+        QCOMPARE(r.main().itemKindChooser->animationList->count(), 2);
     }
 
     // No picture a cross would refuse: on LD crosses a text may run to 1080
@@ -162,13 +162,13 @@ private slots:
         AppRig r(setup({serial}));
         r.start();
         r.prompts.answers.prepend(true); // no stored program yet: a new one
-        r.main().btn11->click();
+        r.main().startButton->click();
         ItemEditor* ed = r.main().itemEditor;
         QCOMPARE(ed->currentKind(), TLedProgram::mbtext);
         const QString pasted = QStringLiteral("Pharmacie de garde ce dimanche, ");
-        ed->Memo2->setPlainText(pasted.repeated(3));
+        ed->textEdit->setPlainText(pasted.repeated(3));
         QCOMPARE(ed->lblCut->isVisibleTo(ed), cut);
-        ed->OK->click();
+        ed->okButton->click();
         const TheAnimationData& item = r.state().programs[0].items[0];
         for (const char* panel : {"LD0", "HD1", "FP0"}) {
             QImage picture;
@@ -190,7 +190,7 @@ private slots:
         AppRig r(setup({"FP010-0006"}));
         r.start();
         r.prompts.answers = {true}; // no stored program yet: a new one
-        r.main().btn11->click();
+        r.main().startButton->click();
         ItemEditor* ed = r.main().itemEditor;
         QCOMPARE(ed->currentKind(), TLedProgram::mbtext);
 
@@ -214,12 +214,12 @@ private slots:
         }
         QVERIFY(!pad.isEmpty());
 
-        QTest::keyClicks(ed->Memo2, pad + tail);
+        QTest::keyClicks(ed->textEdit, pad + tail);
         const QString kept = pad + tail.left(5);
-        QCOMPARE(ed->Memo2->toPlainText(), kept);
+        QCOMPARE(ed->textEdit->toPlainText(), kept);
         QVERIFY(ed->lblCut->isVisibleTo(ed));
         QVERIFY(ed->lblCut->text().contains(QStringLiteral("bij s\u00BB")));
-        ed->OK->click();
+        ed->okButton->click();
         QCOMPARE(r.state().programs[0].items[0].datastring, kept);
         sendNormal(r);
         QVERIFY(r.cross().displayStarted);
@@ -240,20 +240,20 @@ private slots:
         AppRig r(s);
         r.start();
         const QStringList french{"Coeur battant", "Croix tournante", "Ligne de pouls", "Ouvert"};
-        QCOMPARE(items(r.main().itemKindChooser->ComboBox2), french);
+        QCOMPARE(items(r.main().itemKindChooser->animationList), french);
         r.prompts.answers.prepend(true); // no stored program yet: a new one
-        r.main().btn11->click();
+        r.main().startButton->click();
         ItemEditor* ed = r.main().itemEditor;
-        ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
-        QCOMPARE(items(ed->lst1), french);
-        QCOMPARE(items(ed->cbb2), french);
+        ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
+        QCOMPARE(items(ed->animationList), french);
+        QCOMPARE(items(ed->hiddenAnimationBox), french);
         QStringList chooser;
         {
             ModalDriver driver([&chooser](QDialog& d) {
                 chooser = items(d.findChild<QListWidget*>("lstAnimation"));
                 d.reject();
             });
-            QTest::mousePress(ed->kindButtons[size_t(TLedProgram::mbAnimination)], Qt::LeftButton);
+            QTest::mousePress(ed->kindButtons[size_t(TLedProgram::mbAnimation)], Qt::LeftButton);
         }
         QCOMPARE(chooser, french);
 
@@ -263,11 +263,11 @@ private slots:
                 box->setCurrentIndex(box->findData("ENGLISH"));
                 test::confirmWindow(d);
             });
-            r.main().Language1->trigger();
+            r.main().languageAction->trigger();
         }
         const QStringList english{"Beating heart", "Turning cross", "Pulse line", "Open"};
-        QCOMPARE(items(r.main().itemKindChooser->ComboBox2), english);
-        QCOMPARE(items(ed->lst1), english);
+        QCOMPARE(items(r.main().itemKindChooser->animationList), english);
+        QCOMPARE(items(ed->animationList), english);
     }
 
     // Items made in French keep their stored captions, yet once the language is
@@ -281,18 +281,18 @@ private slots:
         AppRig r(s);
         r.start();
         r.prompts.answers = {true}; // no stored program yet: a new one
-        r.main().btn11->click();
+        r.main().startButton->click();
         ItemEditor* ed = r.main().itemEditor;
-        QTest::keyClicks(ed->Memo2, QStringLiteral("Garde"));
-        ed->OK->click();
+        QTest::keyClicks(ed->textEdit, QStringLiteral("Garde"));
+        ed->okButton->click();
         for (TLedProgram kind : {TLedProgram::mbdate, TLedProgram::mbtime}) {
             ed->kindButtons[size_t(kind)]->click();
-            ed->OK->click();
+            ed->okButton->click();
         }
-        ed->kindButtons[size_t(TLedProgram::mbAnimination)]->click();
-        clickRow(ed->lst1, 0);
-        ed->OK->click();
-        QListWidget* list = r.main().programLists->listview2;
+        ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
+        clickRow(ed->animationList, 0);
+        ed->okButton->click();
+        QListWidget* list = r.main().programLists->normalList;
         QCOMPARE(items(list), (QStringList{QString::fromUtf8("1:Texte.0  \u00ABGarde\u00BB"), "2:Date", "3:Heure",
                                            "4:Coeur battant"}));
         QStringList stored;
@@ -305,7 +305,7 @@ private slots:
                 box->setCurrentIndex(box->findData("NEDERLANDS"));
                 test::confirmWindow(d);
             });
-            r.main().Language1->trigger();
+            r.main().languageAction->trigger();
         }
         QCOMPARE(items(list), (QStringList{QString::fromUtf8("1:Tekst.0  \u00ABGarde\u00BB"), "2:Datum", "3:Tijd",
                                            "4:Kloppend hart"}));
@@ -319,29 +319,29 @@ private slots:
         AppRig r(setup({"LD010-0006"}, "FRANCAIS"));
         r.start();
         r.prompts.answers.prepend(true); // no stored program yet: a new one
-        r.main().btn11->click();
+        r.main().startButton->click();
         ItemEditor* ed = r.main().itemEditor;
         ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        ed->lst2->setCurrentRow(2);
-        const QStringList french = items(ed->lst2);
+        ed->effectList->setCurrentRow(2);
+        const QStringList french = items(ed->effectList);
         const auto choose = [&r](const char* language) {
             ModalDriver driver([language](QDialog& d) {
                 auto* box = d.findChild<QComboBox*>("languagecombobox");
                 box->setCurrentIndex(box->findData(QLatin1String(language)));
                 test::confirmWindow(d);
             });
-            r.main().Language1->trigger();
+            r.main().languageAction->trigger();
         };
         choose("NEDERLANDS");
-        const QStringList dutch = items(ed->lst2);
+        const QStringList dutch = items(ed->effectList);
         QCOMPARE(dutch.size(), french.size());
         QVERIFY(dutch != french);
-        QCOMPARE(ed->lst2->currentRow(), 2);
-        QCOMPARE(ed->edt4->text(), r.state().messages.Typetext);
-        QCOMPARE(r.main().itemKindChooser->ComboBox1->itemText(0), QStringLiteral("Tekst"));
+        QCOMPARE(ed->effectList->currentRow(), 2);
+        QCOMPARE(ed->textPrompt->text(), r.state().messages.Typetext);
+        QCOMPARE(r.main().itemKindChooser->kindList->itemText(0), QStringLiteral("Tekst"));
         choose("FRANCAIS");
-        QCOMPARE(items(ed->lst2), french);
-        QCOMPARE(r.main().itemKindChooser->ComboBox1->itemText(0), QStringLiteral("Texte"));
+        QCOMPARE(items(ed->effectList), french);
+        QCOMPARE(r.main().itemKindChooser->kindList->itemText(0), QStringLiteral("Texte"));
     }
 };
 

@@ -59,10 +59,10 @@ void composeDateItem(AppRig& r, ProgramSelector selector)
 {
     const qsizetype asked = r.prompts.asked.size();
     r.prompts.answers.prepend(true);
-    (isStandby(selector) ? r.main().btn12 : r.main().btn11)->click();
+    (isStandby(selector) ? r.main().openButton : r.main().startButton)->click();
     r.prompts.asked.resize(asked);
     r.main().itemEditor->kindButtons[size_t(TLedProgram::mbdate)]->click();
-    r.main().itemEditor->OK->click();
+    r.main().itemEditor->okButton->click();
 }
 
 } // namespace
@@ -95,7 +95,7 @@ private slots:
         {
             ModalDriver driver(
                 [standby](QDialog& d) { d.findChild<QPushButton*>(standby ? "Button2" : "Button1")->click(); });
-            r.main().btn13->click();
+            r.main().guideButton->click();
         }
         QVERIFY(QFile::exists(typed + ".db"));
         QCOMPARE(program::slotsOf(r.state(), selector).count, 0);
@@ -103,7 +103,7 @@ private slots:
         storeHours(r, false);
         storePeriods(r, QDate::currentDate().addDays(30));
         r.prompts.files = {typed + ".db"};
-        (standby ? r.main().btn12 : r.main().btn11)->click();
+        (standby ? r.main().openButton : r.main().startButton)->click();
         QCOMPARE(program::slotsOf(r.state(), selector).count, 1);
         // The list, the editor and the cross show the same item.
         QListWidget* list = r.main().programLists->list(selector);
@@ -114,7 +114,7 @@ private slots:
         r.prompts.answers = {false, true}; // not saved again; sent
         {
             ModalDriver driver;
-            (standby ? r.main().programLists->cxButton5 : r.main().programLists->button6)->click();
+            (standby ? r.main().programLists->standbySendButton : r.main().programLists->normalSendButton)->click();
         }
         QVERIFY(r.cross().displayStarted);
         if (standby) {
@@ -136,7 +136,7 @@ private slots:
         r.prompts.answers = {true, false}; // saved, not sent
         r.prompts.files = {typed};
         ModalDriver driver;
-        r.main().programLists->button6->click();
+        r.main().programLists->normalSendButton->click();
         QVERIFY(QFile::exists(typed + ".db"));
         QVERIFY(!QFile::exists(typed));
     }
@@ -152,12 +152,12 @@ private slots:
         r.prompts.files = {unwritable};
         {
             ModalDriver driver;
-            r.main().btn13->click();
+            r.main().guideButton->click();
         }
         QCOMPARE(r.prompts.told.size(), 1);
         QVERIFY(r.prompts.told.first().startsWith(QDir::toNativeSeparators(unwritable)));
         QCOMPARE(r.state().programs[0].count, 1);
-        QCOMPARE(r.main().programLists->listview2->count(), 1);
+        QCOMPARE(r.main().programLists->normalList->count(), 1);
     }
 
     // The close question names the program as a sentence of the language has it.
@@ -245,7 +245,7 @@ private slots:
         const qsizetype dialogs = r.prompts.fileFolders.size();
 
         r.main().itemEditor->kindButtons[size_t(TLedProgram::mbtime)]->click();
-        r.main().itemEditor->OK->click();
+        r.main().itemEditor->okButton->click();
         QVERIFY(QFile::remove(first + ".db"));
         main.FileSave->trigger(); // the same table, no window
         QCOMPARE(r.prompts.fileFolders.size(), dialogs);
@@ -318,7 +318,7 @@ private slots:
         r.start();
         const Messages& m = r.state().messages;
         const QString name = isStandby(selector) ? QStringLiteral("standby program") : QStringLiteral("normal program");
-        QPushButton* start = isStandby(selector) ? r.main().btn12 : r.main().btn11;
+        QPushButton* start = isStandby(selector) ? r.main().openButton : r.main().startButton;
         ItemEditor* ed = r.main().itemEditor;
 
         r.prompts.answers = {false};
@@ -356,13 +356,13 @@ private slots:
         g.close();
 
         r.prompts.files = {tooBig, garbage};
-        r.main().btn12->click();
-        r.main().btn12->click();
+        r.main().openButton->click();
+        r.main().openButton->click();
         const Messages& m = r.state().messages;
         QCOMPARE(r.prompts.told, QStringList({m.ProgramTooManyItems.arg(7).arg("standby program").arg(6),
                                               m.ProgramUnreadable.arg(QDir::toNativeSeparators(garbage))}));
         QCOMPARE(r.state().programs[1].count, 1);
-        QCOMPARE(r.main().programLists->ListView3->count(), 1);
+        QCOMPARE(r.main().programLists->standbyList->count(), 1);
     }
 };
 

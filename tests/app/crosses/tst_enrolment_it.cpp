@@ -65,10 +65,10 @@ struct Rig {
     EnrolCrossDialog& form() { return app->enrolCross(); }
     void enrol(const QString& serial)
     {
-        form().edit1->setText(serial.left(2));
-        form().Edit2->setText(serial.mid(2, 3));
-        form().Edit3->setText(serial.mid(6, 4));
-        form().Button13->click();
+        form().modelEdit->setText(serial.left(2));
+        form().seriesEdit->setText(serial.mid(2, 3));
+        form().numberEdit->setText(serial.mid(6, 4));
+        form().okButton->click();
     }
     int failures() const { return int(driver.shown.count(QStringLiteral("RegisterFail"))); }
     bool nothingWritten() const
@@ -92,7 +92,7 @@ private slots:
         QVERIFY(r.form().isVisible());
         r.enrol("LD010-0006");
         QCOMPARE(r.failures(), 0);
-        QVERIFY(r.app->exitRequests().restart && r.form().restar);
+        QVERIFY(r.app->exitRequests().restart && r.form().restartWanted);
         const IniFile file(r.dir.file("Regedit/LD010-0006.ini"));
         QVERIFY(file.exists());
         QCOMPARE(file.readInteger("system", "check", 0), 1);
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(r.failures(), 1);
         QVERIFY(!r.app->exitRequests().restart);
         QVERIFY(r.nothingWritten());
-        QVERIFY(r.form().Button13->isEnabled());
+        QVERIFY(r.form().okButton->isEnabled());
     }
 
     void missingDeviceShowsThePortError()

@@ -46,9 +46,9 @@ AppRig::Setup firstStart()
 
 void type(EnrolCrossDialog& w, const QString& a, const QString& b, const QString& c)
 {
-    QTest::keyClicks(w.edit1, a);
-    QTest::keyClicks(w.Edit2, b);
-    QTest::keyClicks(w.Edit3, c);
+    QTest::keyClicks(w.modelEdit, a);
+    QTest::keyClicks(w.seriesEdit, b);
+    QTest::keyClicks(w.numberEdit, c);
 }
 
 IniFile settings(const AppRig& r)
@@ -69,7 +69,7 @@ private slots:
         QVERIFY(w.isVisible());
         QVERIFY(!w.isModal());
         QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
-        QVERIFY(!r.main().btn11->isEnabled());
+        QVERIFY(!r.main().startButton->isEnabled());
     }
 
     void enrolmentFieldsFilterAndMoveOn()
@@ -79,17 +79,17 @@ private slots:
         EnrolCrossDialog& w = r.app->enrolCross();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.edit1->setFocus();
-        QTest::keyClicks(w.edit1, "ag");
-        QCOMPARE(w.edit1->text(), QString("AG"));
-        QVERIFY(w.Edit2->hasFocus());
-        QTest::keyClicks(w.Edit2, "a0x1s");
-        QCOMPARE(w.Edit2->text(), QString("01S"));
-        QVERIFY(w.Edit3->hasFocus());
-        QVERIFY(!w.Button13->isEnabled());
-        QTest::keyClicks(w.Edit3, "0s 0t6");
-        QCOMPARE(w.Edit3->text(), QString("00T6"));
-        QVERIFY(w.Button13->isEnabled());
+        w.modelEdit->setFocus();
+        QTest::keyClicks(w.modelEdit, "ag");
+        QCOMPARE(w.modelEdit->text(), QString("AG"));
+        QVERIFY(w.seriesEdit->hasFocus());
+        QTest::keyClicks(w.seriesEdit, "a0x1s");
+        QCOMPARE(w.seriesEdit->text(), QString("01S"));
+        QVERIFY(w.numberEdit->hasFocus());
+        QVERIFY(!w.okButton->isEnabled());
+        QTest::keyClicks(w.numberEdit, "0s 0t6");
+        QCOMPARE(w.numberEdit->text(), QString("00T6"));
+        QVERIFY(w.okButton->isEnabled());
     }
 
     // The cross answers: enrolled, no other one, the program restarts itself.
@@ -99,7 +99,7 @@ private slots:
         r.start();
         EnrolCrossDialog& w = r.app->enrolCross();
         type(w, "LD", "010", "0006");
-        w.Button13->click();
+        w.okButton->click();
         QCOMPARE(r.prompts.asked, QStringList{r.state().messages.AnotherRester});
         QCOMPARE(r.prompts.told, QStringList{r.state().messages.RegisterEndRstar});
         QVERIFY(QFile::exists(r.dir.file("Regedit/LD010-0006.ini")));
@@ -119,13 +119,13 @@ private slots:
         QTimer::singleShot(0, &w, [&] {
             QTimer::singleShot(0, &w, [&] {
                 modal = w.isVisible() && QApplication::activeModalWidget() == &w;
-                QVERIFY(w.edit1->text().isEmpty() && w.Edit3->text().isEmpty());
-                QCOMPARE(w.ProgressBar1->value(), 0);
-                QVERIFY(!w.Button13->isEnabled());
+                QVERIFY(w.modelEdit->text().isEmpty() && w.numberEdit->text().isEmpty());
+                QCOMPARE(w.progressBar->value(), 0);
+                QVERIFY(!w.okButton->isEnabled());
                 w.reject();
             });
         });
-        w.Button13->click();
+        w.okButton->click();
         QVERIFY(!r.app->exitRequests().restart);
         QTRY_VERIFY(modal);
     }
@@ -137,12 +137,12 @@ private slots:
         EnrolCrossDialog& w = r.app->enrolCross();
         ModalDriver driver([](QDialog& d) { d.reject(); });
         type(w, "LD", "010", "0007");
-        w.Button13->click();
+        w.okButton->click();
         QCOMPARE(driver.shown, QStringList{"RegisterFail"});
         QCOMPARE(r.app->enrolFailed().visiblePanel(), r.app->enrolFailed().pnlEnglish);
         QVERIFY(r.prompts.asked.isEmpty());
-        QCOMPARE(w.ProgressBar1->value(), 0);
-        QVERIFY(w.Button13->isEnabled());
+        QCOMPARE(w.progressBar->value(), 0);
+        QVERIFY(w.okButton->isEnabled());
         QVERIFY(!QFile::exists(r.dir.file("Regedit/LD010-0007.ini")));
     }
 
@@ -152,7 +152,7 @@ private slots:
         r.start();
         EnrolCrossDialog& w = r.app->enrolCross();
         type(w, "88", "888", "8888");
-        w.Button13->click();
+        w.okButton->click();
         QCOMPARE(r.port->openCount, 0);
         QVERIFY(r.prompts.asked.isEmpty());
         QCOMPARE(r.prompts.told, QStringList{r.state().messages.RegisterEndRstar});
@@ -166,7 +166,7 @@ private slots:
         AppRig r;
         r.start();
         ModalDriver driver([](QDialog& d) { d.reject(); });
-        r.main().RegAdd1->trigger();
+        r.main().enrolAction->trigger();
         QCOMPARE(driver.shown, QStringList{"RER"});
     }
 
@@ -180,16 +180,16 @@ private slots:
         TargetCrossesDialog& form = r.app->targetCrosses();
         bool checked = false;
         QTimer::singleShot(0, &form, [&] {
-            QCOMPARE(form.CheckListBox1->count(), 2);
-            QCOMPARE(form.CheckListBox1->item(0)->text(), QString("LD010-0006"));
-            QVERIFY(!form.GroupBox1->isEnabled());
-            form.CheckListBox1->item(1)->setCheckState(Qt::Checked);
-            QVERIFY(form.GroupBox1->isEnabled());
-            QCOMPARE(form.RadioGroup1->itemIndex(), 1);
-            QVERIFY(form.Edit1->text().startsWith("LD010-0006 "));
-            form.RadioGroup1->setItemIndex(0);
+            QCOMPARE(form.crossList->count(), 2);
+            QCOMPARE(form.crossList->item(0)->text(), QString("LD010-0006"));
+            QVERIFY(!form.synchronizationBox->isEnabled());
+            form.crossList->item(1)->setCheckState(Qt::Checked);
+            QVERIFY(form.synchronizationBox->isEnabled());
+            QCOMPARE(form.synchronizeChoice->itemIndex(), 1);
+            QVERIFY(form.masterEdit->text().startsWith("LD010-0006 "));
+            form.synchronizeChoice->setItemIndex(0);
             checked = true;
-            form.Button1->click();
+            form.okButton->click();
         });
         QVERIFY(form.chooseTargets());
         QVERIFY(checked);
@@ -206,7 +206,7 @@ private slots:
         QTimer::singleShot(0, &form, &QDialog::reject);
         QVERIFY(!form.chooseTargets());
         QVERIFY(r.state().cancelFlag);
-        QTimer::singleShot(0, form.Button1, &QPushButton::click);
+        QTimer::singleShot(0, form.okButton, &QPushButton::click);
         QVERIFY(form.chooseTargets());
         QCOMPARE(r.state().sendDatabase.Number[0], kLd);
     }
@@ -217,17 +217,17 @@ private slots:
         AppRig r;
         r.start();
         ModalDriver driver([](QDialog& d) { d.reject(); });
-        r.main().ReglerHeure1->trigger();
+        r.main().portSettingsAction->trigger();
         QCOMPARE(driver.shown, QStringList{"setform"});
 
         CrossSettingsDialog& form = r.app->crossSettings();
         form.show();
-        QCOMPARE(form.cbb1->currentText(), kLd); // the only one
+        QCOMPARE(form.crossList->currentText(), kLd); // the only one
         QCOMPARE(form.cbbPortPath->findText("/dev/ttyUSB0") >= 0, true);
-        QVERIFY(form.rgStyle->isHidden() && form.Panel1->isHidden() && form.Button3->isHidden());
-        form.SpinEdit1->setValue(-3);
+        QVERIFY(form.rgStyle->isHidden() && form.codePanel->isHidden() && form.rotationButton->isHidden());
+        form.temperatureCorrection->setValue(-3);
         form.rdcom->setItemIndex(2);
-        form.Button2->click();
+        form.temperatureButton->click();
         QCOMPARE(r.cross().temperatureCorrection, -3);
         QVERIFY(r.state().progressClosePermission);
         QCOMPARE(settings(r).readInteger("system", "regulateTem", 0), -3);
@@ -235,8 +235,8 @@ private slots:
         QCOMPARE(settings(r).readString("system", "HardSN"), kLd);
         QCOMPARE(r.state().portNumber, 3);
 
-        form.rg1->setItemIndex(1);
-        form.Button1->click();
+        form.outlineChoice->setItemIndex(1);
+        form.okButton->click();
         QCOMPARE(r.cross().outline, 1);
         QCOMPARE(settings(r).readInteger("system", "Outline", 0), 1);
     }
@@ -272,16 +272,16 @@ private slots:
         form.show();
         switch (send) {
         case 0:
-            form.Button1->click();
+            form.okButton->click();
             break;
         case 1:
-            form.Button2->click();
+            form.temperatureButton->click();
             break;
         case 2:
-            form.btn1Click();
+            form.onHardwareStyleClicked();
             break;
         default:
-            form.Button3Click();
+            form.onRotationClicked();
             break;
         }
         SendProgressDialog& progress = r.app->progress();
@@ -290,10 +290,10 @@ private slots:
         const QString expected =
             silent ? QString("Not received by cross LD010-0006: " + what + ". " + st.messages.AnswerError)
                    : QString("Sent to cross LD010-0006: " + what + ".");
-        QCOMPARE(progress.Label1->text(), expected);
-        QVERIFY(progress.Label1->styleSheet().contains(silent ? "#ff0000" : "#008000"));
-        QCOMPARE(progress.Panel1->isVisible(), silent);
-        QVERIFY(progress.Button1->isEnabled());
+        QCOMPARE(progress.statusLabel->text(), expected);
+        QVERIFY(progress.statusLabel->styleSheet().contains(silent ? "#ff0000" : "#008000"));
+        QCOMPARE(progress.helpPanel->isVisible(), silent);
+        QVERIFY(progress.okButton->isEnabled());
         QVERIFY(st.progressClosePermission);
     }
 
@@ -307,10 +307,10 @@ private slots:
         CrossSettingsDialog& form = r.app->crossSettings();
         form.show();
         const int outlineBefore = r.cross().outline; // none received yet
-        form.rg1->setItemIndex(1);
+        form.outlineChoice->setItemIndex(1);
         form.cbbPortPath->setCurrentText("/dev/velcrest-none");
         r.prompts.answers = {false};
-        form.Button1->click();
+        form.okButton->click();
         QCOMPARE(r.prompts.asked.size(), 1);
         QVERIFY(r.prompts.asked.first().contains("/dev/velcrest-none"));
         QCOMPARE(settings(r).readString("system", "PortPath"), QString("vcross"));
@@ -322,7 +322,7 @@ private slots:
 
         // The same port kept knowingly.
         r.prompts.answers = {true};
-        form.Button1->click();
+        form.okButton->click();
         QCOMPARE(r.prompts.asked.size(), 2);
         QCOMPARE(settings(r).readString("system", "PortPath"), QString("/dev/velcrest-none"));
         QCOMPARE(settings(r).readInteger("system", "Outline", 0), 1);
@@ -330,7 +330,7 @@ private slots:
         // A port that opens is stored without a question.
         form.show();
         form.cbbPortPath->setCurrentText("vcross");
-        form.Button2->click();
+        form.temperatureButton->click();
         QCOMPARE(r.prompts.asked.size(), 2);
         QCOMPARE(settings(r).readString("system", "PortPath"), QString("vcross"));
     }
@@ -343,15 +343,15 @@ private slots:
         bool progressOnTop = false;
         ModalDriver driver([&](QDialog& d) {
             if (d.objectName() == u"setform") {
-                static_cast<CrossSettingsDialog&>(d).Button2->click();
+                static_cast<CrossSettingsDialog&>(d).temperatureButton->click();
             } else if (d.objectName() == u"formerror") {
                 progressOnTop = QApplication::activeModalWidget() == &d;
-                QTest::mouseClick(static_cast<SendProgressDialog&>(d).Button1, Qt::LeftButton);
+                QTest::mouseClick(static_cast<SendProgressDialog&>(d).okButton, Qt::LeftButton);
                 // Back in the port settings, the user closes them.
                 r.app->crossSettings().reject();
             }
         });
-        r.main().ReglerHeure1->trigger();
+        r.main().portSettingsAction->trigger();
         QCOMPARE(driver.shown, QStringList({"setform", "formerror"}));
         QVERIFY(progressOnTop);
         QVERIFY(!r.app->progress().isVisible());
@@ -366,11 +366,11 @@ private slots:
         r.start();
         CrossSettingsDialog& form = r.app->crossSettings();
         form.show();
-        form.Button2->click();
+        form.temperatureButton->click();
         SendProgressDialog& progress = r.app->progress();
-        QCOMPARE(progress.Label1->text(), r.state().messages.portopenError);
-        QVERIFY(progress.Label1->styleSheet().contains("#ff0000"));
-        QVERIFY(progress.Button1->isEnabled());
+        QCOMPARE(progress.statusLabel->text(), r.state().messages.portopenError);
+        QVERIFY(progress.statusLabel->styleSheet().contains("#ff0000"));
+        QVERIFY(progress.okButton->isEnabled());
         QVERIFY(!progress.isVisible());
         QVERIFY(r.app->portError().isVisible());
         QVERIFY(r.app->portError().lblDevice->text().contains("vcross"));
@@ -391,16 +391,16 @@ private slots:
         CrossSettingsDialog& form = r.app->crossSettings();
         PictureViewer& viewer = r.app->pictureViewer();
         form.show();
-        form.rzbtbtn1->click();
-        QVERIFY(!form.rgStyle->isHidden() && !form.Panel1->isHidden());
+        form.moreButton->click();
+        QVERIFY(!form.rgStyle->isHidden() && !form.codePanel->isHidden());
         QTest::keyClicks(form.edtCode, "KESTRIM");
         QVERIFY(form.rgCustomAngle->isHidden());
         QTimer::singleShot(0, &viewer, &QDialog::accept);
         QTest::keyClicks(form.edtCode, "V");
-        QVERIFY(!form.rgCustomAngle->isHidden() && form.Panel1->isHidden());
+        QVERIFY(!form.rgCustomAngle->isHidden() && form.codePanel->isHidden());
         QVERIFY(form.edtCode->text().isEmpty());
-        QVERIFY(form.Button3->isEnabled());
-        form.Button3->click();
+        QVERIFY(form.rotationButton->isEnabled());
+        form.rotationButton->click();
         QCOMPARE(r.prompts.asked.size(), 1);
         QCOMPARE(r.cross().rotation, 3);
         QCOMPARE(settings(r).readInteger("system", "CustomAngle", 0), 2);
@@ -408,7 +408,7 @@ private slots:
         // A picture closed without OK leaves the rotation unsendable.
         QTimer::singleShot(0, &viewer, &QDialog::reject);
         form.showRotationPicture(2);
-        QVERIFY(!form.Button3->isEnabled());
+        QVERIFY(!form.rotationButton->isEnabled());
     }
 
     void rotationHiddenWithoutPermission()
@@ -417,9 +417,9 @@ private slots:
         r.start();
         CrossSettingsDialog& form = r.app->crossSettings();
         form.show();
-        form.rzbtbtn1->click();
+        form.moreButton->click();
         QVERIFY(!form.rgStyle->isHidden());
-        QVERIFY(form.Panel1->isHidden());
+        QVERIFY(form.codePanel->isHidden());
     }
 
     // Without a port setting, a send first asks the port query for the transmitter.
@@ -435,12 +435,12 @@ private slots:
         QCOMPARE(settings(r).readInteger("system", "commport", 0), 2);
         QCOMPARE(r.cross().clock.size(), 13);
         PortQueryDialog& query = r.app->portQuery();
-        QCOMPARE(query.Memo1->toPlainText(), QString("/dev/ttyUSB1\n/dev/ttyUSB0"));
+        QCOMPARE(query.resultText->toPlainText(), QString("/dev/ttyUSB1\n/dev/ttyUSB0"));
         // The port settings follow the detected port.
         QCOMPARE(r.app->crossSettings().rdcom->itemIndex(), 1);
-        query.Memo1->clear();
-        query.Button3->click();
-        QVERIFY(query.Memo1->toPlainText().endsWith("FT232R USB UART (/dev/ttyUSB1)"));
+        query.resultText->clear();
+        query.listPortsButton->click();
+        QVERIFY(query.resultText->toPlainText().endsWith("FT232R USB UART (/dev/ttyUSB1)"));
     }
 
     void helpWindowsFollowTheLanguage()
@@ -523,13 +523,13 @@ private slots:
                 // The enrolment window's OK talks to the cross, whose port is missing.
                 auto& w = static_cast<EnrolCrossDialog&>(d);
                 type(w, "LD", "010", "0006");
-                w.Button13->click();
+                w.okButton->click();
                 d.reject();
             } else {
                 d.reject();
             }
         });
-        r.main().RegAdd1->trigger();
+        r.main().enrolAction->trigger();
         QCOMPARE(driver.shown.mid(0, 2), QStringList({"RER", "frmPortErr"}));
         QVERIFY(modalOnTop);
     }

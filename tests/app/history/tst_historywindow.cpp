@@ -33,7 +33,7 @@ struct Fixture {
     {
         r.start();
         storeP = &r.app->history();
-        r.main().History1->trigger();
+        r.main().historyAction->trigger();
         window = &r.app->historyWindow();
     }
     HistoryStore& store() { return *storeP; }
@@ -62,7 +62,7 @@ private slots:
         QVERIFY(f.store().recordResult(a, "LD010-0006", true));
         QVERIFY(f.store().recordResult(b, "'); DROP TABLE List;--", false));
         f.window->FormShow();
-        QTableWidget* grid = f.window->DBGrid1;
+        QTableWidget* grid = f.window->entryTable;
         QCOMPARE(grid->rowCount(), 2);
         QCOMPARE(grid->horizontalHeaderItem(0)->text(), QString("Date and time"));
         QCOMPARE(grid->horizontalHeaderItem(2)->text(), QString("Result"));
@@ -84,13 +84,13 @@ private slots:
         f.record(HistoryStore::Brightness, "Brightness");
         QVERIFY(f.store().recordResult(a, "LD010-0006", true));
         f.window->FormShow();
-        QTableWidget* grid = f.window->DBGrid1;
+        QTableWidget* grid = f.window->entryTable;
         grid->selectRow(1);
 
         LanguageDialog& language = f.r.app->languageDialog();
         language.FormShow();
         language.languagecombobox->setCurrentIndex(language.languagecombobox->findData("FRANCAIS"));
-        language.Button1->click();
+        language.okButton->click();
         const Messages& m = f.r.state().messages;
         QCOMPARE(m.HISTORYTIME, QString("Date et heure"));
         QCOMPARE(grid->horizontalHeaderItem(0)->text(), m.HISTORYTIME);
@@ -112,8 +112,8 @@ private slots:
             ModalDriver driver;
             r.main().HourMenu->trigger();
         }
-        r.main().History1->trigger();
-        QTableWidget* grid = r.app->historyWindow().DBGrid1;
+        r.main().historyAction->trigger();
+        QTableWidget* grid = r.app->historyWindow().entryTable;
         QCOMPARE(grid->item(0, 2)->text(), QString::fromUtf8("LD010-0006: pas de réponse"));
         QCOMPARE(grid->item(0, 2)->foreground().color(), QColor(255, 0, 0));
         QCOMPARE(grid->item(0, 1)->text(), QString("Heures d'ouverture"));
@@ -147,17 +147,17 @@ private slots:
         r.prompts.otherwise = true; // "rotate?" yes
         CrossSettingsDialog& form = r.app->crossSettings();
         form.show();
-        form.Button2->click(); // temperature correction
-        form.btn1Click();      // hardware style
-        form.Button3Click();   // rotation
-        form.Button1->click(); // OK: the outline
+        form.temperatureButton->click(); // temperature correction
+        form.onHardwareStyleClicked();   // hardware style
+        form.onRotationClicked();        // rotation
+        form.okButton->click();          // OK: the outline
         {
             ModalDriver driver([](QDialog& d) {
                 if (auto* send = d.findChild<QPushButton*>("btnService"))
                     send->click();
                 d.accept();
             });
-            r.main().MARLOW1->trigger();
+            r.main().aboutAction->trigger();
         }
         QCOMPARE(r.cross().serviceStrings, 12);
 
@@ -166,9 +166,9 @@ private slots:
         QCOMPARE(rows.size(), 5);
         const QList<HistoryStore::Kind> kinds{HistoryStore::TestSignal, HistoryStore::Outline, HistoryStore::Rotation,
                                               HistoryStore::HardwareStyle, HistoryStore::TemperatureCorrection};
-        r.main().History1->trigger();
+        r.main().historyAction->trigger();
         HistoryWindow& w = r.app->historyWindow();
-        QTableWidget* grid = w.DBGrid1;
+        QTableWidget* grid = w.entryTable;
         const QStringList names{m.HistoryTestSignal, m.HistoryOutline, m.HistoryRotation, m.HistoryHardwareStyle,
                                 m.HistoryTemperature};
         for (int i = 0; i < 5; ++i) {
@@ -211,7 +211,7 @@ private slots:
     void followsNewSendsAndKeepsFailuresReadable()
     {
         Fixture f;
-        QTableWidget* grid = f.window->DBGrid1;
+        QTableWidget* grid = f.window->entryTable;
         QCOMPARE(grid->rowCount(), 0);
         {
             ModalDriver driver;
@@ -267,10 +267,10 @@ private slots:
         f.window->FormShow();
         f.window->DeleteAll();
         QCOMPARE(f.asked.size(), 1);
-        QCOMPARE(f.window->DBGrid1->rowCount(), 1);
+        QCOMPARE(f.window->entryTable->rowCount(), 1);
         f.r.prompts.otherwise = true;
         f.window->DeleteAll();
-        QCOMPARE(f.window->DBGrid1->rowCount(), 0);
+        QCOMPARE(f.window->entryTable->rowCount(), 0);
         QVERIFY(!QFile::exists(f.dir.file("temp/1.db")));
     }
 
@@ -280,7 +280,7 @@ private slots:
         r.dir.write("history.db", QByteArray(2048, 'x'));
         r.start();
         QVERIFY(!r.app->history().isOpen());
-        r.main().History1->trigger();
+        r.main().historyAction->trigger();
         HistoryWindow& window = r.app->historyWindow();
         const QStringList& told = r.prompts.told;
         QCOMPARE(told.size(), 1);

@@ -46,8 +46,8 @@ QString points(const SpecialPeriodsDialog& form)
 {
     QStringList out;
     for (int i = 0; i < SpecialPeriods::kPoints; ++i)
-        out << form.DateTimePicker[size_t(i)]->date().toString("dd/MM") + ' ' + form.Edit[size_t(2 * i)]->text() + ':' +
-                   form.Edit[size_t(2 * i + 1)]->text();
+        out << form.datePickers[size_t(i)]->date().toString("dd/MM") + ' ' + form.timeFields[size_t(2 * i)]->text() +
+                   ':' + form.timeFields[size_t(2 * i + 1)]->text();
     return out.join(' ');
 }
 
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "SpecialTimeYear1"),
                  IniFile::fromBytes(before).readString("time", "SpecialTimeYear1"));
 
-        form.Button1->click();
+        form.validateButton->click();
         const IniFile stored(r.dir.file("tiaoping.ini"));
         QCOMPARE(stored.readString("time", "SpecialTimeYear5"), QString("05-04-2025"));
         QCOMPARE(r.state().sendDatabase.Timeness.left(24), QString("202503151900202503170900"));

@@ -52,7 +52,7 @@ QString shownDay(const OpeningHoursDialog& form, int day)
     QString out;
     for (int period = 1; period <= 2; ++period)
         for (int v = 0; v < 4; ++v)
-            out += form.Edit[size_t(OpeningHours::fieldNumber(day, period, v) - 1)]->text();
+            out += form.timeFields[size_t(OpeningHours::fieldNumber(day, period, v) - 1)]->text();
     return out;
 }
 
@@ -82,14 +82,14 @@ private slots:
         OpeningHoursDialog& form = r.app->openingHours();
         state.sendKind = SendKind::OpeningHours;
         form.show();
-        QCOMPARE(form.Edit[0]->text(), QString("09"));
+        QCOMPARE(form.timeFields[0]->text(), QString("09"));
         // Delete and Backspace never empty a field.
-        form.Edit[0]->setFocus();
-        QTest::keyClick(form.Edit[0], Qt::Key_Delete);
-        QTest::keyClick(form.Edit[0], Qt::Key_Backspace);
-        QCOMPARE(form.Edit[0]->text(), QString("09"));
+        form.timeFields[0]->setFocus();
+        QTest::keyClick(form.timeFields[0], Qt::Key_Delete);
+        QTest::keyClick(form.timeFields[0], Qt::Key_Backspace);
+        QCOMPARE(form.timeFields[0]->text(), QString("09"));
 
-        press(form.Edit[0]);
+        press(form.timeFields[0]);
         QVERIFY(form.pickList->isVisible());
         QCOMPARE(form.pickList->currentRow(), 9); // opens on the field's value
         QCOMPARE(form.pickList->count(), 24);
@@ -97,26 +97,26 @@ private slots:
         form.pickList->choose(8);
         QVERIFY(!form.pickList->isVisible());
         // Only the opening moves: the later times were already after it.
-        QCOMPARE(form.Edit[0]->text(), QString("08"));
+        QCOMPARE(form.timeFields[0]->text(), QString("08"));
         for (int n : {3, 29, 31})
-            QCOMPARE(form.Edit[size_t(n - 1)]->text(), QString(n == 29 ? "09" : "17"));
+            QCOMPARE(form.timeFields[size_t(n - 1)]->text(), QString(n == 29 ? "09" : "17"));
 
-        press(form.Edit[3]); // a minute field
+        press(form.timeFields[3]); // a minute field
         QCOMPARE(form.pickList->count(), 12);
         QCOMPARE(form.pickList->item(11)->text(), QString("55"));
         form.pickList->choose(6);
-        QCOMPARE(form.Edit[3]->text(), QString("30"));
+        QCOMPARE(form.timeFields[3]->text(), QString("30"));
 
         // The keyboard opens a list too.
         for (auto [key, modifier] : {std::pair{Qt::Key_Space, Qt::NoModifier}, std::pair{Qt::Key_F4, Qt::NoModifier},
                                      std::pair{Qt::Key_Down, Qt::AltModifier}}) {
-            form.Edit[4]->setFocus();
-            QTest::keyClick(form.Edit[4], key, modifier);
+            form.timeFields[4]->setFocus();
+            QTest::keyClick(form.timeFields[4], key, modifier);
             QVERIFY(form.pickList->isVisible());
             form.pickList->hide();
         }
 
-        QTest::mouseClick(form.Button9, Qt::LeftButton);
+        QTest::mouseClick(form.validateButton, Qt::LeftButton);
         QVERIFY(!form.isVisible());
         // 17:30 for the first closing moves the afternoon, which came before it, up to it.
         QCOMPARE(state.sendDatabase.Timeness, QString("0800173017301730") + QString("0900170009001700").repeated(6));
@@ -140,11 +140,11 @@ private slots:
         OpeningHoursDialog& form = r.app->openingHours();
         form.show();
         QApplication::setActiveWindow(&form);
-        form.Edit[0]->setFocus();
+        form.timeFields[0]->setFocus();
         for (int n = 1; n <= 3; ++n) {
             QTest::keyPress(QApplication::focusWidget(), Qt::Key_Tab);
             QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), form.Edit[size_t(n)]);
+            QCOMPARE(QApplication::focusWidget(), form.timeFields[size_t(n)]);
         }
     }
 
@@ -159,34 +159,34 @@ private slots:
         OpeningHoursDialog& form = r.app->openingHours();
         form.show();
         QApplication::setActiveWindow(&form);
-        QCOMPARE(form.focusWidget(), form.Edit[0]); // typing starts on Monday's opening
-        typeKeys(form, "0900123014001900");         // "0" then "9" is 09
+        QCOMPARE(form.focusWidget(), form.timeFields[0]); // typing starts on Monday's opening
+        typeKeys(form, "0900123014001900");               // "0" then "9" is 09
         QCOMPARE(shownDay(form, 1), QString("0900123014001900"));
-        QCOMPARE(form.focusWidget(), form.Edit[4]); // on to Tuesday's opening
+        QCOMPARE(form.focusWidget(), form.timeFields[4]); // on to Tuesday's opening
         QTest::mouseClick(form.btnCopy[0], Qt::LeftButton);
         QTest::mouseClick(form.chkClosed[6], Qt::LeftButton);
         QCOMPARE(shownDay(form, 7), QString("0000000000000000"));
-        QVERIFY(!form.Edit[24]->isEnabled());
+        QVERIFY(!form.timeFields[24]->isEnabled());
 
         // A lone "8" is 08 on Friday. Saturday's list waits after "0" (00 … 09),
         // takes 08 at "8" and the digits after it go on into the next field.
-        form.Edit[16]->setFocus();
+        form.timeFields[16]->setFocus();
         typeKeys(form, "8");
-        QCOMPARE(form.Edit[16]->text(), QString("08"));
-        QCOMPARE(form.focusWidget(), form.Edit[17]);
-        press(form.Edit[20]);
+        QCOMPARE(form.timeFields[16]->text(), QString("08"));
+        QCOMPARE(form.focusWidget(), form.timeFields[17]);
+        press(form.timeFields[20]);
         QVERIFY(form.pickList->isVisible());
         QTest::keyClicks(form.pickList, "0");
         QVERIFY(form.pickList->isVisible());
         QCOMPARE(form.pickList->currentRow(), 0);
         QTest::keyClicks(form.pickList, "8");
         QVERIFY(!form.pickList->isVisible());
-        QCOMPARE(form.Edit[20]->text(), QString("08"));
-        QCOMPARE(form.focusWidget(), form.Edit[21]);
+        QCOMPARE(form.timeFields[20]->text(), QString("08"));
+        QCOMPARE(form.focusWidget(), form.timeFields[21]);
         typeKeys(form, "30");
-        QCOMPARE(form.focusWidget(), form.Edit[22]);
+        QCOMPARE(form.focusWidget(), form.timeFields[22]);
 
-        QTest::mouseClick(form.Button9, Qt::LeftButton);
+        QTest::mouseClick(form.validateButton, Qt::LeftButton);
         QCOMPARE(r.cross().openingHours, QByteArray("0900123014001900").repeated(4) + QByteArray("0800123014001900") +
                                              QByteArray("0830123014001900") + QByteArray(16, '0'));
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "starth7.2"), QString("00"));
@@ -207,24 +207,24 @@ private slots:
         QCOMPARE(shownDay(form, 1), QString("1030123014001900"));
         QVERIFY(!form.lblError->isVisible());
 
-        form.Edit[2]->setFocus();
+        form.timeFields[2]->setFocus();
         typeKeys(form, "08"); // closing before the opening
         QCOMPARE(shownDay(form, 1), QString("1030123014001900"));
         QVERIFY(form.lblError->isVisible());
         QCOMPARE(form.lblError->text(), form.lblErrOrder->text());
-        QCOMPARE(form.focusWidget(), form.Edit[2]);
+        QCOMPARE(form.focusWidget(), form.timeFields[2]);
 
-        form.Edit[3]->setFocus();
+        form.timeFields[3]->setFocus();
         typeKeys(form, "7"); // no minute 07 in the lists
-        QCOMPARE(form.Edit[3]->text(), QString("30"));
+        QCOMPARE(form.timeFields[3]->text(), QString("30"));
         QCOMPARE(form.lblError->text(), form.lblErrTyped->text());
 
         // A closing after the afternoon opening moves that up, nothing else.
-        form.Edit[2]->setFocus();
+        form.timeFields[2]->setFocus();
         typeKeys(form, "1445");
         QCOMPARE(shownDay(form, 1), QString("1030144514451900"));
         QVERIFY(!form.lblError->isVisible());
-        QTest::mouseClick(form.Button9, Qt::LeftButton);
+        QTest::mouseClick(form.validateButton, Qt::LeftButton);
         QCOMPARE(r.cross().openingHours.left(32), QByteArray("1030144514451900"
                                                              "0900170009001700"));
     }
@@ -239,7 +239,7 @@ private slots:
         OpeningHoursDialog& form = r.app->openingHours();
         form.show();
         QVERIFY(form.chkClosed[6]->isChecked());
-        QVERIFY(!form.Edit[24]->isEnabled() && !form.Edit[52]->isEnabled());
+        QVERIFY(!form.timeFields[24]->isEnabled() && !form.timeFields[52]->isEnabled());
         QVERIFY(!form.chkClosed[2]->isChecked());
         QCOMPARE(form.chkClosed[6]->text(), QString("Closed"));
 
@@ -248,19 +248,19 @@ private slots:
         QVERIFY(!form.btnCopy[2]->isEnabled());
         QTest::mouseClick(form.chkClosed[2], Qt::LeftButton);
         QCOMPARE(shownDay(form, 3), QString("0900123014001900"));
-        QVERIFY(form.Edit[8]->isEnabled());
+        QVERIFY(form.timeFields[8]->isEnabled());
         QTest::mouseClick(form.chkClosed[6], Qt::LeftButton); // reopened: the fresh-installation hours
         QCOMPARE(shownDay(form, 7), QString("0900170009001700"));
         QTest::mouseClick(form.chkClosed[6], Qt::LeftButton);
 
         form.chk_Main_Non_Stop->setChecked(true);
         QVERIFY(!form.chkClosed[6]->isEnabled());
-        form.Button9->click();
+        form.validateButton->click();
         QCOMPARE(r.state().sendDatabase.Timeness, QString("0000235923590000").repeated(7));
         form.show();
         form.chk_Main_Non_Stop->setChecked(false);
         QVERIFY(form.chkClosed[6]->isEnabled() && form.chkClosed[6]->isChecked());
-        form.Button9->click();
+        form.validateButton->click();
         QCOMPARE(r.state().sendDatabase.Timeness.mid(96), QString("0000000000000000"));
     }
 
@@ -314,16 +314,16 @@ private slots:
         form.show();
         bool panel1 = false;
         QTimer::singleShot(0, &notice, [&] {
-            panel1 = notice.Panel1->isVisible() && !notice.Panel2->isVisible();
+            panel1 = notice.nonStopPanel->isVisible() && !notice.hoursPanel->isVisible();
             notice.btnOK->click();
         });
         form.chk_Main_Non_Stop->setChecked(true);
         QVERIFY(panel1);
         QVERIFY(!state.nonStopNotice);
-        QVERIFY(!form.Edit[20]->isEnabled());
+        QVERIFY(!form.timeFields[20]->isEnabled());
         form.chk_Main_Non_Stop->setChecked(false); // notice off now: no dialog
         form.chk_Main_Non_Stop->setChecked(true);
-        form.Button9->click();
+        form.validateButton->click();
         QCOMPARE(state.sendDatabase.Timeness, QString("0000235923590000").repeated(7));
     }
 
@@ -340,8 +340,8 @@ private slots:
         section.replace(0, 2, "07");
         section[119] = '1';
         QVERIFY(form.Writeini(section));
-        QCOMPARE(form.Edit[0]->text(), QString("07"));
-        QVERIFY(form.chk1->isChecked());
+        QCOMPARE(form.timeFields[0]->text(), QString("07"));
+        QVERIFY(form.switchOffBox->isChecked());
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "starth1.1"), QString("07"));
     }
 
@@ -353,20 +353,20 @@ private slots:
         AppState& state = r.state();
         SpecialPeriodsDialog& form = r.app->specialPeriods();
         form.show();
-        QCOMPARE(form.DateTimePicker[0]->date(), QDate(2024, 3, 5));
+        QCOMPARE(form.datePickers[0]->date(), QDate(2024, 3, 5));
         QCOMPARE(state.timeSection.size(), 87);
-        press(form.Edit[0]);
+        press(form.timeFields[0]);
         QVERIFY(form.pickList->isVisible());
         QCOMPARE(form.pickList->item(0)->text(), QString("00"));
         form.pickList->choose(10);
-        QCOMPARE(form.Edit[2]->text(), QString("10"));
-        form.DateTimePicker[1]->setDate(QDate(2024, 3, 9));
-        QCOMPARE(form.DateTimePicker[2]->date(), QDate(2024, 3, 5)); // not while typing
-        emit form.DateTimePicker[1]->editingFinished();
-        QCOMPARE(form.DateTimePicker[2]->date(), QDate(2024, 3, 9));
-        form.chk[2]->setChecked(true);
-        QVERIFY(!form.Edit[10]->isEnabled());
-        form.Button1->click();
+        QCOMPARE(form.timeFields[2]->text(), QString("10"));
+        form.datePickers[1]->setDate(QDate(2024, 3, 9));
+        QCOMPARE(form.datePickers[2]->date(), QDate(2024, 3, 5)); // not while typing
+        emit form.datePickers[1]->editingFinished();
+        QCOMPARE(form.datePickers[2]->date(), QDate(2024, 3, 9));
+        form.periodOffBoxes[2]->setChecked(true);
+        QVERIFY(!form.timeFields[10]->isEnabled());
+        form.validateButton->click();
         QCOMPARE(state.sendDatabase.Timeness.size(), 72);
         QCOMPARE(state.sendDatabase.Timeness.left(24), QString("202403051000202403091000"));
         QVERIFY(!state.cancelFlag);
@@ -385,7 +385,7 @@ private slots:
         AppRig r;
         r.time.setLocalStart(QDateTime(QDate(2024, 3, 5), QTime(12, 0)));
         r.start();
-        const QList<QAction*> tools = r.main().N1->actions();
+        const QList<QAction*> tools = r.main().toolsMenu->actions();
         QCOMPARE(tools.indexOf(r.main().SpecialMenu), tools.indexOf(r.main().HourMenu) + 1);
         QCOMPARE(r.main().SpecialMenu->text(), QString("Special periods"));
 
@@ -394,8 +394,8 @@ private slots:
             auto& form = static_cast<SpecialPeriodsDialog&>(d);
             shown.clear();
             for (int i = 0; i < SpecialPeriods::kPoints; ++i)
-                shown << form.DateTimePicker[size_t(i)]->text() + ' ' + form.Edit[size_t(2 * i)]->text() + ':' +
-                             form.Edit[size_t(2 * i + 1)]->text();
+                shown << form.datePickers[size_t(i)]->text() + ' ' + form.timeFields[size_t(2 * i)]->text() + ':' +
+                             form.timeFields[size_t(2 * i + 1)]->text();
         };
         {
             ModalDriver driver([&](QDialog& d) {
@@ -404,13 +404,13 @@ private slots:
                 QVERIFY(!form.lblHint->text().contains("OPTION"));
                 QVERIFY(!form.lblHint->text().trimmed().endsWith(':'));
                 // Period 1 from 8 March 19:00 to 9 March.
-                form.DateTimePicker[0]->setDate(QDate(2024, 3, 8));
-                emit form.DateTimePicker[0]->editingFinished();
-                press(form.Edit[0]);
+                form.datePickers[0]->setDate(QDate(2024, 3, 8));
+                emit form.datePickers[0]->editingFinished();
+                press(form.timeFields[0]);
                 form.pickList->choose(19);
-                form.DateTimePicker[1]->setDate(QDate(2024, 3, 9));
-                emit form.DateTimePicker[1]->editingFinished();
-                form.Button1->click();
+                form.datePickers[1]->setDate(QDate(2024, 3, 9));
+                emit form.datePickers[1]->editingFinished();
+                form.validateButton->click();
             });
             r.main().SpecialMenu->trigger();
             QCOMPARE(driver.shown, QStringList{"newTime"});
@@ -440,12 +440,12 @@ private slots:
         state.programSelector = ProgramSelector::Normal;
         BrightnessDialog& form = r.app->brightness();
         form.show();
-        QCOMPARE(form.PageControl1->currentIndex(), 2);
+        QCOMPARE(form.noticePages->currentIndex(), 2);
         QCOMPARE(form.chosenCode(), 3);
-        QVERIFY(form.btn[3]->property("highlighted").toBool());
-        form.btn[0]->click();
-        QVERIFY(form.btn[0]->property("highlighted").toBool());
-        form.Button1->click();
+        QVERIFY(form.levelButtons[3]->property("highlighted").toBool());
+        form.levelButtons[0]->click();
+        QVERIFY(form.levelButtons[0]->property("highlighted").toBool());
+        form.okButton->click();
         QCOMPARE(state.sendDatabase.Brightness, QString::fromLatin1("\xDC"
                                                                     "0\xFF\x27"));
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readInteger("bright", "bright", 0), 3);
@@ -453,14 +453,14 @@ private slots:
 
         state.programSelector = ProgramSelector::Standby;
         form.show();
-        form.btn[2]->click();
+        form.levelButtons[2]->click();
         form.close(); // not confirmed: nothing stored, the send stops
         QVERIFY(state.cancelFlag);
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readInteger("bright", "Sbrightauto", 0), 0);
         state.cancelFlag = false;
         form.show();
-        form.btn[2]->click();
-        form.Button1->click();
+        form.levelButtons[2]->click();
+        form.okButton->click();
         QCOMPARE(state.sendDatabase.Brightness, QString::fromLatin1("\xDE"
                                                                     "2"));
         QCOMPARE(state.history.brightLevel, 2);
@@ -480,18 +480,18 @@ private slots:
         QSignalSpy changed(&dlg, &ItemDatesDialog::captionsChanged);
         dlg.setItem(11);
         dlg.show();
-        emit dlg.cal1->clicked(QDate(2024, 5, 1));
-        emit dlg.cal2->clicked(QDate(2024, 5, 3));
-        QCOMPARE(dlg.edt2->text(), dateWindowDayText(QDate(2024, 5, 3)));
-        press(dlg.Edit[0]);
+        emit dlg.fromCalendar->clicked(QDate(2024, 5, 1));
+        emit dlg.toCalendar->clicked(QDate(2024, 5, 3));
+        QCOMPARE(dlg.toEdit->text(), dateWindowDayText(QDate(2024, 5, 3)));
+        press(dlg.timeFields[0]);
         QCOMPARE(dlg.pickList->count(), 24);
         dlg.pickList->choose(8);
-        dlg.Edit[2]->setText("19");
-        emit dlg.Edit[2]->editingFinished();
-        dlg.Edit[3]->clear(); // an emptied field keeps its value
-        emit dlg.Edit[3]->editingFinished();
-        QCOMPARE(dlg.Edit[3]->text(), QString("00"));
-        dlg.Button1->click();
+        dlg.timeFields[2]->setText("19");
+        emit dlg.timeFields[2]->editingFinished();
+        dlg.timeFields[3]->clear(); // an emptied field keeps its value
+        emit dlg.timeFields[3]->editingFinished();
+        QCOMPARE(dlg.timeFields[3]->text(), QString("00"));
+        dlg.okButton->click();
         QCOMPARE(state.programs[0].items[11].caption, QString("1/5 To 3/5  12:Bonjour"));
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.first().first().toInt(), 11);
@@ -501,16 +501,16 @@ private slots:
         // The program list's pop-up menu opens the dialog on the item.
         DateWindowMenu& menu = *r.main().programLists->dateMenu;
         menu.popup(QPoint(0, 0), 0, 0);
-        QVERIFY(!menu.Date1->isEnabled() && !menu.Cancle1->isEnabled());
+        QVERIFY(!menu.dateAction->isEnabled() && !menu.cancelAction->isEnabled());
         menu.popup(QPoint(0, 0), 12, 11);
-        QVERIFY(menu.Date1->isEnabled());
+        QVERIFY(menu.dateAction->isEnabled());
         dlg.setItem(0);
         ModalDriver driver([](QDialog& d) { d.reject(); });
-        menu.Date1->trigger();
+        menu.dateAction->trigger();
         QCOMPARE(driver.shown, QStringList{"FDTsel"});
         QCOMPARE(dlg.item(), 11);
-        menu.PopupMenu1->hide();
-        menu.Cancle1->trigger();
+        menu.menu->hide();
+        menu.cancelAction->trigger();
         QCOMPARE(state.programs[0].items[11].caption, QString("12:Bonjour"));
         QCOMPARE(state.dateWindows.flag[11], std::uint8_t(0));
     }
@@ -533,7 +533,7 @@ private slots:
         QVERIFY(form.radios[0]->isChecked());
         const int master = int(form.crosses().indexOf("LD010-0007"));
         form.radios[master]->setChecked(true);
-        form.btn1->click();
+        form.setButton->click();
         for (int i = 0; i < 3; ++i) {
             const QString cross = form.crosses()[i];
             QCOMPARE(form.results[i]->text(),
@@ -541,12 +541,12 @@ private slots:
         }
         for (int i = 0; i < 2; ++i)
             QCOMPARE(r.cross(i).master.mid(0, 10), QByteArray("LD010-0007"));
-        form.btn2->click();
+        form.unsetButton->click();
         QVERIFY(!form.radios[0]->isEnabled());
         form.close();
         form.show();
         QVERIFY(!form.radios[0]->isEnabled());
-        form.btn3->click();
+        form.resetButton->click();
         QVERIFY(form.radios[0]->isEnabled());
         QVERIFY(form.results[0]->text().isEmpty());
     }

@@ -82,7 +82,7 @@ void openProgram(AppRig& r, ProgramSelector selector, QVector<TheAnimationData> 
     context.currentFamily = 2;
     QVERIFY(paradox::writeTableFile(path, programtable::buildTable(p, windows, context)).ok);
     r.prompts.files = {path};
-    (isStandby(selector) ? r.main().btn12 : r.main().btn11)->click();
+    (isStandby(selector) ? r.main().openButton : r.main().startButton)->click();
     QCOMPARE(r.state().programs[programIndex(selector)].count, int(items.size()));
 }
 
@@ -184,13 +184,13 @@ private slots:
         // leaving the main window's own preview.
         PreviewController& preview = *r.main().preview;
         ProgramLists& lists = *r.main().programLists;
-        lists.button16->click();
+        lists.normalPreviewButton->click();
         QVERIFY(!r.main().Area_B->isVisible());
         clickAt(w, kMonday.addDays(6), 22 * 60);
         QVERIFY(w.lblMoment->text().contains("On duty: «DE GARDE», Temperature"));
         QVERIFY(preview.playingItems());
         QVERIFY(r.main().Area_B->isVisible());
-        QCOMPARE(lists.button16->text(), r.state().messages.StartPreview);
+        QCOMPARE(lists.normalPreviewButton->text(), r.state().messages.StartPreview);
         QVERIFY(r.state().previewRunning);
         clickAt(w, kWednesday, 10 * 60);
         QVERIFY(w.lblMoment->text().contains("Open: «PHARMACIE», Time"));
@@ -230,7 +230,7 @@ private slots:
         WeekViewDialog& w = r.app->weekView();
         QVERIFY(dayText(w, kWednesday).endsWith("22:00-24:00 dark []"));
         clickAt(w, kWednesday, 10 * 60); // «PHARMACIE», without the cross pattern
-        auto* cross = static_cast<CrossView*>(r.main().Image11);
+        auto* cross = static_cast<CrossView*>(r.main().crossView);
         CrossPicture atRest;
         atRest.paintCleared(true);
         QVERIFY(cross->picture() != atRest.image());
@@ -274,7 +274,7 @@ private slots:
         OpeningHoursDialog& hours = r.app->openingHours();
         hours.show();
         QTest::mouseClick(hours.chkClosed[2], Qt::LeftButton);
-        QTest::mouseClick(hours.Button9, Qt::LeftButton);
+        QTest::mouseClick(hours.validateButton, Qt::LeftButton);
         r.main().WeekMenu->trigger();
         WeekViewDialog& w = r.app->weekView();
         QCOMPARE(dayText(w, kWednesday), QString("00:00-24:00 outside [Temperature]"));
@@ -291,7 +291,7 @@ private slots:
         r.prompts.other = 1;
         r.prompts.answers = {false, true}; // not saved; sent
         ModalDriver driver;
-        r.main().programLists->button6->click();
+        r.main().programLists->normalSendButton->click();
         QCOMPARE(driver.shown, QStringList({"frmNewBright", "timeForm", "WeekView"}));
         const Messages& m = r.state().messages;
         QCOMPARE(r.prompts.asked, QStringList({m.Savehint, m.Sendhint, m.Sendhint}));

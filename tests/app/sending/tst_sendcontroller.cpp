@@ -47,7 +47,7 @@ AppRig::Setup setup(QStringList crosses = {kLd}, bool silent = false)
 
 QString statusColour(SendProgressDialog& p)
 {
-    return p.Label1->styleSheet();
+    return p.statusLabel->styleSheet();
 }
 
 // The cross chooser's answer that sends to every enrolled cross.
@@ -70,13 +70,13 @@ struct Watch {
     {
         r.port->filter = [this, &r](std::uint8_t) {
             SendProgressDialog& p = r.app->progress();
-            if (status.isEmpty() || status.last() != p.Label1->text())
-                status << p.Label1->text();
+            if (status.isEmpty() || status.last() != p.statusLabel->text())
+                status << p.statusLabel->text();
             const QString step = p.lblStep->isHidden() ? QString() : p.lblStep->text();
             if (steps.isEmpty() || steps.last() != step)
                 steps << step;
-            bar.append({step, p.ProgressBar1->value()});
-            okUsable = okUsable || p.Button1->isEnabled();
+            bar.append({step, p.progressBar->value()});
+            okUsable = okUsable || p.okButton->isEnabled();
             return true;
         };
     }
@@ -138,9 +138,9 @@ private slots:
         QCOMPARE(r.cross().clock.size(), 13);
         SendProgressDialog& progress = r.app->progress();
         QVERIFY(progress.isVisible());
-        QCOMPARE(progress.Label1->text(), r.state().messages.SendingOk);
+        QCOMPARE(progress.statusLabel->text(), r.state().messages.SendingOk);
         QVERIFY(statusColour(progress).contains(QStringLiteral("#008000")));
-        QVERIFY(progress.Button1->isEnabled());
+        QVERIFY(progress.okButton->isEnabled());
         QVERIFY(r.state().progressClosePermission);
         QCOMPARE(r.state().sendKind, SendKind::FullProgram);
         // The one history connection of the program holds the send.
@@ -184,13 +184,14 @@ private slots:
         r.prompts.answers = {true, true};
         r.prompts.files = {saved};
         ModalDriver driver;
-        (isStandby(selector) ? r.main().programLists->cxButton5 : r.main().programLists->button6)->click();
+        (isStandby(selector) ? r.main().programLists->standbySendButton : r.main().programLists->normalSendButton)
+            ->click();
         QCOMPARE(driver.shown, QStringList({"frmNewBright", hoursWindow}));
         QCOMPARE(r.prompts.asked, QStringList({r.state().messages.Savehint, r.state().messages.Sendhint}));
         QVERIFY(QFileInfo::exists(saved));
         QCOMPARE(r.cross().items.keys(), QList<int>{isStandby(selector) ? 100 : 1});
         QVERIFY(r.cross().displayStarted);
-        QVERIFY(r.app->progress().Button1->isEnabled());
+        QVERIFY(r.app->progress().okButton->isEnabled());
         QCOMPARE(r.state().sendKind, SendKind::FullProgram);
     }
 
@@ -215,7 +216,7 @@ private slots:
         r.start();
         composeDateItem(r, ProgramSelector::Normal);
         ModalDriver driver([](QDialog& d) { d.reject(); });
-        r.main().programLists->button6->click();
+        r.main().programLists->normalSendButton->click();
         QCOMPARE(driver.shown, QStringList{"frmNewBright"});
         QVERIFY(r.prompts.asked.isEmpty());
         QCOMPARE(r.port->openCount, 0);
@@ -229,7 +230,7 @@ private slots:
         r.start();
         composeDateItem(r, ProgramSelector::Normal);
         ModalDriver driver;
-        r.main().programLists->button6->click();
+        r.main().programLists->normalSendButton->click();
         QCOMPARE(r.prompts.asked, QStringList({r.state().messages.Savehint, r.state().messages.Sendhint}));
         QVERIFY(r.prompts.fileFolders.isEmpty());
         QCOMPARE(r.port->openCount, 0);
@@ -265,10 +266,10 @@ private slots:
         ModalDriver driver;
         r.main().HourMenu->trigger();
         SendProgressDialog& progress = r.app->progress();
-        QCOMPARE(progress.Label1->text(), r.state().messages.AnswerError);
+        QCOMPARE(progress.statusLabel->text(), r.state().messages.AnswerError);
         QVERIFY(statusColour(progress).contains(QStringLiteral("#ff0000")));
-        QVERIFY(progress.Panel1->isVisible());
-        QCOMPARE(progress.ProgressBar1->value(), 100);
+        QVERIFY(progress.helpPanel->isVisible());
+        QCOMPARE(progress.progressBar->value(), 100);
         // Only the English help, followed by the support link.
         QVERIFY(progress.languagePanel[1]->isVisible());
         QVERIFY(!progress.languagePanel[0]->isVisible());
@@ -314,13 +315,13 @@ private slots:
         LanguageDialog& language = r.app->languageDialog();
         language.FormShow();
         language.languagecombobox->setCurrentIndex(language.languagecombobox->findData("FRANCAIS"));
-        language.Button1->click();
+        language.okButton->click();
         const Messages& m = r.state().messages;
         QCOMPARE(m.StepNoAnswer, QString("pas de réponse"));
-        QCOMPARE(p.Label1->text(), m.AnswerError);
+        QCOMPARE(p.statusLabel->text(), m.AnswerError);
         QVERIFY(statusColour(p).contains(QStringLiteral("#ff0000")));
         QCOMPARE(outcomes(p), QStringList({"Croix LD010-0006", "  Luminosité: pas de réponse"}));
-        QVERIFY(p.Panel1->isVisible());
+        QVERIFY(p.helpPanel->isVisible());
         QVERIFY(p.languagePanel[0]->isVisible());
         QVERIFY(!p.languagePanel[1]->isVisible());
     }
@@ -352,9 +353,9 @@ private slots:
         QCOMPARE(outcomes(p), QStringList({"Cross LD010-0006", "  Opening hours: no answer",
                                            "  Switch-off time: no answer", "  Switch-on time: no answer"}));
         QCOMPARE(p.tvSteps->topLevelItem(0)->foreground(0).color(), QColor(255, 0, 0));
-        QCOMPARE(p.Label1->text(), m.AnswerError);
+        QCOMPARE(p.statusLabel->text(), m.AnswerError);
         QVERIFY(p.lblStep->isHidden());
-        QVERIFY(p.Button1->isEnabled());
+        QVERIFY(p.okButton->isEnabled());
     }
 
     // Two crosses, one out of reach: each cross's steps under its name.
@@ -373,7 +374,7 @@ private slots:
                  QStringList({"Cross LD010-0006", "  Clock: confirmed", "Cross LD010-0007", "  Clock: no answer"}));
         QCOMPARE(p.tvSteps->topLevelItem(0)->foreground(0).color(), QColor(0, 128, 0));
         QCOMPARE(p.tvSteps->topLevelItem(1)->foreground(0).color(), QColor(255, 0, 0));
-        QCOMPARE(p.Label1->text(), r.state().messages.AnswerError);
+        QCOMPARE(p.statusLabel->text(), r.state().messages.AnswerError);
     }
 
     // A text whose picture is gone: the outcome names the item and what to do,
@@ -385,18 +386,18 @@ private slots:
         r.start();
         r.prompts.told.clear();
         r.prompts.answers.prepend(true); // no stored program yet: a new one
-        r.main().btn11->click();
+        r.main().startButton->click();
         ItemEditor* ed = r.main().itemEditor;
         ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        QTest::keyClicks(ed->Memo2, QStringLiteral("Garde"));
-        ed->OK->click();
+        QTest::keyClicks(ed->textEdit, QStringLiteral("Garde"));
+        ed->okButton->click();
         const QString base = r.state().programs[0].items[0].dirstr;
         for (PanelType panel : kRenderOrder)
             QFile::remove(bitmapSetPath(base, panel));
         r.prompts.answers = {false, true}; // not saved; sent
         {
             ModalDriver driver;
-            r.main().programLists->button6->click();
+            r.main().programLists->normalSendButton->click();
         }
         SendProgressDialog& p = r.app->progress();
         QVERIFY(outcomes(p).contains("  " + r.state().messages.SendStepItems + ": " +
@@ -416,12 +417,12 @@ private slots:
         QCOMPARE(r.app->history().list().size(), 1);
         SendProgressDialog& p = r.app->progress();
         QVERIFY(p.isVisible());
-        QCOMPARE(p.Label1->text(), r.state().messages.NothingSent);
-        QVERIFY(p.Label1->text().startsWith("Nothing was sent"));
+        QCOMPARE(p.statusLabel->text(), r.state().messages.NothingSent);
+        QVERIFY(p.statusLabel->text().startsWith("Nothing was sent"));
         QVERIFY(!statusColour(p).contains(QStringLiteral("#008000")));
-        QVERIFY(p.Panel1->isHidden());
+        QVERIFY(p.helpPanel->isHidden());
         QVERIFY(p.tvSteps->isHidden());
-        QVERIFY(p.Button1->isEnabled());
+        QVERIFY(p.okButton->isEnabled());
     }
 
     // No transmitter: one window, in the user's language, instead of the progress window.
@@ -500,7 +501,7 @@ private slots:
         qsizetype secondAttemptAt = -1, clickedAt = -1;
         qint64 clickedTime = 0;
         r.port->filter = [&](std::uint8_t) {
-            headlines << p.Label1->styleSheet();
+            headlines << p.statusLabel->styleSheet();
             steps << p.lblStep->text();
             stopOffered = stopOffered || (stop->isVisible() && stop->isEnabled());
             const qsizetype n = r.port->written.size();
@@ -531,10 +532,10 @@ private slots:
         QVERIFY(stopOffered);
         QVERIFY(std::none_of(headlines.cbegin(), headlines.cend(),
                              [](const QString& css) { return css.contains("#008000"); }));
-        QCOMPARE(p.Label1->text(), m.SendStopped);
+        QCOMPARE(p.statusLabel->text(), m.SendStopped);
         QVERIFY(statusColour(p).contains("#ff0000"));
         QVERIFY(stop->isHidden());
-        QVERIFY(p.Button1->isEnabled());
+        QVERIFY(p.okButton->isEnabled());
         QCOMPARE(outcomes(p),
                  QStringList({"Cross LD010-0006", "  Opening hours: stopped", "  Switch-off time: not sent",
                               "  Switch-on time: not sent", "Cross LD010-0007", "  Opening hours: not sent",
@@ -546,8 +547,8 @@ private slots:
         QCOMPARE(rows.first().outcomes.size(), 2);
         for (const HistoryStore::Result& c : rows.first().outcomes)
             QCOMPARE(c.outcome, link::CrossOutcome::Stopped);
-        r.main().History1->trigger();
-        QCOMPARE(r.app->historyWindow().DBGrid1->item(0, 2)->text(),
+        r.main().historyAction->trigger();
+        QCOMPARE(r.app->historyWindow().entryTable->item(0, 2)->text(),
                  QString("LD010-0006: stopped, LD010-0007: stopped"));
     }
 
@@ -585,12 +586,12 @@ private slots:
         SendProgressDialog& progress = r.app->progress();
         r.state().progressClosePermission = false;
         progress.show();
-        QVERIFY(!progress.Button1->isEnabled());
+        QVERIFY(!progress.okButton->isEnabled());
         QVERIFY(progress.windowFlags() & Qt::WindowStaysOnTopHint);
         progress.close();
         QVERIFY(progress.isVisible());
         r.state().progressClosePermission = true;
-        progress.Button1Click();
+        progress.onOkClicked();
         QVERIFY(!progress.isVisible());
         QVERIFY(!r.state().progressClosePermission);
     }

@@ -53,7 +53,7 @@ private slots:
         auto& state = shell.state();
         MainWindow& main = shell.main();
 
-        QCOMPARE(main.lbl4->text(), QString("Pharmacie du Centre"));
+        QCOMPARE(main.productLabel->text(), QString("Pharmacie du Centre"));
         QCOMPARE(main.windowTitle(), QString("Pharmacie du Centre Pharmacy cross"));
         QCOMPARE(state.messages.SendingOk, QString("Sent successfully."));
         QCOMPARE(state.enrolledSerials[0], QString("LD010-0006"));
@@ -66,7 +66,7 @@ private slots:
             box->setCurrentIndex(box->findData("FRANCAIS"));
             test::confirmWindow(d);
         });
-        main.Language1->trigger();
+        main.languageAction->trigger();
         QCOMPARE(driver.shown, QStringList{"languageForm"});
         QCOMPARE(main.windowTitle(), QString("Pharmacie du Centre Croix de pharmacie"));
         QCOMPARE(state.messages.SendingOk, QString::fromUtf8("Envoi réussi."));
@@ -88,7 +88,7 @@ private slots:
         Shell shell("[Language]\nLanguage=FRANCAIS\n");
         MainWindow& main = shell.main();
         QStringList visible;
-        for (QAction* a : main.N1->actions())
+        for (QAction* a : main.toolsMenu->actions())
             if (a->isVisible() && !a->isSeparator())
                 visible << a->objectName();
         QCOMPARE(visible, QStringList({"regisers", "BrightMenu", "HourMenu", "SpecialMenu", "WeekMenu", "TimeMenu",
@@ -134,8 +134,8 @@ private slots:
         auto& state = shell.state();
         MainWindow& main = shell.main();
         QSignalSpy spy(&main, &MainWindow::editProgramRequested);
-        main.btn11Click();
-        main.btn12Click();
+        main.onStartClicked();
+        main.onOpenClicked();
         QCOMPARE(spy.count(), 0);
         QCOMPARE(state.programSelector, ProgramSelector::None);
     }
@@ -156,7 +156,7 @@ private slots:
                 shownAfter = d.findChild<QLabel*>("lblService")->isVisible();
                 d.accept();
             });
-            r.main().MARLOW1->trigger();
+            r.main().aboutAction->trigger();
         }
         QCOMPARE(button, QStringLiteral("Envoyer le signal de test"));
         QVERIFY(shownAfter);
@@ -173,7 +173,7 @@ private slots:
                 }
                 d.accept();
             });
-            r.main().MARLOW1->trigger();
+            r.main().aboutAction->trigger();
             shown = driver.shown;
         }
         QVERIFY(!shownAfter);
@@ -222,8 +222,8 @@ private slots:
 
         EnrolCrossDialog& enrol = shell.app().enrolCross();
         QVERIFY(enrol.isVisible());
-        QCOMPARE(enrol.Label1->text(), shell.state().messages.Registerinfo);
-        QVERIFY(enrol.Label1->height() >= enrol.Label1->heightForWidth(enrol.Label1->width()));
+        QCOMPARE(enrol.promptLabel->text(), shell.state().messages.Registerinfo);
+        QVERIFY(enrol.promptLabel->height() >= enrol.promptLabel->heightForWidth(enrol.promptLabel->width()));
     }
 
     // The program folder's font serves every start, not only the first one.
@@ -249,7 +249,7 @@ private slots:
         tiaoping::write(ini, tiaoping::kLanguage, "FRANCAIS");
         QVERIFY(ini.save());
         const qsizetype toldBefore = shell.r.prompts.told.size();
-        shell.main().btn14->click();
+        shell.main().faqButton->click();
         QCOMPARE(launcher.opened, QStringList({dir.file("FAQ/FAQ_fr.pdf")}));
         QCOMPARE(shell.r.prompts.told.size(), toldBefore);
     }
@@ -262,7 +262,7 @@ private slots:
         auto& told = shell.r.prompts.told;
         const qsizetype before = told.size();
         const QString doc = QDir::toNativeSeparators(shell.dir.file("FAQ/FAQ_en.pdf"));
-        shell.main().btn14->click();
+        shell.main().faqButton->click();
         QCOMPARE(told.mid(before), QStringList{shell.state().messages.nofile + u'\n' + doc});
         QVERIFY(shell.launcher.opened.isEmpty());
 
@@ -285,10 +285,10 @@ private slots:
         QCOMPARE(form.languagecombobox->currentText(), QString::fromUtf8("Français"));
         QVERIFY(!form.languagecombobox->isEditable());
         form.languagecombobox->setCurrentIndex(-1);
-        QVERIFY(!form.Button1->isEnabled());
+        QVERIFY(!form.okButton->isEnabled());
         form.languagecombobox->setCurrentIndex(form.languagecombobox->findText("Italiano"));
-        QVERIFY(form.Button1->isEnabled());
-        form.Button1->click();
+        QVERIFY(form.okButton->isEnabled());
+        form.okButton->click();
         QCOMPARE(chosenSpy.size(), 1);
         QCOMPARE(chosenSpy.first().first().toString(), QString("ITALIANO"));
         QCOMPARE(r.state().language, QString("ITALIANO"));
@@ -320,7 +320,7 @@ private slots:
                 names << box->itemText(i);
             test::confirmWindow(d);
         });
-        shell.main().Language1->trigger();
+        shell.main().languageAction->trigger();
         QCOMPARE(preselected, shown);
         QCOMPARE(names, QStringList({"English", QString::fromUtf8("Français"), "Italiano", "Nederlands"}));
         QCOMPARE(shell.state().language, language);
@@ -333,13 +333,13 @@ private slots:
         Shell shell("[system]\ncheck=1\n[Language]\nLanguage=ITALIANO\n", {"LD010-0006"});
         AboutDialog& about = shell.app().about();
         QCOMPARE(about.lblVersion->text(), QString("Versione"));
-        QCOMPARE(about.Label2->text(), QString(VELCREST_VERSION));
+        QCOMPARE(about.versionNumberLabel->text(), QString(VELCREST_VERSION));
         ModalDriver driver([](QDialog& d) {
             auto* box = d.findChild<QComboBox*>("languagecombobox");
             box->setCurrentIndex(box->findData("NEDERLANDS"));
             test::confirmWindow(d);
         });
-        shell.main().Language1->trigger();
+        shell.main().languageAction->trigger();
         QCOMPARE(about.lblVersion->text(), QString("Versie"));
     }
 
@@ -352,10 +352,10 @@ private slots:
         dir.write("Texte.0_0.bmp", "x");
         // Enrolling the placeholder cross asks for a restart.
         EnrolCrossDialog& enrol = shell.app().enrolCross();
-        QTest::keyClicks(enrol.edit1, "88");
-        QTest::keyClicks(enrol.Edit2, "888");
-        QTest::keyClicks(enrol.Edit3, "8888");
-        enrol.Button13->click();
+        QTest::keyClicks(enrol.modelEdit, "88");
+        QTest::keyClicks(enrol.seriesEdit, "888");
+        QTest::keyClicks(enrol.numberEdit, "8888");
+        enrol.okButton->click();
         QTRY_VERIFY(!shell.main().isVisible());
         shell.app().finish("/usr/bin/velcrest");
         QVERIFY(QDir(dir.path()).entryList({"*.bmp"}, QDir::Files).isEmpty());

@@ -43,14 +43,14 @@ struct Fixture {
     Fixture()
     {
         r.start();
-        QVERIFY(r.main().UPGRADE1->isEnabled());
-        r.main().UPGRADE1->trigger();
+        QVERIFY(r.main().upgradeAction->isEnabled());
+        r.main().upgradeAction->trigger();
         windowP = &r.app->upgrade();
     }
     UpgradeDialog& window() { return *windowP; }
     QString cell(int column)
     {
-        auto* item = window().lv1->item(0, column);
+        auto* item = window().versionTable->item(0, column);
         return item ? item->text() : QString();
     }
 };
@@ -63,27 +63,27 @@ private slots:
     {
         Fixture f;
         QVERIFY(f.window().isVisible());
-        QCOMPARE(f.window().lv1->rowCount(), 1);
+        QCOMPARE(f.window().versionTable->rowCount(), 1);
         QCOMPARE(f.cell(0), kSerial);
         // The serial number is shown whole, not cut to the column.
-        QTableWidget& list = *f.window().lv1;
+        QTableWidget& list = *f.window().versionTable;
         const int textMargin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
         QVERIFY(list.columnWidth(0) >= list.fontMetrics().horizontalAdvance(kSerial) + 2 * textMargin);
-        QVERIFY(!f.window().btn2->isEnabled());
-        QVERIFY(!f.window().btn3->isEnabled());
+        QVERIFY(!f.window().choosePackageButton->isEnabled());
+        QVERIFY(!f.window().uploadButton->isEnabled());
 
-        f.window().btn1->click();
+        f.window().checkVersionButton->click();
         QCOMPARE(f.cell(1), QStringLiteral("6.0.00 160101"));
-        QVERIFY(f.window().btn2->isEnabled());
+        QVERIFY(f.window().choosePackageButton->isEnabled());
 
         // A refused package says why and cannot be loaded.
         f.dir.write(QStringLiteral("bad.cross"), test::ZipBuilder().file(QStringLiteral("/etc/x"), "x").bytes());
         f.r.prompts.files = {f.dir.file(QStringLiteral("bad.cross"))};
-        f.window().btn2->click();
+        f.window().choosePackageButton->click();
         QCOMPARE(f.r.prompts.told.size(), 1);
         QVERIFY(f.r.prompts.told[0].contains(QStringLiteral("/etc/x")));
-        QVERIFY(f.window().Edit1->text().isEmpty());
-        QVERIFY(!f.window().btn3->isEnabled());
+        QVERIFY(f.window().packageEdit->text().isEmpty());
+        QVERIFY(!f.window().uploadButton->isEnabled());
 
         f.dir.write(QStringLiteral("good.cross"),
                     test::ZipBuilder()
@@ -91,25 +91,25 @@ private slots:
                         .file(QStringLiteral("Change.ini"), "[System]\r\nWillUpdate=1\r\n")
                         .bytes());
         f.r.prompts.files = {f.dir.file(QStringLiteral("good.cross"))};
-        f.window().btn2->click();
+        f.window().choosePackageButton->click();
         QCOMPARE(f.cell(2), QStringLiteral("6.3.00 200415"));
         QCOMPARE(f.cell(3), QStringLiteral("YES"));
-        QVERIFY(f.window().btn3->isEnabled());
+        QVERIFY(f.window().uploadButton->isEnabled());
 
-        f.window().btn3->click();
+        f.window().uploadButton->click();
         QCOMPARE(f.r.prompts.told.last(), QStringLiteral("TO TURN OFF THE SOFTWARE IN ORDER TO CONTINUE THE UPGRADE."));
         // The updater takes over once the program has ended.
         QVERIFY(f.r.app->exitRequests().upgrade);
         QCOMPARE(f.r.app->exitRequests().upgradeParam, QStringLiteral("good"));
         QVERIFY(!f.r.main().isVisible());
-        QCOMPARE(f.window().pb1->value(), 100);
-        QCOMPARE(f.r.app->progress().ProgressBar1->value(), 100);
+        QCOMPARE(f.window().uploadProgress->value(), 100);
+        QCOMPARE(f.r.app->progress().progressBar->value(), 100);
         QCOMPARE(f.r.cross().firmware.bytes, firmware());
 
         // The monitor came up under the window and shows two block lines of random values.
         UploadTrafficWindow& monitor = f.r.app->uploadTraffic();
         QCOMPARE(monitor.width(), f.window().width());
-        const QStringList lines = monitor.RichEdit1->toPlainText().split(u'\n');
+        const QStringList lines = monitor.trafficLog->toPlainText().split(u'\n');
         QCOMPARE(lines.size(), 2);
         QVERIFY(lines[0].startsWith(QStringLiteral("Send===>>  ")));
         QVERIFY(!lines[0].contains(QStringLiteral("66 66 66 66 66 66 66 66"))); // not the 'f' bytes
@@ -123,10 +123,10 @@ private slots:
         QCOMPARE(QApplication::activeModalWidget(), &f.window());
         f.r.port->openResult = link::TransportStatus::NotFound;
         test::ModalDriver driver;
-        f.window().btn1->click();
+        f.window().checkVersionButton->click();
         QCOMPARE(driver.shown.value(0), QStringLiteral("frmPortErr"));
         QVERIFY(f.cell(1).isEmpty() || !f.cell(1).contains(u'.'));
-        QVERIFY(!f.window().btn2->isEnabled());
+        QVERIFY(!f.window().choosePackageButton->isEnabled());
     }
 
     void showingAgainForgetsTheHandOver()
@@ -137,10 +137,10 @@ private slots:
                         .file(QStringLiteral("bin/LD.bin"), firmware())
                         .file(QStringLiteral("Change.ini"), "[System]\r\nWillUpdate=1\r\n")
                         .bytes());
-        f.window().btn1->click();
+        f.window().checkVersionButton->click();
         f.r.prompts.files = {f.dir.file(QStringLiteral("good.cross"))};
-        f.window().btn2->click();
-        f.window().btn3->click();
+        f.window().choosePackageButton->click();
+        f.window().uploadButton->click();
         QVERIFY(f.r.app->exitRequests().upgrade);
         f.window().show();
         QVERIFY(!f.r.app->exitRequests().upgrade);

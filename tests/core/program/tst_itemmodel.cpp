@@ -36,17 +36,17 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("animationCount");
         QTest::addColumn<bool>("staticAnimationWay");
-        QTest::newRow("animation 1") << 1 << int(TLedProgram::mbAnimination) << true << true;
-        QTest::newRow("animation 136") << 136 << int(TLedProgram::mbAnimination) << true << true;
-        QTest::newRow("animation 137") << 137 << int(TLedProgram::mbAnimination) << true << false;
-        QTest::newRow("animation 200") << 200 << int(TLedProgram::mbAnimination) << true << false;
-        QTest::newRow("201 is no animation for the limit") << 201 << int(TLedProgram::mbAnimination) << false << false;
+        QTest::newRow("animation 1") << 1 << int(TLedProgram::mbAnimation) << true << true;
+        QTest::newRow("animation 136") << 136 << int(TLedProgram::mbAnimation) << true << true;
+        QTest::newRow("animation 137") << 137 << int(TLedProgram::mbAnimation) << true << false;
+        QTest::newRow("animation 200") << 200 << int(TLedProgram::mbAnimation) << true << false;
+        QTest::newRow("201 is no animation for the limit") << 201 << int(TLedProgram::mbAnimation) << false << false;
         QTest::newRow("date") << 238 << int(TLedProgram::mbdate) << false << false;
         QTest::newRow("time") << 239 << int(TLedProgram::mbtime) << false << false;
         QTest::newRow("temperature") << 240 << int(TLedProgram::mbtemp) << false << false;
         QTest::newRow("text") << 241 << int(TLedProgram::mbtext) << false << false;
         QTest::newRow("two-line") << 246 << int(TLedProgram::mbtext2) << false << false;
-        QTest::newRow("unknown 242") << 242 << int(TLedProgram::mbAnimination) << false << false;
+        QTest::newRow("unknown 242") << 242 << int(TLedProgram::mbAnimation) << false << false;
     }
     void kindOfTypeCode()
     {
@@ -268,7 +268,7 @@ private slots:
                               << "1:Texte.0";
         QTest::newRow("two-line") << int(TLedProgram::mbtext2) << 246 << 1 << 1 << 5 << 99 << 77 << 1 << " " << 1
                                   << "1:Text2.0";
-        QTest::newRow("animation") << int(TLedProgram::mbAnimination) << 5 << 0 << 0 << 5 << 99 << 77 << 55 << "Heart"
+        QTest::newRow("animation") << int(TLedProgram::mbAnimation) << 5 << 0 << 0 << 5 << 99 << 77 << 55 << "Heart"
                                    << 0 << "1:Heart";
         QTest::newRow("date") << int(TLedProgram::mbdate) << 238 << 3 << 0 << 1 << 12 << 48 << 55 << "05/03/2024"
                               << 0x31 << "1:Date";
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(state.programs[1].count, 6);
         QCOMPARE(state.programs[1].items[6].caption, QStringLiteral("7:Texte_6"));
         program::NewItem animation;
-        animation.kind = TLedProgram::mbAnimination;
+        animation.kind = TLedProgram::mbAnimation;
         animation.animationIndex = 200;
         QCOMPARE(int(program::createItem(state, ProgramSelector::Standby, animation).status),
                  int(program::CreateStatus::BadAnimation));

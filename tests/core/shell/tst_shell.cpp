@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(state.programSelector, ProgramSelector::None);
         const IniFile ini(dir.file("tiaoping.ini"));
         QCOMPARE(tiaoping::read(ini, tiaoping::kFont), 1);
-        QCOMPARE(tiaoping::read(ini, tiaoping::kAministrator), 1);
+        QCOMPARE(tiaoping::read(ini, tiaoping::kAdministrator), 1);
         QVERIFY(!shell::formCreate(state)); // font = 1: nothing to register
     }
 
