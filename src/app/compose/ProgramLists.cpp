@@ -49,9 +49,9 @@ QListWidget* programList(QWidget* parent, const char* name)
 
 } // namespace
 
-ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEditor& editor, Prompts& prompts,
-                           QWidget* parent)
-    : QWidget(parent), m_state(state), m_preview(preview), m_editor(editor), m_prompts(prompts)
+ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEditor& editor, DateWindowMenu& menu,
+                           Prompts& prompts, QWidget* parent)
+    : QWidget(parent), dateMenu(menu), m_state(state), m_preview(preview), m_editor(editor), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("ProgramLists"));
     setMinimumWidth(250);
@@ -103,12 +103,6 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
     standbyDeleteButton = s[0], standbyUpButton = s[1], standbyDownButton = s[2], standbyDeleteAllButton = s[3],
     standbyPreviewButton = s[4], standbySendButton = s[5];
 
-    dateMenu = new DateWindowMenu(m_state, this);
-    connect(dateMenu, &DateWindowMenu::captionsChanged, this, [this] {
-        refresh(ProgramSelector::Normal, normalList->currentRow());
-        refresh(ProgramSelector::Standby, standbyList->currentRow());
-    });
-
     for (ProgramSelector sel : kPrograms) {
         QListWidget* l = list(sel);
         l->installEventFilter(this);
@@ -127,7 +121,7 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
         });
         connect(l, &QListWidget::customContextMenuRequested, this, [this, sel, l](const QPoint& pos) {
             const int row = l->indexAt(pos).row() >= 0 ? l->indexAt(pos).row() : l->currentRow();
-            dateMenu->popup(l->viewport()->mapToGlobal(pos), l->count(), row < 0 ? 0 : row);
+            dateMenu.popup(l->viewport()->mapToGlobal(pos), l->count(), row < 0 ? 0 : row);
         });
         const auto b = buttonsOf(sel);
         connect(b[0], &QPushButton::clicked, this, [this, sel] { deleteClick(sel); });
@@ -144,13 +138,15 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
         m_state.programSelector = ProgramSelector::Standby;
         emit sendStandbyRequested();
     });
-    connect(m_editor.okButton, &QPushButton::clicked, this, &ProgramLists::onOkClicked);
-    connect(&m_editor, &ItemEditor::discardPendingRequested, this, &ProgramLists::discardPending);
-    connect(&m_editor, &ItemEditor::itemShown, this, &ProgramLists::highlightShownItem);
-    connect(&m_preview, &PreviewController::nextItemWanted, this, &ProgramLists::nextPreviewItem);
     for (ProgramSelector sel : kPrograms)
         for (QPushButton* b : {buttonsOf(sel)[4], buttonsOf(sel)[5]})
             b->setEnabled(false);
+}
+
+void ProgramLists::refreshBoth()
+{
+    refresh(ProgramSelector::Normal, normalList->currentRow());
+    refresh(ProgramSelector::Standby, standbyList->currentRow());
 }
 
 std::array<QPushButton*, 6> ProgramLists::buttonsOf(ProgramSelector selector) const

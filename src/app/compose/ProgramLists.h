@@ -26,8 +26,8 @@ class Prompts;
 class ProgramLists : public QWidget {
     Q_OBJECT
 public:
-    ProgramLists(AppState& state, PreviewController& preview, ItemEditor& editor, Prompts& prompts,
-                 QWidget* parent = nullptr);
+    ProgramLists(AppState& state, PreviewController& preview, ItemEditor& editor, DateWindowMenu& dateMenu,
+                 Prompts& prompts, QWidget* parent = nullptr);
 
     // The program's visible list and buttons, 0 normal, 1 standby.
     QListWidget* list(ProgramSelector selector) const { return isStandby(selector) ? standbyList : normalList; }
@@ -42,6 +42,12 @@ public:
     void showCurrentItem();
     void discardPending(ProgramSelector selector);
     void onOkClicked();
+    // Highlights the row of the item the editor shows, none for a pending item.
+    void highlightShownItem();
+    // The whole-program preview wants its next item.
+    void nextPreviewItem();
+    // The date windows' names changed: the rows show them.
+    void refreshBoth();
     // After a program was opened or restored: its list shown, its area enabled.
     void afterLoad(ProgramSelector selector);
     // After the animation chooser replaced the program's animations: the
@@ -92,7 +98,7 @@ public:
     QPushButton* standbyDeleteAllButton; // cxButton1
     QPushButton* standbyPreviewButton;   // cxButton6
     QPushButton* standbySendButton;      // cxButton5
-    DateWindowMenu* dateMenu = nullptr;
+    DateWindowMenu& dateMenu;
     bool Ctrlpress = false;
     int Ctrlindex = -1;
 
@@ -119,10 +125,7 @@ private:
     std::array<QPushButton*, 6> buttonsOf(ProgramSelector selector) const;
     void selectRow(ProgramSelector selector, int row);
     SaveOutcome save(ProgramSelector selector, bool chooseName);
-    // Highlights the row of the item the editor shows, none for a pending item.
-    void highlightShownItem();
     void checkChanged(ProgramSelector selector, QListWidgetItem* it);
-    void nextPreviewItem();
     int chosenFamily();
 
     AppState& m_state;

@@ -26,7 +26,7 @@
 
 namespace velcrest {
 
-MainWindow::MainWindow(AppState& state, Prompts& prompts, const PreviewClock& time, QWidget* parent)
+MainWindow::MainWindow(AppState& state, Prompts& prompts, QWidget* parent)
     : QMainWindow(parent), m_state(state), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("tpform"));
@@ -70,11 +70,8 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts, const PreviewClock& ti
     crossPanel->setObjectName(QStringLiteral("Pnll2"));
     auto* pl = new QVBoxLayout(crossPanel);
     pl->setContentsMargins(0, 6, 0, 0);
-    auto* cross = new CrossView(crossPanel);
-    crossView = cross;
+    crossView = new CrossView(crossPanel);
     crossView->setObjectName(QStringLiteral("Image11"));
-    preview = new PreviewController(m_state, cross, this, &time);
-    connect(this, &MainWindow::closing, preview, &PreviewController::shutdown);
     pl->addWidget(crossView, 0, Qt::AlignHCenter);
     left->addWidget(crossPanel);
 
@@ -96,16 +93,6 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts, const PreviewClock& ti
     new QVBoxLayout(Area_C);
     columns->addWidget(Area_C, 2);
 
-    itemKindChooser = new ItemKindChooser(m_state, time, this);
-    itemEditor = new ItemEditor(m_state, *preview, *itemKindChooser, Area_B);
-    Area_B->layout()->addWidget(itemEditor);
-    OKButton = itemEditor->okButton;
-    programLists = new ProgramLists(m_state, *preview, *itemEditor, prompts, Area_C);
-    Area_C->layout()->addWidget(programLists);
-    connect(itemKindChooser, &ItemKindChooser::itemCreated, itemEditor, [this](int, TLedProgram kind) {
-        itemEditor->prepareNewItem(kind);
-        itemEditor->showItem();
-    });
     Area_C->setEnabled(false);
 
     setCentralWidget(central);
@@ -119,8 +106,18 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts, const PreviewClock& ti
     });
     connect(faqButton, &QPushButton::clicked, this, &MainWindow::faqRequested);
     connect(FileOpen, &QAction::triggered, this, &MainWindow::fileOpenClick);
-    connect(FileSave, &QAction::triggered, programLists, [this] { (void)programLists->saveClick(false); });
-    connect(FileSaveAs, &QAction::triggered, programLists, [this] { (void)programLists->saveClick(true); });
+}
+
+void MainWindow::placeComposer(PreviewController& preview, ItemKindChooser& chooser, ItemEditor& editor,
+                               ProgramLists& lists)
+{
+    this->preview = &preview;
+    itemKindChooser = &chooser;
+    itemEditor = &editor;
+    programLists = &lists;
+    OKButton = editor.okButton;
+    Area_B->layout()->addWidget(&editor);
+    Area_C->layout()->addWidget(&lists);
 }
 
 QAction* MainWindow::addEntry(QMenu* menu, const char* name, const QString& caption)

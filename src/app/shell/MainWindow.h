@@ -14,6 +14,7 @@ class QWidget;
 namespace velcrest {
 
 class AppState;
+class CrossView;
 class ItemEditor;
 class ItemKindChooser;
 class PreviewClock;
@@ -27,7 +28,10 @@ struct LanguageExtras;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(AppState& state, Prompts& prompts, const PreviewClock& time, QWidget* parent = nullptr);
+    MainWindow(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
+
+    // Puts the composer's panels, made by the composition root, in their areas.
+    void placeComposer(PreviewController& preview, ItemKindChooser& chooser, ItemEditor& editor, ProgramLists& lists);
 
     // Start-page actions; the editor connects to these.
     void onStartClicked();
@@ -40,8 +44,8 @@ public:
 
     QLabel* productLabel;                       // lbl4: product label: the caption from tiaoping.ini
     QWidget* crossPanel;                        // Pnll2: the simulated cross
-    QWidget* crossView;                         // Image11: a CrossView
-    PreviewController* preview;                 // the preview timers and starters
+    CrossView* crossView;                       // Image11
+    PreviewController* preview = nullptr;       // the preview timers and starters
     QGroupBox* Area_B;                          // item editor
     QGroupBox* Area_C;                          // program lists
     QPushButton* startButton;                   // btn11

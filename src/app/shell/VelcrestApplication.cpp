@@ -256,7 +256,8 @@ void VelcrestApplication::translate(QWidget* w)
 
 void VelcrestApplication::create()
 {
-    m_main = std::make_unique<MainWindow>(m_state, m_platform.prompts, m_platform.time);
+    m_main = std::make_unique<MainWindow>(m_state, m_platform.prompts);
+    createComposer();
     m_windows << m_main.get() << m_main->itemKindChooser;
     m_placement->watch(m_main->itemKindChooser);
     (void)shell::formCreate(m_state);
@@ -272,6 +273,31 @@ void VelcrestApplication::start()
 {
     create();
     FormShow();
+}
+
+void VelcrestApplication::createComposer()
+{
+    MainWindow& main = *m_main;
+    auto* preview = new PreviewController(m_state, main.crossView, &main, &m_platform.time);
+    auto* chooser = new ItemKindChooser(m_state, m_platform.time, &main);
+    auto* editor = new ItemEditor(m_state, *preview, *chooser, main.Area_B);
+    auto* dateMenu = new DateWindowMenu(m_state, &main);
+    auto* lists = new ProgramLists(m_state, *preview, *editor, *dateMenu, m_platform.prompts, main.Area_C);
+    main.placeComposer(*preview, *chooser, *editor, *lists);
+
+    connect(&main, &MainWindow::closing, preview, &PreviewController::shutdown);
+    connect(chooser, &ItemKindChooser::itemCreated, editor, [editor](int, TLedProgram kind) {
+        editor->prepareNewItem(kind);
+        editor->showItem();
+    });
+    connect(editor->okButton, &QPushButton::clicked, lists, &ProgramLists::onOkClicked);
+    connect(editor, &ItemEditor::discardPendingRequested, lists, &ProgramLists::discardPending);
+    connect(editor, &ItemEditor::itemShown, lists, &ProgramLists::highlightShownItem);
+    connect(preview, &PreviewController::nextItemWanted, lists, &ProgramLists::nextPreviewItem);
+    connect(dateMenu, &DateWindowMenu::captionsChanged, lists, &ProgramLists::refreshBoth);
+    // A save that fails says so itself: nothing is left to do with its outcome here.
+    connect(main.FileSave, &QAction::triggered, lists, [lists] { (void)lists->saveClick(false); });
+    connect(main.FileSaveAs, &QAction::triggered, lists, [lists] { (void)lists->saveClick(true); });
 }
 
 void VelcrestApplication::wireMainWindow()
@@ -352,7 +378,7 @@ void VelcrestApplication::wireMainWindow()
         checkMarkNotice().showIfWanted(m_state, button->text());
     });
     connect(lists, &ProgramLists::scheduleUnreadable, this, &VelcrestApplication::tellScheduleUnreadable);
-    connect(lists->dateMenu, &DateWindowMenu::dialogRequested, this, &VelcrestApplication::openItemDates);
+    connect(&lists->dateMenu, &DateWindowMenu::dialogRequested, this, &VelcrestApplication::openItemDates);
     connect(lists, &ProgramLists::sendNormalRequested, this, [this] { sends().sendNormal(); });
     connect(lists, &ProgramLists::sendStandbyRequested, this, [this] { sends().sendStandby(); });
 

@@ -142,6 +142,7 @@ private:
     void adopt(QWidget* w);
     void translate(QWidget* w);
     void translateAll(const QString& language);
+    void createComposer();
     void wireMainWindow();
     // The window the user is at: the modal dialog if one is open, else the main window.
     QWidget* frontWindow() const;

@@ -190,7 +190,7 @@ private slots:
         c.state->dateWindows.flag[1] = 1;
         c.program(ProgramSelector::Normal).items[1].caption = QStringLiteral("15/3 To 2/4  2:Texte.1");
         c.lists->refresh(ProgramSelector::Normal, 1);
-        c.lists->dateMenu->cancel(1);
+        c.lists->dateMenu.cancel(1);
         QCOMPARE(c.lists->normalList->item(1)->text(), QString::fromUtf8("2:Text.1  «t1»"));
         QCOMPARE(int(c.state->dateWindows.flag[1]), 0);
     }

@@ -499,7 +499,7 @@ private slots:
                  QByteArray("24 05 01 24 05 03 08 00 19 00"));
 
         // The program list's pop-up menu opens the dialog on the item.
-        DateWindowMenu& menu = *r.main().programLists->dateMenu;
+        DateWindowMenu& menu = r.main().programLists->dateMenu;
         menu.popup(QPoint(0, 0), 0, 0);
         QVERIFY(!menu.dateAction->isEnabled() && !menu.cancelAction->isEnabled());
         menu.popup(QPoint(0, 0), 12, 11);
