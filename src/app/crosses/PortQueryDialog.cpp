@@ -36,8 +36,9 @@ PortQueryDialog::PortQueryDialog(AppState& state, const SerialDevices& devices, 
     for (QPushButton* b : {Button1, Button2, Button3})
         buttons->addWidget(b);
     layout->addLayout(buttons);
-    connect(Button1, &QPushButton::clicked, this, [this] { query(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { query(); });
+    // The window shows what the query found; the buttons have nothing more to do with it.
+    connect(Button1, &QPushButton::clicked, this, [this] { (void)query(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { (void)query(); });
     connect(Button3, &QPushButton::clicked, this, &PortQueryDialog::listPorts);
 }
 

@@ -119,6 +119,7 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts, const PreviewClock& ti
     });
     connect(btn14, &QPushButton::clicked, this, &MainWindow::faqRequested);
     connect(FileOpen, &QAction::triggered, this, &MainWindow::fileOpenClick);
+    // A save that fails has told why; the menu has nothing more to do.
     connect(FileSave, &QAction::triggered, programLists, [this] { (void)programLists->saveClick(false); });
     connect(FileSaveAs, &QAction::triggered, programLists, [this] { (void)programLists->saveClick(true); });
 }
