@@ -11,7 +11,7 @@ static void BM_RecordFullSend(benchmark::State& state)
 {
     QTemporaryDir dir;
     HistoryStore store;
-    if (!store.open(dir.path() + "/history.db"))
+    if (!store.open(dir.path() + "/history.db").ok())
         state.SkipWithError("the history store cannot be opened");
     HistoryStore::Entry e;
     e.kind = HistoryStore::NormalProgram;

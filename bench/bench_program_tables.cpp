@@ -46,7 +46,7 @@ struct FullProgram {
             program::NewItem request;
             request.kind = TLedProgram::mbtext;
             const auto r = program::createItem(state, ProgramSelector::Normal, request);
-            auto& d = state.programs[0].items[size_t(r.slot)];
+            auto& d = state.programs[0].items[size_t(r->slot)];
             d.datastring = QStringLiteral("Pharmacie de garde, item %1").arg(i);
             complete = program::commitItem(state, ProgramSelector::Normal) && complete;
             for (int k = 0; k < codes.size(); ++k) {
@@ -79,7 +79,7 @@ static void BM_OpenFullProgram(benchmark::State& st)
     else if (!SaveNewDATA(p.state, p.table).ok())
         st.SkipWithError("save failed");
     for (auto _ : st)
-        if (OpenNewDATA(p.state, p.table).status != programtable::Status::Ok)
+        if (OpenNewDATA(p.state, p.table).error() != programtable::Status::Ok)
             st.SkipWithError("open failed");
 }
 BENCHMARK(BM_OpenFullProgram)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -19,9 +19,9 @@ void runPass(benchmark::State& state, const TextRenderRequest& base)
     request.basePath = dir.filePath(QStringLiteral("Texte.0_0.bmp"));
     for (auto _ : state) {
         const RenderPassResult result = renderBitmapSet(request);
-        if (result.status != RenderStatus::Ok)
+        if (result.error() != RenderStatus::Ok)
             state.SkipWithError("write failed");
-        benchmark::DoNotOptimize(result.written);
+        benchmark::DoNotOptimize(result->written);
     }
 }
 
@@ -51,9 +51,9 @@ static void BM_PassSixtyCharacters(benchmark::State& state)
         request.text = typeNext ? sixty : sixty.left(59);
         typeNext = !typeNext;
         const RenderPassResult result = renderBitmapSet(request);
-        if (result.status != RenderStatus::Ok)
+        if (result.error() != RenderStatus::Ok)
             state.SkipWithError("write failed");
-        benchmark::DoNotOptimize(result.written);
+        benchmark::DoNotOptimize(result->written);
     }
 }
 BENCHMARK(BM_PassSixtyCharacters)->Arg(9)->Arg(12)->Arg(16)->Arg(17)->Unit(benchmark::kMillisecond);

@@ -133,7 +133,7 @@ bool composeProgram(AppState& app, const QString& dir)
         d.nameint = std::uint8_t(kTypeText);
         d.dirstr = QStringLiteral("%1/Texte.%2.bmp").arg(dir).arg(slot);
         d.inmodeint = std::uint8_t(slot % 6);
-        written = writeLedBitmap(pattern(width), item::bitmapSetFile(d.dirstr, QStringLiteral("LD0"))) && written;
+        written = writeLedBitmap(pattern(width), item::bitmapSetFile(d.dirstr, QStringLiteral("LD0"))).ok() && written;
         ++slot;
     };
     for (int i = 0; i < 30; ++i)

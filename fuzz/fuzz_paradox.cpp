@@ -16,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray mb = cut < 0 ? QByteArray() : input.mid(cut + 4);
 
     paradox::Table table;
-    const paradox::Result r = paradox::readTable(db, cut < 0 ? nullptr : &mb, table);
+    const paradox::ReadResult r = paradox::readTable(db, cut < 0 ? nullptr : &mb, table);
     (void)paradox::tableToJson(table);
-    if (!r.ok)
+    if (!r.ok())
         return 0;
 
     ProgramSlots program;
@@ -29,11 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)programtable::readTable(table, context, program, windows, counter);
 
     QByteArray db2, mb2;
-    if (!paradox::writeTable(table, db2, mb2).ok)
+    if (!paradox::writeTable(table, db2, mb2).ok())
         return 0;
     paradox::Table back;
-    const paradox::Result again = paradox::readTable(db2, &mb2, back);
-    if (!again.ok || again.blobErrors != 0 || back.records.size() != table.records.size() ||
+    const paradox::ReadResult again = paradox::readTable(db2, &mb2, back);
+    if (!again.ok() || again->blobErrors != 0 || back.records.size() != table.records.size() ||
         back.fields.size() != table.fields.size())
         std::abort();
     return 0;

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     OpeningHours hours;
     const QString before = hours.timeSection();
-    if (hours.applyTimeSection(text) == OpeningHours::SectionError::None) {
+    if (hours.applyTimeSection(text) == OpeningHours::SectionStatus::Ok) {
         if (hours.timeSection() != text || hours.timeness().size() != OpeningHours::kTimenessLength)
             std::abort();
     } else if (hours.timeSection() != before) {

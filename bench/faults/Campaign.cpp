@@ -303,7 +303,7 @@ Campaign::Campaign() : m_files(std::make_unique<Files>())
                     if (r.chance(0.3))
                         img.setPixel(x, y, kLitIndex);
             }
-            if (!writeLedBitmap(img, item::bitmapSetFile(dirstr, code)))
+            if (!writeLedBitmap(img, item::bitmapSetFile(dirstr, code)).ok())
                 return;
         }
         m_files->pictures << dirstr;
@@ -459,11 +459,10 @@ Trace execute(const Scenario& s, const LineFaults& faults, const QString& packag
             up.setProgressReporter(&progress);
             const bool anyAnswered = up.checkVersions();
             std::vector<upgrade::UpgradeRow> rows = up.rows();
-            upgrade::UploadResult result;
-            result.outcome = upgrade::UploadResult::Failed;
+            upgrade::UploadResult result = upgrade::UploadResult::failure(upgrade::UploadStatus::Failed);
             if (anyAnswered) {
                 // As the window: a package can be chosen only once a cross answered.
-                if (!up.choosePackage(package, nullptr))
+                if (!up.choosePackage(package).ok())
                     t.disagreements << QStringLiteral("the package was refused");
                 rows = up.rows();
                 result = up.upload();
@@ -472,7 +471,7 @@ Trace execute(const Scenario& s, const LineFaults& faults, const QString& packag
             int failedRow = -1;
             for (int i = 0; i < int(rows.size()); ++i) {
                 allAnswered = allAnswered && !rows[size_t(i)].current.isEmpty();
-                if (rows[size_t(i)].serial == result.failedSerial)
+                if (rows[size_t(i)].serial == result->failedSerial)
                     failedRow = i;
             }
             for (int i = 0; i < int(rows.size()); ++i) {
@@ -486,33 +485,33 @@ Trace execute(const Scenario& s, const LineFaults& faults, const QString& packag
                 t.steps << version;
                 // A cross marked incompatible is left alone on purpose, and
                 // the list says so: nothing to judge.
-                if (version.ok && row.compatibility != u"YES")
+                if (version.ok && row.compatibility != upgrade::Compatibility::Yes)
                     continue;
                 // The upload goes past a cross only when it is done with it.
                 const bool tried = version.ok;
                 StepTrace st;
                 st.serial = row.serial;
                 st.step = QStringLiteral("upgrade");
-                st.ok = tried && (result.success() || (failedRow >= 0 && i < failedRow));
+                st.ok = tried && (result.ok() || (failedRow >= 0 && i < failedRow));
                 st.held = upgradeHeld(line, row.serial);
                 st.toMs = clock.now();
                 t.steps << st;
             }
             // velcrest-send's exit status, and the window's colour.
             const bool exitOk =
-                anyAnswered && allAnswered && (result.success() || result.outcome == upgrade::UploadResult::Latest);
+                anyAnswered && allAnswered && (result.ok() || result.error() == upgrade::UploadStatus::Latest);
             bool allOk = true;
             for (const StepTrace& st : t.steps)
                 allOk = allOk && st.ok;
             // An incompatible cross fails the run though nothing failed.
-            const bool incompatible = result.outcome == upgrade::UploadResult::Incompatible;
+            const bool incompatible = result.error() == upgrade::UploadStatus::Incompatible;
             if (exitOk ? !allOk : allOk && !incompatible)
                 t.disagreements << QStringLiteral("exit status %1 while %2")
                                        .arg(exitOk ? 0 : 1)
                                        .arg(allOk ? QStringLiteral("every cross was upgraded")
                                                   : QStringLiteral("a cross was not upgraded"));
             const bool green = progress.colour == link::ProgressReporter::kSuccessColour;
-            if (anyAnswered && green != (result.success() || result.outcome == upgrade::UploadResult::Latest))
+            if (anyAnswered && green != (result.ok() || result.error() == upgrade::UploadStatus::Latest))
                 t.disagreements << QStringLiteral("the window's colour does not match the outcome");
         } else {
             state.programSelector = s.standby() ? ProgramSelector::Standby : ProgramSelector::Normal;

@@ -30,7 +30,8 @@ inline QImage patternBitmap(int width, int height)
 inline QString writeItemBitmap(const QString& folder, const QString& base, const QString& code, const QImage& image)
 {
     const QString dirstr = folder + u'/' + base + QStringLiteral(".bmp");
-    writeLedBitmap(image, item::bitmapSetFile(dirstr, code));
+    // A bitmap that could not be written fails the test where it is read.
+    (void)writeLedBitmap(image, item::bitmapSetFile(dirstr, code));
     return dirstr;
 }
 

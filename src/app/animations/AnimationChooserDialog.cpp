@@ -215,8 +215,8 @@ void AnimationChooserDialog::showEntry(int row)
         staticChoice->setItemIndex(d.Check_BB ? 0 : 1);
     }
     tbSpeed->setEnabled(!d.Check_BB);
-    // A missing preview keeps the previous picture.
-    imgPreview->PlayGif(animation::gifPath(m_state, d.Check_BB, row + 1), d.inspeed);
+    // A missing preview keeps the previous picture: nothing to tell.
+    (void)imgPreview->PlayGif(animation::gifPath(m_state, d.Check_BB, row + 1), d.inspeed);
 }
 
 bool AnimationChooserDialog::isGreyed(int row) const
@@ -237,7 +237,7 @@ void AnimationChooserDialog::itemChanged(QListWidgetItem* item)
         return;
     const int row = lstAnimation->row(item);
     const bool on = item->checkState() == Qt::Checked;
-    if (m_chooser.setChecked(row, on) == AnimationChooser::CheckResult::Refused) {
+    if (m_chooser.setChecked(row, on) == AnimationChooser::CheckStatus::Refused) {
         {
             const QSignalBlocker block(lstAnimation);
             item->setCheckState(Qt::Unchecked);

@@ -1021,37 +1021,37 @@ void ItemEditor::renderCurrent(bool typed)
     const RenderPassResult res = renderBitmapSet(r);
     ++m_renderPasses;
     // Said once, not at every key, until the pictures can be written again.
-    if (res.status == RenderStatus::WriteFailed && res.failedPath != m_unwritten) {
-        m_unwritten = res.failedPath;
-        emit bitmapNotWritten(res.failedPath);
-    } else if (res.status == RenderStatus::Ok) {
+    if (res.error() == RenderStatus::WriteFailed && res->failedPath != m_unwritten) {
+        m_unwritten = res->failedPath;
+        emit bitmapNotWritten(res->failedPath);
+    } else if (res.ok()) {
         m_unwritten.clear();
     }
-    d->datastring = res.text;
+    d->datastring = res->text;
     if (!two) {
-        editing::setBold(*d, res.style.bold);
-        d->fontItalic = res.style.italic ? 1 : 0;
-        d->fontunderline = res.style.underline ? 1 : 0;
-        if (res.style.bold != m_style[0]) {
-            m_style[0] = res.style.bold;
+        editing::setBold(*d, res->style.bold);
+        d->fontItalic = res->style.italic ? 1 : 0;
+        d->fontunderline = res->style.underline ? 1 : 0;
+        if (res->style.bold != m_style[0]) {
+            m_style[0] = res->style.bold;
             boldButton->setChecked(m_style[0]);
             applyMemoStyle();
         }
-        if (res.textChanged) {
+        if (res->textChanged) {
             // A refused edit leaves the caret where the typing was.
-            const qsizetype caret = textEdit->textCursor().position() - (r.text.size() - res.text.size());
+            const qsizetype caret = textEdit->textCursor().position() - (r.text.size() - res->text.size());
             m_updating = true;
-            textEdit->setPlainText(res.text);
+            textEdit->setPlainText(res->text);
             QTextCursor cursor = textEdit->textCursor();
-            cursor.setPosition(int(qBound<qsizetype>(0, caret, res.text.size())));
+            cursor.setPosition(int(qBound<qsizetype>(0, caret, res->text.size())));
             textEdit->setTextCursor(cursor);
             m_updating = false;
         }
-        m_maxLength = res.maxLength;
-        m_fullText = res.text;
+        m_maxLength = res->maxLength;
+        m_fullText = res->text;
         // The text typed past the limit is gone: say so, and show where it now ends.
         constexpr int kEndShown = 20;
-        const QString end = res.text.size() > kEndShown ? QChar(0x2026) + res.text.right(kEndShown) : res.text;
+        const QString end = res->text.size() > kEndShown ? QChar(0x2026) + res->text.right(kEndShown) : res->text;
         m_cutEnd = end;
         lblCut->setText(m_state.messages.TextCut.arg(QStringLiteral("\u00AB%1\u00BB").arg(end)));
         lblCut->setVisible(m_maxLength > 0);

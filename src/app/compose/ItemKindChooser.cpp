@@ -118,13 +118,13 @@ bool ItemKindChooser::createChosen()
     request.kindEntryName = kindList->itemText(index);
     request.today = m_time.localNow().date();
     const program::CreateResult r = program::createItem(m_state, selector, request);
-    if (r.slot < 0)
+    if (!r.ok())
         return false;
-    m_state.currentItem = r.slot;
-    if (r.status == program::CreateStatus::BitmapFailed)
-        emit bitmapNotWritten(program::slotsOf(m_state, selector).items[size_t(r.slot)].dirstr);
-    nameEdit->setText(item::splitCaption(program::slotsOf(m_state, selector).items[size_t(r.slot)].caption).label);
-    emit itemCreated(r.slot, request.kind);
+    m_state.currentItem = r->slot;
+    if (r.error() == program::CreateStatus::BitmapFailed)
+        emit bitmapNotWritten(program::slotsOf(m_state, selector).items[size_t(r->slot)].dirstr);
+    nameEdit->setText(item::splitCaption(program::slotsOf(m_state, selector).items[size_t(r->slot)].caption).label);
+    emit itemCreated(r->slot, request.kind);
     hide();
     return true;
 }

@@ -553,9 +553,10 @@ bool ProgramLists::openProgram(ProgramSelector selector)
         if (r.ok()) {
             afterLoad(selector);
             m_files[size_t(programIndex(selector))] = path;
-            if (r.schedule == schedule::Stored::Unreadable)
+            if (r->schedule == schedule::Stored::Unreadable)
                 emit scheduleUnreadable(selector);
-            else if (r.schedule == schedule::Stored::Unwritable)
+            // The brightness and the schedule go to the same file: one word for both.
+            if (r->schedule == schedule::Stored::Unwritable || r->settingsUnsaved)
                 m_prompts.warn(this, m_state.messages.SystemMSG,
                                m_state.messages.FileWriteError.arg(m_state.folder.tiaopingIni()));
         } else {
@@ -579,11 +580,11 @@ QString ProgramLists::openFailure(ProgramSelector selector, const QString& path,
 {
     const Messages& m = m_state.messages;
     const QString program = m.programInText(isStandby(selector));
-    switch (r.status) {
+    switch (r.error()) {
     case programtable::Status::TooManyItems:
-        return m.ProgramTooManyItems.arg(r.items).arg(program).arg(r.limit);
+        return m.ProgramTooManyItems.arg(r->items).arg(program).arg(r->limit);
     case programtable::Status::TooManyAnimations:
-        return m.ProgramTooManyAnimations.arg(r.items).arg(program).arg(r.limit);
+        return m.ProgramTooManyAnimations.arg(r->items).arg(program).arg(r->limit);
     default:
         return m.ProgramUnreadable.arg(QDir::toNativeSeparators(path));
     }

@@ -63,7 +63,7 @@ public:
     void clearProgram(ProgramSelector selector, bool strong);
     // File → Save (chooseName false: into the table the program came from or was
     // last saved to, if any) and Save as…, for the program being edited.
-    SaveOutcome saveClick(bool chooseName);
+    [[nodiscard]] SaveOutcome saveClick(bool chooseName);
     // Before another program is opened into `selector`: changes that were neither
     // saved nor sent are offered for saving. False when the user cancelled or the
     // save failed: the program stays.
@@ -124,7 +124,7 @@ private:
     QString openFailure(ProgramSelector selector, const QString& path, const programtable::Result& r) const;
     std::array<QPushButton*, 6> buttonsOf(ProgramSelector selector) const;
     void selectRow(ProgramSelector selector, int row);
-    SaveOutcome save(ProgramSelector selector, bool chooseName);
+    [[nodiscard]] SaveOutcome save(ProgramSelector selector, bool chooseName);
     void checkChanged(ProgramSelector selector, QListWidgetItem* it);
     int chosenFamily();
 

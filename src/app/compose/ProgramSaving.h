@@ -21,15 +21,15 @@ enum class SaveOutcome {
 // Asks `question` and, on yes, saves the program the selector names as a table
 // the user names in its folder (the folder of `family`). The program in memory
 // stays whatever happens.
-SaveOutcome offerToSave(AppState& state, Prompts& prompts, QWidget* owner, const QString& question,
-                        ProgramSelector selector, int family);
+[[nodiscard]] SaveOutcome offerToSave(AppState& state, Prompts& prompts, QWidget* owner, const QString& question,
+                                      ProgramSelector selector, int family);
 // The same without the question: the user already said yes. `chosen`, if given,
 // gets the table's path once it is saved.
-SaveOutcome saveProgramAs(AppState& state, Prompts& prompts, QWidget* owner, ProgramSelector selector, int family,
-                          QString* chosen = nullptr);
+[[nodiscard]] SaveOutcome saveProgramAs(AppState& state, Prompts& prompts, QWidget* owner, ProgramSelector selector,
+                                        int family, QString* chosen = nullptr);
 // Saves into `path` without a dialog (".db" added); a failure is said.
-SaveOutcome saveProgramTo(AppState& state, Prompts& prompts, QWidget* owner, ProgramSelector selector,
-                          const QString& path);
+[[nodiscard]] SaveOutcome saveProgramTo(AppState& state, Prompts& prompts, QWidget* owner, ProgramSelector selector,
+                                        const QString& path);
 // The table file a save into `path` writes.
 QString programTablePath(const QString& path);
 

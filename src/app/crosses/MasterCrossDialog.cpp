@@ -1,6 +1,8 @@
 #include "crosses/MasterCrossDialog.h"
 
+#include "i18n/Messages.h"
 #include "settings/MasterSlave.h"
+#include "shell/Prompts.h"
 #include "state/AppState.h"
 
 #include <QButtonGroup>
@@ -17,8 +19,8 @@ namespace {
 constexpr int kRowStep = 20;
 }
 
-MasterCrossDialog::MasterCrossDialog(AppState& state, MasterSlaveSender& sender, QWidget* parent)
-    : QDialog(parent), m_state(state), m_sender(sender)
+MasterCrossDialog::MasterCrossDialog(AppState& state, MasterSlaveSender& sender, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), m_state(state), m_sender(sender), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("FormSetMain"));
     setWindowTitle(QStringLiteral("Master / slave"));
@@ -90,8 +92,9 @@ void MasterCrossDialog::onSetClicked()
             break;
         }
     IniFile ini(m_state.folder.tiaopingIni());
-    masterslave::set(ini, m_crosses, master, &m_sender,
-                     [this](int i, const QString& text) { results.value(i)->setText(text); });
+    if (!masterslave::set(ini, m_crosses, master, &m_sender,
+                          [this](int i, const QString& text) { results.value(i)->setText(text); }))
+        settingsNotSaved(ini);
 }
 
 void MasterCrossDialog::onUnsetClicked()
@@ -99,8 +102,14 @@ void MasterCrossDialog::onUnsetClicked()
     for (QRadioButton* r : radios)
         r->setEnabled(false);
     IniFile ini(m_state.folder.tiaopingIni());
-    masterslave::unset(ini, m_crosses, &m_sender,
-                       [this](int i, const QString& text) { results.value(i)->setText(text); });
+    if (!masterslave::unset(ini, m_crosses, &m_sender,
+                            [this](int i, const QString& text) { results.value(i)->setText(text); }))
+        settingsNotSaved(ini);
+}
+
+void MasterCrossDialog::settingsNotSaved(const IniFile& ini)
+{
+    m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.FileWriteError.arg(ini.path()));
 }
 
 void MasterCrossDialog::onResetClicked()

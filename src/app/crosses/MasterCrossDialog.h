@@ -12,7 +12,9 @@ class QScrollArea;
 namespace velcrest {
 
 class AppState;
+class IniFile;
 class MasterSlaveSender;
+class Prompts;
 
 // Chooses the master among the enrolled crosses and tells every enrolled
 // cross which cross is its master, or that it has none.
@@ -20,7 +22,7 @@ class MasterSlaveSender;
 class MasterCrossDialog : public QDialog {
     Q_OBJECT
 public:
-    MasterCrossDialog(AppState& state, MasterSlaveSender& sender, QWidget* parent = nullptr);
+    MasterCrossDialog(AppState& state, MasterSlaveSender& sender, Prompts& prompts, QWidget* parent = nullptr);
 
     // The link side; without one, "Set" and "UnSet" only store.
 
@@ -45,8 +47,11 @@ protected:
 
 private:
     void clearList();
+    // Told after the crosses, which are told all the same.
+    void settingsNotSaved(const IniFile& ini);
     AppState& m_state;
     MasterSlaveSender& m_sender;
+    Prompts& m_prompts;
     QStringList m_crosses;
 };
 

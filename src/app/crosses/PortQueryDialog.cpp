@@ -36,8 +36,9 @@ PortQueryDialog::PortQueryDialog(AppState& state, const SerialDevices& devices, 
     for (QPushButton* b : {queryButton, queryAgainButton, listPortsButton})
         buttons->addWidget(b);
     layout->addLayout(buttons);
-    connect(queryButton, &QPushButton::clicked, this, [this] { query(); });
-    connect(queryAgainButton, &QPushButton::clicked, this, [this] { query(); });
+    // The window shows what the query found; the buttons have nothing more to do with it.
+    connect(queryButton, &QPushButton::clicked, this, [this] { (void)query(); });
+    connect(queryAgainButton, &QPushButton::clicked, this, [this] { (void)query(); });
     connect(listPortsButton, &QPushButton::clicked, this, &PortQueryDialog::listPorts);
 }
 

@@ -21,7 +21,7 @@ public:
     PortQueryDialog(AppState& state, const SerialDevices& devices, QWidget* parent = nullptr);
 
     // "查询": the automatic port detection.
-    link::portdetection::Result query();
+    [[nodiscard]] link::portdetection::Result query();
     // "串口查询": the transmitter adapters with their names.
     void listPorts();
 

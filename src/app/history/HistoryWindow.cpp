@@ -110,8 +110,7 @@ void HistoryWindow::FormShow()
 {
     openFlog = false;
     if (!m_store.isOpen())
-        m_prompts.warn(this, m_state.messages.SystemMSG,
-                       m_state.messages.HistoryUnavailable.arg(m_store.errorString()));
+        m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.HistoryUnavailable.arg(m_store.whyClosed()));
     refresh();
 }
 
@@ -134,13 +133,14 @@ void HistoryWindow::refresh()
         auto* outcome = new QTableWidgetItem(result);
         outcome->setToolTip(result);
         if (!r.outcomes.isEmpty()) {
-            const auto failed = std::any_of(r.outcomes.cbegin(), r.outcomes.cend(), [](const HistoryStore::Result& c) {
-                return c.outcome != link::CrossOutcome::Ok && c.outcome != link::CrossOutcome::Stopped &&
-                       c.outcome != link::CrossOutcome::NotSent;
-            });
-            const auto allOk = std::all_of(r.outcomes.cbegin(), r.outcomes.cend(), [](const HistoryStore::Result& c) {
-                return c.outcome == link::CrossOutcome::Ok;
-            });
+            const auto failed =
+                std::any_of(r.outcomes.cbegin(), r.outcomes.cend(), [](const HistoryStore::TargetOutcome& c) {
+                    return c.outcome != link::CrossOutcome::Ok && c.outcome != link::CrossOutcome::Stopped &&
+                           c.outcome != link::CrossOutcome::NotSent;
+                });
+            const auto allOk =
+                std::all_of(r.outcomes.cbegin(), r.outcomes.cend(),
+                            [](const HistoryStore::TargetOutcome& c) { return c.outcome == link::CrossOutcome::Ok; });
             // Red for a failure; a send the user stopped is neither a success nor a fault.
             outcome->setForeground(allOk    ? link::ProgressReporter::kSuccessColour
                                    : failed ? link::ProgressReporter::kFailureColour
@@ -174,7 +174,7 @@ QString HistoryWindow::resultText(const HistoryStore::Row& row) const
     };
     // Every cross through: one word; otherwise each cross that was not, and why.
     QStringList parts;
-    for (const HistoryStore::Result& c : row.outcomes) {
+    for (const HistoryStore::TargetOutcome& c : row.outcomes) {
         if (c.outcome == link::CrossOutcome::Ok)
             continue;
         const QString why = word(c.outcome).isEmpty() ? crossOutcomeName(c.outcome) : word(c.outcome);
@@ -192,7 +192,7 @@ int HistoryWindow::currentBianhao() const
     return item ? item->data(Qt::UserRole).toInt() : 0;
 }
 
-void HistoryWindow::report(const RestoreResult& r)
+void HistoryWindow::report(const RestoredEntry& r)
 {
     if (r.periodRejected) {
         const bool periods = r.kind == HistoryStore::SpecialPeriods || r.kind == HistoryStore::StandbyProgram;
@@ -208,10 +208,10 @@ void HistoryWindow::report(const RestoreResult& r)
 bool HistoryWindow::restore(int bianhao)
 {
     m_last = GetdateFromAccess(m_store, bianhao, m_state, QDate::currentDate());
-    openFlog = m_last.restored;
-    if (m_last.restored)
-        emit restored(m_last.kind);
-    return m_last.restored;
+    openFlog = m_last.ok();
+    if (m_last.ok())
+        emit restored(m_last->kind);
+    return m_last.ok();
 }
 
 void HistoryWindow::RestoreAndSend()
@@ -225,10 +225,10 @@ void HistoryWindow::RestoreAndSend()
         return;
     if (bianhao == 0 || !restore(bianhao))
         return;
-    report(m_last);
+    report(m_last.value());
     close();
-    if (m_last.kind != HistoryStore::SpecialPeriods)
-        emit sendRequested(m_last.kind);
+    if (m_last->kind != HistoryStore::SpecialPeriods)
+        emit sendRequested(m_last->kind);
 }
 
 void HistoryWindow::DeleteAll()
@@ -236,50 +236,50 @@ void HistoryWindow::DeleteAll()
     if (entryTable->rowCount() == 0 ||
         !m_prompts.confirm(this, m_state.messages.SystemMSG, m_state.messages.HistoryDeleteAll))
         return;
-    if (!m_store.deleteAll(m_state.folder.file(QStringLiteral("temp"))))
-        m_prompts.warn(this, m_state.messages.SystemMSG,
-                       m_state.messages.HistoryUnavailable.arg(m_store.errorString()));
+    if (const HistoryStore::Result deleted = m_store.deleteAll(m_state.folder.file(QStringLiteral("temp")));
+        !deleted.ok())
+        m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.HistoryUnavailable.arg(deleted.message()));
     refresh();
 }
 
 void HistoryWindow::DeleteOne()
 {
     const int bianhao = currentBianhao();
-    if (bianhao != 0 && !m_store.deleteOne(bianhao))
-        m_prompts.warn(this, m_state.messages.SystemMSG,
-                       m_state.messages.HistoryUnavailable.arg(m_store.errorString()));
+    if (bianhao != 0) {
+        if (const HistoryStore::Result deleted = m_store.deleteOne(bianhao); !deleted.ok())
+            m_prompts.warn(this, m_state.messages.SystemMSG,
+                           m_state.messages.HistoryUnavailable.arg(deleted.message()));
+    }
     refresh();
 }
 
 void HistoryWindow::CurrentProgram()
 {
-    const int normal = m_store.latest(HistoryStore::NormalProgram);
-    const int standby = m_store.latest(HistoryStore::StandbyProgram);
-    if (normal != 0 && restore(normal))
-        report(m_last);
-    if (standby != 0 && restore(standby))
-        report(m_last);
+    const std::optional<int> normal = m_store.findLatest(HistoryStore::NormalProgram);
+    const std::optional<int> standby = m_store.findLatest(HistoryStore::StandbyProgram);
+    if (normal && restore(*normal))
+        report(m_last.value());
+    if (standby && restore(*standby))
+        report(m_last.value());
     close();
 }
 
 void HistoryWindow::CurrentNormalProgram()
 {
-    const int normal = m_store.latest(HistoryStore::NormalProgram);
-    if (normal != 0) {
+    if (const std::optional<int> normal = m_store.findLatest(HistoryStore::NormalProgram)) {
         program::clearProgram(m_state, ProgramSelector::Standby);
-        if (restore(normal))
-            report(m_last);
+        if (restore(*normal))
+            report(m_last.value());
     }
     close();
 }
 
 void HistoryWindow::CurrentSpecialProgram()
 {
-    const int standby = m_store.latest(HistoryStore::StandbyProgram);
-    if (standby != 0) {
+    if (const std::optional<int> standby = m_store.findLatest(HistoryStore::StandbyProgram)) {
         program::clearProgram(m_state, ProgramSelector::Normal);
-        if (restore(standby))
-            report(m_last);
+        if (restore(*standby))
+            report(m_last.value());
     }
     close();
 }

@@ -45,7 +45,7 @@ public:
     // An open window's column titles and results follow a new language.
     void languageChanged();
 
-    const RestoreResult& openHistory() const { return m_last; }
+    const RestoredEntry& openHistory() const { return m_last.value(); }
     bool openFlog = false;
 
     QTableWidget* entryTable; // DBGrid1
@@ -68,13 +68,13 @@ protected:
 private:
     void refresh();
     int currentBianhao() const;
-    bool restore(int bianhao);
-    void report(const RestoreResult& r);
+    [[nodiscard]] bool restore(int bianhao);
+    void report(const RestoredEntry& r);
     QString resultText(const HistoryStore::Row& row) const;
     AppState& m_state;
     HistoryStore& m_store;
     Prompts& m_prompts;
-    RestoreResult m_last;
+    RestoreResult m_last = RestoreResult::failure(RestoreStatus::NotFound);
     QStringList m_kindNames;
 };
 

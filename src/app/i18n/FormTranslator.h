@@ -25,7 +25,8 @@ public:
     // Writes the current texts of the windows into a template of the same
     // layout (section [Translations], then a few messages into [Message]).
     // Keys already in the file are overwritten, the others kept.
-    static bool exportTemplate(const QList<QWidget*>& forms, const Messages& messages, const QString& path);
+    [[nodiscard]] static bool exportTemplate(const QList<QWidget*>& forms, const Messages& messages,
+                                             const QString& path);
 
     // Whether a control is the window's own, not one of a window it owns.
     static bool belongsTo(const QObject* o, const QWidget* form);

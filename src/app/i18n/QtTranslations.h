@@ -8,6 +8,6 @@ namespace velcrest {
 // given locale, replacing the previous choice, and makes it the default locale
 // of new widgets (calendar month and day names). An empty locale or a missing
 // translation leaves Qt's English. Returns whether a translation was loaded.
-bool installQtTranslations(const QString& locale);
+[[nodiscard]] bool installQtTranslations(const QString& locale);
 
 } // namespace velcrest

@@ -180,7 +180,7 @@ void ItemDatesDialog::typed(int field)
     const QString text = timeFields[size_t(field - 1)]->text();
     m_focusField = field;
     if (text != m_editor.time(field))
-        (void)m_editor.setTime(field, text);
+        (void)m_editor.setTime(field, text); // a refused value shows unchanged at the refresh
     refresh();
 }
 

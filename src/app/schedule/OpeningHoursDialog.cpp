@@ -273,9 +273,9 @@ void OpeningHoursDialog::showEvent(QShowEvent* e)
 bool OpeningHoursDialog::Writeini(const QString& section)
 {
     switch (m_hours.applyTimeSection(section)) {
-    case OpeningHours::SectionError::None:
+    case OpeningHours::SectionStatus::Ok:
         break;
-    case OpeningHours::SectionError::WrongLength:
+    case OpeningHours::SectionStatus::WrongLength:
         message(lblErrLength->text());
         return false;
     default:

@@ -37,7 +37,7 @@ public:
     // Restores the hours from a time-section string (a program file, the
     // history) and stores them; a string that cannot be read changes
     // nothing, and the message says why.
-    bool Writeini(const QString& section);
+    [[nodiscard]] bool Writeini(const QString& section);
     // A value chosen for the focused grid field.
     void SetTime(const QString& value);
     void onValidateClicked();

@@ -75,7 +75,7 @@ QString RotaImportDialog::refusal(const rota::Selection& s) const
 {
     const Messages& m = m_state.messages;
     const QString file = QDir::toNativeSeparators(m_path);
-    switch (s.status) {
+    switch (s.error()) {
     case rota::Status::Ok:
         return {};
     case rota::Status::Unreadable:
@@ -85,7 +85,7 @@ QString RotaImportDialog::refusal(const rota::Selection& s) const
     case rota::Status::NoFutureDuty:
         return m.RotaNoDuty.arg(file);
     case rota::Status::SpanTooLong:
-        return m.RotaTooLong.arg(s.detail);
+        return m.RotaTooLong.arg(s.message());
     }
     return {};
 }
@@ -99,16 +99,16 @@ void RotaImportDialog::select()
         return locale.toString(t.date(), QStringLiteral("ddd ")) + locale.toString(t.date(), QLocale::ShortFormat) +
                t.toString(QStringLiteral(" HH:mm"));
     };
-    for (int i = 0; i < m_selection.spans.size(); ++i) {
-        const rota::Span& s = m_selection.spans[i];
+    for (int i = 0; i < m_selection->size(); ++i) {
+        const rota::Span& s = m_selection->at(i);
         // The events' titles too, so that the user sees which ones the filter keeps.
         lstPeriods->addItem(QStringLiteral("%1.  %2  →  %3   (%4)")
                                 .arg(i + 1)
                                 .arg(when(s.start), when(s.end), s.summaries.join(QStringLiteral(", "))));
     }
     lblStatus->setText(refusal(m_selection));
-    lblStatus->setVisible(m_selection.status != rota::Status::Ok);
-    btnUse->setEnabled(m_selection.status == rota::Status::Ok);
+    lblStatus->setVisible(!m_selection.ok());
+    btnUse->setEnabled(m_selection.ok());
 }
 
 std::optional<QVector<rota::Span>> RotaImportDialog::choose(QWidget* over)
@@ -122,26 +122,28 @@ std::optional<QVector<rota::Span>> RotaImportDialog::choose(QWidget* over)
     m_path = path;
     lblFile->setText(QDir::toNativeSeparators(path));
     // Read once; typing the filter selects again from what was read.
-    if (rota::readFile(path, m_calendar).isEmpty()) {
+    const Result<rota::Status, QByteArray> read = rota::readFile(path);
+    m_calendar = read.value();
+    if (read.ok()) {
         const QSignalBlocker block(edtFilter);
         edtFilter->setText(rota::filter(IniFile(m_state.folder.tiaopingIni())));
         select();
     } else {
-        m_selection = rota::Selection{rota::Status::Unreadable, {}, {}};
+        m_selection = rota::Selection::failure(rota::Status::Unreadable, read.message());
     }
     // A file that cannot be read or is no calendar at all: no filter can help.
-    if (m_selection.status == rota::Status::Unreadable || m_selection.status == rota::Status::NotACalendar) {
+    if (m_selection.error() == rota::Status::Unreadable || m_selection.error() == rota::Status::NotACalendar) {
         m_prompts.warn(over, m_state.messages.SystemMSG, refusal(m_selection));
         return std::nullopt;
     }
-    if (exec() != QDialog::Accepted || m_selection.status != rota::Status::Ok)
+    if (exec() != QDialog::Accepted || !m_selection.ok())
         return std::nullopt;
     IniFile ini(m_state.folder.tiaopingIni());
     if (rota::filter(ini) != edtFilter->text()) {
         rota::setFilter(ini, edtFilter->text());
-        (void)saveSettings(ini, m_prompts, over, m_state.messages);
+        saveSettings(ini, m_prompts, over, m_state.messages);
     }
-    return m_selection.spans;
+    return m_selection.value();
 }
 
 } // namespace velcrest

@@ -90,7 +90,7 @@ public:
     // Plays the moment on the cross and says what plays.
     void chooseMoment(const QDate& day, int minute);
     // The week as a PDF file; false (and the user told) when it cannot be written.
-    bool saveAsPdf(const QString& path);
+    [[nodiscard]] bool saveAsPdf(const QString& path);
     // What a stretch's items are called in the chart and the details.
     QString itemText(const showplan::Item& item) const;
 

@@ -206,8 +206,17 @@ void SendController::runSend(bool okEnabled)
     HistoryObserver observer(m_prompts, &m_windows.main, m_state.messages);
     m_sequence->setObserver(&observer);
     m_sequence->setMaster(m_masterSerial);
+    // Said once, after the send: the crosses are not kept waiting on a box.
+    bool outcomesLost = false;
+    m_history.setOutcomeNotRecorded([&outcomesLost](const QString& why) {
+        qWarning("history outcome not recorded: %s", qPrintable(why));
+        outcomesLost = true;
+    });
     m_summary = m_sequence->SendRecord();
+    m_history.setOutcomeNotRecorded({});
     m_sequence->setObserver(nullptr);
+    if (outcomesLost)
+        tell(m_state.messages.HistoryNotRecorded);
 }
 
 void SendController::FormShowSerial()
@@ -227,6 +236,7 @@ void SendController::FormShowSerial()
         QWidget* owner = &m_windows.main;
         const ProgramSlots& program = m_state.currentProgram();
         const int family = program.count > 0 ? program.items[0].GBHDarray : m_state.crossFamily;
+        // Saving is offered, not required: the send goes on whatever the answer, and a failed save was told.
         (void)offerToSave(m_state, m_prompts, owner, m_state.messages.Savehint, m_state.programSelector, family);
         // Before saying yes, the week as the cross will show it can be looked at.
         Prompts::Choice answer;

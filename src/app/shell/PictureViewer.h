@@ -13,8 +13,8 @@ class PictureViewer : public QDialog {
 public:
     explicit PictureViewer(QWidget* parent = nullptr);
     // False when the file is not a picture; the window then stays closed.
-    bool showPicture(const QString& path);
-    bool loadPicture(const QString& path);
+    [[nodiscard]] bool showPicture(const QString& path);
+    [[nodiscard]] bool loadPicture(const QString& path);
 
     QLabel* pictureLabel; // Image1
 };

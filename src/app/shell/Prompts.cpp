@@ -9,12 +9,10 @@
 
 namespace velcrest {
 
-bool saveSettings(IniFile& ini, Prompts& prompts, QWidget* parent, const Messages& messages)
+void saveSettings(IniFile& ini, Prompts& prompts, QWidget* parent, const Messages& messages)
 {
-    if (ini.save())
-        return true;
-    prompts.warn(parent, messages.SystemMSG, messages.FileWriteError.arg(ini.path()));
-    return false;
+    if (!ini.save())
+        prompts.warn(parent, messages.SystemMSG, messages.FileWriteError.arg(ini.path()));
 }
 
 void WidgetPrompts::inform(QWidget* parent, const QString& title, const QString& text)

@@ -31,8 +31,8 @@ public:
 };
 
 // Saves a settings file; when it cannot be written the user is told which one,
-// and the values stay in force for this run.
-bool saveSettings(IniFile& ini, Prompts& prompts, QWidget* parent, const Messages& messages);
+// and the values stay in force for this run: the caller has nothing left to do.
+void saveSettings(IniFile& ini, Prompts& prompts, QWidget* parent, const Messages& messages);
 
 // Qt's message boxes and file dialogs.
 class WidgetPrompts : public Prompts {

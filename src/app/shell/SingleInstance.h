@@ -20,10 +20,10 @@ public:
 
     // True when this process is the first instance (it then listens). When
     // another instance runs, it is asked to raise its window.
-    bool becomePrimary();
+    [[nodiscard]] bool becomePrimary();
 
     // Sends one message to the running instance; false when none answers.
-    bool send(const QString& message, int timeoutMs = 2000) const;
+    [[nodiscard]] bool send(const QString& message, int timeoutMs = 2000) const;
 
     QString serverName() const { return m_name; }
 

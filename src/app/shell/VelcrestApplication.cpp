@@ -67,6 +67,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace velcrest {
 
@@ -219,7 +220,11 @@ VelcrestApplication::VelcrestApplication(const ProgramFolder& folder, const Plat
     m_link.setProgressReporter(m_progressReporter.get());
     m_link.setPortDetector([this] { return portQuery().query().portName; });
     m_enrolment = std::make_unique<link::enrolment::Enrolment>(
-        m_state, m_link, [&time = m_platform.time] { return time.localNow(); }, [this] { portQuery().query(); });
+        m_state, m_link, [&time = m_platform.time] { return time.localNow(); },
+        [this] {
+            // The enrolment goes on with the port found, or says itself that no cross answered.
+            (void)portQuery().query();
+        });
     m_masterSender = std::make_unique<LinkMasterSlaveSender>(m_link, m_state, *this);
 }
 
@@ -260,7 +265,9 @@ void VelcrestApplication::create()
     createComposer();
     m_windows << m_main.get() << m_main->itemKindChooser;
     m_placement->watch(m_main->itemKindChooser);
-    (void)shell::formCreate(m_state);
+    // Settings that could not be saved are told once the language is loaded.
+    if (const auto started = shell::formCreate(m_state); started.error() == shell::StartStatus::SettingsUnsaved)
+        m_unsavedAtStart = started.message();
     // aa.ttf of the program folder serves this process only: it is registered
     // on every start, not only on the first one.
     m_programFonts = registerProgramFont(m_state.folder);
@@ -436,7 +443,9 @@ HistoryStore& VelcrestApplication::history()
         m_historyOpened = true;
         // A missing or damaged database is said when the history window opens, and
         // by each send that cannot record itself; sends go on.
-        (void)m_history.open(m_state.folder.file(QStringLiteral("history.db")));
+        if (const HistoryStore::Result opened = m_history.open(m_state.folder.file(QStringLiteral("history.db")));
+            !opened.ok())
+            qWarning("history not opened: %s", qPrintable(opened.message()));
     }
     return m_history;
 }
@@ -587,10 +596,13 @@ void VelcrestApplication::recordSingleSend(HistoryStore::Kind kind, const QStrin
     if (!serial.isEmpty())
         e.targets.append({serial, true, false});
     HistoryStore& store = history();
-    const int id = store.record(e, m_state.folder.path());
-    if (id == 0 || !store.recordResult(id, serial, link::crossOutcomeOf(status))) {
+    const HistoryStore::RecordResult recorded = store.record(e, m_state.folder.path());
+    const HistoryStore::Result outcome =
+        recorded.ok() ? store.recordResult(recorded.value(), serial, link::crossOutcomeOf(status))
+                      : HistoryStore::Result::failure(recorded.error(), recorded.message());
+    if (!outcome.ok()) {
         // Said like a send's history failure; the setting itself went out.
-        qWarning("history not recorded: %s", qPrintable(store.errorString()));
+        qWarning("history not recorded: %s", qPrintable(outcome.message()));
         m_platform.prompts.warn(frontWindow(), m_state.messages.SystemMSG, m_state.messages.HistoryNotRecorded);
     }
     if (m_historyWindow)
@@ -672,7 +684,8 @@ LanguageDialog& VelcrestApplication::languageDialog()
 
 MasterCrossDialog& VelcrestApplication::masterCross()
 {
-    return window(m_masterCross, [this] { return new MasterCrossDialog(m_state, *m_masterSender, m_main.get()); });
+    return window(m_masterCross,
+                  [this] { return new MasterCrossDialog(m_state, *m_masterSender, m_platform.prompts, m_main.get()); });
 }
 
 NonStopNotice& VelcrestApplication::nonStopNotice()
@@ -721,7 +734,8 @@ RemoveEnrolmentDialog& VelcrestApplication::removeEnrolment()
 {
     return window(m_removeEnrolment, [this] {
         auto* w = new RemoveEnrolmentDialog(m_state, m_platform.prompts, m_main.get());
-        // Every cross hears the broadcast serial.
+        // Every cross hears the broadcast serial. A hidden service command:
+        // it shows no answer, so what the link heard has nowhere to go.
         connect(w, &RemoveEnrolmentDialog::deleteAllRequested, this, [this] {
             (void)m_link.sendFramed(
                 link::addressedPayload(QStringLiteral("FFFFFFFFFF"), link::cmd::kDeleteAll, {}, false), true);
@@ -855,7 +869,8 @@ void VelcrestApplication::translateAll(const QString& language)
     m_language = std::make_unique<IniFile>(loadLanguage(m_state.folder, language));
     // The language file just read names the animations too.
     animation::loadNames(m_state, *m_language, language);
-    installQtTranslations(languageExtras(language).locale);
+    // Without Qt's own translation its few texts stay in English: nothing to tell.
+    (void)installQtTranslations(languageExtras(language).locale);
     // Windows made before the choice follow it too (calendars' month and day names).
     for (QWidget* w : QApplication::topLevelWidgets())
         w->setLocale(QLocale());
@@ -887,10 +902,12 @@ void VelcrestApplication::changeLanguage(const QString& language)
     emit languageChanged();
 }
 
-bool VelcrestApplication::exportTemplate()
+void VelcrestApplication::exportTemplate()
 {
-    return FormTranslator::exportTemplate(allWindows(), m_state.messages,
-                                          m_state.folder.file(QStringLiteral("example.ini")));
+    const QString path = m_state.folder.file(QStringLiteral("example.ini"));
+    if (!FormTranslator::exportTemplate(allWindows(), m_state.messages, path))
+        m_platform.prompts.warn(frontWindow(), m_state.messages.SystemMSG,
+                                m_state.messages.FileWriteError.arg(QDir::toNativeSeparators(path)));
 }
 
 void VelcrestApplication::FormShow()
@@ -904,6 +921,9 @@ void VelcrestApplication::FormShow()
     m_main->productLabel->setText(s.caption);
     QApplication::setApplicationDisplayName(s.caption);
     translateAll(m_state.language);
+    if (!m_unsavedAtStart.isEmpty())
+        m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG,
+                                m_state.messages.FileWriteError.arg(std::exchange(m_unsavedAtStart, QString())));
     if (!s.animationTableError.isEmpty())
         m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG,
                                 m_state.messages.AnimationTableError.arg(s.animationTableError));

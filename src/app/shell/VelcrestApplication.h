@@ -112,10 +112,11 @@ public:
 
     // The language window's OK: translate, store, and the extras.
     void changeLanguage(const QString& language);
-    // Ctrl+0: the texts of every window into example.ini.
-    bool exportTemplate();
+    // Ctrl+0: the texts of every window into example.ini; a file that cannot
+    // be written is told.
+    void exportTemplate();
     // The FAQ document of the stored language, opened by the desktop.
-    bool openFaq();
+    [[nodiscard]] bool openFaq();
     // A copy-data command from another process.
     void dispatch(const QString& message);
     void showHistory();
@@ -164,6 +165,7 @@ private:
     link::SignLink m_link;
     HistoryStore m_history;
     bool m_historyOpened = false;
+    QString m_unsavedAtStart; // the settings file create() could not save, told by FormShow()
     shell::ExitRequests m_exit;
     QStringList m_programFonts;
     std::unique_ptr<IniFile> m_language; // the texts new windows are translated with

@@ -162,7 +162,7 @@ void UpgradeDialog::fillList()
     versionTable->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         const QString cells[] = {rows[size_t(r)].serial, rows[size_t(r)].current, rows[size_t(r)].package,
-                                 rows[size_t(r)].compatibility};
+                                 upgrade::compatibilityText(rows[size_t(r)].compatibility)};
         for (int c = 0; c < 4; ++c)
             versionTable->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
@@ -220,14 +220,13 @@ void UpgradeDialog::onChoosePackageClicked()
         return;
     prepare();
     setBusy(true);
-    QString refusal;
-    const bool ok = upgrader().choosePackage(path, &refusal);
+    const Result<upgrade::PackageStatus> chosen = upgrader().choosePackage(path);
     // Only an accepted package can be loaded.
-    packageEdit->setText(ok ? path : QString());
+    packageEdit->setText(chosen.ok() ? path : QString());
     fillList();
     setBusy(false);
-    if (!ok)
-        m_prompts.warn(this, windowTitle(), refusal);
+    if (!chosen.ok())
+        m_prompts.warn(this, windowTitle(), chosen.message());
 }
 
 void UpgradeDialog::onUploadClicked()
@@ -238,9 +237,12 @@ void UpgradeDialog::onUploadClicked()
     setBusy(true);
     const upgrade::UploadResult result = upgrader().upload();
     setBusy(false);
-    m_prompts.inform(this, windowTitle(), result.message);
-    if (result.outcome == upgrade::UploadResult::HandOver)
-        emit handOverRequested(result.updaterParam);
+    m_prompts.inform(this, windowTitle(), result.message());
+    // Each file once, after the upgrade's own word.
+    for (const QString& file : result->unsavedFiles)
+        m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.FileWriteError.arg(file));
+    if (result.error() == upgrade::UploadStatus::HandOver)
+        emit handOverRequested(result->updaterParam);
 }
 
 void UpgradeDialog::crossStarting(const QString& serial)

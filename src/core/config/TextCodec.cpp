@@ -29,7 +29,7 @@ int windows1252Code(char16_t u)
 bool isValidUtf8(const QByteArray& bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
-    (void)QString(decoder(bytes));
+    (void)QString(decoder(bytes)); // only whether it decodes matters, not the text
     return !decoder.hasError();
 }
 

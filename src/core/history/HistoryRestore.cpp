@@ -26,11 +26,10 @@ bool splitBrightness(const QString& text, int& level, int& mode)
 
 RestoreResult GetdateFromAccess(const HistoryStore& store, int bianhao, AppState& state, const QDate& today)
 {
-    RestoreResult r;
+    RestoredEntry r;
     const HistoryStore::Stored s = store.read(bianhao);
     if (!s.found)
-        return r;
-    r.restored = true;
+        return RestoreResult::failure(RestoreStatus::NotFound);
     r.kind = s.kind;
     r.targets = s.targets;
     r.syncTime = s.syncTime;
@@ -77,10 +76,14 @@ RestoreResult GetdateFromAccess(const HistoryStore& store, int bianhao, AppState
             s.kind == HistoryStore::NormalProgram ? ProgramSelector::Normal : ProgramSelector::Standby;
         state.programSelector = selector;
         const programtable::Result opened = OpenHistoryofProgramData(state, s.path);
-        if (opened.status != programtable::Status::Ok && opened.status != programtable::Status::Partial)
+        if (!opened.ok())
             r.missingProgram = s.path;
+        else if (opened->settingsUnsaved)
+            r.settingsUnwritable = true;
     }
-    return r;
+    if (r.settingsUnwritable || r.periodRejected || !r.missingProgram.isEmpty())
+        return RestoreResult::partial(std::move(r), RestoreStatus::Incomplete);
+    return RestoreResult::success(std::move(r));
 }
 
 } // namespace velcrest

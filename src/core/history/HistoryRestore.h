@@ -12,8 +12,10 @@ class AppState;
 // Puts a history entry back: its brightness into tiaoping.ini, its opening
 // hours or special periods into tiaoping.ini, and for program sends the saved
 // program into the program it was sent from.
-struct RestoreResult {
-    bool restored = false; // false: no such entry (nothing changed)
+// NotFound: no such entry (nothing changed). Incomplete is ok: the entry is
+// back but for what the flags name.
+enum class RestoreStatus { Restored, NotFound, Incomplete };
+struct RestoredEntry {
     HistoryStore::Kind kind = HistoryStore::Clock;
     QList<HistoryStore::Target> targets;
     QDateTime syncTime;
@@ -22,6 +24,7 @@ struct RestoreResult {
     bool periodRejected = false;
     QString missingProgram; // the snapshot table that could not be opened
 };
+using RestoreResult = Result<RestoreStatus, RestoredEntry>;
 
 [[nodiscard]] RestoreResult GetdateFromAccess(const HistoryStore& store, int bianhao, AppState& state,
                                               const QDate& today);

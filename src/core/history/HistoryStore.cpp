@@ -32,6 +32,11 @@ int boolValue(bool b)
     return b ? -1 : 0;
 }
 
+HistoryStore::Result databaseError(const QSqlError& error)
+{
+    return HistoryStore::Result::failure(HistoryStore::Status::Database, error.text());
+}
+
 } // namespace
 
 HistoryStore::HistoryStore() : m_connection(QStringLiteral("history-") + QUuid::createUuid().toString()) {}
@@ -46,7 +51,7 @@ HistoryStore::~HistoryStore()
     QSqlDatabase::removeDatabase(m_connection);
 }
 
-bool HistoryStore::open(const QString& path)
+HistoryStore::Result HistoryStore::open(const QString& path)
 {
     QSqlDatabase db = QSqlDatabase::contains(m_connection)
                           ? QSqlDatabase::database(m_connection, false)
@@ -55,15 +60,18 @@ bool HistoryStore::open(const QString& path)
         db.close();
     db.setDatabaseName(path);
     if (!db.open()) {
-        m_error = db.lastError().text();
-        return false;
+        m_whyClosed = db.lastError().text();
+        return databaseError(db.lastError());
     }
     // A file that is not a database fails here rather than at the first send.
-    if (!createTables()) {
+    Result created = createTables();
+    if (!created.ok()) {
         db.close();
-        return false;
+        m_whyClosed = created.message();
+        return created;
     }
-    return true;
+    m_whyClosed.clear();
+    return created;
 }
 
 bool HistoryStore::isOpen() const
@@ -71,42 +79,36 @@ bool HistoryStore::isOpen() const
     return QSqlDatabase::contains(m_connection) && QSqlDatabase::database(m_connection, false).isOpen();
 }
 
-bool HistoryStore::createTables()
+HistoryStore::Result HistoryStore::createTables()
 {
     for (const char* sql : kSchema)
-        if (!exec(QString::fromLatin1(sql)))
-            return false;
+        if (Result r = exec(QString::fromLatin1(sql)); !r.ok())
+            return r;
     return addOutcomeColumn();
 }
 
-bool HistoryStore::addOutcomeColumn()
+HistoryStore::Result HistoryStore::addOutcomeColumn()
 {
     // Files written before outcomes were kept in words have only Ok.
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!q.exec(QStringLiteral("PRAGMA table_info(SendResult)"))) {
-        m_error = q.lastError().text();
-        return false;
-    }
+    if (!q.exec(QStringLiteral("PRAGMA table_info(SendResult)")))
+        return databaseError(q.lastError());
     while (q.next())
         if (q.value(1).toString().compare(QLatin1String("Outcome"), Qt::CaseInsensitive) == 0)
-            return true;
+            return Result::success();
     return exec(QStringLiteral("ALTER TABLE SendResult ADD COLUMN Outcome TEXT"));
 }
 
-bool HistoryStore::exec(const QString& sql, const QVariantList& values)
+HistoryStore::Result HistoryStore::exec(const QString& sql, const QVariantList& values)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!q.prepare(sql)) {
-        m_error = q.lastError().text();
-        return false;
-    }
+    if (!q.prepare(sql))
+        return databaseError(q.lastError());
     for (const QVariant& v : values)
         q.addBindValue(v);
-    if (!q.exec()) {
-        m_error = q.lastError().text();
-        return false;
-    }
-    return true;
+    if (!q.exec())
+        return databaseError(q.lastError());
+    return Result::success();
 }
 
 QString HistoryStore::timeText(const QDateTime& t)
@@ -119,20 +121,24 @@ QString HistoryStore::snapshotPath(const QString& programFolder, int bianhao)
     return programFolder + QStringLiteral("/temp/") + QString::number(bianhao) + QStringLiteral(".db");
 }
 
-int HistoryStore::record(const Entry& e, const QString& programFolder)
+HistoryStore::RecordResult HistoryStore::record(const Entry& e, const QString& programFolder)
 {
-    if (!isOpen()) {
-        m_error = QStringLiteral("history database not open");
-        return 0;
-    }
+    if (!isOpen())
+        return RecordResult::failure(Status::NotOpen, QStringLiteral("history database not open"));
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.transaction()) {
-        m_error = db.lastError().text();
-        return 0;
-    }
+    if (!db.transaction())
+        return RecordResult::failure(Status::Database, db.lastError().text());
+    // The first statement that failed says why.
+    QString why;
     auto fail = [&] {
         db.rollback();
-        return 0;
+        return RecordResult::failure(Status::Database, why);
+    };
+    auto exec = [&](const QString& sql, const QVariantList& values) {
+        const Result r = HistoryStore::exec(sql, values);
+        if (!r.ok() && why.isEmpty())
+            why = r.message();
+        return r.ok();
     };
 
     QSqlQuery q(db);
@@ -141,7 +147,7 @@ int HistoryStore::record(const Entry& e, const QString& programFolder)
     q.addBindValue(timeText(e.time));
     q.addBindValue(e.name);
     if (!q.exec()) {
-        m_error = q.lastError().text();
+        why = q.lastError().text();
         return fail();
     }
     const int id = q.lastInsertId().toInt();
@@ -197,12 +203,16 @@ int HistoryStore::record(const Entry& e, const QString& programFolder)
         ok = insertTargets();
         break;
     }
-    if (!ok || !db.commit())
+    if (ok && !db.commit()) {
+        why = db.lastError().text();
+        ok = false;
+    }
+    if (!ok)
         return fail();
-    return id;
+    return RecordResult::success(id);
 }
 
-bool HistoryStore::recordResult(int bianhao, const QString& serial, link::CrossOutcome outcome)
+HistoryStore::Result HistoryStore::recordResult(int bianhao, const QString& serial, link::CrossOutcome outcome)
 {
     return exec(QStringLiteral("INSERT INTO SendResult (ID, Sn, Ok, Outcome) VALUES (?, ?, ?, ?)"),
                 {bianhao, serial, boolValue(outcome == link::CrossOutcome::Ok), link::crossOutcomeName(outcome)});
@@ -219,10 +229,9 @@ QList<HistoryStore::Row> HistoryStore::list() const
 {
     QList<Row> rows;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!q.exec(QStringLiteral("SELECT Bianhao, ID, Datatime, Name FROM List ORDER BY Bianhao DESC"))) {
-        m_error = q.lastError().text();
+    // An unreadable history lists nothing; the window shows it empty.
+    if (!q.exec(QStringLiteral("SELECT Bianhao, ID, Datatime, Name FROM List ORDER BY Bianhao DESC")))
         return rows;
-    }
     // Rows of no known kind (written by something else) are not listed.
     while (q.next())
         if (const std::optional<Kind> kind = kindOf(q.value(1).toInt()))
@@ -259,11 +268,8 @@ HistoryStore::Stored HistoryStore::read(int bianhao) const
     auto select = [&](const QString& sql) {
         q.prepare(sql);
         q.addBindValue(bianhao);
-        if (!q.exec()) {
-            m_error = q.lastError().text();
-            return false;
-        }
-        return true;
+        // What cannot be read is not restored; the entry reads as not found.
+        return q.exec();
     };
     if (!select(QStringLiteral("SELECT ID FROM List WHERE Bianhao = ?")) || !q.next())
         return s;
@@ -290,59 +296,62 @@ HistoryStore::Stored HistoryStore::read(int bianhao) const
     return s;
 }
 
-int HistoryStore::latest(Kind kind) const
+std::optional<int> HistoryStore::findLatest(Kind kind) const
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("SELECT Bianhao FROM List WHERE ID = ? ORDER BY Datatime DESC, Bianhao DESC LIMIT 1"));
     q.addBindValue(QString::number(kind));
     if (!q.exec() || !q.next())
-        return 0;
+        return std::nullopt;
     return q.value(0).toInt();
 }
 
-bool HistoryStore::deleteAll(const QString& tempDir)
+HistoryStore::Result HistoryStore::deleteAll(const QString& tempDir)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.transaction()) {
-        m_error = db.lastError().text();
-        return false;
-    }
+    if (!db.transaction())
+        return databaseError(db.lastError());
     for (const char* table : {"List", "Bright", "Bright2", "NormalTimePeriod", "Sn", "SpecialTimePeriod", "SYNtime",
                               "Program", "SendResult"})
-        if (!exec(QStringLiteral("DELETE FROM ") + QLatin1String(table))) {
+        if (Result r = exec(QStringLiteral("DELETE FROM ") + QLatin1String(table)); !r.ok()) {
             db.rollback();
-            return false;
+            return r;
         }
     if (!db.commit())
-        return false;
-    bool ok = true;
+        return databaseError(db.lastError());
+    QStringList left;
     if (!tempDir.isEmpty() && QFileInfo(tempDir).isDir() && !QFileInfo(tempDir).isSymLink()) {
         // QDirIterator without FollowSymlinks never walks into a linked folder.
         QDirIterator it(tempDir, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             it.next();
-            ok = QFile::remove(it.filePath()) && ok;
+            if (!QFile::remove(it.filePath()))
+                left << it.filePath();
         }
     }
-    return ok;
+    if (!left.isEmpty())
+        return Result::failure(Status::FilesLeft, left.join(QStringLiteral(", ")));
+    return Result::success();
 }
 
-bool HistoryStore::deleteOne(int bianhao)
+HistoryStore::Result HistoryStore::deleteOne(int bianhao)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.transaction())
-        return false;
+        return databaseError(db.lastError());
     for (const char* sql :
          {"DELETE FROM List WHERE Bianhao = ?", "DELETE FROM Bright WHERE ID = ?", "DELETE FROM Bright2 WHERE ID = ?",
           "DELETE FROM NormalTimePeriod WHERE ID = ?", "DELETE FROM SpecialTimePeriod WHERE ID = ?",
           "DELETE FROM Sn WHERE ID = ?", "DELETE FROM SYNtime WHERE ID = ?", "DELETE FROM Program WHERE ID = ?",
           "DELETE FROM SendResult WHERE ID = ?"})
-        if (!exec(QLatin1String(sql), {bianhao})) {
+        if (Result r = exec(QLatin1String(sql), {bianhao}); !r.ok()) {
             db.rollback();
-            return false;
+            return r;
         }
-    return db.commit();
+    if (!db.commit())
+        return databaseError(db.lastError());
+    return Result::success();
 }
 
 } // namespace velcrest

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Result.h"
 #include "link/SendSteps.h"
 
 #include <QDateTime>
@@ -57,7 +58,7 @@ public:
 
     // How the send ended for one cross (the serial is empty for the test
     // signal, which addresses no cross).
-    struct Result {
+    struct TargetOutcome {
         QString serial;
         link::CrossOutcome outcome = link::CrossOutcome::Ok;
     };
@@ -67,8 +68,8 @@ public:
         Kind kind = Clock;
         QString time;
         QString name;
-        QString result;         // "" before the outcome is known, "OK", else the crosses that failed
-        QList<Result> outcomes; // per cross, in the order recorded
+        QString result;                // "" before the outcome is known, "OK", else the crosses that failed
+        QList<TargetOutcome> outcomes; // per cross, in the order recorded
     };
 
     // What an entry holds, for restoring it.
@@ -88,43 +89,52 @@ public:
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
 
+    // Database failures; the message holds the database's own words, for the log.
+    enum class Status { Ok, NotOpen, Database, FilesLeft };
+    using Result = velcrest::Result<Status>;
+    // The value is the new entry's Bianhao.
+    using RecordResult = velcrest::Result<Status, int>;
+
     // Opens (and on first use creates) the database file.
-    [[nodiscard]] bool open(const QString& path);
+    [[nodiscard]] Result open(const QString& path);
     bool isOpen() const;
-    QString errorString() const { return m_error; }
+    // Why the last open failed: the store stays closed for the run, and the
+    // history window says so when it is opened.
+    QString whyClosed() const { return m_whyClosed; }
 
     // The send time as stored: four-digit year, 24-hour clock.
     static QString timeText(const QDateTime& t);
     // The snapshot table of an entry: temp/<Bianhao>.db under the program folder.
     static QString snapshotPath(const QString& programFolder, int bianhao);
 
-    // Records a send; returns the new Bianhao, or 0 when nothing was written.
+    // Records a send; nothing is written when it fails.
     // For program kinds the snapshot path is computed from the new key when
     // entry.programPath is empty (programFolder must then be given).
-    [[nodiscard]] int record(const Entry& entry, const QString& programFolder = {});
+    [[nodiscard]] RecordResult record(const Entry& entry, const QString& programFolder = {});
     // Records the outcome per cross after the send.
-    [[nodiscard]] bool recordResult(int bianhao, const QString& serial, link::CrossOutcome outcome);
-    [[nodiscard]] bool recordResult(int bianhao, const QString& serial, bool ok)
+    [[nodiscard]] Result recordResult(int bianhao, const QString& serial, link::CrossOutcome outcome);
+    [[nodiscard]] Result recordResult(int bianhao, const QString& serial, bool ok)
     {
         return recordResult(bianhao, serial, ok ? link::CrossOutcome::Ok : link::CrossOutcome::Failed);
     }
 
     QList<Row> list() const;
     Stored read(int bianhao) const;
-    // The newest entry of a kind (by time), or 0.
-    int latest(Kind kind) const;
+    // The newest entry of a kind (by time), if there is one.
+    std::optional<int> findLatest(Kind kind) const;
 
     // Deletes every entry and every file under tempDir (folders stay; links
     // are removed, never followed).
-    [[nodiscard]] bool deleteAll(const QString& tempDir);
-    [[nodiscard]] bool deleteOne(int bianhao);
+    // FilesLeft: the entries are gone, some snapshot files are not.
+    [[nodiscard]] Result deleteAll(const QString& tempDir);
+    [[nodiscard]] Result deleteOne(int bianhao);
 
 private:
-    [[nodiscard]] bool exec(const QString& sql, const QVariantList& values = {});
-    [[nodiscard]] bool createTables();
-    [[nodiscard]] bool addOutcomeColumn();
+    [[nodiscard]] Result exec(const QString& sql, const QVariantList& values = {});
+    [[nodiscard]] Result createTables();
+    [[nodiscard]] Result addOutcomeColumn();
     QString m_connection;
-    mutable QString m_error;
+    QString m_whyClosed;
 };
 
 } // namespace velcrest

@@ -46,10 +46,11 @@ bool SendHistory::recordSend(AppState& state, const QString& master, QString* er
         e.targets.append({serial, true, !master.isEmpty() && serial == master});
     }
     const QString folder = state.folder.path();
-    m_id = m_store.record(e, folder);
-    if (m_id == 0) {
+    const HistoryStore::RecordResult recorded = m_store.record(e, folder);
+    m_id = recorded.ok() ? recorded.value() : 0;
+    if (!recorded.ok()) {
         if (error)
-            *error = m_store.errorString();
+            *error = recorded.message();
         return false;
     }
     state.history.Style = e.kind;
@@ -62,7 +63,7 @@ bool SendHistory::recordSend(AppState& state, const QString& master, QString* er
     const programtable::Result saved = SaveHistoryofProgramData(state, temp, QFileInfo(path).fileName());
     if (!saved.ok()) {
         if (error)
-            *error = QStringLiteral("cannot save %1: %2").arg(path, saved.detail);
+            *error = QStringLiteral("cannot save %1: %2").arg(path, saved.message());
         return false;
     }
     return true;
@@ -70,10 +71,11 @@ bool SendHistory::recordSend(AppState& state, const QString& master, QString* er
 
 void SendHistory::recordOutcome(const QString& serial, link::CrossOutcome outcome)
 {
-    // The send is over: an outcome the store cannot keep only leaves the
-    // entry's result column empty.
-    if (m_id != 0)
-        (void)m_store.recordResult(m_id, serial, outcome);
+    if (m_id == 0)
+        return;
+    const HistoryStore::Result recorded = m_store.recordResult(m_id, serial, outcome);
+    if (!recorded.ok() && m_outcomeNotRecorded)
+        m_outcomeNotRecorded(recorded.message());
 }
 
 } // namespace velcrest

@@ -27,6 +27,9 @@ public:
 
     void setNames(const Names& names) { m_names = names; }
     void setNow(std::function<QDateTime()> now) { m_now = std::move(now); }
+    // Told, with the database's words, of each outcome the store could not
+    // keep; that cross's result column stays empty.
+    void setOutcomeNotRecorded(std::function<void(const QString& why)> told) { m_outcomeNotRecorded = std::move(told); }
 
     [[nodiscard]] bool recordSend(AppState& state, const QString& master, QString* error) override;
     void recordOutcome(const QString& serial, link::CrossOutcome outcome) override;
@@ -38,6 +41,7 @@ private:
     HistoryStore& m_store;
     Names m_names;
     std::function<QDateTime()> m_now;
+    std::function<void(const QString&)> m_outcomeNotRecorded;
     int m_id = 0;
 };
 

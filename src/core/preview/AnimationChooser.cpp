@@ -44,16 +44,16 @@ int AnimationChooser::checkedCount() const
     return n;
 }
 
-AnimationChooser::CheckResult AnimationChooser::setChecked(int i, bool on)
+AnimationChooser::CheckStatus AnimationChooser::setChecked(int i, bool on)
 {
     if (i < 0 || i >= size())
-        return CheckResult::Refused;
+        return CheckStatus::Refused;
     Entry& e = m_entries[size_t(i)];
     if (on && !e.checked && checkedCount() + 1 > m_limit)
-        return CheckResult::Refused;
+        return CheckStatus::Refused;
     e.checked = on;
     updateRandomFlag();
-    return CheckResult::Done;
+    return CheckStatus::Done;
 }
 
 void AnimationChooser::setSpeedPosition(int i, int position)
@@ -103,17 +103,17 @@ int AnimationChooser::apply(AppState& state) const
         request.animationIndex = i;
         request.animationName = e.caption;
         const program::CreateResult r = program::createItem(state, m_selector, request);
-        if (r.status != program::CreateStatus::Created)
+        if (r.error() != program::CreateStatus::Created)
             break;
-        TheAnimationData& d = p.items[size_t(r.slot)];
+        TheAnimationData& d = p.items[size_t(r->slot)];
         d = e.data;
         d.nameint = std::uint8_t(i + 1);
         d.GBHDarray = state.crossFamily;
         d.enabled = true;
-        d.caption = item::makeCaption(r.slot + 1, e.caption);
+        d.caption = item::makeCaption(r->slot + 1, e.caption);
         if (!program::commitItem(state, m_selector))
             break;
-        state.currentItem = r.slot;
+        state.currentItem = r->slot;
         --free;
         ++added;
     }

@@ -340,10 +340,10 @@ CreateResult createItem(AppState& state, ProgramSelector selector, const NewItem
     ProgramSlots& p = slotsOf(state, selector);
     const int slot = p.count;
     if ((!isStandby(selector) && slot >= kMaxNormalItems) || slot >= kSlots)
-        return {CreateStatus::ProgramFull, -1};
+        return CreateResult::failure(CreateStatus::ProgramFull);
     if (request.kind == TLedProgram::mbAnimation &&
         (request.animationIndex < 0 || request.animationIndex >= kAnimationTypeLimit - 1))
-        return {CreateStatus::BadAnimation, -1};
+        return CreateResult::failure(CreateStatus::BadAnimation);
     TheAnimationData& d = p.items[size_t(slot)];
     d.Check_BB = false;
     d.GBHDarray = state.crossFamily;
@@ -406,14 +406,13 @@ CreateResult createItem(AppState& state, ProgramSelector selector, const NewItem
         d.dirstr.clear();
     d.caption = item::makeCaption(slot + 1, label);
     p.pending = true;
-    CreateResult result{CreateStatus::Created, slot};
     if (item::isTextType(d.nameint)) {
         ++state.pictureCounter;
         d.dirstr = state.folder.file(item::baseBitmapName(label, state.pictureCounter));
         if (!writeBlackBitmap(d.dirstr))
-            result.status = CreateStatus::BitmapFailed;
+            return CreateResult::partial({slot}, CreateStatus::BitmapFailed, d.dirstr);
     }
-    return result;
+    return CreateResult::success({slot});
 }
 
 bool commitItem(AppState& state, ProgramSelector selector)

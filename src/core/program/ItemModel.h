@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Result.h"
 #include "state/Selectors.h"
 #include "program/ItemRecords.h"
 
@@ -126,11 +127,12 @@ struct NewItem {
     QDate today;            // date items: the date shown
 };
 
+// BitmapFailed is ok: the item is there, without its base bitmap.
 enum class CreateStatus { Created, ProgramFull, BadAnimation, BitmapFailed };
-struct CreateResult {
-    CreateStatus status = CreateStatus::ProgramFull;
+struct CreatedItem {
     int slot = -1;
 };
+using CreateResult = Result<CreateStatus, CreatedItem>;
 
 // Writes the defaults of the kind into slot `count` as the pending item
 // (the fields marked "kept" keep what the slot held). Text items get the next

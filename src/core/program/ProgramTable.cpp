@@ -153,12 +153,9 @@ bool fieldFits(const Field& ours, const Field& theirs)
     }
 }
 
-Result fail(Status s, const QString& detail)
+Result fail(Status s, const QString& detail, Summary summary = {})
 {
-    Result r;
-    r.status = s;
-    r.detail = detail;
-    return r;
+    return Result::failure(s, detail, std::move(summary));
 }
 
 // One panel's bitmap of a text item drawn from its stored text and font
@@ -171,9 +168,8 @@ bool writeRenderedPanel(const TheAnimationData& d, PanelType panel)
     request.style = effectiveStyle({editing::isBold(d), d.fontItalic != 0, d.fontunderline != 0},
                                    d.fontsize > 0 ? d.fontsize : kSizeSmall);
     request.sizeCode = d.fontsize > 0 ? d.fontsize : kSizeSmall;
-    QByteArray bytes;
-    return encodeLedBitmap(renderTextBitmap(request, panel), &bytes) &&
-           writeBitmapFile(bytes, item::bitmapSetFile(d.dirstr, panelTypeName(panel)));
+    const velcrest::Result<BitmapStatus, QByteArray> encoded = encodeLedBitmap(renderTextBitmap(request, panel));
+    return encoded.ok() && writeBitmapFile(encoded.value(), item::bitmapSetFile(d.dirstr, panelTypeName(panel))).ok();
 }
 
 } // namespace
@@ -276,9 +272,10 @@ Result readTable(const paradox::Table& table, const ReadContext& context, Progra
     int col[cCount];
     const QList<Field>& ours = fields();
     for (int c = 0; c < cCount; ++c) {
-        col[c] = table.fieldIndex(ours[c].name);
-        if (col[c] < 0)
+        const std::optional<int> found = table.findField(ours[c].name);
+        if (!found)
             return fail(Status::WrongFields, QStringLiteral("no field %1").arg(ours[c].name));
+        col[c] = *found;
         if (!fieldFits(ours[c], table.fields[col[c]]))
             return fail(
                 Status::WrongFields,
@@ -287,11 +284,12 @@ Result readTable(const paradox::Table& table, const ReadContext& context, Progra
     auto value = [&](const QList<QVariant>& rec, int c) { return col[c] < rec.size() ? rec[col[c]] : QVariant(); };
     auto str = [&](const QList<QVariant>& rec, int c) { return value(rec, c).toString(); };
 
-    Result result;
+    Summary result;
+    bool picturesLost = false;
     if (table.records.isEmpty()) {
         program.count = 0;
         program.pending = false;
-        return result;
+        return Result::success();
     }
     bool ok = false;
     const int n = str(table.records[0], cIndex).trimmed().toInt(&ok);
@@ -309,19 +307,20 @@ Result readTable(const paradox::Table& table, const ReadContext& context, Progra
     }
     // A table from a bigger program would overfill this one; it is refused whole.
     if (n + 1 > context.itemLimit) {
-        Result r = fail(Status::TooManyItems, QStringLiteral("%1 items, at most %2").arg(n + 1).arg(context.itemLimit));
-        r.items = n + 1;
-        r.limit = context.itemLimit;
-        return r;
+        Summary tooMany;
+        tooMany.items = n + 1;
+        tooMany.limit = context.itemLimit;
+        return fail(Status::TooManyItems, QStringLiteral("%1 items, at most %2").arg(n + 1).arg(context.itemLimit),
+                    tooMany);
     }
     const int animations = int(std::count_if(names.begin(), names.begin() + n + 1,
                                              [](int name) { return item::countsAsAnimation(std::uint8_t(name)); }));
     if (animations > context.animationLimit) {
-        Result r = fail(Status::TooManyAnimations,
-                        QStringLiteral("%1 animations, at most %2").arg(animations).arg(context.animationLimit));
-        r.items = animations;
-        r.limit = context.animationLimit;
-        return r;
+        Summary tooMany;
+        tooMany.items = animations;
+        tooMany.limit = context.animationLimit;
+        return fail(Status::TooManyAnimations,
+                    QStringLiteral("%1 animations, at most %2").arg(animations).arg(context.animationLimit), tooMany);
     }
 
     ProgramSlots staged = program;
@@ -379,12 +378,12 @@ Result readTable(const paradox::Table& table, const ReadContext& context, Progra
                     QFile::remove(target);
                     QFile out(target);
                     if (!out.open(QIODevice::WriteOnly) || out.write(pic) != pic.size() || !out.flush())
-                        result.status = Status::Partial;
+                        picturesLost = true;
                 }
                 if (!writeRenderedPanel(d, PanelType::CF0))
-                    result.status = Status::Partial;
+                    picturesLost = true;
                 if (!writePlaceholderBitmap(d.dirstr))
-                    result.status = Status::Partial;
+                    picturesLost = true;
             }
             counter = int(intOf(value(rec, cOutmode)));
         }
@@ -396,7 +395,10 @@ Result readTable(const paradox::Table& table, const ReadContext& context, Progra
     pictureCounter = counter;
     result.items = n + 1;
     result.timeSect = program.timeSect;
-    return result;
+    if (picturesLost)
+        return Result::partial(std::move(result), Status::Partial,
+                               QStringLiteral("some pictures could not be written"));
+    return Result::success(std::move(result));
 }
 
 } // namespace programtable
@@ -415,6 +417,7 @@ namespace {
 
 using programtable::Result;
 using programtable::Status;
+using programtable::Summary;
 
 Result saveTo(AppState& state, QString dbPath)
 {
@@ -437,27 +440,21 @@ Result saveTo(AppState& state, QString dbPath)
     const paradox::Table table = programtable::buildTable(program, state.dateWindows, context);
     QDir().mkpath(QFileInfo(dbPath).absolutePath());
     const paradox::Result written = paradox::writeTableFile(dbPath, table);
-    Result r;
-    if (!written.ok) {
-        r.status = Status::WriteFailed;
-        r.detail = written.detail;
-        return r;
-    }
-    r.items = int(table.records.size());
+    if (!written.ok())
+        return Result::failure(Status::WriteFailed, written.message());
+    Summary summary;
+    summary.items = int(table.records.size());
     program::markKept(program, state.dateWindows);
-    return r;
+    return Result::success(summary);
 }
 
 Result openFrom(AppState& state, const QString& dbPath)
 {
     paradox::Table table;
-    const paradox::Result read = paradox::readTableFile(dbPath, table);
-    if (!read.ok) {
-        Result r;
-        r.status = read.error == paradox::Error::OpenFailed ? Status::OpenFailed : Status::NotATable;
-        r.detail = read.detail;
-        return r;
-    }
+    const paradox::ReadResult read = paradox::readTableFile(dbPath, table);
+    if (!read.ok())
+        return Result::failure(read.error() == paradox::Status::OpenFailed ? Status::OpenFailed : Status::NotATable,
+                               read.message());
     const ProgramSelector selector = concrete(state.programSelector);
     programtable::ReadContext context;
     context.selector = selector;
@@ -469,58 +466,50 @@ Result openFrom(AppState& state, const QString& dbPath)
     if (!r.ok())
         return r;
     program::markKept(program::slotsOf(state, selector), state.dateWindows);
-    if (read.blobErrors > 0) {
-        r.status = Status::Partial;
-        r.detail = read.detail;
-    }
-    if (r.items > 0) {
+    if (read->blobErrors > 0)
+        r = Result::partial(std::move(r.value()), Status::Partial, read.message());
+    Summary& summary = r.value();
+    if (summary.items > 0) {
         IniFile ini(state.folder.tiaopingIni());
-        tiaoping::write(ini, isStandby(selector) ? tiaoping::kSBrightAuto : tiaoping::kBrightAuto, r.bright / 16);
-        tiaoping::write(ini, isStandby(selector) ? tiaoping::kSBright : tiaoping::kBright, r.bright % 16);
+        tiaoping::write(ini, isStandby(selector) ? tiaoping::kSBrightAuto : tiaoping::kBrightAuto, summary.bright / 16);
+        tiaoping::write(ini, isStandby(selector) ? tiaoping::kSBright : tiaoping::kBright, summary.bright % 16);
         // A read-only settings file keeps its brightness; the program itself is read.
-        (void)ini.save();
-        r.schedule = schedule::store(state.folder.tiaopingIni(), selector, r.timeSect, QDate::currentDate());
-        if (r.schedule == schedule::Stored::Stored)
-            state.timeSection = r.timeSect;
+        summary.settingsUnsaved = !ini.save();
+        summary.schedule =
+            schedule::store(state.folder.tiaopingIni(), selector, summary.timeSect, QDate::currentDate());
+        if (summary.schedule == schedule::Stored::Stored)
+            state.timeSection = summary.timeSect;
     }
     return r;
 }
 
 } // namespace
 
-Result SaveNewDATA(AppState& state, const QString& dbPath)
+programtable::Result SaveNewDATA(AppState& state, const QString& dbPath)
 {
     return saveTo(state, dbPath);
 }
 
-Result SaveHistoryofProgramData(AppState& state, const QString& folderPath, const QString& name)
+programtable::Result SaveHistoryofProgramData(AppState& state, const QString& folderPath, const QString& name)
 {
     QString file = programtable::safeFileName(name);
-    if (file.isEmpty()) {
-        Result r;
-        r.status = Status::BadName;
-        r.detail = name;
-        return r;
-    }
+    if (file.isEmpty())
+        return programtable::Result::failure(Status::BadName, name);
     if (!file.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
         file += QStringLiteral(".db");
     return saveTo(state, QDir(folderPath).filePath(file));
 }
 
-Result OpenNewDATA(AppState& state, const QString& dbPath)
+programtable::Result OpenNewDATA(AppState& state, const QString& dbPath)
 {
     return openFrom(state, dbPath);
 }
 
-Result OpenHistoryofProgramData(AppState& state, const QString& allpath)
+programtable::Result OpenHistoryofProgramData(AppState& state, const QString& allpath)
 {
     const QString file = programtable::safeFileName(allpath);
-    if (file.isEmpty()) {
-        Result r;
-        r.status = Status::BadName;
-        r.detail = allpath;
-        return r;
-    }
+    if (file.isEmpty())
+        return programtable::Result::failure(Status::BadName, allpath);
     return openFrom(state, state.folder.file(QStringLiteral("temp/") + file));
 }
 

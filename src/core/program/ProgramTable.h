@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Result.h"
 #include "state/Selectors.h"
 #include "program/ItemModel.h"
 #include "program/ItemRecords.h"
@@ -33,16 +34,17 @@ enum class Status {
     TooManyAnimations, // more animations than that program may play
 };
 
-struct Result {
-    Status status = Status::Ok;
-    QString detail;                                     // technical, for logs and the command-line tool
+// What a read or write came to besides its status. Partial is ok: the items
+// were read.
+struct Summary {
     int items = 0;                                      // items read or written
     QString timeSect;                                   // read: the program's schedule string
     schedule::Stored schedule = schedule::Stored::None; // read: what became of its schedule
     int limit = 0;                                      // TooManyItems, TooManyAnimations: what the program holds
     int bright = 0;                                     // read: (auto × 16) + level
-    bool ok() const { return status == Status::Ok || status == Status::Partial; }
+    bool settingsUnsaved = false;                       // read: tiaoping.ini could not take the program's brightness
 };
+using Result = velcrest::Result<Status, Summary>;
 
 // Folder of a program, relative to the program folder: "Data1/" or "Data2/"
 // then "FP", "GB" or "HD" for family 0, 1 and 2 (any other family: "HD").
@@ -71,7 +73,7 @@ struct ReadContext {
 };
 
 // Reads a table into `program` and `windows`. The program and windows change
-// only when the table is readable (status Ok or Partial); `pictureCounter`
+// only when the table is readable (ok: status Ok or Partial); `pictureCounter`
 // takes the outmode of the text items read.
 [[nodiscard]] Result readTable(const paradox::Table& table, const ReadContext& context, ProgramSlots& program,
                                TheDateAndTime& windows, int& pictureCounter);
@@ -91,7 +93,7 @@ QString safeFileName(const QString& storedPath);
 [[nodiscard]] programtable::Result SaveNewDATA(AppState& state, const QString& dbPath);
 [[nodiscard]] programtable::Result SaveHistoryofProgramData(AppState& state, const QString& folderPath,
                                                             const QString& name);
-// On success the program holds the table; Result::timeSect is what the
+// On success the program holds the table; Summary::timeSect is what the
 // opening-hours (normal) or special-periods (standby) window should store.
 [[nodiscard]] programtable::Result OpenNewDATA(AppState& state, const QString& dbPath);
 // Reads the file named by the file-name part of allpath from the program

@@ -97,17 +97,17 @@ QByteArray compress(const QByteArray& pixels)
 GifWriteResult writeGif(QIODevice& out, const std::vector<GifFrame>& frames, bool loop)
 {
     if (frames.empty() || frames.front().image.isNull())
-        return {false, QStringLiteral("no frames")};
+        return GifWriteResult::failure(GifStatus::NoFrames, QStringLiteral("no frames"));
     const QSize size = frames.front().image.size();
     if (size.width() > 0xFFFF || size.height() > 0xFFFF)
-        return {false, QStringLiteral("image too large")};
+        return GifWriteResult::failure(GifStatus::BadFrames, QStringLiteral("image too large"));
     std::vector<QImage> images;
     QHash<QRgb, int> index;
     QList<QRgb> palette;
     bool exact = true;
     for (const GifFrame& f : frames) {
         if (f.image.size() != size)
-            return {false, QStringLiteral("frames of different sizes")};
+            return GifWriteResult::failure(GifStatus::BadFrames, QStringLiteral("frames of different sizes"));
         images.push_back(f.image.convertToFormat(QImage::Format_RGB32));
         const QImage& img = images.back();
         for (int y = 0; y < img.height() && exact; ++y) {
@@ -181,20 +181,20 @@ GifWriteResult writeGif(QIODevice& out, const std::vector<GifFrame>& frames, boo
     }
     b.append(char(0x3B));
     if (out.write(b) != b.size())
-        return {false, out.errorString()};
-    return {true, {}};
+        return GifWriteResult::failure(GifStatus::WriteFailed, out.errorString());
+    return GifWriteResult::success();
 }
 
 GifWriteResult writeGif(const QString& path, const std::vector<GifFrame>& frames, bool loop)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        return {false, f.errorString()};
+        return GifWriteResult::failure(GifStatus::WriteFailed, f.errorString());
     GifWriteResult r = writeGif(f, frames, loop);
-    if (!r.ok)
+    if (!r.ok())
         return r;
     if (!f.commit())
-        return {false, f.errorString()};
+        return GifWriteResult::failure(GifStatus::WriteFailed, f.errorString());
     return r;
 }
 

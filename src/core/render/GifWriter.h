@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QImage>
 #include <QString>
 #include <vector>
@@ -16,10 +18,8 @@ struct GifFrame {
     int delayCentiseconds = 10;
 };
 
-struct GifWriteResult {
-    bool ok = false;
-    QString error;
-};
+enum class GifStatus { Ok, NoFrames, BadFrames, WriteFailed };
+using GifWriteResult = Result<GifStatus>;
 
 [[nodiscard]] GifWriteResult writeGif(QIODevice& out, const std::vector<GifFrame>& frames, bool loop);
 [[nodiscard]] GifWriteResult writeGif(const QString& path, const std::vector<GifFrame>& frames, bool loop);

@@ -67,24 +67,27 @@ QString bitmapSetPath(const QString& basePath, PanelType panel)
     return basePath.left(basePath.size() - 4) + u'_' + panelTypeName(panel) + QStringLiteral(".bmp");
 }
 
-bool writeLedBitmap(const QImage& image, QIODevice* device, QString* error)
+LedBitmapResult writeLedBitmap(const QImage& image, QIODevice* device)
 {
     QImageWriter writer(device, "bmp");
     if (writer.write(image))
-        return true;
-    if (error)
-        *error = writer.errorString();
-    return false;
+        return LedBitmapResult::success();
+    return LedBitmapResult::failure(BitmapStatus::WriteFailed, writer.errorString());
 }
 
-bool encodeLedBitmap(const QImage& image, QByteArray* bytes, QString* error)
+Result<BitmapStatus, QByteArray> encodeLedBitmap(const QImage& image)
 {
-    QBuffer buffer(bytes);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    return writeLedBitmap(image, &buffer, error);
+    const LedBitmapResult written = writeLedBitmap(image, &buffer);
+    buffer.close();
+    if (!written.ok())
+        return Result<BitmapStatus, QByteArray>::failure(written.error(), written.message());
+    return Result<BitmapStatus, QByteArray>::success(std::move(bytes));
 }
 
-bool writeBitmapFile(const QByteArray& bytes, const QString& path, QString* error)
+LedBitmapResult writeBitmapFile(const QByteArray& bytes, const QString& path)
 {
     // No temporary file and no sync to disk: the set is rewritten on every keystroke and
     // can always be rendered again. Overwritten in place and cut to length afterwards:
@@ -92,25 +95,21 @@ bool writeBitmapFile(const QByteArray& bytes, const QString& path, QString* erro
     // costs milliseconds per bitmap.
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size() ||
-        (file.size() > bytes.size() && !file.resize(bytes.size()))) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+        (file.size() > bytes.size() && !file.resize(bytes.size())))
+        return LedBitmapResult::failure(BitmapStatus::WriteFailed, file.errorString());
     file.close();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    if (file.error() != QFileDevice::NoError)
+        return LedBitmapResult::failure(BitmapStatus::WriteFailed, file.errorString());
+    return LedBitmapResult::success();
 }
 
-bool writeLedBitmap(const QImage& image, const QString& path, QString* error)
+LedBitmapResult writeLedBitmap(const QImage& image, const QString& path)
 {
     // Encoded in memory first so that only the file itself can fail.
-    QByteArray bytes;
-    return encodeLedBitmap(image, &bytes, error) && writeBitmapFile(bytes, path, error);
+    const Result<BitmapStatus, QByteArray> encoded = encodeLedBitmap(image);
+    if (!encoded.ok())
+        return LedBitmapResult::failure(encoded.error(), encoded.message());
+    return writeBitmapFile(encoded.value(), path);
 }
 
 } // namespace velcrest

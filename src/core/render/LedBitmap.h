@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include "render/PanelType.h"
 
 #include <QImage>
@@ -38,13 +40,16 @@ QImage toLedImage(const QImage& canvas);
 // characters (".bmp"), "_", the code, ".bmp".
 QString bitmapSetPath(const QString& basePath, PanelType panel);
 
-// Writes a standard BMP (4 bits per pixel for an LED image). `error` gets the
-// system's reason when the file cannot be written.
-[[nodiscard]] bool writeLedBitmap(const QImage& image, const QString& path, QString* error = nullptr);
-[[nodiscard]] bool writeLedBitmap(const QImage& image, QIODevice* device, QString* error = nullptr);
+// The message of a failure is the system's reason.
+enum class BitmapStatus { Ok, WriteFailed };
+using LedBitmapResult = Result<BitmapStatus>;
+
+// Writes a standard BMP (4 bits per pixel for an LED image).
+[[nodiscard]] LedBitmapResult writeLedBitmap(const QImage& image, const QString& path);
+[[nodiscard]] LedBitmapResult writeLedBitmap(const QImage& image, QIODevice* device);
 // The same in two steps, for one image written to several files: the BMP bytes, then
 // a file that gets exactly these bytes.
-[[nodiscard]] bool encodeLedBitmap(const QImage& image, QByteArray* bytes, QString* error = nullptr);
-[[nodiscard]] bool writeBitmapFile(const QByteArray& bytes, const QString& path, QString* error = nullptr);
+[[nodiscard]] Result<BitmapStatus, QByteArray> encodeLedBitmap(const QImage& image);
+[[nodiscard]] LedBitmapResult writeBitmapFile(const QByteArray& bytes, const QString& path);
 
 } // namespace velcrest

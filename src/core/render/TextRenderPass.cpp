@@ -30,7 +30,7 @@ QImage renderTextBitmap(const TextRenderRequest& request, PanelType panel)
 
 RenderPassResult renderBitmapSet(const TextRenderRequest& request, TextPreviewSink* sink)
 {
-    RenderPassResult result;
+    RenderedText result;
     TextRenderRequest fitted = request;
     if (request.twoLine) {
         const TwoLineText lines = splitTwoLineText(request.text);
@@ -57,26 +57,27 @@ RenderPassResult renderBitmapSet(const TextRenderRequest& request, TextPreviewSi
         size_t alike = 0;
         while (alike < i && !drawnAlike(fitted, kRenderOrder[alike], panel))
             ++alike;
-        QString error;
-        bool ok = true;
         if (alike < i) {
             images[i] = images[alike];
             files[i] = files[alike];
         } else {
             images[i] = renderTextBitmap(fitted, panel);
-            ok = encodeLedBitmap(images[i], &files[i], &error);
+            Result<BitmapStatus, QByteArray> encoded = encodeLedBitmap(images[i]);
+            if (!encoded.ok()) {
+                result.failedPath = path;
+                return RenderPassResult::failure(RenderStatus::WriteFailed, encoded.message(), std::move(result));
+            }
+            files[i] = std::move(encoded.value());
         }
-        if (!ok || !writeBitmapFile(files[i], path, &error)) {
-            result.status = RenderStatus::WriteFailed;
+        if (const LedBitmapResult written = writeBitmapFile(files[i], path); !written.ok()) {
             result.failedPath = path;
-            result.error = error;
-            return result;
+            return RenderPassResult::failure(RenderStatus::WriteFailed, written.message(), std::move(result));
         }
         ++result.written;
         if (panel == PanelType::LD0 && sink)
             sink->textBitmapReady({path, images[i], request.twoLine, request.preview});
     }
-    return result;
+    return RenderPassResult::success(std::move(result));
 }
 
 } // namespace velcrest

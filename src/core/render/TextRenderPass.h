@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include "render/PainBmp.h"
 #include "render/PanelType.h"
 #include "render/TextPreviewSink.h"
@@ -27,8 +29,9 @@ struct TextRenderRequest {
 
 enum class RenderStatus { Ok, WriteFailed };
 
-struct RenderPassResult {
-    RenderStatus status = RenderStatus::Ok;
+// What the pass made of the text; a failed pass (WriteFailed, the system's
+// reason as its message) still says how far it came.
+struct RenderedText {
     // The item's new datastring. When textChanged the editor must show this text
     // (a dropped third line, or a text shortened to the width limit) and, for a
     // system-font text, set its maximum length to maxLength (0: no limit).
@@ -39,8 +42,8 @@ struct RenderPassResult {
     TextStyle style;
     int written = 0;    // bitmaps written, in render order
     QString failedPath; // with WriteFailed: the file that could not be written
-    QString error;      // with WriteFailed: the system's reason
 };
+using RenderPassResult = Result<RenderStatus, RenderedText>;
 
 // The bitmap of one panel type exactly as the pass writes it, for a text that has
 // already been through the pass (the editor text after fitting).

@@ -70,28 +70,29 @@ void Settings::write(IniFile& ini) const
     tiaoping::write(ini, kMaster, master);
 }
 
-void set(IniFile& ini, const QStringList& crosses, const QString& master, MasterSlaveSender* sender,
+bool set(IniFile& ini, const QStringList& crosses, const QString& master, MasterSlaveSender* sender,
          const std::function<void(int, const QString&)>& result)
 {
     if (sender)
         sender->ensurePort();
     Settings{true, master}.write(ini);
     // A read-only settings file keeps the old choice; the crosses are told all the same.
-    (void)ini.save();
-    if (master.isEmpty())
-        return;
-    sendAll(crosses, master, sender, result);
+    const bool saved = ini.save();
+    if (!master.isEmpty())
+        sendAll(crosses, master, sender, result);
+    return saved;
 }
 
-void unset(IniFile& ini, const QStringList& crosses, MasterSlaveSender* sender,
+bool unset(IniFile& ini, const QStringList& crosses, MasterSlaveSender* sender,
            const std::function<void(int, const QString&)>& result)
 {
     if (sender)
         sender->ensurePort();
     Settings{false, kNoMaster}.write(ini);
     // As in set(): the crosses are told even when the file keeps the old choice.
-    (void)ini.save();
+    const bool saved = ini.save();
     sendAll(crosses, kNoMaster, sender, result);
+    return saved;
 }
 
 } // namespace velcrest::masterslave

@@ -59,18 +59,15 @@ public:
 
 namespace masterslave {
 
-struct Result {
-    QString cross;
-    QString text;
-};
-
 // "Set": stores the master (even an empty one) and, when there is one, tells
 // every cross its master. Results come in list order through `result`.
-void set(IniFile& ini, const QStringList& crosses, const QString& master, MasterSlaveSender* sender,
-         const std::function<void(int index, const QString& text)>& result);
-// "UnSet": stores no master and tells every cross so.
-void unset(IniFile& ini, const QStringList& crosses, MasterSlaveSender* sender,
-           const std::function<void(int index, const QString& text)>& result);
+// False when the settings file kept the old choice; the crosses are told all
+// the same.
+[[nodiscard]] bool set(IniFile& ini, const QStringList& crosses, const QString& master, MasterSlaveSender* sender,
+                       const std::function<void(int index, const QString& text)>& result);
+// "UnSet": stores no master and tells every cross so; false as for set().
+[[nodiscard]] bool unset(IniFile& ini, const QStringList& crosses, MasterSlaveSender* sender,
+                         const std::function<void(int index, const QString& text)>& result);
 
 } // namespace masterslave
 } // namespace velcrest

@@ -92,21 +92,21 @@ QString OpeningHours::timeSection() const
     return s;
 }
 
-OpeningHours::SectionError OpeningHours::applyTimeSection(const QString& section)
+OpeningHours::SectionStatus OpeningHours::applyTimeSection(const QString& section)
 {
     if (section.size() != kSectionLength)
-        return SectionError::WrongLength;
+        return SectionStatus::WrongLength;
     auto two = [&section](int pos) { return section.mid(pos - 1, 2); };
     auto flag = [&section](int pos) { return section.at(pos - 1); };
     for (int n = 1; n <= kFields; ++n)
         if (!timetext::isValue(two(2 * n - 1), isHourField(n) ? 23 : 59))
-            return SectionError::BadField;
+            return SectionStatus::BadField;
     for (int pos = 113; pos <= 120; ++pos)
         if (flag(pos) != u'0' && flag(pos) != u'1')
-            return SectionError::BadFlag;
+            return SectionStatus::BadFlag;
     for (int pos = 121; pos <= 127; pos += 2)
         if (!timetext::isValue(two(pos), (pos - 121) % 4 == 0 ? 23 : 59))
-            return SectionError::BadField;
+            return SectionStatus::BadField;
 
     for (int n = 1; n <= kFields; ++n)
         setField(n, two(2 * n - 1));
@@ -117,7 +117,7 @@ OpeningHours::SectionError OpeningHours::applyTimeSection(const QString& section
     offMinute = two(123);
     onHour = two(125);
     onMinute = two(127);
-    return SectionError::None;
+    return SectionStatus::Ok;
 }
 
 QString OpeningHours::timeness() const

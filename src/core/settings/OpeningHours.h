@@ -22,7 +22,7 @@ public:
     static constexpr int kSectionLength = 128;
     static constexpr int kTimenessLength = 112;
 
-    enum class SectionError { None, WrongLength, BadField, BadFlag };
+    enum class SectionStatus { Ok, WrongLength, BadField, BadFlag };
 
     OpeningHours();
 
@@ -58,7 +58,7 @@ public:
     // The 128-character time-section string.
     QString timeSection() const;
     // Takes a time-section string; on any error nothing changes.
-    SectionError applyTimeSection(const QString& section);
+    SectionStatus applyTimeSection(const QString& section);
 
     QString timeness() const;
     QString timeStop() const;

@@ -301,6 +301,7 @@ private:
         const icaldatetimeperiodtype rdate = icalproperty_get_rdate(p);
         if (!icaltime_is_null_time(rdate.time)) {
             const icaltimetype t = icalproperty_get_datetime_with_component(p, event);
+            // One date: past the horizon it is simply not kept; there is no series to stop.
             (void)add(t, zoneOf(t), length, summary, excluded);
             return;
         }
@@ -361,10 +362,7 @@ QDateTime ceilStep(const QDateTime& t)
 
 Selection failure(Status status, const QString& detail)
 {
-    Selection s;
-    s.status = status;
-    s.detail = detail;
-    return s;
+    return Selection::failure(status, detail);
 }
 
 } // namespace
@@ -442,8 +440,7 @@ Selection select(const QByteArray& ics, const QString& filterText, const QDateTi
             QStringLiteral("%1 ends after %2 (looking %3 days ahead)").arg(which, text(now)).arg(kHorizonDays));
     }
 
-    Selection result;
-    result.status = Status::Ok;
+    QVector<Span> result;
     for (size_t i = 0; i < merged.size() && i < size_t(kMaxSpans); ++i) {
         const Span& m = merged[i];
         if (m.start.addDays(kMaxSpanDays) < m.end)
@@ -451,38 +448,38 @@ Selection select(const QByteArray& ics, const QString& filterText, const QDateTi
                            QStringLiteral("\"%1\" from %2 to %3 lasts more than %4 days")
                                .arg(m.summaries.join(QStringLiteral("\", \"")), text(m.start), text(m.end))
                                .arg(kMaxSpanDays));
-        result.spans.push_back(m);
+        result.push_back(m);
     }
-    return result;
+    return Selection::success(std::move(result));
 }
 
-QString readFile(const QString& path, QByteArray& bytes)
+Result<Status, QByteArray> readFile(const QString& path)
 {
-    bytes.clear();
+    const auto unreadable = [](const QString& why) {
+        return Result<Status, QByteArray>::failure(Status::Unreadable, why);
+    };
     const QFileInfo info(path);
     if (!info.exists())
-        return QStringLiteral("%1: no such file").arg(path);
+        return unreadable(QStringLiteral("%1: no such file").arg(path));
     if (info.isDir())
-        return QStringLiteral("%1 is a folder").arg(path);
+        return unreadable(QStringLiteral("%1 is a folder").arg(path));
     if (info.size() > kMaxFileSize)
-        return QStringLiteral("%1 is too large for a calendar").arg(path);
+        return unreadable(QStringLiteral("%1 is too large for a calendar").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("%1: %2").arg(path, file.errorString());
+        return unreadable(QStringLiteral("%1: %2").arg(path, file.errorString()));
     QByteArray read = file.read(kMaxFileSize + 1);
     if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("%1: %2").arg(path, file.errorString());
+        return unreadable(QStringLiteral("%1: %2").arg(path, file.errorString()));
     if (read.size() > kMaxFileSize)
-        return QStringLiteral("%1 is too large for a calendar").arg(path);
-    bytes = std::move(read);
-    return {};
+        return unreadable(QStringLiteral("%1 is too large for a calendar").arg(path));
+    return Result<Status, QByteArray>::success(std::move(read));
 }
 
 Selection selectFile(const QString& path, const QString& filter, const QDateTime& now)
 {
-    QByteArray bytes;
-    const QString why = readFile(path, bytes);
-    return why.isEmpty() ? select(bytes, filter, now) : failure(Status::Unreadable, why);
+    const Result<Status, QByteArray> read = readFile(path);
+    return read.ok() ? select(read.value(), filter, now) : failure(Status::Unreadable, read.message());
 }
 
 void fill(SpecialPeriods& periods, const QVector<Span>& spans)

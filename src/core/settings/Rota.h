@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -31,14 +33,10 @@ enum class Status {
     SpanTooLong,  // one of the chosen spans lasts longer than kMaxSpanDays
 };
 
-struct Selection {
-    Status status = Status::NotACalendar;
-    // Filled only when status is Ok: one to kMaxSpans spans, in order, none
-    // touching the next.
-    QVector<Span> spans;
-    // For people: what was wrong, e.g. the summary and dates of a span too long.
-    QString detail;
-};
+// When ok, one to kMaxSpans spans, in order, none touching the next. The
+// message of a failure is for people: what was wrong, e.g. the summary and
+// dates of a span too long.
+using Selection = Result<Status, QVector<Span>>;
 
 // A longer span is taken for a mistake in the calendar (a whole year typed in)
 // rather than sent to the cross.
@@ -55,11 +53,11 @@ inline constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 // overlap, the first kMaxSpans of them. A span in progress starts at 00:00 of
 // now's day so that its stored date is never in the past; starts are rounded
 // down and ends up to 5 minutes, the step of the periods' minute fields.
-Selection select(const QByteArray& ics, const QString& filter, const QDateTime& now);
-Selection selectFile(const QString& path, const QString& filter, const QDateTime& now);
-// The file's bytes, or why it cannot be read (then `bytes` is empty); for
+[[nodiscard]] Selection select(const QByteArray& ics, const QString& filter, const QDateTime& now);
+[[nodiscard]] Selection selectFile(const QString& path, const QString& filter, const QDateTime& now);
+// The file's bytes (Unreadable with the reason when it cannot be read); for
 // selecting again from the same file as the filter changes.
-QString readFile(const QString& path, QByteArray& bytes);
+[[nodiscard]] Result<Status, QByteArray> readFile(const QString& path);
 
 // Periods 1..n take the spans; the later ones are switched off and both
 // their points take the last span's end, so that the points never go back in

@@ -26,7 +26,7 @@ Stored store(const QString& tiaopingPath, ProgramSelector selector, const QStrin
     if (!isStandby(selector)) {
         OpeningHours hours;
         hours.load(ini);
-        if (hours.applyTimeSection(section) != OpeningHours::SectionError::None)
+        if (hours.applyTimeSection(section) != OpeningHours::SectionStatus::Ok)
             return Stored::Unreadable;
         hours.save(ini);
     } else {

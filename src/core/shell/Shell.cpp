@@ -21,7 +21,7 @@ QStringList enrolmentFiles(const ProgramFolder& folder)
 }
 } // namespace
 
-bool formCreate(AppState& state)
+Result<StartStatus, StartInfo> formCreate(AppState& state)
 {
     state.programSelector = ProgramSelector::None;
     state.crossFamily = -1;
@@ -35,15 +35,16 @@ bool formCreate(AppState& state)
     IniFile ini(state.folder.tiaopingIni());
     state.portNumber = tiaoping::read(ini, tiaoping::kCommPort);
     const int font = tiaoping::read(ini, tiaoping::kFont);
-    (void)tiaoping::read(ini, tiaoping::kAdministrator);
     state.enrolledFlag = tiaoping::read(ini, tiaoping::kCheck);
     state.defaultCrossStyle = tiaoping::read(ini, tiaoping::kStyle);
     tiaoping::write(ini, tiaoping::kFont, 1);
     tiaoping::write(ini, tiaoping::kAdministrator, 1);
     // Only a change is written: each write reaches the disk before the window can show.
-    if (ini.isModified())
-        (void)ini.save(); // a read-only settings file just keeps its values
-    return font == 0;
+    // A read-only settings file just keeps its values.
+    const StartInfo info{font == 0};
+    if (ini.isModified() && !ini.save())
+        return Result<StartStatus, StartInfo>::partial(info, StartStatus::SettingsUnsaved, ini.path());
+    return Result<StartStatus, StartInfo>::success(info);
 }
 
 ShowSettings formShowSettings(AppState& state)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Result.h"
 #include "config/ProgramFolder.h"
 
 #include <QString>
@@ -14,8 +15,12 @@ class Launcher;
 namespace shell {
 
 // Main window creation: the start state and the reads of [system]; marks the
-// font step done. Returns true on the first start (font was 0).
-bool formCreate(AppState& state);
+// font step done. SettingsUnsaved is ok: the program starts all the same.
+enum class StartStatus { Ok, SettingsUnsaved };
+struct StartInfo {
+    bool firstStart = false; // the font was 0
+};
+[[nodiscard]] Result<StartStatus, StartInfo> formCreate(AppState& state);
 
 // Main window show: the animation limits, the caption, the GB lists, the
 // enabled-animation table. Returns the caption (application title).

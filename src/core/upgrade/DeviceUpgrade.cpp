@@ -156,14 +156,11 @@ bool DeviceUpgrade::checkVersions()
     return any;
 }
 
-bool DeviceUpgrade::choosePackage(const QString& packagePath, QString* message)
+Result<PackageStatus> DeviceUpgrade::choosePackage(const QString& packagePath)
 {
     const PackageCheck check = unpackPackage(packagePath, m_folder);
-    if (!check.ok()) {
-        if (message)
-            *message = m_texts.packageError(check);
-        return false;
-    }
+    if (!check.ok())
+        return Result<PackageStatus>::failure(check.error(), m_texts.packageError(check));
     m_packageName = upgrade::packageName(packagePath);
     const QString dir = packageDir();
     for (UpgradeRow& row : m_rows) {
@@ -172,13 +169,13 @@ bool DeviceUpgrade::choosePackage(const QString& packagePath, QString* message)
         // give it; the firmware column stays empty and the cross is refused.
         if (!deviceimage::findAndReadImage(row.serial, dir, image) || image.version == 0) {
             row.package.clear();
-            row.compatibility = row.current.isEmpty() ? QString() : QStringLiteral("NO");
+            row.compatibility = row.current.isEmpty() ? Compatibility::Unknown : Compatibility::No;
             continue;
         }
         row.package = versionName(image.version, row.serial);
-        row.compatibility = row.current.isEmpty() ? QString() : compatibility(row.current, row.package);
+        row.compatibility = row.current.isEmpty() ? Compatibility::Unknown : compatibility(row.current, row.package);
     }
-    return true;
+    return Result<PackageStatus>::success();
 }
 
 void DeviceUpgrade::setProgress(int percent)
@@ -246,7 +243,7 @@ bool DeviceUpgrade::sendSettings(const QString& serial, const QString& configPat
     return m_link.sendRawEcho(link::settingsQueryFrame(serial), four);
 }
 
-bool DeviceUpgrade::sendAnimations(int rowIndex, int p)
+bool DeviceUpgrade::sendAnimations(int rowIndex, int p, QStringList& unsavedFiles)
 {
     const UpgradeRow& row = m_rows[size_t(rowIndex)];
     const QString animDir = packageDir() + QStringLiteral("/AnimData");
@@ -274,11 +271,14 @@ bool DeviceUpgrade::sendAnimations(int rowIndex, int p)
             IniFile language(path);
             language.writeString(QStringLiteral("Translations"), key, names[l]);
             // A read-only language file keeps the old name; the animation still goes.
-            (void)language.save();
+            if (!language.save() && !unsavedFiles.contains(path))
+                unsavedFiles << path;
         }
         IniFile tiaoping(m_folder.tiaopingIni());
         tiaoping::write(tiaoping, tiaoping::kCaption, QStringLiteral("LUMORA ") + row.package);
-        (void)tiaoping.save(); // the caption only: a read-only file keeps the old one
+        // The caption only: a read-only file keeps the old one.
+        if (!tiaoping.save() && !unsavedFiles.contains(tiaoping.path()))
+            unsavedFiles << tiaoping.path();
         copyOver(QStringLiteral("%1/flash/%2.swf").arg(base).arg(n),
                  m_folder.file(QStringLiteral("video/%1.swf").arg(n)));
         copyOver(QStringLiteral("%1/flash/Static/%2.swf").arg(base).arg(n),
@@ -298,7 +298,7 @@ bool DeviceUpgrade::sendAnimations(int rowIndex, int p)
     return true;
 }
 
-DeviceUpgrade::RowOutcome DeviceUpgrade::uploadRow(int rowIndex, int p)
+DeviceUpgrade::RowOutcome DeviceUpgrade::uploadRow(int rowIndex, int p, QStringList& unsavedFiles)
 {
     const UpgradeRow& row = m_rows[size_t(rowIndex)];
     const QString dir = packageDir();
@@ -323,24 +323,25 @@ DeviceUpgrade::RowOutcome DeviceUpgrade::uploadRow(int rowIndex, int p)
         return RowOutcome::Failed;
     if (sendFirmwareNow)
         m_clock.wait(kAfterFirmwareMs);
-    if (!sendAnimations(rowIndex, p))
+    if (!sendAnimations(rowIndex, p, unsavedFiles))
         return RowOutcome::AnimationFailed;
     m_clock.wait(kAfterAnimationsMs);
     setProgress(100);
     return RowOutcome::Done;
 }
 
-void DeviceUpgrade::finish(UploadResult& r, bool good)
+UploadResult DeviceUpgrade::finish(UploadResult r, bool good)
 {
     setProgress(100);
     if (m_progress)
-        m_progress->setStatusText(r.message, good ? link::ProgressReporter::kSuccessColour
-                                                  : link::ProgressReporter::kFailureColour);
+        m_progress->setStatusText(r.message(), good ? link::ProgressReporter::kSuccessColour
+                                                    : link::ProgressReporter::kFailureColour);
+    return r;
 }
 
 UploadResult DeviceUpgrade::upload()
 {
-    UploadResult r;
+    UploadSummary r;
     const int p = progress::step(int(m_rows.size()));
     bool incompatible = false;
     for (int i = 0; i < int(m_rows.size()); ++i) {
@@ -352,38 +353,32 @@ UploadResult DeviceUpgrade::upload()
             setProgress((i + 2) * p);
             continue;
         }
-        if (row.compatibility != u"YES") {
+        if (row.compatibility != Compatibility::Yes) {
             incompatible = true;
             setProgress((i + 2) * p);
             continue;
         }
         ++r.upgraded;
-        const RowOutcome outcome = uploadRow(i, p);
+        const RowOutcome outcome = uploadRow(i, p, r.unsavedFiles);
         if (outcome != RowOutcome::Done) {
             r.failedSerial = row.serial;
-            r.outcome = outcome == RowOutcome::Failed ? UploadResult::Failed : UploadResult::AnimationFailed;
-            r.message = outcome == RowOutcome::Failed ? m_texts.UpgradeFailed : m_texts.UpgradeAnimationFailed;
-            finish(r, false);
-            return r;
+            const bool failed = outcome == RowOutcome::Failed;
+            return finish(UploadResult::failure(failed ? UploadStatus::Failed : UploadStatus::AnimationFailed,
+                                                failed ? m_texts.UpgradeFailed : m_texts.UpgradeAnimationFailed, r),
+                          false);
         }
     }
     if (r.upgraded > 0) {
         const IniFile change(packageDir() + QStringLiteral("/Change.ini"));
         if (change.readBool(QStringLiteral("System"), QStringLiteral("WillUpdate"), false)) {
-            r.outcome = UploadResult::HandOver;
-            r.message = m_texts.UpgradeTurnOff;
             r.updaterParam = updaterArgument(m_packageName);
-        } else {
-            r.outcome = UploadResult::Complete;
-            r.message = m_texts.UpgradeComplete;
+            return finish(UploadResult::partial(r, UploadStatus::HandOver, m_texts.UpgradeTurnOff), true);
         }
-        finish(r, true);
-    } else {
-        r.outcome = incompatible ? UploadResult::Incompatible : UploadResult::Latest;
-        r.message = incompatible ? m_texts.UpgradeIncompatible : m_texts.UpgradeLatest;
-        finish(r, !incompatible);
+        return finish(UploadResult::success(r, m_texts.UpgradeComplete), true);
     }
-    return r;
+    return finish(UploadResult::failure(incompatible ? UploadStatus::Incompatible : UploadStatus::Latest,
+                                        incompatible ? m_texts.UpgradeIncompatible : m_texts.UpgradeLatest, r),
+                  !incompatible);
 }
 
 } // namespace velcrest::upgrade

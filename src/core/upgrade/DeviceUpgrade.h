@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Result.h"
+
 #include "config/ProgramFolder.h"
 #include "upgrade/Package.h"
 #include "upgrade/UpgradeTexts.h"
+#include "upgrade/Versions.h"
 
 #include <QByteArray>
 #include <QString>
@@ -35,20 +38,21 @@ public:
 // One line of the upgrade list: the cross and its four columns.
 struct UpgradeRow {
     QString serial;
-    QString current;       // "VERSION": the name of what the cross runs
-    QString package;       // "UPGRADE": the name of the package's firmware for it
-    QString compatibility; // "YES", "NO" or ""
+    QString current; // "VERSION": the name of what the cross runs
+    QString package; // "UPGRADE": the name of the package's firmware for it
+    Compatibility compatibility = Compatibility::Unknown;
 };
 
-struct UploadResult {
-    enum Outcome { Complete, HandOver, Latest, Incompatible, Failed, AnimationFailed };
-    Outcome outcome = Latest;
-    QString message;
+// How an upload ended; Complete and HandOver are ok. The result's message is
+// the upgrade text to show (already in the user's language).
+enum class UploadStatus { Complete, HandOver, Latest, Incompatible, Failed, AnimationFailed };
+struct UploadSummary {
     int upgraded = 0;
     QString failedSerial;
-    QString updaterParam; // HandOver: the updater's command line (the package name)
-    bool success() const { return outcome == Complete || outcome == HandOver; }
+    QString updaterParam;     // HandOver: the updater's command line (the package name)
+    QStringList unsavedFiles; // files that kept their old animation names or caption
 };
+using UploadResult = Result<UploadStatus, UploadSummary>;
 
 // Status frame bodies of the upload (after 01, serial and command).
 namespace frames {
@@ -86,8 +90,9 @@ public:
     // E4 to each cross; true when at least one answered.
     [[nodiscard]] bool checkVersions();
     // Unpacks the package and fills the "UPGRADE" and "Compatibility " columns.
-    // On refusal, message holds why and the columns are left alone.
-    [[nodiscard]] bool choosePackage(const QString& packagePath, QString* message);
+    // On refusal the message says why, in the user's language, and the
+    // columns are left alone.
+    [[nodiscard]] Result<PackageStatus> choosePackage(const QString& packagePath);
     QString packageName() const { return m_packageName; }
     QString packageDir() const;
 
@@ -96,14 +101,14 @@ public:
 
 private:
     enum class RowOutcome { Done, Failed, AnimationFailed };
-    RowOutcome uploadRow(int rowIndex, int p);
+    RowOutcome uploadRow(int rowIndex, int p, QStringList& unsavedFiles);
     [[nodiscard]] bool sendFirmware(const UpgradeRow& row, const DeviceImage& image, int p, int rowIndex);
     [[nodiscard]] bool firmwareRuns(const QString& serial, const DeviceImage& image);
     [[nodiscard]] bool sendSettings(const QString& serial, const QString& configPath);
-    [[nodiscard]] bool sendAnimations(int rowIndex, int p);
+    [[nodiscard]] bool sendAnimations(int rowIndex, int p, QStringList& unsavedFiles);
     [[nodiscard]] bool sendWithTries(const QByteArray& frame, std::uint8_t command, bool firmware);
     void setProgress(int percent);
-    void finish(UploadResult& r, bool good);
+    UploadResult finish(UploadResult r, bool good);
 
     link::SignLink& m_link;
     link::Clock& m_clock;

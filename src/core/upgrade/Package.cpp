@@ -34,12 +34,9 @@ struct FileCloser {
 };
 using ZipFilePtr = std::unique_ptr<zip_file_t, FileCloser>;
 
-PackageCheck failed(PackageError error, const QString& detail)
+PackageCheck failed(PackageStatus error, const QString& detail)
 {
-    PackageCheck c;
-    c.error = error;
-    c.detail = detail;
-    return c;
+    return PackageCheck::failure(error, detail);
 }
 
 ZipPtr openZip(const QByteArray& bytes, QString& reason)
@@ -91,67 +88,67 @@ PackageCheck checkZip(zip_t* z, const PackageLimits& limits)
 {
     const zip_int64_t count = zipLib().zip_get_num_entries(z, 0);
     if (count < 0)
-        return failed(PackageError::Unreadable, QString());
+        return failed(PackageStatus::Unreadable, QString());
     if (count > limits.maxEntries)
-        return failed(PackageError::TooManyEntries, QString::number(count));
-    PackageCheck check;
+        return failed(PackageStatus::TooManyEntries, QString::number(count));
+    std::vector<PackageEntry> entries;
     QSet<QString> seen;
     std::uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* rawName = zipLib().zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         if (!rawName)
-            return failed(PackageError::Unreadable, QString::number(i));
+            return failed(PackageStatus::Unreadable, QString::number(i));
         const QString raw = QString::fromUtf8(rawName);
         zip_stat_t st;
         zipLib().zip_stat_init(&st);
         if (zipLib().zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            return failed(PackageError::Unreadable, raw);
+            return failed(PackageStatus::Unreadable, raw);
         QString path;
         if (raw.isEmpty() || !normalisedPath(raw, path))
-            return failed(PackageError::UnsafePath, raw);
+            return failed(PackageStatus::UnsafePath, raw);
 
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
         if (zipLib().zip_file_get_external_attributes(z, zip_uint64_t(i), 0, &opsys, &attributes) != 0)
-            return failed(PackageError::Unreadable, raw);
+            return failed(PackageStatus::Unreadable, raw);
         bool directory = raw.endsWith(u'/') || raw.endsWith(u'\\');
         if (opsys == ZIP_OPSYS_UNIX) {
             const std::uint32_t type = (attributes >> 16) & kTypeMask;
             if (type == kDirectory)
                 directory = true;
             else if (type != 0 && type != kRegular)
-                return failed(PackageError::Link, raw);
+                return failed(PackageStatus::Link, raw);
         }
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-            return failed(PackageError::Encrypted, raw);
+            return failed(PackageStatus::Encrypted, raw);
         if (directory && st.size != 0)
-            return failed(PackageError::UnsafePath, raw);
+            return failed(PackageStatus::UnsafePath, raw);
         if (path.isEmpty()) {
             if (!directory)
-                return failed(PackageError::UnsafePath, raw);
+                return failed(PackageStatus::UnsafePath, raw);
             continue; // "./": the package folder itself
         }
         if (st.size > limits.maxEntrySize)
-            return failed(PackageError::TooLarge, raw);
+            return failed(PackageStatus::TooLarge, raw);
         total += st.size;
         if (total > limits.maxTotalSize)
-            return failed(PackageError::TooLarge, raw);
+            return failed(PackageStatus::TooLarge, raw);
         if (!directory) {
             if (seen.contains(path))
-                return failed(PackageError::Duplicate, raw);
+                return failed(PackageStatus::Duplicate, raw);
             seen.insert(path);
         }
-        check.entries.push_back({int(i), path, directory, std::uint64_t(st.size)});
+        entries.push_back({int(i), path, directory, std::uint64_t(st.size)});
     }
-    return check;
+    return PackageCheck::success(std::move(entries));
 }
 
 // The bytes of one checked entry; never more than its declared size.
-bool readEntry(zip_t* z, const PackageEntry& e, QByteArray& out, PackageError& error)
+bool readEntry(zip_t* z, const PackageEntry& e, QByteArray& out, PackageStatus& error)
 {
     ZipFilePtr f(zipLib().zip_fopen_index(z, zip_uint64_t(e.index), 0));
     if (!f) {
-        error = PackageError::Unreadable;
+        error = PackageStatus::Unreadable;
         return false;
     }
     out.resize(qsizetype(e.size));
@@ -159,7 +156,7 @@ bool readEntry(zip_t* z, const PackageEntry& e, QByteArray& out, PackageError& e
     while (done < e.size) {
         const zip_int64_t n = zipLib().zip_fread(f.get(), out.data() + done, e.size - done);
         if (n <= 0) {
-            error = PackageError::Unreadable;
+            error = PackageStatus::Unreadable;
             return false;
         }
         done += zip_uint64_t(n);
@@ -168,7 +165,7 @@ bool readEntry(zip_t* z, const PackageEntry& e, QByteArray& out, PackageError& e
     // which libzip reports at the end.
     char extra = 0;
     if (zipLib().zip_fread(f.get(), &extra, 1) != 0) {
-        error = PackageError::Unreadable;
+        error = PackageStatus::Unreadable;
         return false;
     }
     return true;
@@ -178,18 +175,18 @@ PackageCheck withZip(const QByteArray& bytes, const PackageLimits& limits, bool 
 {
     QString reason;
     if (!ZipLibrary::get(&reason))
-        return failed(PackageError::Unreadable, reason);
+        return failed(PackageStatus::Unreadable, reason);
     ZipPtr z = openZip(bytes, reason);
     if (!z)
-        return failed(PackageError::Unreadable, reason);
+        return failed(PackageStatus::Unreadable, reason);
     PackageCheck check = checkZip(z.get(), limits);
     if (!check.ok() || !readAll)
         return check;
-    for (const PackageEntry& e : check.entries) {
+    for (const PackageEntry& e : check.value()) {
         if (e.directory)
             continue;
         QByteArray data;
-        PackageError error = PackageError::None;
+        PackageStatus error = PackageStatus::Ok;
         if (!readEntry(z.get(), e, data, error))
             return failed(error, e.path);
     }
@@ -225,47 +222,47 @@ PackageCheck unpackPackage(const QString& packagePath, const ProgramFolder& fold
 {
     const QString name = packageName(packagePath);
     if (name.isEmpty())
-        return failed(PackageError::BadName, QFileInfo(packagePath).fileName());
+        return failed(PackageStatus::BadName, QFileInfo(packagePath).fileName());
     QFile file(packagePath);
     if (!file.open(QIODevice::ReadOnly))
-        return failed(PackageError::Unreadable, file.errorString());
+        return failed(PackageStatus::Unreadable, file.errorString());
     // The archive itself is held to the total limit: it is read whole.
     if (quint64(file.size()) > limits.maxTotalSize)
-        return failed(PackageError::TooLarge, QFileInfo(packagePath).fileName());
+        return failed(PackageStatus::TooLarge, QFileInfo(packagePath).fileName());
     const QByteArray bytes = file.readAll();
     file.close();
 
     QString reason;
     ZipPtr z = openZip(bytes, reason);
     if (!z)
-        return failed(PackageError::Unreadable, reason);
+        return failed(PackageStatus::Unreadable, reason);
     PackageCheck check = checkZip(z.get(), limits);
     if (!check.ok())
         return check;
 
     const QString upgradeDir = folder.file(QStringLiteral("UpGrade"));
     if (!QDir().mkpath(upgradeDir))
-        return failed(PackageError::WriteFailed, upgradeDir);
+        return failed(PackageStatus::WriteFailed, upgradeDir);
     QTemporaryDir staging(upgradeDir + QStringLiteral("/.unpacking-XXXXXX"));
     if (!staging.isValid())
-        return failed(PackageError::WriteFailed, staging.errorString());
+        return failed(PackageStatus::WriteFailed, staging.errorString());
     const QDir root(staging.path());
-    for (const PackageEntry& e : check.entries) {
+    for (const PackageEntry& e : check.value()) {
         const QString target = root.filePath(e.path);
         if (e.directory) {
             if (!root.mkpath(e.path))
-                return failed(PackageError::WriteFailed, e.path);
+                return failed(PackageStatus::WriteFailed, e.path);
             continue;
         }
         if (!root.mkpath(QFileInfo(e.path).path()))
-            return failed(PackageError::WriteFailed, e.path);
+            return failed(PackageStatus::WriteFailed, e.path);
         QByteArray data;
-        PackageError error = PackageError::None;
+        PackageStatus error = PackageStatus::Ok;
         if (!readEntry(z.get(), e, data, error))
             return failed(error, e.path);
         QFile out(target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(data) != data.size()) {
-            return failed(PackageError::WriteFailed, e.path);
+            return failed(PackageStatus::WriteFailed, e.path);
         }
     }
 
@@ -273,12 +270,12 @@ PackageCheck unpackPackage(const QString& packagePath, const ProgramFolder& fold
     const QFileInfo old(dest);
     if (old.isSymLink() || old.isFile()) {
         if (!QFile::remove(dest))
-            return failed(PackageError::WriteFailed, dest);
+            return failed(PackageStatus::WriteFailed, dest);
     } else if (old.isDir() && !QDir(dest).removeRecursively()) {
-        return failed(PackageError::WriteFailed, dest);
+        return failed(PackageStatus::WriteFailed, dest);
     }
     if (!QDir().rename(staging.path(), dest))
-        return failed(PackageError::WriteFailed, dest);
+        return failed(PackageStatus::WriteFailed, dest);
     staging.setAutoRemove(false);
     return check;
 }

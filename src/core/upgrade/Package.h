@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include "config/ProgramFolder.h"
 
 #include <QByteArray>
@@ -17,8 +19,8 @@ struct PackageLimits {
     std::uint64_t maxTotalSize = 512ull * 1024 * 1024;
 };
 
-enum class PackageError {
-    None,
+enum class PackageStatus {
+    Ok,
     BadName,    // the package's own name cannot name a folder
     Unreadable, // not a ZIP archive, or damaged
     TooManyEntries,
@@ -39,12 +41,8 @@ struct PackageEntry {
     std::uint64_t size = 0;
 };
 
-struct PackageCheck {
-    PackageError error = PackageError::None;
-    QString detail; // the entry at fault, or libzip's reason
-    std::vector<PackageEntry> entries;
-    bool ok() const { return error == PackageError::None; }
-};
+// The checked entries; the message names the entry at fault, or gives libzip's reason.
+using PackageCheck = Result<PackageStatus, std::vector<PackageEntry>>;
 
 // The package name of a file: its name without the extension ("" when it
 // could not name a folder).

@@ -38,38 +38,38 @@ void UpgradeTexts::load(const IniFile& language)
 QString UpgradeTexts::packageError(const PackageCheck& check) const
 {
     QString text;
-    switch (check.error) {
-    case PackageError::None:
+    switch (check.error()) {
+    case PackageStatus::Ok:
         return {};
-    case PackageError::BadName:
+    case PackageStatus::BadName:
         text = PackageBadName;
         break;
-    case PackageError::Unreadable:
+    case PackageStatus::Unreadable:
         text = PackageUnreadable;
         break;
-    case PackageError::TooManyEntries:
+    case PackageStatus::TooManyEntries:
         text = PackageTooMany;
         break;
-    case PackageError::UnsafePath:
+    case PackageStatus::UnsafePath:
         text = PackageUnsafePath;
         break;
-    case PackageError::Link:
+    case PackageStatus::Link:
         text = PackageLink;
         break;
-    case PackageError::Duplicate:
+    case PackageStatus::Duplicate:
         text = PackageDuplicate;
         break;
-    case PackageError::Encrypted:
+    case PackageStatus::Encrypted:
         text = PackageEncrypted;
         break;
-    case PackageError::TooLarge:
+    case PackageStatus::TooLarge:
         text = PackageTooLarge;
         break;
-    case PackageError::WriteFailed:
+    case PackageStatus::WriteFailed:
         text = PackageWriteFailed;
         break;
     }
-    return check.detail.isEmpty() ? text : text + u' ' + check.detail;
+    return check.message().isEmpty() ? text : text + u' ' + check.message();
 }
 
 } // namespace velcrest::upgrade

@@ -53,12 +53,25 @@ double comparableValue(const QString& name)
     return ok ? v : 0.0;
 }
 
-QString compatibility(const QString& currentName, const QString& packageName)
+Compatibility compatibility(const QString& currentName, const QString& packageName)
 {
     const bool generation = currentName.startsWith(u'5') && packageName.startsWith(u'6');
     if (generation || comparableValue(currentName) > comparableValue(packageName))
+        return Compatibility::No;
+    return Compatibility::Yes;
+}
+
+QString compatibilityText(Compatibility compatibility)
+{
+    switch (compatibility) {
+    case Compatibility::Yes:
+        return QStringLiteral("YES");
+    case Compatibility::No:
         return QStringLiteral("NO");
-    return QStringLiteral("YES");
+    case Compatibility::Unknown:
+        break;
+    }
+    return {};
 }
 
 bool firmwareAlreadyCurrent(double currentComparable)

@@ -12,8 +12,13 @@ QString versionName(double version, const QString& serial);
 // decimal point ("6.0.00 150606" → 6000.150606). 0 for an empty name.
 double comparableValue(const QString& name);
 
-// "YES" or "NO": whether a cross on currentName may take packageName.
-QString compatibility(const QString& currentName, const QString& packageName);
+// Whether a cross may take a package; Unknown while its version is not known.
+enum class Compatibility { Unknown, Yes, No };
+
+// Whether a cross on currentName may take packageName.
+Compatibility compatibility(const QString& currentName, const QString& packageName);
+// As the upgrade list shows it: "YES", "NO", or nothing.
+QString compatibilityText(Compatibility compatibility);
 
 // The upload leaves the firmware alone for crosses at 6.2.20 or later.
 bool firmwareAlreadyCurrent(double currentComparable);

@@ -92,9 +92,8 @@ int runRenderCommand(const QStringList& args, QTextStream& out, QTextStream& err
         drawn = bitmap.drawnText;
         image = bitmap.image;
     }
-    QString error;
-    if (!writeLedBitmap(image, outPath, &error)) {
-        err << "render: cannot write " << outPath << ": " << error << "\n";
+    if (const LedBitmapResult written = writeLedBitmap(image, outPath); !written.ok()) {
+        err << "render: cannot write " << outPath << ": " << written.message() << "\n";
         err.flush();
         return 1;
     }

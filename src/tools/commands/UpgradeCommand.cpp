@@ -128,26 +128,29 @@ int runUpgradeCommand(const UpgradeCommandContext& context, const QString& packa
         return 2;
     (void)s.upgrade->checkVersions(); // as in runCheckVersionCommand
     const bool allAnswered = printVersions(*s.upgrade, out);
-    QString refusal;
-    if (!s.upgrade->choosePackage(packagePath, &refusal)) {
-        err << refusal << Qt::endl;
+    const Result<PackageStatus> chosen = s.upgrade->choosePackage(packagePath);
+    if (!chosen.ok()) {
+        err << chosen.message() << Qt::endl;
         return 2;
     }
     out << "CROSS\tVERSION\tUPGRADE\tCompatibility" << Qt::endl;
     for (const UpgradeRow& row : s.upgrade->rows())
-        out << row.serial << '\t' << row.current << '\t' << row.package << '\t' << row.compatibility << Qt::endl;
+        out << row.serial << '\t' << row.current << '\t' << row.package << '\t'
+            << upgrade::compatibilityText(row.compatibility) << Qt::endl;
 
     PrintedProgress progress(out);
     s.upgrade->setProgressReporter(&progress);
     const UploadResult result = s.upgrade->upload();
-    (result.success() || result.outcome == UploadResult::Latest ? out : err) << result.message << Qt::endl;
-    if (result.outcome == UploadResult::HandOver && context.launcher) {
+    const bool good = result.ok() || result.error() == UploadStatus::Latest;
+    (good ? out : err) << result.message() << Qt::endl;
+    for (const QString& file : result->unsavedFiles)
+        err << "velcrest-tool: cannot write " << file << Qt::endl;
+    if (result.error() == UploadStatus::HandOver && context.launcher) {
         shell::ExitRequests exit;
         exit.upgrade = true;
-        exit.upgradeParam = result.updaterParam;
+        exit.upgradeParam = result->updaterParam;
         shell::runExitRequests(exit, QCoreApplication::applicationFilePath(), context.folder, *context.launcher);
     }
-    const bool good = result.success() || result.outcome == UploadResult::Latest;
     return good && allAnswered ? 0 : 1;
 }
 

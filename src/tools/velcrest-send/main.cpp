@@ -101,18 +101,18 @@ ProgramFolder defaultFolder(const QStringList& arguments)
 // Why the calendar gives no special periods, for the person at the console.
 QString rotaProblem(const rota::Selection& s, const QString& path)
 {
-    switch (s.status) {
+    switch (s.error()) {
     case rota::Status::Ok:
         break;
     case rota::Status::Unreadable:
-        return QStringLiteral("cannot read the rota: %1").arg(s.detail);
+        return QStringLiteral("cannot read the rota: %1").arg(s.message());
     case rota::Status::NotACalendar:
-        return QStringLiteral("the rota %1 is not a calendar: %2").arg(path, s.detail);
+        return QStringLiteral("the rota %1 is not a calendar: %2").arg(path, s.message());
     case rota::Status::NoFutureDuty:
-        return QStringLiteral("the rota %1 has no duty to come: %2").arg(path, s.detail);
+        return QStringLiteral("the rota %1 has no duty to come: %2").arg(path, s.message());
     case rota::Status::SpanTooLong:
         return QStringLiteral("a duty of the rota %1 is too long, surely a mistake in the calendar: %2")
-            .arg(path, s.detail);
+            .arg(path, s.message());
     }
     return {};
 }
@@ -206,6 +206,7 @@ int main(int argc, char* argv[])
         TextLinkReporter portErrors(err);
         signLink.setLinkReporter(&portErrors);
         signLink.setPortPath(parser.isSet(portOpt) ? parser.value(portOpt) : tiaoping::read(ini, tiaoping::kPortPath));
+        // A port not found shows as the enrolment's own failure below.
         link::enrolment::Enrolment enrolment(state, signLink, {}, [&state] { (void)link::portdetection::run(state); });
         const QString serial = pos[1];
         switch (enrolment.enrol(serial)) {
@@ -294,14 +295,14 @@ int main(int argc, char* argv[])
     if (parser.isSet(rotaOpt)) {
         const QString path = QDir::current().absoluteFilePath(parser.value(rotaOpt));
         duties = rota::selectFile(path, rota::filter(IniFile(folder.tiaopingIni())), now);
-        if (duties.status != rota::Status::Ok) {
+        if (!duties.ok()) {
             err << "velcrest-send: " << rotaProblem(duties, path) << "; nothing was stored or sent" << Qt::endl;
             return kExitFailed;
         }
         for (int r = 1; r <= rota::kMaxSpans; ++r) {
             out << "rota period " << r << ": ";
-            if (r <= duties.spans.size())
-                out << rota::text(duties.spans[r - 1].start) << " to " << rota::text(duties.spans[r - 1].end) << '\n';
+            if (r <= duties->size())
+                out << rota::text(duties->at(r - 1).start) << " to " << rota::text(duties->at(r - 1).end) << '\n';
             else
                 out << "off\n";
         }
@@ -323,16 +324,18 @@ int main(int argc, char* argv[])
             state.fpCross = true;
 
     HistoryStore history;
-    const bool historyOpen = history.open(folder.file(QStringLiteral("history.db")));
+    const HistoryStore::Result historyOpened = history.open(folder.file(QStringLiteral("history.db")));
+    const bool historyOpen = historyOpened.ok();
 
     QString master;
     if (sendKind == SendKind::FullProgram) {
         state.programSelector = selector;
         if (table.isEmpty()) {
-            const int id = historyOpen ? history.latest(isStandby(selector) ? HistoryStore::StandbyProgram
-                                                                            : HistoryStore::NormalProgram)
-                                       : 0;
-            table = id ? history.read(id).path : QString();
+            const std::optional<int> id = historyOpen
+                                              ? history.findLatest(isStandby(selector) ? HistoryStore::StandbyProgram
+                                                                                       : HistoryStore::NormalProgram)
+                                              : std::nullopt;
+            table = id ? history.read(*id).path : QString();
             if (table.isEmpty())
                 return usageError(err,
                                   QStringLiteral("no %1 program sent before: give TABLE.db")
@@ -340,16 +343,16 @@ int main(int argc, char* argv[])
         }
         const programtable::Result r = OpenNewDATA(state, table);
         if (!r.ok())
-            return usageError(err, QStringLiteral("cannot read the program %1: %2").arg(table, r.detail));
-        if (r.status == programtable::Status::Partial)
-            err << "velcrest-send: some pictures of " << table << " could not be read: " << r.detail << Qt::endl;
+            return usageError(err, QStringLiteral("cannot read the program %1: %2").arg(table, r.message()));
+        if (r.error() == programtable::Status::Partial)
+            err << "velcrest-send: some pictures of " << table << " could not be read: " << r.message() << Qt::endl;
         master = masterOf(targets, state.currentProgram().isyesorno);
         ini = IniFile(folder.tiaopingIni()); // the table's brightness was stored
-        if (!duties.spans.isEmpty()) {
+        if (!duties->isEmpty()) {
             // Over the periods the table brought: the rota is what is sent.
             SpecialPeriods periods;
             (void)periods.load(ini, now.date()); // every point is replaced below
-            rota::fill(periods, duties.spans);
+            rota::fill(periods, duties.value());
             periods.save(ini);
             if (!ini.save()) {
                 err << "velcrest-send: the special periods cannot be stored in " << ini.path() << "; nothing was sent"
@@ -386,10 +389,13 @@ int main(int argc, char* argv[])
     TextSteps steps(out);
     sequence.setObserver(&steps);
     SendHistory recorder(history);
+    recorder.setOutcomeNotRecorded([&err](const QString& why) {
+        err << "velcrest-send: an outcome was not written to the history: " << why << Qt::endl;
+    });
     if (historyOpen) {
         sequence.setRecorder(&recorder);
     } else {
-        err << "velcrest-send: the history cannot be written: " << history.errorString() << Qt::endl;
+        err << "velcrest-send: the history cannot be written: " << historyOpened.message() << Qt::endl;
     }
 
     const link::SendSummary summary = sequence.SendRecord();

@@ -147,8 +147,8 @@ int runAnimations(const QStringList& args, QTextStream& out, QTextStream& err)
             return kExitFailure;
         }
         const GifWriteResult r = writeGif(path, o.frames, true);
-        if (!r.ok) {
-            err << "velcrest-tool: " << path << ": " << r.error << '\n';
+        if (!r.ok()) {
+            err << "velcrest-tool: " << path << ": " << r.message() << '\n';
             return kExitFailure;
         }
         out << o.file << '\n';

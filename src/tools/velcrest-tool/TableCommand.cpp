@@ -10,26 +10,26 @@ namespace velcrest::tool {
 
 namespace {
 
-const char* errorText(paradox::Error e)
+const char* errorText(paradox::Status e)
 {
     switch (e) {
-    case paradox::Error::OpenFailed:
+    case paradox::Status::OpenFailed:
         return "cannot be opened";
-    case paradox::Error::NotATable:
+    case paradox::Status::NotATable:
         return "is not a Paradox table";
-    case paradox::Error::Unsupported:
+    case paradox::Status::Unsupported:
         return "is a table this tool cannot read";
-    case paradox::Error::Corrupt:
+    case paradox::Status::Corrupt:
         return "is a damaged table";
-    case paradox::Error::BlobFileMissing:
+    case paradox::Status::BlobFileMissing:
         return "has no readable .mb file; its pictures are left out";
-    case paradox::Error::BlobCorrupt:
+    case paradox::Status::BlobCorrupt:
         return "has pictures that could not be read";
-    case paradox::Error::BadValue:
+    case paradox::Status::BadValue:
         return "cannot be written";
-    case paradox::Error::WriteFailed:
+    case paradox::Status::WriteFailed:
         return "could not be written";
-    case paradox::Error::None:
+    case paradox::Status::Ok:
         break;
     }
     return "";
@@ -38,13 +38,13 @@ const char* errorText(paradox::Error e)
 int show(const QString& path, QTextStream& out, QTextStream& err)
 {
     paradox::Table table;
-    const paradox::Result r = paradox::readTableFile(path, table);
-    if (!r.ok) {
-        err << "velcrest-tool: " << path << ' ' << errorText(r.error) << " (" << r.detail << ")\n";
+    const paradox::ReadResult r = paradox::readTableFile(path, table);
+    if (!r.ok()) {
+        err << "velcrest-tool: " << path << ' ' << errorText(r.error()) << " (" << r.message() << ")\n";
         return kExitFailure;
     }
-    if (r.blobErrors)
-        err << "velcrest-tool: warning: " << path << ' ' << errorText(r.error) << " (" << r.detail << ")\n";
+    if (r->blobErrors)
+        err << "velcrest-tool: warning: " << path << ' ' << errorText(r.error()) << " (" << r.message() << ")\n";
     out << QString::fromUtf8(paradox::tableToJson(table));
     out.flush();
     return kExitOk;
@@ -58,14 +58,13 @@ int make(const QString& jsonPath, const QString& dbPath, QTextStream& err)
         return kExitFailure;
     }
     paradox::Table table;
-    QString why;
-    if (!paradox::tableFromJson(file.readAll(), table, why)) {
-        err << "velcrest-tool: " << jsonPath << ": " << why << '\n';
+    if (const paradox::Result read = paradox::tableFromJson(file.readAll(), table); !read.ok()) {
+        err << "velcrest-tool: " << jsonPath << ": " << read.message() << '\n';
         return kExitFailure;
     }
     const paradox::Result r = paradox::writeTableFile(dbPath, table);
-    if (!r.ok) {
-        err << "velcrest-tool: " << dbPath << ' ' << errorText(r.error) << " (" << r.detail << ")\n";
+    if (!r.ok()) {
+        err << "velcrest-tool: " << dbPath << ' ' << errorText(r.error()) << " (" << r.message() << ")\n";
         return kExitFailure;
     }
     return kExitOk;

@@ -349,7 +349,7 @@ private slots:
         big.count = 7;
         const QString tooBig = r.dir.file("Data2/HD/big.db");
         QVERIFY(QDir().mkpath(r.dir.file("Data2/HD")));
-        QVERIFY(paradox::writeTableFile(tooBig, programtable::buildTable(big, TheDateAndTime{}, {})).ok);
+        QVERIFY(paradox::writeTableFile(tooBig, programtable::buildTable(big, TheDateAndTime{}, {})).ok());
         const QString garbage = r.dir.file("Data2/HD/garbage.db");
         QFile g(garbage);
         QVERIFY(g.open(QIODevice::WriteOnly) && g.write("not a table") > 0);

@@ -46,7 +46,7 @@ struct Fixture {
         e.brightLevel = 2;
         e.brightMode = 1;
         e.targets = {{serial, true, false}};
-        return store().record(e, dir.path());
+        return store().record(e, dir.path()).value();
     }
 };
 } // namespace
@@ -59,8 +59,8 @@ private slots:
         Fixture f;
         const int a = f.record(HistoryStore::Clock, "SET TIME");
         const int b = f.record(HistoryStore::Brightness, "Pharmacie de l'Église", "'); DROP TABLE List;--");
-        QVERIFY(f.store().recordResult(a, "LD010-0006", true));
-        QVERIFY(f.store().recordResult(b, "'); DROP TABLE List;--", false));
+        QVERIFY(f.store().recordResult(a, "LD010-0006", true).ok());
+        QVERIFY(f.store().recordResult(b, "'); DROP TABLE List;--", false).ok());
         f.window->FormShow();
         QTableWidget* grid = f.window->entryTable;
         QCOMPARE(grid->rowCount(), 2);
@@ -82,7 +82,7 @@ private slots:
         Fixture f;
         const int a = f.record(HistoryStore::Clock, "SET TIME");
         f.record(HistoryStore::Brightness, "Brightness");
-        QVERIFY(f.store().recordResult(a, "LD010-0006", true));
+        QVERIFY(f.store().recordResult(a, "LD010-0006", true).ok());
         f.window->FormShow();
         QTableWidget* grid = f.window->entryTable;
         grid->selectRow(1);
@@ -250,7 +250,7 @@ private slots:
         e.time = QDateTime(QDate(2026, 12, 13), QTime(8, 0));
         e.timePeriod = "09xx";
         e.targets = {{"LD010-0006", true, false}};
-        QVERIFY(f.store().record(e, f.dir.path()) != 0);
+        QVERIFY(f.store().record(e, f.dir.path()).ok());
         f.window->FormShow();
         ModalDriver driver;
         f.window->RestoreAndSend();

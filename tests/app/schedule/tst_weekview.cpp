@@ -80,7 +80,7 @@ void openProgram(AppRig& r, ProgramSelector selector, QVector<TheAnimationData> 
     programtable::WriteContext context;
     context.selector = selector;
     context.currentFamily = 2;
-    QVERIFY(paradox::writeTableFile(path, programtable::buildTable(p, windows, context)).ok);
+    QVERIFY(paradox::writeTableFile(path, programtable::buildTable(p, windows, context)).ok());
     r.prompts.files = {path};
     (isStandby(selector) ? r.main().openButton : r.main().startButton)->click();
     QCOMPARE(r.state().programs[programIndex(selector)].count, int(items.size()));

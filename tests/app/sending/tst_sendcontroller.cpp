@@ -545,7 +545,7 @@ private slots:
         const QList<HistoryStore::Row> rows = r.app->history().list();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().outcomes.size(), 2);
-        for (const HistoryStore::Result& c : rows.first().outcomes)
+        for (const HistoryStore::TargetOutcome& c : rows.first().outcomes)
             QCOMPARE(c.outcome, link::CrossOutcome::Stopped);
         r.main().historyAction->trigger();
         QCOMPARE(r.app->historyWindow().entryTable->item(0, 2)->text(),

@@ -273,6 +273,20 @@ private slots:
                  QStringList{doc + " could not be opened. Open it with a PDF reader, or ask for one to be installed."});
     }
 
+    void templateExportThatCannotBeWrittenIsTold()
+    {
+        AppRig r;
+        r.start();
+        r.dir.write("example.ini", "[Translations]\n");
+        QFile::setPermissions(r.dir.file("example.ini"), QFile::ReadOwner);
+        const qsizetype before = r.prompts.told.size();
+        r.app->languageDialog().ExportButton->click();
+        QCOMPARE(r.prompts.told.mid(before),
+                 QStringList{QDir::toNativeSeparators(r.dir.file("example.ini")) +
+                             " could not be written. Check that the file and its folder can be written to, then try "
+                             "again."});
+    }
+
     void languageWindowListsLanguagesAndOkNeedsAChoice()
     {
         AppRig r("[Language]\nLanguage=FRANCAIS\n", {"LD010-0006"});

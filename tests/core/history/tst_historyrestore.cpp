@@ -29,7 +29,7 @@ bool saveSnapshot(AppState& state, const QString& name)
     item.kind = TLedProgram::mbdate;
     item.kindEntryName = "Date";
     item.today = kToday;
-    return program::createItem(state, ProgramSelector::Normal, item).status == program::CreateStatus::Created &&
+    return program::createItem(state, ProgramSelector::Normal, item).error() == program::CreateStatus::Created &&
            program::commitItem(state, ProgramSelector::Normal) &&
            SaveHistoryofProgramData(state, state.folder.file("temp"), name).ok();
 }
@@ -45,18 +45,18 @@ private slots:
                                   "[time]\r\nstarth1.1=8\r\n");
         AppState state(dir.folder());
         HistoryStore store;
-        QVERIFY(store.open(dir.file("history.db")));
+        QVERIFY(store.open(dir.file("history.db")).ok());
         HistoryStore::Entry e;
         e.kind = HistoryStore::Brightness;
         e.brightLevel = 2;
         e.brightMode = 2;
         e.targets = {{"LD010-0006", true, false}};
-        const int id = store.record(e);
+        const int id = store.record(e).value();
         state.programSelector = ProgramSelector::Standby;
 
         const RestoreResult r = GetdateFromAccess(store, id, state, kToday);
-        QVERIFY(r.restored);
-        QCOMPARE(r.targets.size(), 1);
+        QVERIFY(r.ok());
+        QCOMPARE(r->targets.size(), 1);
         const IniFile ini(dir.file("tiaoping.ini"));
         QCOMPARE(ini.readInteger("bright", "bright", 0), 2);
         QCOMPARE(ini.readInteger("bright", "brightauto", 0), 2);
@@ -70,21 +70,21 @@ private slots:
         test::TempProgramFolder dir;
         AppState state(dir.folder());
         HistoryStore store;
-        QVERIFY(store.open(dir.file("history.db")));
+        QVERIFY(store.open(dir.file("history.db")).ok());
         HistoryStore::Entry e;
         e.kind = HistoryStore::NormalProgram;
         e.brightLevel = 3;
         e.brightMode = 2;
         e.timePeriod = hoursWithMondayOpeningAt("07");
         e.targets = {{"LD010-0006", true, true}};
-        const int id = store.record(e, dir.path());
+        const int id = store.record(e, dir.path()).value();
         // The snapshot is saved with the brightness and hours of the send, then things change.
         dir.write("tiaoping.ini", "[bright]\r\nbrightauto=2\r\nbright=3\r\n");
         {
             IniFile ini(dir.file("tiaoping.ini"));
             OpeningHours hours;
             hours.load(ini);
-            QCOMPARE(hours.applyTimeSection(e.timePeriod), OpeningHours::SectionError::None);
+            QCOMPARE(hours.applyTimeSection(e.timePeriod), OpeningHours::SectionStatus::Ok);
             hours.save(ini);
             QVERIFY(ini.save());
         }
@@ -94,8 +94,8 @@ private slots:
         QCOMPARE(state.programs[0].count, 0);
 
         const RestoreResult r = GetdateFromAccess(store, id, state, kToday);
-        QVERIFY(r.missingProgram.isEmpty());
-        QVERIFY(!r.periodRejected);
+        QVERIFY(r->missingProgram.isEmpty());
+        QVERIFY(!r->periodRejected);
         QCOMPARE(state.programSelector, ProgramSelector::Normal);
         QCOMPARE(state.programs[0].count, 1);
         QCOMPARE(int(state.programs[0].items[0].nameint), 238);
@@ -110,18 +110,18 @@ private slots:
         test::TempProgramFolder dir;
         AppState state(dir.folder());
         HistoryStore store;
-        QVERIFY(store.open(dir.file("history.db")));
+        QVERIFY(store.open(dir.file("history.db")).ok());
         QVERIFY(saveSnapshot(state, "keep"));
         HistoryStore::Entry e;
         e.kind = HistoryStore::NormalProgram;
         e.brightLevel = 1;
         e.brightMode = 1;
         e.timePeriod = "garbage";
-        const int id = store.record(e, dir.path());
+        const int id = store.record(e, dir.path()).value();
 
         const RestoreResult r = GetdateFromAccess(store, id, state, kToday);
-        QCOMPARE(r.missingProgram, HistoryStore::snapshotPath(dir.path(), id));
-        QVERIFY(r.periodRejected);
+        QCOMPARE(r->missingProgram, HistoryStore::snapshotPath(dir.path(), id));
+        QVERIFY(r->periodRejected);
         QCOMPARE(state.programs[0].count, 1); // the program in the editor is kept
         QCOMPARE(IniFile(dir.file("tiaoping.ini")).readInteger("bright", "brightauto", 0), 1);
     }
@@ -131,8 +131,8 @@ private slots:
         test::TempProgramFolder dir;
         AppState state(dir.folder());
         HistoryStore store;
-        QVERIFY(store.open(dir.file("history.db")));
-        QVERIFY(!GetdateFromAccess(store, 1, state, kToday).restored);
+        QVERIFY(store.open(dir.file("history.db")).ok());
+        QVERIFY(!GetdateFromAccess(store, 1, state, kToday).ok());
         QVERIFY(!QFile::exists(dir.file("tiaoping.ini")));
     }
 };

@@ -53,9 +53,10 @@ private slots:
         test::TempProgramFolder dir;
         const QString db = dir.file("history.db");
         HistoryStore store;
-        QVERIFY2(store.open(db), qPrintable(store.errorString()));
-        const int first = store.record(normalSend("Programme normal"), dir.path());
-        const int second = store.record(normalSend("Programme normal"), dir.path());
+        const HistoryStore::Result opened = store.open(db);
+        QVERIFY2(opened.ok(), qPrintable(opened.message()));
+        const int first = store.record(normalSend("Programme normal"), dir.path()).value();
+        const int second = store.record(normalSend("Programme normal"), dir.path()).value();
         QVERIFY(first > 0);
         QCOMPARE(second, first + 1);
 
@@ -83,8 +84,8 @@ private slots:
         QVERIFY(s.targets[0].master);
         QVERIFY(!s.targets[1].master);
         QCOMPARE(s.syncTime, QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)));
-        QCOMPARE(store.latest(HistoryStore::NormalProgram), second);
-        QCOMPARE(store.latest(HistoryStore::StandbyProgram), 0);
+        QCOMPARE(store.findLatest(HistoryStore::NormalProgram), std::optional<int>(second));
+        QVERIFY(!store.findLatest(HistoryStore::StandbyProgram));
         QVERIFY(!store.read(999).found);
     }
 
@@ -103,26 +104,26 @@ private slots:
         QFETCH(QStringList, filled);
         test::TempProgramFolder dir;
         HistoryStore store;
-        QVERIFY(store.open(dir.file("history.db")));
+        QVERIFY(store.open(dir.file("history.db")).ok());
         HistoryStore::Entry e = normalSend("x");
         e.kind = HistoryStore::Kind(kind);
         e.targets.resize(1);
-        QVERIFY(store.record(e, dir.path()) > 0);
+        QVERIFY(store.record(e, dir.path()).ok());
         for (const char* table :
              {"Bright", "Bright2", "NormalTimePeriod", "SpecialTimePeriod", "Program", "Sn", "SYNtime"})
             QCOMPARE(count(dir.file("history.db"), table), filled.contains(table) ? 1 : 0);
         if (kind == 5)
-            QCOMPARE(store.read(store.latest(HistoryStore::StandbyProgram)).brightness, QString("3,2"));
+            QCOMPARE(store.read(store.findLatest(HistoryStore::StandbyProgram).value_or(0)).brightness, QString("3,2"));
     }
 
     void quotesAndSqlAreStoredAsTyped()
     {
         test::TempProgramFolder dir;
         HistoryStore store;
-        QVERIFY(store.open(dir.file("history.db")));
+        QVERIFY(store.open(dir.file("history.db")).ok());
         HistoryStore::Entry e = normalSend("Pharmacie de l'Église");
         e.targets = {{"'); DROP TABLE List;--", true, false}};
-        const int id = store.record(e, dir.path());
+        const int id = store.record(e, dir.path()).value();
         QVERIFY(id > 0);
         QCOMPARE(store.list().first().name, QString::fromUtf8("Pharmacie de l'Église"));
         QCOMPARE(store.read(id).targets.first().serial, QString("'); DROP TABLE List;--"));
@@ -134,7 +135,7 @@ private slots:
         test::TempProgramFolder dir;
         const QString db = dir.file("history.db");
         HistoryStore store;
-        QVERIFY(store.open(db));
+        QVERIFY(store.open(db).ok());
         {
             QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "breaker");
             other.setDatabaseName(db);
@@ -143,8 +144,9 @@ private slots:
             other.close();
         }
         QSqlDatabase::removeDatabase("breaker");
-        QCOMPARE(store.record(normalSend("x"), dir.path()), 0);
-        QVERIFY(!store.errorString().isEmpty());
+        const HistoryStore::RecordResult r = store.record(normalSend("x"), dir.path());
+        QVERIFY(!r.ok());
+        QVERIFY(!r.message().isEmpty());
         QCOMPARE(count(db, "List"), 0);
         QCOMPARE(count(db, "NormalTimePeriod"), 0);
         QCOMPARE(count(db, "Bright"), 0);
@@ -157,12 +159,12 @@ private slots:
         const QString db = dir.file("history.db");
         {
             HistoryStore create;
-            QVERIFY(create.open(db));
+            QVERIFY(create.open(db).ok());
         }
         const pid_t child = fork();
         if (child == 0) {
             HistoryStore store;
-            if (!store.open(db))
+            if (!store.open(db).ok())
                 _exit(1);
             for (;;)
                 (void)store.record(normalSend("loop"), dir.path()); // until the plug is pulled
@@ -189,13 +191,13 @@ private slots:
     {
         test::TempProgramFolder dir;
         HistoryStore store;
-        QVERIFY(store.open(dir.file("history.db")));
-        const int a = store.record(normalSend("a"), dir.path());
-        const int b = store.record(normalSend("b"), dir.path());
-        QVERIFY(store.recordResult(a, "LD010-0006", true));
-        QVERIFY(store.recordResult(b, "LD010-0006", true));
-        QVERIFY(store.recordResult(b, "LD010-0007", false));
-        QVERIFY(store.recordResult(b, "HD110-0001", false));
+        QVERIFY(store.open(dir.file("history.db")).ok());
+        const int a = store.record(normalSend("a"), dir.path()).value();
+        const int b = store.record(normalSend("b"), dir.path()).value();
+        QVERIFY(store.recordResult(a, "LD010-0006", true).ok());
+        QVERIFY(store.recordResult(b, "LD010-0006", true).ok());
+        QVERIFY(store.recordResult(b, "LD010-0007", false).ok());
+        QVERIFY(store.recordResult(b, "HD110-0001", false).ok());
         const auto rows = store.list();
         QCOMPARE(rows[0].result, QString("LD010-0007, HD110-0001"));
         QCOMPARE(rows[1].result, QString("OK"));
@@ -222,17 +224,18 @@ private slots:
         QSqlDatabase::removeDatabase("older");
 
         HistoryStore store;
-        QVERIFY2(store.open(path), qPrintable(store.errorString()));
-        const int b = store.record(normalSend("b"), dir.path());
-        QVERIFY(store.recordResult(b, "LD010-0006", link::CrossOutcome::NoAnswer));
-        QVERIFY(store.recordResult(b, "LD010-0007", link::CrossOutcome::Stopped));
-        QVERIFY(store.recordResult(b, "HD110-0001", link::CrossOutcome::Ok));
+        const HistoryStore::Result opened = store.open(path);
+        QVERIFY2(opened.ok(), qPrintable(opened.message()));
+        const int b = store.record(normalSend("b"), dir.path()).value();
+        QVERIFY(store.recordResult(b, "LD010-0006", link::CrossOutcome::NoAnswer).ok());
+        QVERIFY(store.recordResult(b, "LD010-0007", link::CrossOutcome::Stopped).ok());
+        QVERIFY(store.recordResult(b, "HD110-0001", link::CrossOutcome::Ok).ok());
         const auto rows = store.list();
         QCOMPARE(rows.size(), 2);
         using O = link::CrossOutcome;
         const auto outcomes = [](const HistoryStore::Row& row) {
             QList<O> o;
-            for (const HistoryStore::Result& c : row.outcomes)
+            for (const HistoryStore::TargetOutcome& c : row.outcomes)
                 o << c.outcome;
             return o;
         };
@@ -247,12 +250,12 @@ private slots:
         outside.write("precious.db", "x");
         test::TempProgramFolder dir;
         HistoryStore store;
-        QVERIFY(store.open(dir.file("history.db")));
-        const int id = store.record(normalSend("a"), dir.path());
+        QVERIFY(store.open(dir.file("history.db")).ok());
+        const int id = store.record(normalSend("a"), dir.path()).value();
         dir.write("temp/" + QString::number(id) + ".db", "table");
         dir.write("temp/sub/other.txt", "x");
         QVERIFY(QFile::link(outside.path(), dir.file("temp/linked")));
-        QVERIFY(store.deleteAll(dir.file("temp")));
+        QVERIFY(store.deleteAll(dir.file("temp")).ok());
         QVERIFY(store.list().isEmpty());
         QCOMPARE(count(dir.file("history.db"), "Sn"), 0);
         QVERIFY(QDir(dir.file("temp/sub")).exists());
@@ -264,10 +267,10 @@ private slots:
     {
         test::TempProgramFolder dir;
         HistoryStore store;
-        QVERIFY(store.open(dir.file("history.db")));
-        const int a = store.record(normalSend("a"), dir.path());
-        const int b = store.record(normalSend("b"), dir.path());
-        QVERIFY(store.deleteOne(a));
+        QVERIFY(store.open(dir.file("history.db")).ok());
+        const int a = store.record(normalSend("a"), dir.path()).value();
+        const int b = store.record(normalSend("b"), dir.path()).value();
+        QVERIFY(store.deleteOne(a).ok());
         QCOMPARE(store.list().size(), 1);
         QCOMPARE(store.list().first().bianhao, b);
         QCOMPARE(count(dir.file("history.db"), "Sn"), 3);
@@ -278,13 +281,13 @@ private slots:
         test::TempProgramFolder dir;
         dir.write("history.db", QByteArray(4096, 'x'));
         HistoryStore store;
-        QVERIFY(!store.open(dir.file("history.db")));
-        QVERIFY(!store.errorString().isEmpty());
-        QCOMPARE(store.record(normalSend("a"), dir.path()), 0);
+        QVERIFY(!store.open(dir.file("history.db")).ok());
+        QVERIFY(!store.whyClosed().isEmpty());
+        QCOMPARE(store.record(normalSend("a"), dir.path()).error(), HistoryStore::Status::NotOpen);
         QVERIFY(store.list().isEmpty());
 
         HistoryStore missingFolder;
-        QVERIFY(!missingFolder.open(dir.file("no/such/folder/history.db")));
+        QVERIFY(!missingFolder.open(dir.file("no/such/folder/history.db")).ok());
     }
 };
 

@@ -581,7 +581,7 @@ private slots:
         o.serials = {kLd};
         Rig r(o);
         HistoryStore store;
-        QVERIFY(store.open(r.dir.file(QStringLiteral("history.db"))));
+        QVERIFY(store.open(r.dir.file(QStringLiteral("history.db"))).ok());
         SendHistory history(store);
         r.sequence.setRecorder(&history);
         test::fillSendBuffer(r.state, {kLd});
@@ -599,9 +599,9 @@ private slots:
         QCOMPARE(r.cross().items[1].kind, int(cmd::kItemTemperature));
 
         const RestoreResult restored = GetdateFromAccess(store, first, r.state, QDate(2026, 12, 13));
-        QVERIFY(restored.restored);
-        QVERIFY(restored.missingProgram.isEmpty());
-        QCOMPARE(restored.targets.first().serial, kLd);
+        QVERIFY(restored.ok());
+        QVERIFY(restored->missingProgram.isEmpty());
+        QCOMPARE(restored->targets.first().serial, kLd);
         r.state.sendKind = SendKind::FullProgram;
         QVERIFY(r.sequence.SendRecord().allOk());
         QCOMPARE(r.cross().items.keys(), QList<int>({1, 2}));
@@ -618,7 +618,7 @@ private slots:
         o.serials = {kLd};
         Rig r(o);
         HistoryStore store;
-        QVERIFY(store.open(r.dir.file(QStringLiteral("history.db"))));
+        QVERIFY(store.open(r.dir.file(QStringLiteral("history.db"))).ok());
         SendHistory history(store);
         history.setNow([] { return kMoment; });
         r.sequence.setRecorder(&history);

@@ -94,7 +94,7 @@ private slots:
         QVERIFY(r.errors.contains(QStringLiteral("nothing was sent")));
         QVERIFY(cross.stop()[u"clock"_qs].isNull());
         HistoryStore h;
-        QVERIFY(h.open(f.dir.file(QStringLiteral("history.db"))));
+        QVERIFY(h.open(f.dir.file(QStringLiteral("history.db"))).ok());
         QCOMPARE(h.list().size(), 1);
     }
 };

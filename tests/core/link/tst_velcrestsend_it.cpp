@@ -143,7 +143,7 @@ private slots:
             QCOMPARE(reported(c, 101)[u"kind"_qs].toInt(), 0xF4);
         }
         HistoryStore h;
-        QVERIFY(h.open(f.dir.file(QStringLiteral("history.db"))));
+        QVERIFY(h.open(f.dir.file(QStringLiteral("history.db"))).ok());
         const auto rows = h.list();
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].kind, int(HistoryStore::StandbyProgram));

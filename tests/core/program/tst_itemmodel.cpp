@@ -18,7 +18,7 @@ class TestItemModel : public QObject {
         for (int i = 0; i < n; ++i) {
             program::NewItem request;
             request.kind = TLedProgram::mbtext;
-            QVERIFY(program::createItem(state, selector, request).status == program::CreateStatus::Created);
+            QVERIFY(program::createItem(state, selector, request).error() == program::CreateStatus::Created);
             auto& d = program::slotsOf(state, selector).items[size_t(i)];
             d.datastring = QStringLiteral("item %1").arg(i);
             d.GBHDarray = 100 + i;
@@ -296,8 +296,8 @@ private slots:
         request.kindEntryName = QStringLiteral("Date");
         request.today = QDate(2024, 3, 5);
         const auto r = program::createItem(state, ProgramSelector::Normal, request);
-        QCOMPARE(int(r.status), int(program::CreateStatus::Created));
-        QCOMPARE(r.slot, 0);
+        QCOMPARE(int(r.error()), int(program::CreateStatus::Created));
+        QCOMPARE(r->slot, 0);
         QFETCH(int, nameint);
         QFETCH(int, inmode);
         QFETCH(int, outmode);
@@ -341,11 +341,11 @@ private slots:
         test::TempProgramFolder dir;
         AppState state(dir.folder());
         fillProgram(state, ProgramSelector::Normal, 44);
-        QCOMPARE(int(program::createItem(state, ProgramSelector::Normal, {}).status),
+        QCOMPARE(int(program::createItem(state, ProgramSelector::Normal, {}).error()),
                  int(program::CreateStatus::ProgramFull));
         // The standby program commits six; a seventh stays pending.
         fillProgram(state, ProgramSelector::Standby, 6);
-        QVERIFY(program::createItem(state, ProgramSelector::Standby, {}).status == program::CreateStatus::Created);
+        QVERIFY(program::createItem(state, ProgramSelector::Standby, {}).error() == program::CreateStatus::Created);
         QVERIFY(!program::commitItem(state, ProgramSelector::Standby));
         QVERIFY(state.programs[1].pending);
         QCOMPARE(state.programs[1].count, 6);
@@ -353,10 +353,10 @@ private slots:
         program::NewItem animation;
         animation.kind = TLedProgram::mbAnimation;
         animation.animationIndex = 200;
-        QCOMPARE(int(program::createItem(state, ProgramSelector::Standby, animation).status),
+        QCOMPARE(int(program::createItem(state, ProgramSelector::Standby, animation).error()),
                  int(program::CreateStatus::BadAnimation));
         animation.animationIndex = 199;
-        QVERIFY(program::createItem(state, ProgramSelector::Standby, animation).status ==
+        QVERIFY(program::createItem(state, ProgramSelector::Standby, animation).error() ==
                 program::CreateStatus::Created);
         QCOMPARE(int(state.programs[1].items[6].nameint), 200);
     }

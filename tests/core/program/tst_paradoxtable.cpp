@@ -8,7 +8,7 @@
 using namespace velcrest;
 using namespace velcrest::paradox;
 
-Q_DECLARE_METATYPE(velcrest::paradox::Error)
+Q_DECLARE_METATYPE(velcrest::paradox::Status)
 Q_DECLARE_METATYPE(velcrest::paradox::Field)
 
 namespace {
@@ -48,12 +48,12 @@ private slots:
     {
         const Table t = sampleTable();
         QByteArray db, mb;
-        QVERIFY(writeTable(t, db, mb).ok);
+        QVERIFY(writeTable(t, db, mb).ok());
         QCOMPARE(mb.size() % 4096, 0);
         Table back;
-        const Result r = readTable(db, &mb, back);
-        QVERIFY2(r.ok, qPrintable(r.detail));
-        QCOMPARE(r.blobErrors, 0);
+        const ReadResult r = readTable(db, &mb, back);
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QCOMPARE(r->blobErrors, 0);
         QCOMPARE(back.fields, t.fields);
         QCOMPARE(back.version, 70);
         QCOMPARE(back.codePage, 1252);
@@ -73,7 +73,7 @@ private slots:
         t.fields = {{"n", FieldType::Long, 4}, {"b", FieldType::Logical, 1}, {"m", FieldType::Long, 4}};
         t.records = {{qint64(0), true, qint64(-1)}, {QVariant(), false, qint64(256)}};
         QByteArray db, mb;
-        QVERIFY(writeTable(t, db, mb).ok);
+        QVERIFY(writeTable(t, db, mb).ok());
         QVERIFY(mb.isEmpty());
         const int headerSize = le16(db, 2);
         QCOMPARE(int(quint8(db[0x39])), 0x0C); // Paradox 7
@@ -115,16 +115,16 @@ private slots:
             t.records.push_back({qint64(i), pic});
         }
         QByteArray db, mb;
-        QVERIFY(writeTable(t, db, mb).ok);
+        QVERIFY(writeTable(t, db, mb).ok());
         QCOMPARE(mb.size() % 4096, 0);
         // The graphic header: 01 00 00 01 and the picture's size.
         QByteArray head("\x01\x00\x00\x01", 4);
         head.append(char(size & 0xFF)).append(char((size >> 8) & 0xFF)).append(char(size >> 16)).append('\0');
         QVERIFY(mb.indexOf(head) > 0);
         Table back;
-        const Result r = readTable(db, &mb, back);
-        QVERIFY(r.ok);
-        QCOMPARE(r.blobErrors, 0);
+        const ReadResult r = readTable(db, &mb, back);
+        QVERIFY(r.ok());
+        QCOMPARE(r->blobErrors, 0);
         QCOMPARE(back.records.size(), count);
         for (int i = 0; i < count; ++i)
             QCOMPARE(back.records[i][1].toByteArray(), t.records[i][1].toByteArray());
@@ -152,9 +152,9 @@ private slots:
         t.fields = {{"s", FieldType::Alpha, size}};
         t.records = {{text}};
         QByteArray db, mb;
-        QVERIFY(writeTable(t, db, mb).ok);
+        QVERIFY(writeTable(t, db, mb).ok());
         Table back;
-        QVERIFY(readTable(db, nullptr, back).ok);
+        QVERIFY(readTable(db, nullptr, back).ok());
         QCOMPARE(back.records[0][0].toString(), readBack);
     }
 
@@ -164,12 +164,12 @@ private slots:
         t.fields = {{"s", FieldType::Alpha, 4}};
         t.records = {{QString("é")}}; // 0xE9 in 1252
         QByteArray db, mb;
-        QVERIFY(writeTable(t, db, mb).ok);
+        QVERIFY(writeTable(t, db, mb).ok());
         put16(db, 0x6A, 437);
         const int at = db.indexOf('\xE9', le16(db, 2));
         db[at] = char(0x82); // é in code page 437
         Table back;
-        QVERIFY(readTable(db, nullptr, back).ok);
+        QVERIFY(readTable(db, nullptr, back).ok());
         QCOMPARE(back.codePage, 437);
         QCOMPARE(back.records[0][0].toString(), QStringLiteral("é"));
     }
@@ -182,7 +182,7 @@ private slots:
         for (int i = 1; i <= 5; ++i)
             t.records.push_back({QString::number(i)});
         QByteArray db, mb;
-        QVERIFY(writeTable(t, db, mb).ok);
+        QVERIFY(writeTable(t, db, mb).ok());
         const int hs = le16(db, 2), bs = 4096;
         QCOMPARE(int(le16(db, 0x0C)), 3);
         // Swap the last two blocks in the file and relink them: 1 → 3 → 2.
@@ -193,7 +193,7 @@ private slots:
         db.replace(hs + 2 * bs, bs, b2);
         put16(db, hs, 3);
         Table back;
-        QVERIFY(readTable(db, nullptr, back).ok);
+        QVERIFY(readTable(db, nullptr, back).ok());
         QStringList order;
         for (const auto& r : back.records)
             order << r[0].toString();
@@ -203,87 +203,87 @@ private slots:
     void brokenTables_data()
     {
         QTest::addColumn<QByteArray>("db");
-        QTest::addColumn<Error>("error");
+        QTest::addColumn<Status>("error");
         QByteArray good, mb;
-        QVERIFY(writeTable(sampleTable(), good, mb).ok);
+        QVERIFY(writeTable(sampleTable(), good, mb).ok());
         const int hs = le16(good, 2);
         auto patched = [&](int off, QByteArray bytes) {
             QByteArray b = good;
             b.replace(off, bytes.size(), bytes);
             return b;
         };
-        QTest::newRow("empty") << QByteArray() << Error::NotATable;
+        QTest::newRow("empty") << QByteArray() << Status::NotATable;
         QTest::newRow("text file") << QByteArray("hello, this is not a table at all, really "
                                                  "not!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!")
-                                   << Error::NotATable;
-        QTest::newRow("header cut") << good.left(0x100) << Error::NotATable;
-        QTest::newRow("data cut") << good.left(hs + 100) << Error::Corrupt;
-        QTest::newRow("index file type") << patched(4, QByteArray(1, 1)) << Error::NotATable;
-        QTest::newRow("unknown field type") << patched(0x78, QByteArray(1, 0x33)) << Error::Unsupported;
-        QTest::newRow("record size mismatch") << patched(0, QByteArray("\x10\x00", 2)) << Error::NotATable;
-        QTest::newRow("encrypted") << patched(0x5C, QByteArray("\x01\x02\x03\x04", 4)) << Error::Unsupported;
-        QTest::newRow("header size beyond file") << patched(2, QByteArray("\x00\xF0", 2)) << Error::NotATable;
-        QTest::newRow("block linked to itself") << patched(hs, QByteArray("\x01\x00", 2)) << Error::Corrupt;
-        QTest::newRow("block beyond end") << patched(hs, QByteArray("\x09\x00", 2)) << Error::Corrupt;
-        QTest::newRow("too many records in block") << patched(hs + 4, QByteArray("\x00\x7F", 2)) << Error::Corrupt;
-        QTest::newRow("many fields") << patched(0x21, QByteArray("\xFF\x7F", 2)) << Error::NotATable;
-        QTest::newRow("block size code 0") << patched(5, QByteArray(1, 0)) << Error::NotATable;
+                                   << Status::NotATable;
+        QTest::newRow("header cut") << good.left(0x100) << Status::NotATable;
+        QTest::newRow("data cut") << good.left(hs + 100) << Status::Corrupt;
+        QTest::newRow("index file type") << patched(4, QByteArray(1, 1)) << Status::NotATable;
+        QTest::newRow("unknown field type") << patched(0x78, QByteArray(1, 0x33)) << Status::Unsupported;
+        QTest::newRow("record size mismatch") << patched(0, QByteArray("\x10\x00", 2)) << Status::NotATable;
+        QTest::newRow("encrypted") << patched(0x5C, QByteArray("\x01\x02\x03\x04", 4)) << Status::Unsupported;
+        QTest::newRow("header size beyond file") << patched(2, QByteArray("\x00\xF0", 2)) << Status::NotATable;
+        QTest::newRow("block linked to itself") << patched(hs, QByteArray("\x01\x00", 2)) << Status::Corrupt;
+        QTest::newRow("block beyond end") << patched(hs, QByteArray("\x09\x00", 2)) << Status::Corrupt;
+        QTest::newRow("too many records in block") << patched(hs + 4, QByteArray("\x00\x7F", 2)) << Status::Corrupt;
+        QTest::newRow("many fields") << patched(0x21, QByteArray("\xFF\x7F", 2)) << Status::NotATable;
+        QTest::newRow("block size code 0") << patched(5, QByteArray(1, 0)) << Status::NotATable;
     }
     void brokenTables()
     {
         QFETCH(QByteArray, db);
-        QFETCH(Error, error);
+        QFETCH(Status, error);
         Table back;
-        const Result r = readTable(db, nullptr, back);
-        QVERIFY(!r.ok);
-        QCOMPARE(r.error, error);
-        QVERIFY(!r.detail.isEmpty());
+        const ReadResult r = readTable(db, nullptr, back);
+        QVERIFY(!r.ok());
+        QCOMPARE(r.error(), error);
+        QVERIFY(!r.message().isEmpty());
     }
 
     void missingOrDamagedBlobFileKeepsTheRecords()
     {
         QByteArray db, mb;
-        QVERIFY(writeTable(sampleTable(), db, mb).ok);
+        QVERIFY(writeTable(sampleTable(), db, mb).ok());
         Table back;
-        Result r = readTable(db, nullptr, back);
-        QVERIFY(r.ok);
-        QCOMPARE(r.error, Error::BlobFileMissing);
-        QCOMPARE(r.blobErrors, 4); // every non-empty blob lives in the blob file
+        ReadResult r = readTable(db, nullptr, back);
+        QVERIFY(r.ok());
+        QCOMPARE(r.error(), Status::BlobFileMissing);
+        QCOMPARE(r->blobErrors, 4); // every non-empty blob lives in the blob file
         QCOMPARE(back.records.size(), 3);
         QCOMPARE(back.records[0][0].toString(), QStringLiteral("Arrivée"));
         QVERIFY(back.records[0][7].isNull());
         const QByteArray cut = mb.left(4096 + 100);
         r = readTable(db, &cut, back);
-        QVERIFY(r.ok);
-        QCOMPARE(r.error, Error::BlobCorrupt);
-        QVERIFY(r.blobErrors > 0);
+        QVERIFY(r.ok());
+        QCOMPARE(r.error(), Status::BlobCorrupt);
+        QVERIFY(r->blobErrors > 0);
         QByteArray scrambled = mb;
         for (int i = 4096; i < scrambled.size(); i += 7)
             scrambled[i] = char(0xA5);
-        QVERIFY(readTable(db, &scrambled, back).ok);
+        QVERIFY(readTable(db, &scrambled, back).ok());
     }
 
     void filesAndTheirErrors()
     {
         test::TempProgramFolder dir;
         const QString path = dir.file("Prog.DB");
-        QVERIFY(writeTableFile(path, sampleTable()).ok);
+        QVERIFY(writeTableFile(path, sampleTable()).ok());
         QVERIFY(QFile::exists(dir.file("Prog.MB")));
         Table back;
-        QVERIFY(readTableFile(path, back).ok);
+        QVERIFY(readTableFile(path, back).ok());
         QCOMPARE(back.name, QStringLiteral("Prog.DB"));
         QCOMPARE(back.records[2][7].toByteArray(), QByteArray(5000, 'g'));
         // A blob file of another case is found.
         QVERIFY(QFile::rename(dir.file("Prog.MB"), dir.file("Prog.mb")));
-        QVERIFY(readTableFile(path, back).ok);
+        QVERIFY(readTableFile(path, back).ok());
         QCOMPARE(back.records[2][7].toByteArray(), QByteArray(5000, 'g'));
         // A table without blobs leaves no stale blob file behind.
         Table plain;
         plain.fields = {{"a", FieldType::Alpha, 3}};
-        QVERIFY(writeTableFile(path, plain).ok);
+        QVERIFY(writeTableFile(path, plain).ok());
         QVERIFY(!QFile::exists(dir.file("Prog.mb")));
-        QCOMPARE(readTableFile(dir.file("none.db"), back).error, Error::OpenFailed);
-        QCOMPARE(writeTableFile(dir.file("no/such/dir/x.db"), plain).error, Error::WriteFailed);
+        QCOMPARE(readTableFile(dir.file("none.db"), back).error(), Status::OpenFailed);
+        QCOMPARE(writeTableFile(dir.file("no/such/dir/x.db"), plain).error(), Status::WriteFailed);
     }
 
     void refusesWhatItCannotWrite_data()
@@ -306,9 +306,9 @@ private slots:
         t.fields = {field};
         t.records = {{value}};
         QByteArray db, mb;
-        const Result r = writeTable(t, db, mb);
-        QVERIFY(!r.ok);
-        QCOMPARE(r.error, Error::BadValue);
+        const paradox::Result r = writeTable(t, db, mb);
+        QVERIFY(!r.ok());
+        QCOMPARE(r.error(), Status::BadValue);
     }
 };
 

@@ -81,9 +81,9 @@ TheAnimationData& addText(AppState& state, ProgramSelector selector, const QStri
     program::NewItem request;
     request.kind = TLedProgram::mbtext;
     const auto r = program::createItem(state, selector, request);
-    auto& d = program::slotsOf(state, selector).items[size_t(r.slot)];
+    auto& d = program::slotsOf(state, selector).items[size_t(r->slot)];
     d.datastring = text;
-    if (r.status != program::CreateStatus::Created || !program::commitItem(state, selector))
+    if (r.error() != program::CreateStatus::Created || !program::commitItem(state, selector))
         QTest::qFail("the text item was not added", __FILE__, __LINE__);
     return d;
 }
@@ -223,7 +223,7 @@ private slots:
         QVERIFY(SaveNewDATA(state, path).ok());
 
         paradox::Table raw;
-        QVERIFY(paradox::readTableFile(path, raw).ok);
+        QVERIFY(paradox::readTableFile(path, raw).ok());
         QCOMPARE(raw.records.size(), 3);
         QCOMPARE(raw.records[0][0].toString(), QStringLiteral("2"));
         QCOMPARE(raw.records[1][0].toString(), QStringLiteral("1"));
@@ -245,10 +245,10 @@ private slots:
         loaded.programSelector = selector;
         loaded.dateWindows.Ctimeflag = 1;
         const auto r = OpenNewDATA(loaded, path);
-        QVERIFY2(r.ok(), qPrintable(r.detail));
-        QCOMPARE(r.items, 3);
-        QCOMPARE(r.timeSect, schedule);
-        QCOMPARE(r.schedule, schedule::Stored::Stored);
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QCOMPARE(r->items, 3);
+        QCOMPARE(r->timeSect, schedule);
+        QCOMPARE(r->schedule, schedule::Stored::Stored);
         const auto& a = program::slotsOf(saved, selector);
         const auto& b = program::slotsOf(loaded, selector);
         QCOMPARE(b.count, 3);
@@ -283,7 +283,7 @@ private slots:
         auto& d = addText(state, ProgramSelector::Normal, QStringLiteral("Bonjour"));
         program::NewItem date;
         date.kind = TLedProgram::mbdate;
-        QCOMPARE(program::createItem(state, ProgramSelector::Normal, date).status, program::CreateStatus::Created);
+        QCOMPARE(program::createItem(state, ProgramSelector::Normal, date).error(), program::CreateStatus::Created);
         QVERIFY(program::commitItem(state, ProgramSelector::Normal));
         const QStringList codes = item::panelCodes();
         for (int i = 0; i < codes.size(); ++i)
@@ -293,7 +293,7 @@ private slots:
         const QString path = dir.file("pics.db");
         QVERIFY(SaveNewDATA(state, path).ok());
         paradox::Table raw;
-        QVERIFY(paradox::readTableFile(path, raw).ok);
+        QVERIFY(paradox::readTableFile(path, raw).ok());
         const QByteArray placeholder = readFile(dir.file("1.bmp"));
         for (int k = 0; k < 10; ++k)
             QCOMPARE(raw.records[0][17 + k].toByteArray(), placeholder); // the date item
@@ -303,7 +303,7 @@ private slots:
             QFile::remove(item::bitmapSetFile(d.dirstr, c));
         AppState loaded(dir.folder());
         loaded.programSelector = ProgramSelector::Normal;
-        QCOMPARE(int(OpenNewDATA(loaded, path).status), int(Status::Ok));
+        QCOMPARE(int(OpenNewDATA(loaded, path).error()), int(Status::Ok));
         const QString base = loaded.programs[0].items[0].dirstr;
         QCOMPARE(base, d.dirstr);
         for (const char* c : {"LD0", "LD1", "GB0", "GB1", "HD1", "HD2", "HD4", "LD5", "FP0"})
@@ -313,14 +313,14 @@ private slots:
         TextRenderRequest request;
         request.text = QStringLiteral("Bonjour");
         request.basePath = editor.filePath("Texte.0.bmp");
-        QCOMPARE(renderBitmapSet(request).status, RenderStatus::Ok);
+        QCOMPARE(renderBitmapSet(request).error(), RenderStatus::Ok);
         QCOMPARE(readFile(item::bitmapSetFile(base, "CF0")), readFile(bitmapSetPath(request.basePath, PanelType::CF0)));
         QCOMPARE(QImage(base).size(), QSize(1, 1));
 
         // Without its blob file the items still load, the pictures are missing.
         QFile::remove(dir.file("pics.mb"));
         AppState partial(dir.folder());
-        QCOMPARE(int(OpenNewDATA(partial, path).status), int(Status::Partial));
+        QCOMPARE(int(OpenNewDATA(partial, path).error()), int(Status::Partial));
         QCOMPARE(partial.programs[0].count, 2);
     }
 
@@ -343,8 +343,8 @@ private slots:
         AppState loaded(target.folder());
         loaded.programSelector = ProgramSelector::Normal;
         const auto r = OpenNewDATA(loaded, path);
-        QCOMPARE(int(r.status), int(Status::Ok));
-        QCOMPARE(r.items, 44);
+        QCOMPARE(int(r.error()), int(Status::Ok));
+        QCOMPARE(r->items, 44);
         const QStringList restored = item::pictureCodesWritten();
         for (int i = 0; i < kMaxNormalItems; ++i) {
             const auto& d = loaded.programs[0].items[size_t(i)];
@@ -384,16 +384,16 @@ private slots:
         }
         big.count = items;
         const QString path = dir.file("big.db");
-        QVERIFY(paradox::writeTableFile(path, programtable::buildTable(big, TheDateAndTime{}, {})).ok);
+        QVERIFY(paradox::writeTableFile(path, programtable::buildTable(big, TheDateAndTime{}, {})).ok());
 
         AppState state(dir.folder());
         state.programSelector = into;
         addText(state, into, QStringLiteral("kept"));
         const programtable::Result r = OpenNewDATA(state, path);
-        QCOMPARE(int(r.status), status);
+        QCOMPARE(int(r.error()), status);
         if (r.ok())
             return;
-        QCOMPARE(r.limit, limit);
+        QCOMPARE(r->limit, limit);
         QCOMPARE(program::slotsOf(state, into).count, 1);
         QCOMPARE(program::slotsOf(state, into).items[0].datastring, QStringLiteral("kept"));
     }
@@ -416,14 +416,14 @@ private slots:
         one.count = 1;
         one.timeSect = timeSect;
         const QString path = dir.file("one.db");
-        QVERIFY(paradox::writeTableFile(path, programtable::buildTable(one, TheDateAndTime{}, {})).ok);
+        QVERIFY(paradox::writeTableFile(path, programtable::buildTable(one, TheDateAndTime{}, {})).ok());
         const QString before = scheduleInSettings(dir, ProgramSelector::Normal);
 
         AppState state(dir.folder());
         state.programSelector = ProgramSelector::Normal;
         const programtable::Result r = OpenNewDATA(state, path);
         QVERIFY(r.ok());
-        QCOMPARE(int(r.schedule), schedule);
+        QCOMPARE(int(r->schedule), schedule);
         OpeningHours hours;
         hours.load(IniFile(dir.file("tiaoping.ini")));
         QCOMPARE(hours.timeSection(), before);
@@ -440,7 +440,7 @@ private slots:
         const QString path = dir.file("standby.db");
         QVERIFY(SaveNewDATA(state, path).ok());
         paradox::Table raw;
-        QVERIFY(paradox::readTableFile(path, raw).ok);
+        QVERIFY(paradox::readTableFile(path, raw).ok());
         QCOMPARE(raw.records[0][28].toLongLong(), qint64(0x12));
         QCOMPARE(raw.records[0][35].toLongLong(), qint64(1));
         dir.write("tiaoping.ini", "[bright]\r\nbrightauto=0\r\nbright=3\r\n");
@@ -500,7 +500,7 @@ private slots:
         paradox::Table table = programtable::buildTable(state.programs[0], state.dateWindows, context);
         table.records[0][3] = dirtext;
         const QString path = outer.filePath("t.db");
-        QVERIFY(paradox::writeTableFile(path, table).ok);
+        QVERIFY(paradox::writeTableFile(path, table).ok());
         QFile::remove(d.dirstr);
         AppState loaded{ProgramFolder(folder)};
         QVERIFY(OpenNewDATA(loaded, path).ok());
@@ -564,7 +564,7 @@ private slots:
             break;
         }
         const QString path = dir.file("bad.db");
-        QVERIFY(paradox::writeTableFile(path, table).ok);
+        QVERIFY(paradox::writeTableFile(path, table).ok());
         if (change == 6)
             dir.write("bad.db", "not a table");
         if (change == 7)
@@ -574,7 +574,7 @@ private slots:
         const int counter = target.pictureCounter;
         const auto r = OpenNewDATA(target, path);
         QVERIFY(!r.ok());
-        QCOMPARE(int(r.status), status);
+        QCOMPARE(int(r.error()), status);
         QCOMPARE(target.programs[0].count, 1);
         QCOMPARE(target.programs[0].items[0].datastring, QStringLiteral("kept"));
         QCOMPARE(target.pictureCounter, counter);
@@ -588,13 +588,13 @@ private slots:
         addText(state, ProgramSelector::Normal, QStringLiteral("history"));
         QVERIFY(SaveHistoryofProgramData(state, dir.file("temp"), "17").ok());
         QVERIFY(QFile::exists(dir.file("temp/17.db")));
-        QCOMPARE(int(SaveHistoryofProgramData(state, dir.file("temp"), "..").status), int(Status::BadName));
+        QCOMPARE(int(SaveHistoryofProgramData(state, dir.file("temp"), "..").error()), int(Status::BadName));
         AppState loaded(dir.folder());
         loaded.programSelector = ProgramSelector::Normal;
         // Only the file name of the stored path counts.
         QVERIFY(OpenHistoryofProgramData(loaded, "C:\\Old\\Place\\temp\\17.db").ok());
         QCOMPARE(loaded.programs[0].items[0].datastring, QStringLiteral("history"));
-        QCOMPARE(int(OpenHistoryofProgramData(loaded, "../../17.db").status), int(Status::Ok));
+        QCOMPARE(int(OpenHistoryofProgramData(loaded, "../../17.db").error()), int(Status::Ok));
     }
 
     void fieldsInAnotherOrderAndWriteErrors()
@@ -608,14 +608,21 @@ private slots:
         std::reverse(table.fields.begin(), table.fields.end());
         for (auto& r : table.records)
             std::reverse(r.begin(), r.end());
-        QVERIFY(paradox::writeTableFile(dir.file("rev.db"), table).ok);
+        QVERIFY(paradox::writeTableFile(dir.file("rev.db"), table).ok());
         AppState loaded(dir.folder());
         QVERIFY(OpenNewDATA(loaded, dir.file("rev.db")).ok());
         QCOMPARE(loaded.programs[0].count, 2);
         QCOMPARE(loaded.programs[0].items[1].datastring, QStringLiteral("deux"));
         // A save that cannot write says so.
         QVERIFY(QDir(dir.path()).mkpath("taken.db"));
-        QCOMPARE(int(SaveNewDATA(state, dir.file("taken.db")).status), int(Status::WriteFailed));
+        QCOMPARE(int(SaveNewDATA(state, dir.file("taken.db")).error()), int(Status::WriteFailed));
+        // An opened program whose brightness the settings file cannot take says so.
+        QVERIFY(!OpenNewDATA(loaded, dir.file("rev.db"))->settingsUnsaved);
+        dir.write("tiaoping.ini", "[bright]\r\n");
+        QFile::setPermissions(dir.file("tiaoping.ini"), QFile::ReadOwner);
+        const programtable::Result unsaved = OpenNewDATA(loaded, dir.file("rev.db"));
+        QVERIFY(unsaved.ok());
+        QVERIFY(unsaved->settingsUnsaved);
     }
 
     void emptyProgramSavesAndLoadsEmpty()

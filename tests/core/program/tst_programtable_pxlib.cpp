@@ -35,7 +35,7 @@ private slots:
         for (const QString& t : texts) {
             program::NewItem request;
             request.kind = TLedProgram::mbtext;
-            QCOMPARE(program::createItem(state, ProgramSelector::Normal, request).status,
+            QCOMPARE(program::createItem(state, ProgramSelector::Normal, request).error(),
                      program::CreateStatus::Created);
             state.programs[0].items[size_t(state.programs[0].count)].datastring = t;
             QVERIFY(program::commitItem(state, ProgramSelector::Normal));
@@ -44,7 +44,7 @@ private slots:
         date.kind = TLedProgram::mbdate;
         date.kindEntryName = QStringLiteral("Date");
         date.today = QDate(2024, 3, 5);
-        QCOMPARE(program::createItem(state, ProgramSelector::Normal, date).status, program::CreateStatus::Created);
+        QCOMPARE(program::createItem(state, ProgramSelector::Normal, date).error(), program::CreateStatus::Created);
         state.programs[0].items[4].Check_BB = true;
         state.programs[0].items[4].fontbold = -7;
         QVERIFY(program::commitItem(state, ProgramSelector::Normal));
@@ -55,7 +55,7 @@ private slots:
         QVERIFY(SaveNewDATA(state, path).ok());
 
         paradox::Table ours;
-        QVERIFY(paradox::readTableFile(path, ours).ok);
+        QVERIFY(paradox::readTableFile(path, ours).ok());
 
         pxdoc_t* doc = PX_new();
         QVERIFY(doc);

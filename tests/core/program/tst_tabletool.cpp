@@ -43,7 +43,7 @@ private slots:
         AppState state(dir.folder());
         state.programSelector = ProgramSelector::Normal;
         program::NewItem request;
-        QCOMPARE(program::createItem(state, ProgramSelector::Normal, request).status, program::CreateStatus::Created);
+        QCOMPARE(program::createItem(state, ProgramSelector::Normal, request).error(), program::CreateStatus::Created);
         state.programs[0].items[0].datastring = QStringLiteral("Arrivée");
         QVERIFY(program::commitItem(state, ProgramSelector::Normal));
         QVERIFY(SaveNewDATA(state, dir.file("p.db")).ok());

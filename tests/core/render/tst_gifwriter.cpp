@@ -65,7 +65,7 @@ void TestGifWriter::roundTrip()
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     const GifWriteResult r = writeGif(buffer, in, loop);
-    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY2(r.ok(), qPrintable(r.message()));
 
     buffer.close();
     buffer.open(QIODevice::ReadOnly);
@@ -88,7 +88,7 @@ void TestGifWriter::manyColoursAreApproximated()
             img.setPixel(x, y, qRgb(x * 4, y * 4, (x + y) * 2));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    QVERIFY(writeGif(buffer, {{img, 10}}, false).ok);
+    QVERIFY(writeGif(buffer, {{img, 10}}, false).ok());
     const QImage out = QImage::fromData(buffer.data(), "gif").convertToFormat(QImage::Format_RGB32);
     QCOMPARE(out.size(), img.size());
     for (int y = 0; y < 64; y += 7)
@@ -103,9 +103,9 @@ void TestGifWriter::refusesBadInput()
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    QVERIFY(!writeGif(buffer, {}, true).ok);
-    QVERIFY(!writeGif(buffer, {{pattern("solid", 4, 4, 0), 1}, {pattern("solid", 5, 4, 0), 1}}, true).ok);
-    QVERIFY(!writeGif(QStringLiteral("/nonexistent/dir/a.gif"), {{pattern("solid", 4, 4, 0), 1}}, true).ok);
+    QVERIFY(!writeGif(buffer, {}, true).ok());
+    QVERIFY(!writeGif(buffer, {{pattern("solid", 4, 4, 0), 1}, {pattern("solid", 5, 4, 0), 1}}, true).ok());
+    QVERIFY(!writeGif(QStringLiteral("/nonexistent/dir/a.gif"), {{pattern("solid", 4, 4, 0), 1}}, true).ok());
 }
 
 QTEST_GUILESS_MAIN(TestGifWriter)

@@ -128,10 +128,10 @@ private slots:
         request.basePath = folder.file(QStringLiteral("Texte.0_0.bmp"));
         request.preview = {3, 96, 5, 3};
         const RenderPassResult result = renderBitmapSet(request, &sink);
-        QCOMPARE(result.status, RenderStatus::Ok);
-        QCOMPARE(result.written, kPanelTypeCount);
-        QCOMPARE(result.text, request.text);
-        QVERIFY(!result.textChanged);
+        QCOMPARE(result.error(), RenderStatus::Ok);
+        QCOMPARE(result->written, kPanelTypeCount);
+        QCOMPARE(result->text, request.text);
+        QVERIFY(!result->textChanged);
         for (PanelType panel : kRenderOrder) {
             const QString name = QStringLiteral("Texte.0_0_") + panelTypeName(panel) + QStringLiteral(".bmp");
             const QByteArray bytes = folder.read(name);
@@ -169,11 +169,11 @@ private slots:
         request.twoLine = twoLine;
         request.sizeCode = sizeCode;
         request.basePath = folder.file(QStringLiteral("Texte.0_0.bmp"));
-        QCOMPARE(renderBitmapSet(request).status, RenderStatus::Ok);
+        QCOMPARE(renderBitmapSet(request).error(), RenderStatus::Ok);
         for (PanelType panel : kRenderOrder) {
             QBuffer alone;
             alone.open(QIODevice::WriteOnly);
-            QVERIFY(writeLedBitmap(renderTextBitmap(request, panel), &alone));
+            QVERIFY(writeLedBitmap(renderTextBitmap(request, panel), &alone).ok());
             QCOMPARE(folder.read(QStringLiteral("Texte.0_0_") + panelTypeName(panel) + QStringLiteral(".bmp")),
                      alone.data());
         }
@@ -187,8 +187,8 @@ private slots:
         twoLine.text = QStringLiteral("AB\nCD\nEF");
         twoLine.basePath = folder.file(QStringLiteral("Text2.1_2.bmp"));
         RenderPassResult result = renderBitmapSet(twoLine);
-        QVERIFY(result.textChanged);
-        QCOMPARE(result.text, QStringLiteral("AB\r\nCD"));
+        QVERIFY(result->textChanged);
+        QCOMPARE(result->text, QStringLiteral("AB\r\nCD"));
 
         TextRenderRequest outline;
         outline.text = QStringLiteral("Nuit ").repeated(400);
@@ -196,19 +196,19 @@ private slots:
         outline.widthLimit = kNarrowWidthLimit;
         outline.basePath = folder.file(QStringLiteral("Texte.0_1.bmp"));
         result = renderBitmapSet(outline);
-        QCOMPARE(result.status, RenderStatus::Ok);
-        QVERIFY(result.textChanged);
-        QCOMPARE(result.maxLength, result.text.size());
-        QVERIFY(result.text.size() < 100);
-        QVERIFY(result.style.bold);
+        QCOMPARE(result.error(), RenderStatus::Ok);
+        QVERIFY(result->textChanged);
+        QCOMPARE(result->maxLength, result->text.size());
+        QVERIFY(result->text.size() < 100);
+        QVERIFY(result->style.bold);
     }
 
     void rewritingAShorterTextCutsTheFile()
     {
         test::TempProgramFolder folder;
         const QString path = folder.file(QStringLiteral("x.bmp"));
-        QVERIFY(writeLedBitmap(makeLedImage(480, 16), path));
-        QVERIFY(writeLedBitmap(makeLedImage(48, 16), path));
+        QVERIFY(writeLedBitmap(makeLedImage(480, 16), path).ok());
+        QVERIFY(writeLedBitmap(makeLedImage(48, 16), path).ok());
         QCOMPARE(QFileInfo(path).size(), 118 + 24 * 16); // header and palette, 4-bit rows
         QImage image;
         QVERIFY(image.load(path));
@@ -224,19 +224,19 @@ private slots:
         request.basePath = folder.file(QStringLiteral("missing/Texte.0_0.bmp"));
         RecordingSink sink;
         RenderPassResult result = renderBitmapSet(request, &sink);
-        QCOMPARE(result.status, RenderStatus::WriteFailed);
-        QCOMPARE(result.written, 0);
-        QCOMPARE(result.failedPath, folder.file(QStringLiteral("missing/Texte.0_0_LD0.bmp")));
-        QVERIFY(!result.error.isEmpty());
+        QCOMPARE(result.error(), RenderStatus::WriteFailed);
+        QCOMPARE(result->written, 0);
+        QCOMPARE(result->failedPath, folder.file(QStringLiteral("missing/Texte.0_0_LD0.bmp")));
+        QVERIFY(!result.message().isEmpty());
         QVERIFY(sink.calls.isEmpty());
 
         // GB0 cannot be written (a folder holds its name): LD0 and LD1 stay, the rest is not written.
         request.basePath = folder.file(QStringLiteral("Texte.0_0.bmp"));
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Texte.0_0_GB0.bmp")));
         result = renderBitmapSet(request, &sink);
-        QCOMPARE(result.status, RenderStatus::WriteFailed);
-        QCOMPARE(result.written, 2);
-        QCOMPARE(result.failedPath, folder.file(QStringLiteral("Texte.0_0_GB0.bmp")));
+        QCOMPARE(result.error(), RenderStatus::WriteFailed);
+        QCOMPARE(result->written, 2);
+        QCOMPARE(result->failedPath, folder.file(QStringLiteral("Texte.0_0_GB0.bmp")));
         QVERIFY(QFileInfo::exists(folder.file(QStringLiteral("Texte.0_0_LD1.bmp"))));
         QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("Texte.0_0_GB1.bmp"))));
         QCOMPARE(sink.calls.size(), 1);
@@ -244,9 +244,9 @@ private slots:
         // A device that refuses to be written.
         QBuffer readOnly;
         readOnly.open(QIODevice::ReadOnly);
-        QString error;
-        QVERIFY(!writeLedBitmap(makeLedImage(48, 16), &readOnly, &error));
-        QVERIFY(!error.isEmpty());
+        const LedBitmapResult refused = writeLedBitmap(makeLedImage(48, 16), &readOnly);
+        QVERIFY(!refused.ok());
+        QVERIFY(!refused.message().isEmpty());
     }
 
     void goldenBitmaps_data()
@@ -268,7 +268,7 @@ private slots:
         // VELCREST_WRITE_GOLDEN=1 regenerates the files in the source tree (look at them before committing).
         if (qEnvironmentVariableIntValue("VELCREST_WRITE_GOLDEN") == 1) {
             QDir().mkpath(QFileInfo(test::testData(name)).absolutePath());
-            QVERIFY(writeLedBitmap(image, test::testData(name)));
+            QVERIFY(writeLedBitmap(image, test::testData(name)).ok());
         }
         QImage golden;
         QVERIFY2(golden.load(test::testData(name), "BMP"), qPrintable(name));

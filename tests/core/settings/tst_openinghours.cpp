@@ -258,7 +258,7 @@ private slots:
         h.chooseOnHour(8);
         const QString section = h.timeSection();
         OpeningHours back;
-        QCOMPARE(back.applyTimeSection(section), OpeningHours::SectionError::None);
+        QCOMPARE(back.applyTimeSection(section), OpeningHours::SectionStatus::Ok);
         QCOMPARE(back.timeSection(), section);
         QCOMPARE(back.timeness(), h.timeness());
         QCOMPARE(back.timeStop(), QString("2000"));
@@ -267,22 +267,22 @@ private slots:
     void badTimeSection_data()
     {
         QTest::addColumn<QString>("section");
-        QTest::addColumn<OpeningHours::SectionError>("error");
+        QTest::addColumn<OpeningHours::SectionStatus>("error");
         const QString good = OpeningHours().timeSection();
-        QTest::newRow("too short") << good.left(127) << OpeningHours::SectionError::WrongLength;
+        QTest::newRow("too short") << good.left(127) << OpeningHours::SectionStatus::WrongLength;
         QTest::newRow("special periods") << QString("05-03-2024").repeated(6) + QString("0").repeated(27)
-                                         << OpeningHours::SectionError::WrongLength;
+                                         << OpeningHours::SectionStatus::WrongLength;
         QTest::newRow("letters in a field")
-            << QString(good).replace(4, 2, "ab") << OpeningHours::SectionError::BadField;
-        QTest::newRow("hour 25") << QString(good).replace(0, 2, "25") << OpeningHours::SectionError::BadField;
-        QTest::newRow("flag 2") << QString(good).replace(114, 1, "2") << OpeningHours::SectionError::BadFlag;
+            << QString(good).replace(4, 2, "ab") << OpeningHours::SectionStatus::BadField;
+        QTest::newRow("hour 25") << QString(good).replace(0, 2, "25") << OpeningHours::SectionStatus::BadField;
+        QTest::newRow("flag 2") << QString(good).replace(114, 1, "2") << OpeningHours::SectionStatus::BadFlag;
         QTest::newRow("switch-on minute 77")
-            << QString(good).replace(126, 2, "77") << OpeningHours::SectionError::BadField;
+            << QString(good).replace(126, 2, "77") << OpeningHours::SectionStatus::BadField;
     }
     void badTimeSection()
     {
         QFETCH(QString, section);
-        QFETCH(OpeningHours::SectionError, error);
+        QFETCH(OpeningHours::SectionStatus, error);
         OpeningHours h;
         setDay(h, 1, "0800120014001900");
         const QString before = h.timeSection();

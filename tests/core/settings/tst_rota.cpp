@@ -196,19 +196,20 @@ private slots:
         QFETCH(rota::Status, status);
         QFETCH(QString, spans);
         const rota::Selection s = rota::select(ics, filter, now);
-        QVERIFY2(s.status == status, qPrintable(QString("status %1: %2").arg(int(s.status)).arg(s.detail)));
-        QCOMPARE(spansText(s.spans), spans);
+        QVERIFY2(s.error() == status, qPrintable(QString("status %1: %2").arg(int(s.error())).arg(s.message())));
+        QCOMPARE(spansText(s.value()), spans);
         if (status != rota::Status::Ok)
-            QVERIFY(!s.detail.isEmpty());
+            QVERIFY(!s.message().isEmpty());
     }
 
     void tooLongSaysWhich()
     {
         const rota::Selection s = rota::select(
             calendar(vevent("Garde d'été", "DTSTART;VALUE=DATE:20250320|DTEND;VALUE=DATE:20250425")), "", kNow);
-        QCOMPARE(s.status, rota::Status::SpanTooLong);
-        QVERIFY2(s.detail.contains(QString::fromUtf8("Garde d'été")), qPrintable(s.detail));
-        QVERIFY2(s.detail.contains("2025-03-20 00:00") && s.detail.contains("2025-04-25 00:00"), qPrintable(s.detail));
+        QCOMPARE(s.error(), rota::Status::SpanTooLong);
+        QVERIFY2(s.message().contains(QString::fromUtf8("Garde d'été")), qPrintable(s.message()));
+        QVERIFY2(s.message().contains("2025-03-20 00:00") && s.message().contains("2025-04-25 00:00"),
+                 qPrintable(s.message()));
     }
 
     void selectFile_data()
@@ -225,8 +226,8 @@ private slots:
         QFETCH(QString, path);
         QFETCH(rota::Status, status);
         const rota::Selection s = rota::selectFile(path, "garde", kNow);
-        QVERIFY2(s.status == status, qPrintable(s.detail));
-        QCOMPARE(spansText(s.spans), status == rota::Status::Ok ? kFirstThree : QString());
+        QVERIFY2(s.error() == status, qPrintable(s.message()));
+        QCOMPARE(spansText(s.value()), status == rota::Status::Ok ? kFirstThree : QString());
     }
 
     void fill_data()
@@ -270,15 +271,15 @@ private slots:
     {
         QFETCH(QDateTime, now);
         const rota::Selection s = rota::select(test::readTestData("rota/weekly-paris.ics"), "garde", now);
-        QCOMPARE(s.status, rota::Status::Ok);
+        QCOMPARE(s.error(), rota::Status::Ok);
         SpecialPeriods periods;
-        rota::fill(periods, s.spans);
+        rota::fill(periods, s.value());
         IniFile ini = IniFile::fromBytes({});
         periods.save(ini);
         SpecialPeriods back;
         QCOMPARE(back.load(ini, now.date()), SpecialPeriods::Status::Ok);
         QCOMPARE(back.timeness(), periods.timeness());
-        QCOMPARE(back.timeness().left(12), s.spans.first().start.toString("yyyyMMddHHmm"));
+        QCOMPARE(back.timeness().left(12), s->first().start.toString("yyyyMMddHHmm"));
     }
 
     void filterSetting()

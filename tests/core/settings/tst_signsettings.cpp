@@ -110,8 +110,8 @@ private slots:
         FakeSender sender;
         sender.silent << "HD110-0001";
         QStringList results(3);
-        masterslave::set(ini, {"LD010-0006", "LD010-0007", "HD110-0001"}, "LD010-0007", &sender,
-                         [&](int i, const QString& t) { results[i] = t; });
+        QVERIFY(masterslave::set(ini, {"LD010-0006", "LD010-0007", "HD110-0001"}, "LD010-0007", &sender,
+                                 [&](int i, const QString& t) { results[i] = t; }));
         QCOMPARE(sender.log, QStringList({"port", "begin", "LD010-0006 LD010-0007 15", "LD010-0007 LD010-0007 15",
                                           "HD110-0001 00000-0000 dd", "end"}));
         QCOMPARE(results, QStringList({"Sent", "Sent", "No answer"}));
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(stored.readString("mainled", "master"), QString("LD010-0007"));
 
         sender.log.clear();
-        masterslave::unset(ini, {"LD010-0006", "HD110-0001"}, &sender, {});
+        QVERIFY(masterslave::unset(ini, {"LD010-0006", "HD110-0001"}, &sender, {}));
         QCOMPARE(sender.log,
                  QStringList({"port", "begin", "LD010-0006 00000-0000 dd", "HD110-0001 00000-0000 dd", "end"}));
         const auto s = masterslave::Settings::read(IniFile(dir.file("tiaoping.ini")));
@@ -133,12 +133,27 @@ private slots:
         test::TempProgramFolder dir;
         IniFile ini(dir.file("tiaoping.ini"));
         FakeSender sender;
-        masterslave::set(ini, {}, QString(), &sender, {});
+        QVERIFY(masterslave::set(ini, {}, QString(), &sender, {}));
         QCOMPARE(sender.log, QStringList({"port"}));
         const auto s = masterslave::Settings::read(IniFile(dir.file("tiaoping.ini")));
         QVERIFY(s.enabled);
         QCOMPARE(s.master, QString());
         QCOMPARE(masterslave::Settings::read(IniFile::fromBytes({})).master, QString("0"));
+    }
+
+    void readOnlySettingsAreReportedAfterTheCrossesAreTold()
+    {
+        test::TempProgramFolder dir;
+        dir.write("tiaoping.ini", "[mainled]\r\nisenable=0\r\nmaster=0\r\n");
+        QFile::setPermissions(dir.file("tiaoping.ini"), QFile::ReadOwner);
+        IniFile ini(dir.file("tiaoping.ini"));
+        FakeSender sender;
+        QVERIFY(!masterslave::set(ini, {"LD010-0006"}, "LD010-0006", &sender, {}));
+        QCOMPARE(sender.log, QStringList({"port", "begin", "LD010-0006 LD010-0006 14", "end"}));
+        sender.log.clear();
+        QVERIFY(!masterslave::unset(ini, {"LD010-0006"}, &sender, {}));
+        QCOMPARE(sender.log, QStringList({"port", "begin", "LD010-0006 00000-0000 dd", "end"}));
+        QCOMPARE(IniFile(dir.file("tiaoping.ini")).readString("mainled", "master"), QString("0"));
     }
 
     void enrolledCrossesAtMost61()

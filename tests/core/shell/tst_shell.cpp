@@ -151,7 +151,7 @@ private slots:
         test::TempProgramFolder dir;
         dir.write("tiaoping.ini", "[system]\r\ncommport=4\r\ncheck=1\r\nstyle=1\r\n");
         AppState state(dir.folder());
-        QVERIFY(shell::formCreate(state)); // font was 0
+        QVERIFY(shell::formCreate(state)->firstStart); // font was 0
         QCOMPARE(state.portNumber, 4);
         QCOMPARE(state.enrolledFlag, 1);
         QCOMPARE(state.defaultCrossStyle, 1);
@@ -159,7 +159,7 @@ private slots:
         const IniFile ini(dir.file("tiaoping.ini"));
         QCOMPARE(tiaoping::read(ini, tiaoping::kFont), 1);
         QCOMPARE(tiaoping::read(ini, tiaoping::kAdministrator), 1);
-        QVERIFY(!shell::formCreate(state)); // font = 1: nothing to register
+        QVERIFY(!shell::formCreate(state)->firstStart); // font = 1: nothing to register
     }
 
     void enrolmentCheck_data()

@@ -137,15 +137,15 @@ private slots:
         QVERIFY(r.upgrade.checkVersions());
         r.pf.write(QStringLiteral("p.cross"),
                    ZipBuilder().file(QStringLiteral("bin/LD.bin"), firmware(100, "\x16\x01\x01")).bytes());
-        QVERIFY(r.upgrade.choosePackage(r.pf.file(QStringLiteral("p.cross")), nullptr));
+        QVERIFY(r.upgrade.choosePackage(r.pf.file(QStringLiteral("p.cross"))).ok());
         const UpgradeRow& row = r.upgrade.rows().front();
         QCOMPARE(row.current, current);
         QCOMPARE(row.package, package);
-        QCOMPARE(row.compatibility, verdict);
+        QCOMPARE(compatibilityText(row.compatibility), verdict);
         if (!message.isEmpty()) {
             const UploadResult result = r.upgrade.upload();
-            QCOMPARE(result.message, message);
-            QCOMPARE(result.upgraded, 0);
+            QCOMPARE(result.message(), message);
+            QCOMPARE(result->upgraded, 0);
             QVERIFY(!r.cross().upgradeStarted);
         }
     }
@@ -184,8 +184,9 @@ private slots:
         Rig r(QStringLiteral("160101"));
         QVERIFY(r.upgrade.checkVersions());
         r.pf.write(QStringLiteral("bad.cross"), ZipBuilder().file(QStringLiteral("../x"), "x").bytes());
-        QString message;
-        QVERIFY(!r.upgrade.choosePackage(r.pf.file(QStringLiteral("bad.cross")), &message));
+        const Result<PackageStatus> refused = r.upgrade.choosePackage(r.pf.file(QStringLiteral("bad.cross")));
+        QVERIFY(!refused.ok());
+        const QString message = refused.message();
         QVERIFY2(message.endsWith(QStringLiteral("../x")), qPrintable(message));
         QCOMPARE(r.upgrade.rows().front().package, QString());
     }
@@ -197,15 +198,16 @@ private slots:
         r.pf.write(QStringLiteral("language/FRANCAIS.ini"), "[Translations]\r\n");
         QVERIFY(r.upgrade.checkVersions());
         r.pf.write(QStringLiteral("v 2.cross"), fullPackage(true).bytes());
-        QString message;
-        QVERIFY2(r.upgrade.choosePackage(r.pf.file(QStringLiteral("v 2.cross")), &message), qPrintable(message));
-        QCOMPARE(r.upgrade.rows().front().compatibility, QStringLiteral("YES"));
+        const Result<PackageStatus> chosen = r.upgrade.choosePackage(r.pf.file(QStringLiteral("v 2.cross")));
+        QVERIFY2(chosen.ok(), qPrintable(chosen.message()));
+        QCOMPARE(r.upgrade.rows().front().compatibility, Compatibility::Yes);
         const qint64 start = r.clock.now();
 
         const UploadResult result = r.upgrade.upload();
-        QCOMPARE(result.outcome, UploadResult::HandOver);
-        QCOMPARE(result.message, QStringLiteral("TO TURN OFF THE SOFTWARE IN ORDER TO CONTINUE THE UPGRADE."));
-        QCOMPARE(result.updaterParam, QStringLiteral("\"v 2\""));
+        QCOMPARE(result.error(), UploadStatus::HandOver);
+        QCOMPARE(result.message(), QStringLiteral("TO TURN OFF THE SOFTWARE IN ORDER TO CONTINUE THE UPGRADE."));
+        QCOMPARE(result->updaterParam, QStringLiteral("\"v 2\""));
+        QVERIFY(result->unsavedFiles.isEmpty());
         QCOMPARE(r.progress.progress, 100);
         // Two 5000 ms pauses after the firmware and 7000 after the animations.
         QVERIFY(r.clock.now() - start >= 17000);
@@ -245,7 +247,7 @@ private slots:
         test::RecordingLauncher launcher;
         shell::ExitRequests exit;
         exit.upgrade = true;
-        exit.upgradeParam = result.updaterParam;
+        exit.upgradeParam = result->updaterParam;
         shell::runExitRequests(exit, QStringLiteral("/bin/velcrest"), r.pf.folder(), launcher);
         QCOMPARE(launcher.started.size(), 1);
         QCOMPARE(launcher.started[0].program, r.pf.file(QStringLiteral("UpGrade.exe")));
@@ -258,12 +260,28 @@ private slots:
         Rig r(QStringLiteral("190415"));
         QVERIFY(r.upgrade.checkVersions());
         r.pf.write(QStringLiteral("p.cross"), fullPackage(false).bytes());
-        QVERIFY(r.upgrade.choosePackage(r.pf.file(QStringLiteral("p.cross")), nullptr));
+        QVERIFY(r.upgrade.choosePackage(r.pf.file(QStringLiteral("p.cross"))).ok());
         const UploadResult result = r.upgrade.upload();
-        QCOMPARE(result.outcome, UploadResult::Complete);
-        QCOMPARE(result.message, QStringLiteral("THE UPGRADE IS COMPLETE!"));
+        QCOMPARE(result.error(), UploadStatus::Complete);
+        QCOMPARE(result.message(), QStringLiteral("THE UPGRADE IS COMPLETE!"));
         QVERIFY(!r.cross().upgradeStarted);
         QCOMPARE(r.cross().settings, QByteArray("\x01\x09\x03\x04", 4));
+        QCOMPARE(r.cross().animations.size(), 2);
+    }
+
+    // A language file that keeps its old animation names is named once; the upgrade goes on.
+    void readOnlyLanguageFileIsNamed()
+    {
+        Rig r(QStringLiteral("190415"));
+        const QString english = r.pf.file(QStringLiteral("language/ENGLISH.ini"));
+        r.pf.write(QStringLiteral("language/ENGLISH.ini"), "[Translations]\r\n");
+        QFile::setPermissions(english, QFile::ReadOwner);
+        QVERIFY(r.upgrade.checkVersions());
+        r.pf.write(QStringLiteral("p.cross"), fullPackage(false).bytes());
+        QVERIFY(r.upgrade.choosePackage(r.pf.file(QStringLiteral("p.cross"))).ok());
+        const UploadResult result = r.upgrade.upload();
+        QCOMPARE(result.error(), UploadStatus::Complete);
+        QCOMPARE(result->unsavedFiles, QStringList{english});
         QCOMPARE(r.cross().animations.size(), 2);
     }
 
@@ -273,15 +291,15 @@ private slots:
         QTest::addColumn<QList<int>>("dropped"); // status frames, from 1 (the version query)
         QTest::addColumn<int>("outcome");
         QTest::addColumn<int>("firmwareBlocks");
-        QTest::newRow("E1 unanswered") << "160101" << QList<int>{2} << int(UploadResult::Failed) << 0;
-        QTest::newRow("block fails thrice") << "160101" << QList<int>{3, 4, 5} << int(UploadResult::Failed) << 0;
-        QTest::newRow("block on third try") << "160101" << QList<int>{3, 4} << int(UploadResult::Complete) << 3;
+        QTest::newRow("E1 unanswered") << "160101" << QList<int>{2} << int(UploadStatus::Failed) << 0;
+        QTest::newRow("block fails thrice") << "160101" << QList<int>{3, 4, 5} << int(UploadStatus::Failed) << 0;
+        QTest::newRow("block on third try") << "160101" << QList<int>{3, 4} << int(UploadStatus::Complete) << 3;
         QTest::newRow("animation fails thrice")
-            << "190415" << QList<int>{2, 3, 4} << int(UploadResult::AnimationFailed) << 0;
+            << "190415" << QList<int>{2, 3, 4} << int(UploadStatus::AnimationFailed) << 0;
         // After E3 (frame 6) the cross must report the new version (frames 7 to 9).
-        QTest::newRow("end of upload lost") << "160101" << QList<int>{6} << int(UploadResult::Failed) << 3;
-        QTest::newRow("new version told late") << "160101" << QList<int>{7, 8} << int(UploadResult::Complete) << 3;
-        QTest::newRow("new version never told") << "160101" << QList<int>{7, 8, 9} << int(UploadResult::Failed) << 3;
+        QTest::newRow("end of upload lost") << "160101" << QList<int>{6} << int(UploadStatus::Failed) << 3;
+        QTest::newRow("new version told late") << "160101" << QList<int>{7, 8} << int(UploadStatus::Complete) << 3;
+        QTest::newRow("new version never told") << "160101" << QList<int>{7, 8, 9} << int(UploadStatus::Failed) << 3;
     }
     void failures()
     {
@@ -304,20 +322,20 @@ private slots:
         };
         QVERIFY(r.upgrade.checkVersions());
         r.pf.write(QStringLiteral("p.cross"), fullPackage(false).bytes());
-        QVERIFY(r.upgrade.choosePackage(r.pf.file(QStringLiteral("p.cross")), nullptr));
+        QVERIFY(r.upgrade.choosePackage(r.pf.file(QStringLiteral("p.cross"))).ok());
         const UploadResult result = r.upgrade.upload();
-        QCOMPARE(int(result.outcome), outcome);
+        QCOMPARE(int(result.error()), outcome);
         QCOMPARE(r.progress.progress, 100);
         QCOMPARE(r.cross().firmware.blocks, firmwareBlocks);
-        if (result.outcome == UploadResult::Failed) {
-            QCOMPARE(result.message, QStringLiteral("UPGRADE FAILED. PLEASE TRY AGAIN!"));
+        if (result.error() == UploadStatus::Failed) {
+            QCOMPARE(result.message(), QStringLiteral("UPGRADE FAILED. PLEASE TRY AGAIN!"));
             QCOMPARE(r.cross().upgradeEnded, !dropped.contains(6)); // E3 went out all the same
             QVERIFY(r.cross().animations.isEmpty());
-        } else if (result.outcome == UploadResult::AnimationFailed) {
-            QCOMPARE(result.message, QStringLiteral("UPGRADE ANIMATION FAILED. PLEASE TRY AGAIN!"));
+        } else if (result.error() == UploadStatus::AnimationFailed) {
+            QCOMPARE(result.message(), QStringLiteral("UPGRADE ANIMATION FAILED. PLEASE TRY AGAIN!"));
         }
         QCOMPARE(r.progress.colour,
-                 result.success() ? link::ProgressReporter::kSuccessColour : link::ProgressReporter::kFailureColour);
+                 result.ok() ? link::ProgressReporter::kSuccessColour : link::ProgressReporter::kFailureColour);
     }
 };
 

@@ -40,7 +40,7 @@ private slots:
                     .file(QStringLiteral("AnimData\\5\\LD0\\5.txtbin"), "anim")
                     .write(path));
         const PackageCheck c = unpackPackage(path, pf.folder());
-        QVERIFY2(c.ok(), qPrintable(c.detail));
+        QVERIFY2(c.ok(), qPrintable(c.message()));
         QCOMPARE(pf.read(QStringLiteral("UpGrade/pkg/bin/LD_150606.bin")).size(), 2041);
         QCOMPARE(pf.read(QStringLiteral("UpGrade/pkg/AnimData/5/LD0/5.txtbin")), QByteArray("anim"));
         QCOMPARE(filesUnder(pf.file(QStringLiteral("UpGrade"))),
@@ -55,32 +55,34 @@ private slots:
         const QByteArray good("ok");
         auto with = [&](ZipBuilder b) { return b.file(QStringLiteral("a.txt"), good).bytes(); };
         QTest::newRow("dot-dot") << with(ZipBuilder().file(QStringLiteral("../x"), "x"))
-                                 << int(PackageError::UnsafePath);
+                                 << int(PackageStatus::UnsafePath);
         QTest::newRow("dot-dot inside") << with(ZipBuilder().file(QStringLiteral("bin/../../x"), "x"))
-                                        << int(PackageError::UnsafePath);
+                                        << int(PackageStatus::UnsafePath);
         QTest::newRow("backslash dot-dot")
-            << with(ZipBuilder().file(QStringLiteral("bin\\..\\..\\x"), "x")) << int(PackageError::UnsafePath);
+            << with(ZipBuilder().file(QStringLiteral("bin\\..\\..\\x"), "x")) << int(PackageStatus::UnsafePath);
         QTest::newRow("absolute") << with(ZipBuilder().file(QStringLiteral("/etc/x"), "x"))
-                                  << int(PackageError::UnsafePath);
-        QTest::newRow("drive") << with(ZipBuilder().file(QStringLiteral("C:/x"), "x")) << int(PackageError::UnsafePath);
+                                  << int(PackageStatus::UnsafePath);
+        QTest::newRow("drive") << with(ZipBuilder().file(QStringLiteral("C:/x"), "x"))
+                               << int(PackageStatus::UnsafePath);
         QTest::newRow("symlink") << with(ZipBuilder().file(QStringLiteral("bin/link"), "/etc/passwd", 0120777))
-                                 << int(PackageError::Link);
-        QTest::newRow("fifo") << with(ZipBuilder().file(QStringLiteral("fifo"), "", 010644)) << int(PackageError::Link);
+                                 << int(PackageStatus::Link);
+        QTest::newRow("fifo") << with(ZipBuilder().file(QStringLiteral("fifo"), "", 010644))
+                              << int(PackageStatus::Link);
         QTest::newRow("duplicate")
             << with(ZipBuilder().file(QStringLiteral("a/b"), "1").file(QStringLiteral("a//b"), "2"))
-            << int(PackageError::Duplicate);
-        QTest::newRow("not a zip") << QByteArray("PK\x03\x04 nothing else") << int(PackageError::Unreadable);
+            << int(PackageStatus::Duplicate);
+        QTest::newRow("not a zip") << QByteArray("PK\x03\x04 nothing else") << int(PackageStatus::Unreadable);
         QTest::newRow("entry too large") << with(ZipBuilder().file(QStringLiteral("big"), QByteArray(5000, 0)))
-                                         << int(PackageError::TooLarge);
+                                         << int(PackageStatus::TooLarge);
         QTest::newRow("total too large") << with(ZipBuilder()
                                                      .file(QStringLiteral("b1"), QByteArray(3000, 0))
                                                      .file(QStringLiteral("b2"), QByteArray(3000, 0))
                                                      .file(QStringLiteral("b3"), QByteArray(3000, 0)))
-                                         << int(PackageError::TooLarge);
+                                         << int(PackageStatus::TooLarge);
         ZipBuilder many;
         for (int i = 0; i < 11; ++i)
             many.file(QStringLiteral("f%1").arg(i), "x");
-        QTest::newRow("too many entries") << many.bytes() << int(PackageError::TooManyEntries);
+        QTest::newRow("too many entries") << many.bytes() << int(PackageStatus::TooManyEntries);
     }
     void refusedWhole()
     {
@@ -94,9 +96,9 @@ private slots:
         limits.maxEntrySize = 4096;
         limits.maxTotalSize = 8192;
         const PackageCheck c = unpackPackage(pf.file(QStringLiteral("evil.cross")), pf.folder(), limits);
-        QCOMPARE(int(c.error), error);
-        QVERIFY(!c.detail.isEmpty());
-        QCOMPARE(checkPackageBytes(zip, limits).error, c.error);
+        QCOMPARE(int(c.error()), error);
+        QVERIFY(!c.message().isEmpty());
+        QCOMPARE(checkPackageBytes(zip, limits).error(), c.error());
         // Not even the harmless entry was written, and nothing beside the folder.
         QVERIFY(!QFileInfo::exists(pf.file(QStringLiteral("UpGrade/evil"))));
         QVERIFY(!QFileInfo::exists(pf.file(QStringLiteral("x"))));

@@ -72,7 +72,7 @@ private slots:
         QFETCH(QString, current);
         QFETCH(QString, package);
         QFETCH(QString, verdict);
-        QCOMPARE(upgrade::compatibility(current, package), verdict);
+        QCOMPARE(upgrade::compatibilityText(upgrade::compatibility(current, package)), verdict);
     }
 
     void comparable()

@@ -223,20 +223,20 @@ class Reader {
 public:
     Reader(const QByteArray& db, const QByteArray* mb, Table& out) : m_db(db), m_mb(mb), m_out(out) {}
 
-    Result run()
+    ReadResult run()
     {
         m_out = Table{};
-        Result r = readHeader();
-        if (!r.ok)
+        ReadResult r = readHeader();
+        if (!r.ok())
             return r;
         return readBlocks();
     }
 
 private:
-    Result readHeader()
+    ReadResult readHeader()
     {
         if (m_db.size() < kFieldInfoV3)
-            return Result::failure(Error::NotATable, QStringLiteral("file too short for a table header"));
+            return ReadResult::failure(Status::NotATable, QStringLiteral("file too short for a table header"));
         m_recordSize = le16(m_db, kOffRecordSize);
         m_headerSize = le16(m_db, kOffHeaderSize);
         const int fileType = quint8(m_db[kOffFileType]);
@@ -244,24 +244,25 @@ private:
         const int versionId = quint8(m_db[kOffFileVersion]);
         m_numFields = le16(m_db, kOffNumFields);
         if (fileType != 0 && fileType != 2)
-            return Result::failure(Error::NotATable, QStringLiteral("file type %1 is not a data table").arg(fileType));
+            return ReadResult::failure(Status::NotATable,
+                                       QStringLiteral("file type %1 is not a data table").arg(fileType));
         if (versionId < 3 || versionId > 0x0C)
-            return Result::failure(Error::NotATable, QStringLiteral("unknown file version %1").arg(versionId));
+            return ReadResult::failure(Status::NotATable, QStringLiteral("unknown file version %1").arg(versionId));
         if (maxTableSize < 1 || maxTableSize > 32)
-            return Result::failure(Error::NotATable, QStringLiteral("block size code %1").arg(maxTableSize));
+            return ReadResult::failure(Status::NotATable, QStringLiteral("block size code %1").arg(maxTableSize));
         if (m_numFields < 1 || m_numFields > 1024 || m_recordSize < 1)
-            return Result::failure(Error::NotATable, QStringLiteral("%1 fields").arg(m_numFields));
+            return ReadResult::failure(Status::NotATable, QStringLiteral("%1 fields").arg(m_numFields));
         if (m_headerSize < kFieldInfoV3 || m_headerSize > m_db.size())
-            return Result::failure(Error::NotATable, QStringLiteral("header size %1").arg(m_headerSize));
+            return ReadResult::failure(Status::NotATable, QStringLiteral("header size %1").arg(m_headerSize));
         m_blockSize = blockSizeOf(maxTableSize);
 
         const bool v4 = versionId >= 5;
         m_out.version = versionOf(versionId);
         const qsizetype infoStart = v4 ? kFieldInfoV4 : kFieldInfoV3;
         if (v4 && le32(m_db, kOffEncryption2) != 0)
-            return Result::failure(Error::Unsupported, QStringLiteral("encrypted table"));
+            return ReadResult::failure(Status::Unsupported, QStringLiteral("encrypted table"));
         if (!v4 && le32(m_db, kOffEncryption1) != 0)
-            return Result::failure(Error::Unsupported, QStringLiteral("encrypted table"));
+            return ReadResult::failure(Status::Unsupported, QStringLiteral("encrypted table"));
         m_out.codePage = v4 ? le16(m_db, kOffCodePage) : 437;
         if (m_out.codePage == 0)
             m_out.codePage = 1252;
@@ -269,14 +270,14 @@ private:
         qsizetype pos = infoStart;
         const qsizetype hdrEnd = m_headerSize;
         if (pos + 2 * m_numFields > hdrEnd)
-            return Result::failure(Error::NotATable, QStringLiteral("field list beyond the header"));
+            return ReadResult::failure(Status::NotATable, QStringLiteral("field list beyond the header"));
         int sum = 0;
         for (int i = 0; i < m_numFields; ++i) {
             const int code = quint8(m_db[pos + 2 * i]);
             int size = quint8(m_db[pos + 2 * i + 1]);
             if (!isKnownType(code))
-                return Result::failure(Error::Unsupported,
-                                       QStringLiteral("field %1 has type code %2").arg(i + 1).arg(code));
+                return ReadResult::failure(Status::Unsupported,
+                                           QStringLiteral("field %1 has type code %2").arg(i + 1).arg(code));
             Field f;
             f.type = FieldType(code);
             f.size = size;
@@ -284,36 +285,36 @@ private:
             if (fixed)
                 size = fixed;
             if (isBlobType(f.type) && size < kBlobRef)
-                return Result::failure(Error::NotATable,
-                                       QStringLiteral("blob field %1 of size %2").arg(i + 1).arg(size));
+                return ReadResult::failure(Status::NotATable,
+                                           QStringLiteral("blob field %1 of size %2").arg(i + 1).arg(size));
             if (size < 1)
-                return Result::failure(Error::NotATable, QStringLiteral("field %1 of size 0").arg(i + 1));
+                return ReadResult::failure(Status::NotATable, QStringLiteral("field %1 of size 0").arg(i + 1));
             m_widths.push_back(size);
             sum += size;
             m_out.fields.push_back(f);
         }
         if (sum != m_recordSize)
-            return Result::failure(Error::NotATable,
-                                   QStringLiteral("record size %1 but fields take %2").arg(m_recordSize).arg(sum));
+            return ReadResult::failure(Status::NotATable,
+                                       QStringLiteral("record size %1 but fields take %2").arg(m_recordSize).arg(sum));
         if (m_recordSize + kDataBlockHeader > m_blockSize)
-            return Result::failure(Error::NotATable, QStringLiteral("record larger than a block"));
+            return ReadResult::failure(Status::NotATable, QStringLiteral("record larger than a block"));
         pos += 2 * m_numFields;
         // The name pointer, one pointer per field, then the table name.
         pos += 4 + 4 * qsizetype(m_numFields);
         const int nameLen = versionId >= kVersionId7 ? kTableNameV7 : kTableNameOld;
         if (pos + nameLen > hdrEnd)
-            return Result::failure(Error::NotATable, QStringLiteral("table name beyond the header"));
+            return ReadResult::failure(Status::NotATable, QStringLiteral("table name beyond the header"));
         TextDecoder text(m_out.codePage);
         m_out.name = text(cString(pos, nameLen));
         pos += nameLen;
         for (int i = 0; i < m_numFields; ++i) {
             const qsizetype end = m_db.indexOf('\0', pos);
             if (end < 0 || end >= hdrEnd)
-                return Result::failure(Error::NotATable, QStringLiteral("field names beyond the header"));
+                return ReadResult::failure(Status::NotATable, QStringLiteral("field names beyond the header"));
             m_out.fields[i].name = text(m_db.mid(pos, end - pos));
             pos = end + 1;
         }
-        return Result::success();
+        return ReadResult::success();
     }
 
     QByteArray cString(qsizetype pos, qsizetype maxLen) const
@@ -323,7 +324,7 @@ private:
         return z < 0 ? b : b.left(z);
     }
 
-    Result readBlocks()
+    ReadResult readBlocks()
     {
         const qsizetype available = (m_db.size() - m_headerSize) / m_blockSize;
         const int numRecords = int(le32(m_db, kOffNumRecords));
@@ -331,22 +332,22 @@ private:
         if (numRecords == 0 && block == 0)
             return finish();
         if (block == 0)
-            return Result::failure(Error::Corrupt, QStringLiteral("records but no first block"));
+            return ReadResult::failure(Status::Corrupt, QStringLiteral("records but no first block"));
         std::set<int> seen;
         TextDecoder text(m_out.codePage);
         while (block != 0) {
             if (!seen.insert(block).second)
-                return Result::failure(Error::Corrupt, QStringLiteral("block %1 linked twice").arg(block));
+                return ReadResult::failure(Status::Corrupt, QStringLiteral("block %1 linked twice").arg(block));
             if (block > available)
-                return Result::failure(Error::Corrupt,
-                                       QStringLiteral("block %1 beyond the end of the file").arg(block));
+                return ReadResult::failure(Status::Corrupt,
+                                           QStringLiteral("block %1 beyond the end of the file").arg(block));
             const qsizetype off = m_headerSize + qsizetype(block - 1) * m_blockSize;
             const int next = le16(m_db, off);
             const int addDataSize = qint16(le16(m_db, off + 4));
             const int count = addDataSize < 0 ? 0 : addDataSize / m_recordSize + 1;
             if (kDataBlockHeader + qsizetype(count) * m_recordSize > m_blockSize)
-                return Result::failure(Error::Corrupt,
-                                       QStringLiteral("block %1 claims %2 records").arg(block).arg(count));
+                return ReadResult::failure(Status::Corrupt,
+                                           QStringLiteral("block %1 claims %2 records").arg(block).arg(count));
             for (int r = 0; r < count; ++r)
                 m_out.records.push_back(decodeRecord(off + kDataBlockHeader + qsizetype(r) * m_recordSize, text));
             block = next;
@@ -354,15 +355,12 @@ private:
         return finish();
     }
 
-    Result finish()
+    ReadResult finish()
     {
-        Result r = Result::success();
-        r.blobErrors = m_blobErrors;
-        if (m_blobErrors) {
-            r.error = m_mb ? Error::BlobCorrupt : Error::BlobFileMissing;
-            r.detail = m_blobDetail;
-        }
-        return r;
+        if (m_blobErrors)
+            return ReadResult::partial({m_blobErrors}, m_mb ? Status::BlobCorrupt : Status::BlobFileMissing,
+                                       m_blobDetail);
+        return ReadResult::success();
     }
 
     QList<QVariant> decodeRecord(qsizetype off, TextDecoder& text)
@@ -653,9 +651,9 @@ Result saveBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return Result::failure(Error::WriteFailed, file.errorString());
+        return Result::failure(Status::WriteFailed, file.errorString());
     if (file.write(bytes) != bytes.size() || !file.commit())
-        return Result::failure(Error::WriteFailed, file.errorString());
+        return Result::failure(Status::WriteFailed, file.errorString());
     return Result::success();
 }
 
@@ -742,12 +740,12 @@ bool typeFromName(const QString& name, FieldType& type)
     return false;
 }
 
-int Table::fieldIndex(const QString& n) const
+std::optional<int> Table::findField(const QString& n) const
 {
     for (int i = 0; i < fields.size(); ++i)
         if (fields[i].name.compare(n, Qt::CaseInsensitive) == 0)
             return i;
-    return -1;
+    return std::nullopt;
 }
 
 QByteArray encodeText(const QString& text, int maxBytes)
@@ -772,7 +770,7 @@ QByteArray encodeText(const QString& text, int maxBytes)
     return out;
 }
 
-Result readTable(const QByteArray& db, const QByteArray* mb, Table& out)
+ReadResult readTable(const QByteArray& db, const QByteArray* mb, Table& out)
 {
     Reader reader(db, mb, out);
     return reader.run();
@@ -796,15 +794,15 @@ QString blobFilePath(const QString& dbPath)
     return dir.filePath(base + (upper ? QStringLiteral(".MB") : QStringLiteral(".mb")));
 }
 
-Result readTableFile(const QString& dbPath, Table& out)
+ReadResult readTableFile(const QString& dbPath, Table& out)
 {
     out = Table{};
     QFile db(dbPath);
     if (!db.open(QIODevice::ReadOnly))
-        return Result::failure(Error::OpenFailed, db.errorString());
+        return ReadResult::failure(Status::OpenFailed, db.errorString());
     // Program tables are small; a huge file is not one of ours.
     if (db.size() > 256 * 1024 * 1024)
-        return Result::failure(Error::NotATable, QStringLiteral("file too large"));
+        return ReadResult::failure(Status::NotATable, QStringLiteral("file too large"));
     const QByteArray dbBytes = db.readAll();
     QFile mbFile(blobFilePath(dbPath));
     QByteArray mbBytes;
@@ -820,7 +818,7 @@ Result writeTable(const Table& table, QByteArray& db, QByteArray& mb)
     mb.clear();
     const int numFields = int(table.fields.size());
     if (numFields < 1 || numFields > 255)
-        return Result::failure(Error::BadValue, QStringLiteral("a table needs 1 to 255 fields"));
+        return Result::failure(Status::BadValue, QStringLiteral("a table needs 1 to 255 fields"));
     std::vector<int> widths;
     int recordSize = 0;
     for (const Field& f : table.fields) {
@@ -831,7 +829,7 @@ Result writeTable(const Table& table, QByteArray& db, QByteArray& mb)
         if (f.type == FieldType::Bcd || f.type == FieldType::Timestamp || f.type == FieldType::Bytes ||
             (blob && (w < kBlobRef || w > 250)) || (!blob && (w < 1 || w > 255)) || f.name.isEmpty() ||
             f.name.size() > 25)
-            return Result::failure(Error::BadValue, QStringLiteral("field %1 cannot be written").arg(f.name));
+            return Result::failure(Status::BadValue, QStringLiteral("field %1 cannot be written").arg(f.name));
         widths.push_back(w);
         recordSize += w;
     }
@@ -840,12 +838,12 @@ Result writeTable(const Table& table, QByteArray& db, QByteArray& mb)
         maxTableSize *= 2;
     const int blockSize = blockSizeOf(maxTableSize);
     if (recordSize + kDataBlockHeader > blockSize)
-        return Result::failure(Error::BadValue, QStringLiteral("records too large"));
+        return Result::failure(Status::BadValue, QStringLiteral("records too large"));
     const int perBlock = (blockSize - kDataBlockHeader) / recordSize;
     const int numRecords = int(table.records.size());
     const int blocks = (numRecords + perBlock - 1) / perBlock;
     if (blocks > 0xFFFF)
-        return Result::failure(Error::BadValue, QStringLiteral("too many records"));
+        return Result::failure(Status::BadValue, QStringLiteral("too many records"));
 
     // Header tail: field info, pointers, table name, field names, numbers, sort order.
     QByteArray tail;
@@ -914,7 +912,7 @@ Result writeTable(const Table& table, QByteArray& db, QByteArray& mb)
                 QString why;
                 if (!encodeValue(table.fields[i], v, p, widths[size_t(i)], blobs, usedBlobs, why)) {
                     db.clear();
-                    return Result::failure(Error::BadValue,
+                    return Result::failure(Status::BadValue,
                                            QStringLiteral("record %1: %2").arg(first + r + 1).arg(why));
                 }
                 p += widths[size_t(i)];
@@ -937,13 +935,13 @@ Result writeTableFile(const QString& dbPath, const Table& table)
         named.name = QFileInfo(dbPath).fileName();
     QByteArray db, mb;
     Result r = writeTable(named, db, mb);
-    if (!r.ok)
+    if (!r.ok())
         return r;
     const QString mbPath = blobFilePath(dbPath);
     // The blob file first: a table never points into a blob file older than itself.
     if (!mb.isEmpty()) {
         r = saveBytes(mbPath, mb);
-        if (!r.ok)
+        if (!r.ok())
             return r;
     } else if (QFileInfo::exists(mbPath)) {
         QFile::remove(mbPath);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <optional>
 
 namespace velcrest::paradox {
 
@@ -64,11 +67,12 @@ struct Table {
     // The table name kept in the header (the file's base name when written).
     QString name;
 
-    int fieldIndex(const QString& name) const; // case-insensitive, -1 when absent
+    // Case-insensitive; a table without the field is not an error here.
+    std::optional<int> findField(const QString& name) const;
 };
 
-enum class Error {
-    None,
+enum class Status {
+    Ok,
     OpenFailed,      // the .db file is missing or cannot be read
     NotATable,       // the header is not that of a data table
     Unsupported,     // encrypted, or a field type we do not know
@@ -79,23 +83,19 @@ enum class Error {
     WriteFailed,
 };
 
-// What a read or write came to. A read that could not fetch every blob
-// still returns its records (blobs then null) with ok true and the blob
-// error in error/blobErrors, so the caller can keep the text and numbers.
-struct Result {
-    bool ok = false;
-    Error error = Error::None;
+// What a read came to besides the table. A read that could not fetch every
+// blob still succeeds with its records (blobs then null), the blob error as
+// its error and the count here, so the caller can keep the text and numbers.
+struct ReadSummary {
     int blobErrors = 0;
-    QString detail; // technical, for logs and the command-line tool
-
-    static Result success() { return {true, Error::None, 0, {}}; }
-    static Result failure(Error e, const QString& d) { return {false, e, 0, d}; }
 };
+using ReadResult = velcrest::Result<Status, ReadSummary>;
+using Result = velcrest::Result<Status>;
 
 // Reads a table from its .db bytes and its blob file (null when there is none).
-[[nodiscard]] Result readTable(const QByteArray& db, const QByteArray* mb, Table& out);
+[[nodiscard]] ReadResult readTable(const QByteArray& db, const QByteArray* mb, Table& out);
 // Reads FILE.db and the .mb beside it (found whatever the case of its extension).
-[[nodiscard]] Result readTableFile(const QString& dbPath, Table& out);
+[[nodiscard]] ReadResult readTableFile(const QString& dbPath, Table& out);
 
 // Builds the .db and .mb bytes of a fresh table (Paradox 7, code page 1252,
 // records in the given order). The .mb is empty when no field is a blob.

@@ -122,7 +122,9 @@ QByteArray tableToJson(const Table& table)
         .toJson(QJsonDocument::Indented);
 }
 
-bool tableFromJson(const QByteArray& json, Table& out, QString& error)
+namespace {
+
+bool readJson(const QByteArray& json, Table& out, QString& error)
 {
     out = Table{};
     QJsonParseError parse;
@@ -146,7 +148,7 @@ bool tableFromJson(const QByteArray& json, Table& out, QString& error)
             return false;
         }
         f.size = fixedSize(f.type) ? fixedSize(f.type) : fo.value(QStringLiteral("size")).toInt(0);
-        if (out.fieldIndex(f.name) >= 0) {
+        if (out.findField(f.name)) {
             error = QStringLiteral("field %1 appears twice").arg(f.name);
             return false;
         }
@@ -176,6 +178,16 @@ bool tableFromJson(const QByteArray& json, Table& out, QString& error)
         out.records.push_back(std::move(rec));
     }
     return true;
+}
+
+} // namespace
+
+Result tableFromJson(const QByteArray& json, Table& out)
+{
+    QString why;
+    if (!readJson(json, out, why))
+        return Result::failure(Status::BadValue, why);
+    return Result::success();
 }
 
 } // namespace velcrest::paradox

@@ -12,8 +12,8 @@ namespace velcrest::paradox {
 // Logical true/false, dates and times ISO text, binary fields base64 (null
 // when empty), blank fields null.
 QByteArray tableToJson(const Table& table);
-// The reverse; false with the reason when the JSON does not describe a table
-// we can write.
-[[nodiscard]] bool tableFromJson(const QByteArray& json, Table& out, QString& error);
+// The reverse; BadValue with the reason when the JSON does not describe a
+// table we can write.
+[[nodiscard]] Result tableFromJson(const QByteArray& json, Table& out);
 
 } // namespace velcrest::paradox
