@@ -51,6 +51,7 @@
 #include "shell/Prompts.h"
 #include "upgrade/UpgradeDialog.h"
 #include "upgrade/UploadTrafficWindow.h"
+#include "widgets/CrossView.h"
 #include "widgets/DeferredIconStyle.h"
 
 #include <QAction>

@@ -230,7 +230,7 @@ private slots:
         WeekViewDialog& w = r.app->weekView();
         QVERIFY(dayText(w, kWednesday).endsWith("22:00-24:00 dark []"));
         clickAt(w, kWednesday, 10 * 60); // «PHARMACIE», without the cross pattern
-        auto* cross = static_cast<CrossView*>(r.main().crossView);
+        CrossView* cross = r.main().crossView;
         CrossPicture atRest;
         atRest.paintCleared(true);
         QVERIFY(cross->picture() != atRest.image());
