@@ -316,8 +316,7 @@ private slots:
         } else if (result.outcome == UploadResult::AnimationFailed) {
             QCOMPARE(result.message, QStringLiteral("UPGRADE ANIMATION FAILED. PLEASE TRY AGAIN!"));
         }
-        QCOMPARE(r.progress.colour,
-                 result.success() ? link::ProgressReporter::kSuccessColour : link::ProgressReporter::kFailureColour);
+        QCOMPARE(r.progress.outcome, result.success() ? link::ReportOutcome::Succeeded : link::ReportOutcome::Failed);
     }
 };
 
