@@ -330,6 +330,7 @@ SendSummary SendSequence::SendRecord()
         // The report keeps the caller's waiting text (when the language has
         // no sending text), neither success nor failure, until the send has ended.
         progress->started(m_state.messages.Sending, false);
+        progress->setProgress(0);
         progress->setStoppable(!m_state.sendingRefused);
     }
 

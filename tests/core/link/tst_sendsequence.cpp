@@ -47,6 +47,12 @@ public:
         FakeProgress::report(o, t);
         texts.append(t);
     }
+    // The text a send starts with is said too, unless the language has none.
+    void started(const QString& t, bool) override
+    {
+        if (!t.isEmpty())
+            texts.append(t);
+    }
     void positionChanged(const SendPosition& where) override { positions.append(where); }
     void stepFinished(const StepOutcome& o) override { outcomes.append(o); }
     void sendFinished() override { ++finished; }
