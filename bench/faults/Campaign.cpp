@@ -88,13 +88,13 @@ public:
 class Progress : public link::ProgressReporter {
 public:
     QString text;
-    QColor colour;
-    void setStatusText(const QString& t, const QColor& c) override
+    link::ReportOutcome outcome = link::ReportOutcome::Running;
+    void report(link::ReportOutcome o, const QString& t) override
     {
         text = t;
-        colour = c;
+        outcome = o;
     }
-    void setHelpPanelVisible(bool) override {}
+    bool green() const { return outcome == link::ReportOutcome::Succeeded; }
     void setProgress(int) override {}
 };
 
@@ -510,7 +510,7 @@ Trace execute(const Scenario& s, const LineFaults& faults, const QString& packag
                                        .arg(exitOk ? 0 : 1)
                                        .arg(allOk ? QStringLiteral("every cross was upgraded")
                                                   : QStringLiteral("a cross was not upgraded"));
-            const bool green = progress.colour == link::ProgressReporter::kSuccessColour;
+            const bool green = progress.green();
             if (anyAnswered && green != (result.ok() || result.error() == upgrade::UploadStatus::Latest))
                 t.disagreements << QStringLiteral("the window's colour does not match the outcome");
         } else {
@@ -571,15 +571,15 @@ Trace execute(const Scenario& s, const LineFaults& faults, const QString& packag
 
             // The final state: the window's colour and text, velcrest-send's
             // exit status and the history's outcome row of each cross.
-            const bool green = progress.colour == link::ProgressReporter::kSuccessColour;
+            const bool green = progress.green();
             if (green != summary.allOk())
                 t.disagreements << QStringLiteral("the window is %1 but %2")
                                        .arg(green ? QStringLiteral("green") : QStringLiteral("red"))
                                        .arg(summary.allOk() ? QStringLiteral("every step went through")
                                                             : QStringLiteral("a step failed"));
             if (green != (progress.text == state.messages.SendingOk))
-                t.disagreements
-                    << QStringLiteral("the window says %1 in %2").arg(progress.text, progress.colour.name());
+                t.disagreements << QStringLiteral("the window says %1 in %2")
+                                       .arg(progress.text, green ? QStringLiteral("green") : QStringLiteral("red"));
             bool everyStep = true;
             for (const StepTrace& st : t.steps)
                 everyStep = everyStep && st.ok;

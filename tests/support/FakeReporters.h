@@ -2,7 +2,6 @@
 
 #include "link/Reporters.h"
 
-#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -11,18 +10,16 @@ namespace velcrest::test {
 class FakeProgress : public link::ProgressReporter {
 public:
     QString text;
-    QColor colour;
-    bool helpVisible = false;
+    link::ReportOutcome outcome = link::ReportOutcome::Running;
     int progress = -1;
     int statusCount = 0;
 
-    void setStatusText(const QString& t, const QColor& c) override
+    void report(link::ReportOutcome o, const QString& t) override
     {
         text = t;
-        colour = c;
+        outcome = o;
         ++statusCount;
     }
-    void setHelpPanelVisible(bool v) override { helpVisible = v; }
     void setProgress(int p) override { progress = p; }
 };
 

@@ -294,21 +294,20 @@ IniFile CrossSettingsDialog::settingsFile() const
 void CrossSettingsDialog::send(HistoryStore::Kind kind, const QByteArray& payload, Framing framing, const QString& what)
 {
     m_state.progressClosePermission = false;
-    m_progress.begin(m_state.messages.Sending, false);
+    m_progress.started(m_state.messages.Sending, false);
     const link::LinkStatus status =
-        framing == Framing::Addressed ? m_link.sendFramedAA(payload, true) : m_link.sendFramed(payload, true);
+        (framing == Framing::Addressed ? m_link.sendFramedAA(payload, true) : m_link.sendFramed(payload, true)).status;
     // The outcome says what went to which cross, and on a failure what to check.
     const Messages& m = m_state.messages;
     const QString cross = chosenCross();
     if (status == link::LinkStatus::Ok)
-        m_progress.setStatusText(m.SettingSent.arg(cross, what), link::ProgressReporter::kSuccessColour);
+        m_progress.report(link::ReportOutcome::Succeeded, m.SettingSent.arg(cross, what));
     else if (status == link::LinkStatus::NoPort) // nothing left: the port window tells what to check
-        m_progress.setStatusText(m.portopenError, link::ProgressReporter::kFailureColour);
+        m_progress.report(link::ReportOutcome::Failed, m.portopenError);
     else
-        m_progress.setStatusText(m.SettingNotSent.arg(cross, what, m.AnswerError),
-                                 link::ProgressReporter::kFailureColour);
+        m_progress.report(link::ReportOutcome::Unanswered, m.SettingNotSent.arg(cross, what, m.AnswerError));
     m_state.progressClosePermission = true;
-    m_progress.setOkEnabled(true);
+    m_progress.ended();
     emit settingSent(kind, cross, status);
 }
 

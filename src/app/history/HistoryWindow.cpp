@@ -1,5 +1,6 @@
 #include "history/HistoryWindow.h"
 
+#include "sending/ReportColours.h"
 #include "shell/Prompts.h"
 
 #include "history/HistoryStore.h"
@@ -142,9 +143,9 @@ void HistoryWindow::refresh()
                 std::all_of(r.outcomes.cbegin(), r.outcomes.cend(),
                             [](const HistoryStore::TargetOutcome& c) { return c.outcome == link::CrossOutcome::Ok; });
             // Red for a failure; a send the user stopped is neither a success nor a fault.
-            outcome->setForeground(allOk    ? link::ProgressReporter::kSuccessColour
-                                   : failed ? link::ProgressReporter::kFailureColour
-                                            : link::ProgressReporter::kNeutralColour);
+            outcome->setForeground(allOk    ? reportcolours::kSuccess
+                                   : failed ? reportcolours::kFailure
+                                            : reportcolours::kNeutral);
         }
         entryTable->setItem(i, 2, outcome);
     }

@@ -196,12 +196,12 @@ void SendController::allowClose(bool enableOk)
     m_state.progressClosePermission = true;
     m_state.sendKind = SendKind::FullProgram;
     if (enableOk)
-        m_windows.progress.setOkEnabled(true);
+        m_windows.progress.ended();
 }
 
 void SendController::runSend(bool okEnabled)
 {
-    m_windows.progress.begin(m_windows.progress.waitingText(), okEnabled);
+    m_windows.progress.started(m_windows.progress.waitingText(), okEnabled);
     m_history.setNames(historyNames());
     HistoryObserver observer(m_prompts, &m_windows.main, m_state.messages);
     m_sequence->setObserver(&observer);

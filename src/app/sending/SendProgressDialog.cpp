@@ -1,5 +1,7 @@
 #include "sending/SendProgressDialog.h"
 
+#include "sending/ReportColours.h"
+
 #include "shell/Shell.h"
 
 #include "config/IniFile.h"
@@ -208,7 +210,7 @@ void SendProgressDialog::StopClick()
     // Said at once: the attempt under way may still take a few seconds.
     btnStop->setEnabled(false);
     if (!m_state.messages.SendStopping.isEmpty())
-        setStatusText(m_state.messages.SendStopping, kNeutralColour);
+        setStatusText(m_state.messages.SendStopping, reportcolours::kNeutral);
     emit stopRequested();
 }
 
@@ -303,6 +305,30 @@ void SendProgressDialog::setOkEnabled(bool enabled)
     okButton->setEnabled(enabled);
 }
 
+void SendProgressDialog::report(link::ReportOutcome outcome, const QString& text)
+{
+    setStatusText(text, reportcolours::of(outcome));
+    // The help says what to check on a cross that kept silent; it stays up
+    // until the next exchange begins.
+    if (outcome == link::ReportOutcome::Unanswered)
+        setHelpPanelVisible(true);
+}
+
+void SendProgressDialog::started(const QString& text, bool dismissable)
+{
+    showProgress();
+    if (!text.isEmpty())
+        setStatusText(text, reportcolours::kNeutral);
+    setHelpPanelVisible(false);
+    setProgress(0);
+    setOkEnabled(dismissable);
+}
+
+void SendProgressDialog::ended()
+{
+    setOkEnabled(true);
+}
+
 QString SendProgressDialog::stepName(link::SendStep step) const
 {
     const Messages& m = m_state.messages;
@@ -388,7 +414,7 @@ QTreeWidgetItem* SendProgressDialog::crossRow(const QString& serial)
     QFont bold = row->font(0);
     bold.setBold(true);
     row->setFont(0, bold);
-    row->setForeground(0, kSuccessColour);
+    row->setForeground(0, reportcolours::kSuccess);
     return row;
 }
 
@@ -404,14 +430,16 @@ void SendProgressDialog::stepFinished(const link::StepOutcome& o)
 void SendProgressDialog::addStepRow(const link::StepOutcome& o)
 {
     const bool stopped = o.status == link::LinkStatus::Cancelled;
-    const QColor colour = o.ok() ? kSuccessColour : stopped ? kNeutralColour : kFailureColour;
+    const QColor colour = o.ok()    ? reportcolours::kSuccess
+                          : stopped ? reportcolours::kNeutral
+                                    : reportcolours::kFailure;
     QTreeWidgetItem* row = nullptr;
     if (o.serial.isEmpty()) {
         row = new QTreeWidgetItem(tvSteps);
     } else {
         QTreeWidgetItem* cross = crossRow(o.serial);
         // A cross is red once a step of it failed; stopped, it is no longer green.
-        if (!o.ok() && (!stopped || cross->foreground(0).color() == kSuccessColour))
+        if (!o.ok() && (!stopped || cross->foreground(0).color() == reportcolours::kSuccess))
             cross->setForeground(0, colour);
         row = new QTreeWidgetItem(cross);
         cross->setExpanded(true);

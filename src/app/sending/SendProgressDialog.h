@@ -43,12 +43,12 @@ public:
     // says it again in the new language instead of keeping the form's caption.
     void languageChanged();
 
-    // ProgressReporter
-    void setStatusText(const QString& text, const QColor& colour) override;
-    void setHelpPanelVisible(bool visible) override;
+    // ProgressReporter: the outcome decides the colour, and a cross that did
+    // not answer brings up the help panel.
+    void report(link::ReportOutcome outcome, const QString& text) override;
     void setProgress(int percent) override;
-    void showProgress() override;
-    void setOkEnabled(bool enabled) override;
+    void started(const QString& text, bool dismissable) override;
+    void ended() override;
     void setStoppable(bool stoppable) override;
     void positionChanged(const link::SendPosition& where) override;
     void stepFinished(const link::StepOutcome& outcome) override;
@@ -85,6 +85,10 @@ private:
     // The height the wrapped texts need at the window's fixed width.
     void fitHeight();
     void StopClick();
+    void setStatusText(const QString& text, const QColor& colour);
+    void setHelpPanelVisible(bool visible);
+    void showProgress();
+    void setOkEnabled(bool enabled);
     // The Stop button's caption and hint in the current language.
     void sayStop();
 

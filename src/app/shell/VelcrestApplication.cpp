@@ -104,14 +104,10 @@ private:
 class Progress : public link::ProgressReporter {
 public:
     explicit Progress(VelcrestApplication& app) : m_app(app) {}
-    void setStatusText(const QString& text, const QColor& colour) override
-    {
-        m_app.progress().setStatusText(text, colour);
-    }
-    void setHelpPanelVisible(bool visible) override { m_app.progress().setHelpPanelVisible(visible); }
+    void report(link::ReportOutcome outcome, const QString& text) override { m_app.progress().report(outcome, text); }
     void setProgress(int percent) override { m_app.progress().setProgress(percent); }
-    void showProgress() override { m_app.progress().showProgress(); }
-    void setOkEnabled(bool enabled) override { m_app.progress().setOkEnabled(enabled); }
+    void started(const QString& text, bool dismissable) override { m_app.progress().started(text, dismissable); }
+    void ended() override { m_app.progress().ended(); }
     void setStoppable(bool stoppable) override { m_app.progress().setStoppable(stoppable); }
     void positionChanged(const link::SendPosition& where) override { m_app.progress().positionChanged(where); }
     void stepFinished(const link::StepOutcome& outcome) override { m_app.progress().stepFinished(outcome); }
@@ -138,23 +134,18 @@ public:
     void begin() override
     {
         m_state.progressClosePermission = false;
-        m_app.progress().begin(m_app.progress().waitingText(), false);
+        m_app.progress().started(m_app.progress().waitingText(), false);
     }
 
     QString sendMasterFrame(const QString& cross, const QByteArray& payload) override
     {
-        // Each cross's result is what the window shows after its own frame.
+        // Each cross's result is what the link reports for its own frame: the
+        // window shows it too, and a port that does not open is told apart.
         SendProgressDialog& p = m_app.progress();
-        // In the user's language: the waiting text is how the window tells a
-        // frame still out from one the link has already said something about.
-        const QString waiting = p.waitingText();
-        p.setStatusText(waiting, link::ProgressReporter::kNeutralColour);
-        const link::LinkStatus status = m_link.sendFramedAA(
+        p.report(link::ReportOutcome::Running, p.waitingText());
+        const link::LinkResult heard = m_link.sendFramedAA(
             link::addressedPayload(cross, std::uint8_t(payload.at(0)), payload.mid(1), false), true);
-        const QString shown = p.statusLabel->text();
-        if (!shown.isEmpty() && shown != waiting)
-            return shown;
-        switch (status) {
+        switch (heard.status) {
         case link::LinkStatus::Ok:
             return m_state.messages.SendingOk;
         case link::LinkStatus::NoPort:
@@ -167,7 +158,7 @@ public:
     void end() override
     {
         m_state.progressClosePermission = true;
-        m_app.progress().setOkEnabled(true);
+        m_app.progress().ended();
     }
 
 private:

@@ -32,11 +32,7 @@ constexpr int kColumnWidths[] = {74, 96, 96, 76};
 class UpgradeDialog::Progress : public link::ProgressReporter {
 public:
     explicit Progress(UpgradeDialog& w) : m_w(w) {}
-    void setStatusText(const QString& text, const QColor& colour) override
-    {
-        m_w.m_outside.setStatusText(text, colour);
-    }
-    void setHelpPanelVisible(bool visible) override { m_w.m_outside.setHelpPanelVisible(visible); }
+    void report(link::ReportOutcome outcome, const QString& text) override { m_w.m_outside.report(outcome, text); }
     void setProgress(int percent) override
     {
         m_w.uploadProgress->setValue(percent);

@@ -96,7 +96,6 @@ Enrolment::Enrolment(AppState& state, SignLink& link, NowFunction now, std::func
 
 Outcome Enrolment::enrol(const QString& serial, const std::function<void(int)>& progress)
 {
-    m_state.frameAcknowledged = false;
     // The serial names a file: only the serial shape may get that far.
     if (!isSerial(serial))
         return Outcome::Invalid;
@@ -105,17 +104,17 @@ Outcome Enrolment::enrol(const QString& serial, const std::function<void(int)>& 
 
     if (!m_link.manualPort() && m_detect)
         m_detect();
-    // The answer is read from frameAcknowledged once the progress steps are done.
-    (void)m_link.sendFramed(clockFramePayload(serial, m_now ? m_now() : QDateTime::currentDateTime()), true);
+    // The answer counts once the progress steps are done.
+    const LinkResult heard =
+        m_link.sendFramed(clockFramePayload(serial, m_now ? m_now() : QDateTime::currentDateTime()), true);
     for (int step = 0; step < kProgressSteps; ++step) {
         if (progress)
             progress(step * 10);
         if (step + 1 < kProgressSteps)
             m_link.delay(kProgressStepMs);
     }
-    if (!m_state.frameAcknowledged)
+    if (!heard.acknowledged)
         return Outcome::NoAnswer;
-    m_state.frameAcknowledged = false;
 
     int style = m_state.defaultCrossStyle == 1 ? 1 : 0;
     if (serial.startsWith(QStringLiteral("FP")))

@@ -124,7 +124,7 @@ ProgramTransfer::Result ProgramTransfer::settingFrame(int mode, const QString& d
         progress(attempt * 100 / kAttempts);
         attemptStarted(attempt);
     };
-    const LinkStatus s = m_link.sendAcknowledged(frame, Acknowledgement::byte(expected), kAttempts, hooks);
+    const LinkStatus s = m_link.sendAcknowledged(frame, Acknowledgement::byte(expected), kAttempts, hooks).status;
     if (s == LinkStatus::Ok)
         return {LinkStatus::Ok, {}, 1};
     return fail(s, QStringLiteral("no acknowledgement after %1 attempts").arg(kAttempts));
@@ -138,7 +138,7 @@ LinkStatus ProgramTransfer::sendItemFrame(const QByteArray& frame, std::uint8_t 
     hooks.after = [&](int attempt, LinkStatus s) {
         progress(s == LinkStatus::Ok ? step * m_done : step * (m_done - 1) + (step / kAttempts) * attempt);
     };
-    const LinkStatus s = m_link.sendAcknowledged(frame, Acknowledgement::byte(expected), kAttempts, hooks);
+    const LinkStatus s = m_link.sendAcknowledged(frame, Acknowledgement::byte(expected), kAttempts, hooks).status;
     if (s == LinkStatus::Ok)
         ++m_done;
     return s;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 
 namespace velcrest::link {
@@ -8,21 +7,29 @@ namespace velcrest::link {
 struct SendPosition;
 struct StepOutcome;
 
-// The progress window's view of a send: the app implements it, tests fake it.
+// How what a report says stands.
+enum class ReportOutcome {
+    Running,   // under way: neither success nor failure yet
+    Succeeded, // everything went through
+    Failed,    // it failed, but not for a cross that kept silent (no port, nothing to send)
+    Unanswered // a cross did not answer as it should: the user has something to check on it
+};
+
+// What a send or an exchange tells the user while it runs and when it ends:
+// the app shows it in the progress window, tests fake it. It says what
+// happened; how that looks is the window's business.
 class ProgressReporter {
 public:
-    static inline const QColor kSuccessColour{0, 128, 0};
-    static inline const QColor kFailureColour{255, 0, 0};
-    // While a send runs: neither success nor failure yet.
-    static inline const QColor kNeutralColour{0x30, 0x30, 0x30};
-
     virtual ~ProgressReporter() = default;
-    virtual void setStatusText(const QString& text, const QColor& colour) = 0;
-    virtual void setHelpPanelVisible(bool visible) = 0;
+    // How it stands, and the text that says so.
+    virtual void report(ReportOutcome outcome, const QString& text) = 0;
     virtual void setProgress(int percent) = 0;
-    // A send begins (the window comes up) and whether its OK button may be used.
-    virtual void showProgress() {}
-    virtual void setOkEnabled(bool) {}
+    // An exchange or a send begins: the report comes up with nothing yet to
+    // show, saying text (an empty text keeps the one shown). It may be put
+    // away before it has ended only when dismissable.
+    virtual void started(const QString& /*text*/, bool /*dismissable*/) {}
+    // It has ended: the report may be put away.
+    virtual void ended() {}
     // Whether the send under way can be stopped by the user (a send of
     // several steps can; a single frame cannot).
     virtual void setStoppable(bool) {}
@@ -31,17 +38,6 @@ public:
     virtual void positionChanged(const SendPosition&) {}
     virtual void stepFinished(const StepOutcome&) {}
     virtual void sendFinished() {}
-
-    // A new exchange: the window comes up with `text` in the neutral colour,
-    // no help, an empty bar; the outcome turns it green or red.
-    void begin(const QString& text, bool okEnabled)
-    {
-        showProgress();
-        setStatusText(text, kNeutralColour);
-        setHelpPanelVisible(false);
-        setProgress(0);
-        setOkEnabled(okEnabled);
-    }
 };
 
 // What the user must hear about the port itself (the port error window).

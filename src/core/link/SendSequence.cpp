@@ -153,7 +153,7 @@ void SendSequence::note(SendSummary& summary, const StepOutcome& o)
 void SendSequence::sendClock(SendSummary& summary, const QString& serial)
 {
     m_link.detectPort();
-    note(summary, serial, SendStep::Clock, m_link.sendFramed(clockFramePayload(serial, m_now()), true));
+    note(summary, serial, SendStep::Clock, m_link.sendFramed(clockFramePayload(serial, m_now()), true).status);
 }
 
 void SendSequence::sendBrightness(SendSummary& summary, const QString& serial)
@@ -165,7 +165,7 @@ void SendSequence::sendBrightness(SendSummary& summary, const QString& serial)
         m_link.reportFailure();
         return;
     }
-    note(summary, serial, SendStep::Brightness, m_link.sendFramedAA(brightnessPayload(serial, b), true));
+    note(summary, serial, SendStep::Brightness, m_link.sendFramedAA(brightnessPayload(serial, b), true).status);
 }
 
 void SendSequence::sendTransfer(SendSummary& summary, const SendPosition& where, int mode, const QString& data)
@@ -216,8 +216,8 @@ QList<PlannedStep> plan(SendKind kind, const QStringList& targets, bool normal)
 
 // The link's reports while a send runs. Each exchange's bar fills its step's
 // share of the whole send, so the bar reaches its end with the last step;
-// each step's green or red waits for the end of the send (meanwhile the
-// window keeps its waiting text and lists each step's outcome); a port that
+// each step's success or failure waits for the end of the send (meanwhile
+// the report keeps its waiting text and lists each step's outcome); a port that
 // cannot be opened is told once, not once per step.
 class SequenceReports : public ProgressReporter, public LinkReporter {
 public:
@@ -243,8 +243,7 @@ public:
     }
     void stepEnded() { m_done += m_weight; }
 
-    void setStatusText(const QString&, const QColor&) override {}
-    void setHelpPanelVisible(bool) override {}
+    void report(ReportOutcome, const QString&) override {}
     void setProgress(int percent) override
     {
         if (m_progress)
@@ -286,7 +285,8 @@ void SendSequence::runStep(SendSummary& summary, const SendPosition& where)
     const SendDatabase& db = m_state.sendDatabase;
     switch (where.step) {
     case SendStep::Master:
-        note(summary, where.serial, where.step, m_link.sendFramedAA(masterPayload(where.serial, m_master), true));
+        note(summary, where.serial, where.step,
+             m_link.sendFramedAA(masterPayload(where.serial, m_master), true).status);
         break;
     case SendStep::Clock:
         sendClock(summary, where.serial);
@@ -327,14 +327,10 @@ SendSummary SendSequence::SendRecord()
     m_link.setStopRequest(&m_stop);
     ProgressReporter* progress = m_link.progressReporter();
     if (progress) {
-        // The window waits with the caller's waiting text, neither green nor
-        // red, until the send has ended.
-        progress->showProgress();
-        if (!m_state.messages.Sending.isEmpty())
-            progress->setStatusText(m_state.messages.Sending, ProgressReporter::kNeutralColour);
-        progress->setHelpPanelVisible(false);
+        // The report keeps the caller's waiting text (when the language has
+        // no sending text), neither success nor failure, until the send has ended.
+        progress->started(m_state.messages.Sending, false);
         progress->setProgress(0);
-        progress->setOkEnabled(false);
         progress->setStoppable(!m_state.sendingRefused);
     }
 
@@ -394,28 +390,24 @@ SendSummary SendSequence::SendRecord()
                                                 [](const StepOutcome& s) { return !s.serial.isEmpty(); });
         if (summary.refused || !addressedCross) {
             progress->setProgress(0);
-            progress->setStatusText(m_state.messages.NothingSent, ProgressReporter::kFailureColour);
-            progress->setHelpPanelVisible(false);
+            progress->report(ReportOutcome::Failed, m_state.messages.NothingSent);
         } else if (summary.stopped) {
             // Red: not everything went out. The help is for a cross that did not answer.
             const bool unanswered = std::any_of(summary.steps.cbegin(), summary.steps.cend(), [](const StepOutcome& s) {
                 return s.status == LinkStatus::Timeout || s.status == LinkStatus::Protocol;
             });
-            progress->setStatusText(m_state.messages.SendStopped.isEmpty() ? m_state.messages.AnswerError
-                                                                           : m_state.messages.SendStopped,
-                                    ProgressReporter::kFailureColour);
-            progress->setHelpPanelVisible(unanswered);
+            progress->report(unanswered ? ReportOutcome::Unanswered : ReportOutcome::Failed,
+                             m_state.messages.SendStopped.isEmpty() ? m_state.messages.AnswerError
+                                                                    : m_state.messages.SendStopped);
         } else if (std::any_of(summary.steps.cbegin(), summary.steps.cend(), failed)) {
             const bool noPort = std::any_of(summary.steps.cbegin(), summary.steps.cend(),
                                             [](const StepOutcome& s) { return s.status == LinkStatus::NoPort; });
             progress->setProgress(100);
-            progress->setStatusText(noPort ? m_state.messages.portopenError : m_state.messages.AnswerError,
-                                    ProgressReporter::kFailureColour);
-            progress->setHelpPanelVisible(!noPort);
+            progress->report(noPort ? ReportOutcome::Failed : ReportOutcome::Unanswered,
+                             noPort ? m_state.messages.portopenError : m_state.messages.AnswerError);
         } else {
             progress->setProgress(100);
-            progress->setStatusText(m_state.messages.SendingOk, ProgressReporter::kSuccessColour);
-            progress->setHelpPanelVisible(false);
+            progress->report(ReportOutcome::Succeeded, m_state.messages.SendingOk);
         }
         progress->sendFinished();
     }

@@ -165,17 +165,17 @@ void SignLink::serviceReplyTimer()
             enableReplyTimer();
             return;
         }
-        m_state.replyByte = static_cast<std::uint8_t>(one.at(0));
-        m_state.ackFlag = m_state.replyByte == wire::kAck;
+        m_timerByte = static_cast<std::uint8_t>(one.at(0));
     }
 }
 
-LinkStatus SignLink::waitAckStatus(std::uint8_t expected)
+LinkResult SignLink::waitAckResult(std::uint8_t expected)
 {
-    m_state.ackFlag = false;
+    m_timerByte.reset();
     const qint64 start = m_clock.now();
     bool taken = false;
-    bool wrong = false;
+    bool ack = false;
+    std::optional<std::uint8_t> heard;
     while (!taken && m_clock.now() - start < m_timings.ackTimeoutMs) {
         pump();
         if (!m_transport.isOpen()) {
@@ -187,30 +187,34 @@ LinkStatus SignLink::waitAckStatus(std::uint8_t expected)
             qCDebug(lcWire, "%lld %lld bytes waiting: discarded", m_clock.now(), waiting);
             purge(Transport::Purge::Receive);
             closePort();
-            return LinkStatus::Protocol;
+            return {LinkStatus::Protocol, false, {}, {}};
         }
         if (waiting >= 1) {
             const QByteArray got = readWire(qMin(waiting, kAckFlood));
             if (got.isEmpty())
                 continue;
-            m_state.ackFlag = ackMatches(got, expected);
-            wrong = !m_state.ackFlag;
+            ack = ackMatches(got, expected);
+            heard = static_cast<std::uint8_t>(got.at(0));
             taken = true;
         }
     }
-    // The reply timer may have taken the byte while this loop served events.
-    const bool ok = m_state.ackFlag;
+    // The reply timer may have taken the byte while this loop served events;
+    // a byte the loop read comes after it and decides.
+    if (!taken && m_timerByte) {
+        heard = m_timerByte;
+        ack = *m_timerByte == wire::kAck;
+    }
     disableReplyTimer();
-    if (ok)
-        return LinkStatus::Ok;
+    if (ack)
+        return {LinkStatus::Ok, true, heard, {}};
     if (!m_transport.isOpen() && !taken)
-        return LinkStatus::Io;
-    return wrong ? LinkStatus::Protocol : LinkStatus::Timeout;
+        return {LinkStatus::Io, false, heard, {}};
+    return {taken ? LinkStatus::Protocol : LinkStatus::Timeout, false, heard, {}};
 }
 
 bool SignLink::waitAck(std::uint8_t expected)
 {
-    return waitAckStatus(expected) == LinkStatus::Ok;
+    return waitAckResult(expected).ok();
 }
 
 std::optional<QByteArray> SignLink::waitFixed(int length, int timeoutMs,
@@ -244,7 +248,7 @@ void SignLink::reportSuccess()
 {
     if (!m_progress)
         return;
-    m_progress->setStatusText(m_state.messages.SendingOk, ProgressReporter::kSuccessColour);
+    m_progress->report(ReportOutcome::Succeeded, m_state.messages.SendingOk);
 }
 
 void SignLink::reportFailure()
@@ -253,8 +257,7 @@ void SignLink::reportFailure()
     if (!m_progress)
         return;
     m_progress->setProgress(100);
-    m_progress->setStatusText(m_state.messages.AnswerError, ProgressReporter::kFailureColour);
-    m_progress->setHelpPanelVisible(true);
+    m_progress->report(ReportOutcome::Unanswered, m_state.messages.AnswerError);
 }
 
 // --- stragglers: replies that come late or twice ---
@@ -310,7 +313,7 @@ void SignLink::endExchange()
     closePort();
 }
 
-LinkStatus SignLink::frameAttempt(const QByteArray& frame, std::uint8_t expected)
+LinkResult SignLink::frameAttempt(const QByteArray& frame, std::uint8_t expected)
 {
     // A reply to an earlier frame, or to an earlier attempt of this one, must
     // not pass for this attempt's. Nothing that comes before this frame's last
@@ -327,73 +330,70 @@ LinkStatus SignLink::frameAttempt(const QByteArray& frame, std::uint8_t expected
         purge(Transport::Purge::Receive);
     }
     const qint64 sentAt = m_clock.now();
-    const LinkStatus s = waitAckStatus(expected);
-    if (s == LinkStatus::Ok)
+    const LinkResult r = waitAckResult(expected);
+    if (r.ok())
         answered(expected);
     else
         unanswered(sentAt, m_timings.ackTimeoutMs);
-    return s;
+    return r;
 }
 
-LinkStatus SignLink::sendAcknowledged(const QByteArray& frame, Acknowledgement ack, int attempts,
+LinkResult SignLink::sendAcknowledged(const QByteArray& frame, Acknowledgement ack, int attempts,
                                       const AttemptHooks& hooks)
 {
     const bool inExchange = ack.kind == Acknowledgement::Kind::Byte;
-    LinkStatus s = LinkStatus::Timeout;
+    LinkResult r{LinkStatus::Timeout, false, {}, {}};
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         // The flood rule closes the port and says Protocol; another attempt
         // would only pretend to write.
         if (inExchange && !m_transport.isOpen())
-            return LinkStatus::Io;
+            return {LinkStatus::Io, false, {}, {}};
         if (stopRequested())
-            return LinkStatus::Cancelled;
+            return {LinkStatus::Cancelled, false, {}, {}};
         if (hooks.before)
             hooks.before(attempt);
-        s = inExchange ? frameAttempt(frame, ack.value) : statusExchange(frame, ack.value);
+        r = inExchange ? frameAttempt(frame, ack.value) : sendStatus(frame, ack.value);
         if (hooks.after)
-            hooks.after(attempt, s);
-        if (s == LinkStatus::Ok || (inExchange && s == LinkStatus::Io))
+            hooks.after(attempt, r.status);
+        if (r.ok() || (inExchange && r.status == LinkStatus::Io))
             break;
     }
-    return s;
+    return r;
 }
 
-LinkStatus SignLink::framed(const QByteArray& payload, bool awaitReply, bool viaReplyTimer)
+LinkResult SignLink::framed(const QByteArray& payload, bool awaitReply, bool viaReplyTimer)
 {
     const std::uint8_t expected = viaReplyTimer ? wire::kAck : expectedAckByte(payload);
     if (!openFor(awaitReply ? expected : -1, viaReplyTimer ? Transport::Purge::Both : Transport::Purge::Receive))
-        return LinkStatus::NoPort;
+        return {LinkStatus::NoPort, false, {}, {}};
     writeBytes(signFrame(payload), Pacing::SignFrame);
     const qint64 sentAt = m_clock.now();
     if (m_progress)
         m_progress->setProgress(100);
-    LinkStatus s = LinkStatus::Ok;
+    LinkResult r;
     if (awaitReply) {
         if (viaReplyTimer)
             enableReplyTimer();
-        s = waitAckStatus(expected);
-        if (s == LinkStatus::Ok)
+        r = waitAckResult(expected);
+        if (r.ok())
             answered(expected);
         else
             unanswered(sentAt, m_timings.ackTimeoutMs);
     }
     closePort();
-    if (s == LinkStatus::Ok) {
-        if (awaitReply)
-            m_state.frameAcknowledged = true;
+    if (r.ok())
         reportSuccess();
-    } else {
+    else
         reportFailure();
-    }
-    return s;
+    return r;
 }
 
-LinkStatus SignLink::sendFramed(const QByteArray& payload, bool awaitReply)
+LinkResult SignLink::sendFramed(const QByteArray& payload, bool awaitReply)
 {
     return framed(payload, awaitReply, false);
 }
 
-LinkStatus SignLink::sendFramedAA(const QByteArray& payload, bool awaitReply)
+LinkResult SignLink::sendFramedAA(const QByteArray& payload, bool awaitReply)
 {
     return framed(payload, awaitReply, true);
 }
@@ -442,25 +442,21 @@ bool SignLink::sendRawEcho(const QByteArray& bytes, const QByteArray& expected)
     return block.has_value();
 }
 
-bool SignLink::sendStatus(const QByteArray& frame, std::uint8_t command)
-{
-    return statusExchange(frame, command) == LinkStatus::Ok;
-}
-
-LinkStatus SignLink::statusExchange(const QByteArray& frame, std::uint8_t command)
+LinkResult SignLink::sendStatus(const QByteArray& frame, std::uint8_t command)
 {
     if (!openFor(kStatusAnswer + command))
-        return LinkStatus::NoPort;
+        return {LinkStatus::NoPort, false, {}, {}};
     writeBytes(frame, Pacing::None);
     const qint64 sentAt = m_clock.now();
     const bool version = command == cmd::kVersionQuery;
     const int length = version ? wire::kVersionReplyLength : wire::kStatusReplyLength;
     std::optional<bool> verdict;
+    std::optional<double> named;
     // The test keeps the verdict; the block itself is not needed.
     (void)waitFixed(length, m_timings.replyTimeoutMs, [&](const QByteArray& b) {
         verdict = judgeStatusReply(b, command) == StatusVerdict::Success;
         if (version)
-            m_state.deviceVersion = deviceVersion(b).value_or(0);
+            named = deviceVersion(b);
         return *verdict ? BlockVerdict::Accept : BlockVerdict::Reject;
     });
     const bool lost = !m_transport.isOpen();
@@ -470,33 +466,36 @@ LinkStatus SignLink::statusExchange(const QByteArray& frame, std::uint8_t comman
     else
         unanswered(sentAt, m_timings.replyTimeoutMs);
     if (verdict)
-        return *verdict ? LinkStatus::Ok : LinkStatus::Protocol;
-    return lost ? LinkStatus::Io : LinkStatus::Timeout;
+        return {*verdict ? LinkStatus::Ok : LinkStatus::Protocol, *verdict, {}, named};
+    return {lost ? LinkStatus::Io : LinkStatus::Timeout, false, {}, {}};
 }
 
-bool SignLink::checkVersion(const QByteArray& frame)
+LinkResult SignLink::checkVersion(const QByteArray& frame)
 {
     detectPort();
     if (!openFor(kStatusAnswer + cmd::kVersionQuery))
-        return false;
+        return {LinkStatus::NoPort, false, {}, {}};
     writeBytes(frame, Pacing::None);
     const qint64 sentAt = m_clock.now();
-    bool ok = false;
-    // The test keeps the verdict; the block itself is not needed.
+    bool judged = false;
+    std::optional<double> named;
+    // The test keeps the version; the block itself is not needed.
     (void)waitFixed(wire::kVersionReplyLength, m_timings.versionTimeoutMs, [&](const QByteArray& b) {
         if (static_cast<std::uint8_t>(b.at(0)) != wire::kStatusFlag)
             return BlockVerdict::ReadNext;
-        const auto v = deviceVersion(b);
-        m_state.deviceVersion = v.value_or(0);
-        ok = v.has_value();
-        return ok ? BlockVerdict::Accept : BlockVerdict::Reject;
+        judged = true;
+        named = deviceVersion(b);
+        return named ? BlockVerdict::Accept : BlockVerdict::Reject;
     });
     endExchange();
+    const bool ok = named.has_value();
     if (ok)
         answered(kStatusAnswer + cmd::kVersionQuery);
     else
         unanswered(sentAt, m_timings.versionTimeoutMs);
-    return ok;
+    if (ok)
+        return {LinkStatus::Ok, true, {}, named};
+    return {judged ? LinkStatus::Protocol : LinkStatus::Timeout, false, {}, {}};
 }
 
 } // namespace velcrest::link

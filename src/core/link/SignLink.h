@@ -20,6 +20,20 @@ namespace velcrest::link {
 
 enum class LinkStatus { Ok, Timeout, Protocol, NoPort, Io, Cancelled };
 
+// What an exchange heard: how it went and, where the exchange has them, what
+// the cross answered.
+struct LinkResult {
+    LinkStatus status = LinkStatus::Ok;
+    // A reply acknowledged the frame (only exchanges that wait for one).
+    bool acknowledged = false;
+    // The first byte that answered the frame, right or wrong.
+    std::optional<std::uint8_t> replyByte;
+    // The version a version reply named, right or wrong.
+    std::optional<double> deviceVersion;
+
+    [[nodiscard]] bool ok() const { return status == LinkStatus::Ok; }
+};
+
 // The pauses and time-outs of an exchange. Tools and tests may shorten them;
 // the program uses the defaults, which are what the crosses were made for.
 struct LinkTimings {
@@ -93,10 +107,11 @@ public:
     // --- Send operations ---
 
     // 55 FF 55 | payload | FF 28, paced. When awaited, waits for AA, or for the
-    // last payload byte when the third-last is A3 or AB. Reports the outcome.
-    [[nodiscard]] LinkStatus sendFramed(const QByteArray& payload, bool awaitReply);
+    // last payload byte when the third-last is A3 or AB. Reports the outcome;
+    // the result says whether the frame was acknowledged and by which byte.
+    [[nodiscard]] LinkResult sendFramed(const QByteArray& payload, bool awaitReply);
     // Like sendFramed, after discarding both buffers; the reply timer may take the AA.
-    [[nodiscard]] LinkStatus sendFramedAA(const QByteArray& payload, bool awaitReply);
+    [[nodiscard]] LinkResult sendFramedAA(const QByteArray& payload, bool awaitReply);
     // The bytes as they are, paced; no reply.
     [[nodiscard]] LinkStatus sendRaw(const QByteArray& bytes);
     // The About box's test signal, kServiceRepeats times; NoPort when the
@@ -106,15 +121,14 @@ public:
     [[nodiscard]] bool sendRawQuiet(const QByteArray& bytes);
     // The bytes as they are; true when a 4-byte block equal to expected comes back.
     [[nodiscard]] bool sendRawEcho(const QByteArray& bytes, const QByteArray& expected);
-    // A finished status frame; true when its reply says success. For E4 the
-    // device version goes into the shared state.
-    [[nodiscard]] bool sendStatus(const QByteArray& frame, std::uint8_t command);
-    // sendStatus with the reason of a failure: NoPort, Io (the port went
-    // away), Protocol (a failure reply), Timeout.
-    [[nodiscard]] LinkStatus statusExchange(const QByteArray& frame, std::uint8_t command);
+    // A finished status frame; Ok when its reply says success, else NoPort, Io
+    // (the port went away), Protocol (a failure reply) or Timeout. For E4 the
+    // result carries the device version.
+    [[nodiscard]] LinkResult sendStatus(const QByteArray& frame, std::uint8_t command);
     // The version check of the upgrade: detection first (unless manual), a
-    // shorter wait, and blocks not starting with 7E are skipped.
-    [[nodiscard]] bool checkVersion(const QByteArray& frame);
+    // shorter wait, and blocks not starting with 7E are skipped. Ok with the
+    // device version, else NoPort, Protocol (no version in the reply) or Timeout.
+    [[nodiscard]] LinkResult checkVersion(const QByteArray& frame);
 
     // --- Pieces for longer exchanges (the program transfer) ---
 
@@ -123,13 +137,14 @@ public:
     [[nodiscard]] bool beginExchange();
     void endExchange();
     // One attempt: write the frame (paced) and wait for the expected byte.
-    [[nodiscard]] LinkStatus frameAttempt(const QByteArray& frame, std::uint8_t expected);
+    [[nodiscard]] LinkResult frameAttempt(const QByteArray& frame, std::uint8_t expected);
     // The one retry loop: up to attempts tries of the frame, until one is
-    // acknowledged (frameAttempt or statusExchange, as ack says). Cancelled,
-    // with no further attempt, once a stop has been requested.
-    [[nodiscard]] LinkStatus sendAcknowledged(const QByteArray& frame, Acknowledgement ack, int attempts,
+    // acknowledged (frameAttempt or sendStatus, as ack says); the result is the
+    // last attempt's. Cancelled, with no further attempt, once a stop has been
+    // requested.
+    [[nodiscard]] LinkResult sendAcknowledged(const QByteArray& frame, Acknowledgement ack, int attempts,
                                               const AttemptHooks& hooks = {});
-    // The failure outcome of an exchange (red text, help panel, progress 100).
+    // The outcome of an exchange: unanswered (with the bar at its end), or succeeded.
     void reportFailure();
     void reportSuccess();
 
@@ -152,13 +167,15 @@ public:
     void disableReplyTimer();
     bool replyTimerEnabled() const { return m_timerEnabled; }
     qint64 replyTimerDue() const { return m_timerDue; }
+    // The byte the reply timer took since the last wait for an answer began.
+    std::optional<std::uint8_t> replyTimerByte() const { return m_timerByte; }
     // Runs the automatic port detection unless the manual option is on.
     void detectPort();
     // The device the next exchange opens.
     QString portDevice() const;
 
 private:
-    [[nodiscard]] LinkStatus framed(const QByteArray& payload, bool awaitReply, bool viaReplyTimer);
+    [[nodiscard]] LinkResult framed(const QByteArray& payload, bool awaitReply, bool viaReplyTimer);
     // What answers a frame, as the quiet rule tells them apart: a byte
     // (0..255), a status reply (kStatusAnswer + command) or an echo.
     static constexpr int kStatusAnswer = 0x100;
@@ -167,7 +184,7 @@ private:
     qint64 quietLeft(int answer) const;
     void answered(int answer);
     void unanswered(qint64 sentAt, int waitMs);
-    [[nodiscard]] LinkStatus waitAckStatus(std::uint8_t expected);
+    [[nodiscard]] LinkResult waitAckResult(std::uint8_t expected);
     void pump();
     void serviceReplyTimer();
     QByteArray readWire(qint64 maxBytes);
@@ -185,6 +202,7 @@ private:
     LinkTimings m_timings;
     bool m_timerEnabled = false;
     qint64 m_timerDue = 0;
+    std::optional<std::uint8_t> m_timerByte;
     qint64 m_quietUntil = 0; // no reply to an unanswered attempt can come after this
     int m_lastAnswer = -1;
     qint64 m_lastAnswerAt = 0;

@@ -51,10 +51,6 @@ public:
     // Link and port
     int portNumber = 1;
     QString detectedPortName;
-    bool ackFlag = false;
-    std::uint16_t replyByte = 0;
-    bool frameAcknowledged = false;
-    double deviceVersion = 0;
     bool progressClosePermission = false;
     SendKind sendKind = SendKind::FullProgram;
     int itemSequenceNumber = 0;

@@ -145,12 +145,10 @@ bool DeviceUpgrade::checkVersions()
     bool any = false;
     for (UpgradeRow& row : m_rows) {
         row = UpgradeRow{row.serial, {}, {}, {}};
-        m_state.deviceVersion = 0;
-        if (!m_link.checkVersion(link::statusFrame(row.serial, link::cmd::kVersionQuery, {})))
+        const link::LinkResult r = m_link.checkVersion(link::statusFrame(row.serial, link::cmd::kVersionQuery, {}));
+        if (!r.ok() || r.deviceVersion.value_or(0) == 0)
             continue;
-        if (m_state.deviceVersion == 0)
-            continue;
-        row.current = versionName(m_state.deviceVersion, row.serial);
+        row.current = versionName(*r.deviceVersion, row.serial);
         any = true;
     }
     return any;
@@ -196,13 +194,13 @@ bool DeviceUpgrade::sendWithTries(const QByteArray& frame, std::uint8_t command,
         else
             m_observer->animationFrame(int(frame.size()));
     };
-    return m_link.sendAcknowledged(frame, link::Acknowledgement::statusReply(command), kTries, hooks) ==
-           link::LinkStatus::Ok;
+    return m_link.sendAcknowledged(frame, link::Acknowledgement::statusReply(command), kTries, hooks).ok();
 }
 
 bool DeviceUpgrade::sendFirmware(const UpgradeRow& row, const DeviceImage& image, int p, int rowIndex)
 {
-    bool ok = m_link.sendStatus(link::statusFrame(row.serial, link::cmd::kUpgradeStart, {}), link::cmd::kUpgradeStart);
+    bool ok =
+        m_link.sendStatus(link::statusFrame(row.serial, link::cmd::kUpgradeStart, {}), link::cmd::kUpgradeStart).ok();
     const int blocks = int(image.blocks.size());
     for (int i = 0; ok && i < blocks; ++i) {
         const QByteArray frame =
@@ -222,11 +220,10 @@ bool DeviceUpgrade::firmwareRuns(const QString& serial, const DeviceImage& image
     // Every block acknowledged does not mean the cross took the firmware: the
     // end of the upload may have been lost on the way, and its answer is not
     // to be trusted. The version it now reports tells.
-    m_state.deviceVersion = 0;
-    const link::LinkStatus s =
+    const link::LinkResult r =
         m_link.sendAcknowledged(link::statusFrame(serial, link::cmd::kVersionQuery, {}),
                                 link::Acknowledgement::statusReply(link::cmd::kVersionQuery), kTries);
-    return s == link::LinkStatus::Ok && m_state.deviceVersion == image.version;
+    return r.ok() && r.deviceVersion.value_or(0) == image.version;
 }
 
 bool DeviceUpgrade::sendSettings(const QString& serial, const QString& configPath)
@@ -334,8 +331,7 @@ UploadResult DeviceUpgrade::finish(UploadResult r, bool good)
 {
     setProgress(100);
     if (m_progress)
-        m_progress->setStatusText(r.message(), good ? link::ProgressReporter::kSuccessColour
-                                                    : link::ProgressReporter::kFailureColour);
+        m_progress->report(good ? link::ReportOutcome::Succeeded : link::ReportOutcome::Failed, r.message());
     return r;
 }
 

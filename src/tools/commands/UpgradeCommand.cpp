@@ -24,8 +24,7 @@ namespace {
 class PrintedProgress : public link::ProgressReporter {
 public:
     explicit PrintedProgress(QTextStream& out) : m_out(out) {}
-    void setStatusText(const QString&, const QColor&) override {}
-    void setHelpPanelVisible(bool) override {}
+    void report(link::ReportOutcome, const QString&) override {}
     void setProgress(int percent) override
     {
         if (percent == m_last)

@@ -23,10 +23,11 @@ QString statusName(LinkStatus s)
 }
 } // namespace
 
-void TextProgress::setStatusText(const QString& text, const QColor& colour)
+void TextProgress::report(ReportOutcome outcome, const QString& text)
 {
     m_text = text;
-    m_colour = colour;
+    m_outcome = outcome;
+    m_help = m_help || outcome == ReportOutcome::Unanswered;
 }
 
 void TextLinkReporter::portOpenFailed(const QString& device, const QString& reason)

@@ -9,17 +9,20 @@
 // line per step and, at the end, the status text the window would show.
 class TextProgress : public velcrest::link::ProgressReporter {
 public:
-    void setStatusText(const QString& text, const QColor& colour) override;
-    void setHelpPanelVisible(bool visible) override { m_help = m_help || visible; }
+    void report(velcrest::link::ReportOutcome outcome, const QString& text) override;
     void setProgress(int) override {}
 
     QString statusText() const { return m_text; }
-    bool failed() const { return m_colour == kFailureColour; }
+    bool failed() const
+    {
+        return m_outcome == velcrest::link::ReportOutcome::Failed ||
+               m_outcome == velcrest::link::ReportOutcome::Unanswered;
+    }
     bool helpShown() const { return m_help; }
 
 private:
     QString m_text;
-    QColor m_colour;
+    velcrest::link::ReportOutcome m_outcome = velcrest::link::ReportOutcome::Running;
     bool m_help = false;
 };
 

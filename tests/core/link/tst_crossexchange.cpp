@@ -40,10 +40,11 @@ private slots:
     void settingsCommands()
     {
         Rig r;
-        QCOMPARE(r.link.sendFramedAA(addressedPayload(kSerial, cmd::kMaster, "00000-0000", true), true),
+        QCOMPARE(r.link.sendFramedAA(addressedPayload(kSerial, cmd::kMaster, "00000-0000", true), true).status,
                  LinkStatus::Ok);
-        QCOMPARE(r.link.sendFramed(addressedPayload(kSerial, cmd::kHardwareStyle, "\x02", true), true), LinkStatus::Ok);
-        QCOMPARE(r.link.sendFramedAA(addressedPayload(kSerial, cmd::kBrightness, "0\xFF\x27", false), true),
+        QCOMPARE(r.link.sendFramed(addressedPayload(kSerial, cmd::kHardwareStyle, "\x02", true), true).status,
+                 LinkStatus::Ok);
+        QCOMPARE(r.link.sendFramedAA(addressedPayload(kSerial, cmd::kBrightness, "0\xFF\x27", false), true).status,
                  LinkStatus::Ok);
         QVERIFY(r.link.sendRawQuiet(crossSettingsFrame(kSerial, QByteArray::fromHex("01030002"))));
         QVERIFY(r.link.sendRawEcho(settingsQueryFrame(kSerial), QByteArray::fromHex("01030002")));
@@ -66,21 +67,25 @@ private slots:
         QList<int> attempts;
         AttemptHooks note;
         note.after = [&](int attempt, LinkStatus) { attempts.append(attempt); };
-        QCOMPARE(r.link.sendAcknowledged(settingFrame(kSerial, cmd::kOpeningHours, hours),
-                                         Acknowledgement::byte(dataChecksum(hours)), 5, note),
+        QCOMPARE(r.link
+                     .sendAcknowledged(settingFrame(kSerial, cmd::kOpeningHours, hours),
+                                       Acknowledgement::byte(dataChecksum(hours)), 5, note)
+                     .status,
                  LinkStatus::Ok);
         ItemFrameFields item;
         item.serial = kSerial;
         item.sequence = 1;
         item.kind = cmd::kItemDate;
         item.data = QByteArray(1, char(cmd::kItemDate));
-        QCOMPARE(r.link.sendAcknowledged(itemFrame(item), Acknowledgement::byte(dataChecksum(item.data)), 5, note),
-                 LinkStatus::Ok);
+        QCOMPARE(
+            r.link.sendAcknowledged(itemFrame(item), Acknowledgement::byte(dataChecksum(item.data)), 5, note).status,
+            LinkStatus::Ok);
         item.sequence = 2;
         item.kind = 17;
         item.data = QByteArray(1, char(17));
-        QCOMPARE(r.link.sendAcknowledged(itemFrame(item), Acknowledgement::byte(dataChecksum(item.data)), 5, note),
-                 LinkStatus::Ok);
+        QCOMPARE(
+            r.link.sendAcknowledged(itemFrame(item), Acknowledgement::byte(dataChecksum(item.data)), 5, note).status,
+            LinkStatus::Ok);
         r.link.writeBytes(wire::kTransferTrailer, Pacing::SignFrame);
         r.link.endExchange();
         QCOMPARE(attempts, (QList<int>{1, 2, 3, 1, 1}));
@@ -94,13 +99,15 @@ private slots:
         VirtualCross::Options o;
         o.version = {0x19, 0x09, 0x01, 0x07};
         Rig r(o);
-        QVERIFY(r.link.checkVersion(statusFrame(kSerial, cmd::kVersionQuery, {})));
-        QCOMPARE(r.state.deviceVersion, 190901.7);
-        QVERIFY(r.link.sendStatus(statusFrame(kSerial, cmd::kUpgradeStart, {}), cmd::kUpgradeStart));
+        const LinkResult version = r.link.checkVersion(statusFrame(kSerial, cmd::kVersionQuery, {}));
+        QVERIFY(version.ok());
+        QCOMPARE(version.deviceVersion, std::optional<double>(190901.7));
+        QVERIFY(r.link.sendStatus(statusFrame(kSerial, cmd::kUpgradeStart, {}), cmd::kUpgradeStart).ok());
         const QByteArray block(1020, '\xF0');
-        QVERIFY(
-            r.link.sendStatus(statusFrame(kSerial, cmd::kFirmwareBlock, QByteArray::fromHex("040000000000") + block),
-                              cmd::kFirmwareBlock));
+        QVERIFY(r.link
+                    .sendStatus(statusFrame(kSerial, cmd::kFirmwareBlock, QByteArray::fromHex("040000000000") + block),
+                                cmd::kFirmwareBlock)
+                    .ok());
         QCOMPARE(r.cross().firmware.bytes, block);
         // No F0 went out raw, and no pause was made for them.
         for (const auto& b : r.port.written)

@@ -93,13 +93,15 @@ private slots:
         Rig r(link);
         QElapsedTimer t;
         t.start();
-        QCOMPARE(r.link.sendFramed(clockPayload(), true), LinkStatus::Ok);
+        const LinkResult clock = r.link.sendFramed(clockPayload(), true);
+        QCOMPARE(clock.status, LinkStatus::Ok);
         QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(r.progress.text, QStringLiteral("ok"));
-        QVERIFY(r.state.frameAcknowledged);
+        QVERIFY(clock.acknowledged);
         // A frame with F0 bytes and a data byte pair FF 27, through the reply timer.
         QCOMPARE(
-            r.link.sendFramedAA(addressedPayload(kSerial, cmd::kBrightness, QByteArray("\x32\xFF\x27"), false), true),
+            r.link.sendFramedAA(addressedPayload(kSerial, cmd::kBrightness, QByteArray("\x32\xFF\x27"), false), true)
+                .status,
             LinkStatus::Ok);
         QCOMPARE(r.portErrors.failedDevices.size(), 0);
 
@@ -116,10 +118,11 @@ private slots:
         LinkTimings quick;
         quick.ackTimeoutMs = 300;
         r.link.setTimings(quick);
-        QCOMPARE(r.link.sendFramed(clockPayload(), true), LinkStatus::Timeout);
+        const LinkResult clock = r.link.sendFramed(clockPayload(), true);
+        QCOMPARE(clock.status, LinkStatus::Timeout);
         QCOMPARE(r.progress.text, QStringLiteral("error"));
-        QVERIFY(r.progress.helpVisible);
-        QVERIFY(!r.state.frameAcknowledged);
+        QCOMPARE(r.progress.outcome, ReportOutcome::Unanswered);
+        QVERIFY(!clock.acknowledged);
     }
 
     // The adapter goes away while the link waits for the answer.
@@ -134,7 +137,7 @@ private slots:
         QTimer::singleShot(400, [&] { cross.kill(); });
         QElapsedTimer t;
         t.start();
-        QVERIFY(r.link.sendFramed(clockPayload(), true) != LinkStatus::Ok);
+        QVERIFY(r.link.sendFramed(clockPayload(), true).status != LinkStatus::Ok);
         QCOMPARE(r.progress.text, QStringLiteral("error"));
         QVERIFY2(t.elapsed() < slow.ackTimeoutMs, qPrintable(QString::number(t.elapsed())));
     }
@@ -144,17 +147,18 @@ private slots:
         CrossProcess cross({QStringLiteral("--firmware-version"), QStringLiteral("190901.7")});
         QVERIFY(!cross.device.isEmpty());
         Rig r(cross.device);
-        QVERIFY(r.link.sendStatus(statusFrame(kSerial, cmd::kVersionQuery, {}), cmd::kVersionQuery));
-        QCOMPARE(r.state.deviceVersion, 190901.7);
-        r.state.deviceVersion = 0;
-        QVERIFY(r.link.checkVersion(statusFrame(kSerial, cmd::kVersionQuery, {})));
-        QCOMPARE(r.state.deviceVersion, 190901.7);
+        const LinkResult status = r.link.sendStatus(statusFrame(kSerial, cmd::kVersionQuery, {}), cmd::kVersionQuery);
+        QVERIFY(status.ok());
+        QCOMPARE(status.deviceVersion, std::optional<double>(190901.7));
+        const LinkResult checked = r.link.checkVersion(statusFrame(kSerial, cmd::kVersionQuery, {}));
+        QVERIFY(checked.ok());
+        QCOMPARE(checked.deviceVersion, std::optional<double>(190901.7));
     }
 
     void missingPortReported()
     {
         Rig r(QStringLiteral("/dev/velcrest-no-such-port"));
-        QCOMPARE(r.link.sendFramed(clockPayload(), true), LinkStatus::NoPort);
+        QCOMPARE(r.link.sendFramed(clockPayload(), true).status, LinkStatus::NoPort);
         QCOMPARE(r.portErrors.failedDevices, QStringList{QStringLiteral("/dev/velcrest-no-such-port")});
         QCOMPARE(r.progress.statusCount, 0);
     }

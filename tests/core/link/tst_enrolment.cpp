@@ -111,7 +111,6 @@ private slots:
         QCOMPARE(r.enrolment.enrol(QStringLiteral("LD010-0006"), [&](int p) { bar << p; }), Outcome::Enrolled);
         QCOMPARE(bar, (QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
         QCOMPARE(r.detections, 1);
-        QVERIFY(!r.state.frameAcknowledged);
         QCOMPARE(r.state.enrolledFlag, 1);
         const IniFile cross(r.state.folder.enrolmentFile(QStringLiteral("LD010-0006")));
         QCOMPARE(cross.readInteger("system", "check", 0), 1);

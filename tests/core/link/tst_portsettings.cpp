@@ -58,10 +58,10 @@ private slots:
         AppState state;
         SignLink link(port, clock, state);
         link.setPortDetector({});
-        QCOMPARE(link.sendFramedAA(portsettings::temperaturePayload(kSerial, -3), true), LinkStatus::Ok);
-        QCOMPARE(link.sendFramed(portsettings::rotationPayload(kSerial, 2), true), LinkStatus::Ok);
-        QCOMPARE(link.sendFramed(portsettings::hardwareStylePayload(kSerial, 0), true), LinkStatus::Ok);
-        QCOMPARE(link.sendFramedAA(portsettings::outlinePayload(kSerial, 1), true), LinkStatus::Ok);
+        QCOMPARE(link.sendFramedAA(portsettings::temperaturePayload(kSerial, -3), true).status, LinkStatus::Ok);
+        QCOMPARE(link.sendFramed(portsettings::rotationPayload(kSerial, 2), true).status, LinkStatus::Ok);
+        QCOMPARE(link.sendFramed(portsettings::hardwareStylePayload(kSerial, 0), true).status, LinkStatus::Ok);
+        QCOMPARE(link.sendFramedAA(portsettings::outlinePayload(kSerial, 1), true).status, LinkStatus::Ok);
         const auto& c = port.cross.crosses().first();
         QCOMPARE(c.temperatureCorrection, -3);
         QCOMPARE(c.rotation, 3);

@@ -42,10 +42,16 @@ public:
         FakeProgress::setProgress(p);
         values.append(p);
     }
-    void setStatusText(const QString& t, const QColor& c) override
+    void report(ReportOutcome o, const QString& t) override
     {
-        FakeProgress::setStatusText(t, c);
+        FakeProgress::report(o, t);
         texts.append(t);
+    }
+    // The text a send starts with is said too, unless the language has none.
+    void started(const QString& t, bool) override
+    {
+        if (!t.isEmpty())
+            texts.append(t);
     }
     void positionChanged(const SendPosition& where) override { positions.append(where); }
     void stepFinished(const StepOutcome& o) override { outcomes.append(o); }
@@ -320,8 +326,7 @@ private slots:
         QCOMPARE(c.items[4].kind, int(cmd::kItemDate));
 
         QCOMPARE(r.progress.text, QStringLiteral("ok"));
-        QCOMPARE(r.progress.colour, ProgressReporter::kSuccessColour);
-        QVERIFY(!r.progress.helpVisible);
+        QCOMPARE(r.progress.outcome, ReportOutcome::Succeeded);
         // Master, clock, brightness, four transfers, start display: eight port openings.
         QCOMPARE(r.port.openCount, 8);
     }
@@ -403,8 +408,7 @@ private slots:
             QVERIFY(!s.crossOk(serial));
         }
         QCOMPARE(r.progress.text, QStringLiteral("error"));
-        QCOMPARE(r.progress.colour, ProgressReporter::kFailureColour);
-        QVERIFY(r.progress.helpVisible);
+        QCOMPARE(r.progress.outcome, ReportOutcome::Unanswered);
         QCOMPARE(r.state.sendKind, SendKind::FullProgram);
     }
 
@@ -424,7 +428,7 @@ private slots:
         QVERIFY(!s.steps[2].ok());
         QCOMPARE(r.port.muteHits, 5);
         QCOMPARE(r.progress.texts.last(), QStringLiteral("error"));
-        QCOMPARE(r.progress.colour, ProgressReporter::kFailureColour);
+        QCOMPARE(r.progress.outcome, ReportOutcome::Unanswered);
         QCOMPARE(r.cross().stopTime, latin1Bytes(r.state.sendDatabase.TimeStop));
     }
 
@@ -440,8 +444,7 @@ private slots:
         QVERIFY(!s.steps.first().ok());
         QVERIFY(s.steps.last().ok());
         QCOMPARE(r.progress.text, QStringLiteral("error"));
-        QCOMPARE(r.progress.colour, ProgressReporter::kFailureColour);
-        QVERIFY(r.progress.helpVisible);
+        QCOMPARE(r.progress.outcome, ReportOutcome::Unanswered);
 
         Rig closed;
         closed.port.openResult = TransportStatus::NotFound;
@@ -450,8 +453,7 @@ private slots:
         closed.state.sendKind = SendKind::Clock;
         QVERIFY(!closed.sequence.SendRecord().allOk());
         QCOMPARE(closed.progress.text, QStringLiteral("no port"));
-        QCOMPARE(closed.progress.colour, ProgressReporter::kFailureColour);
-        QVERIFY(!closed.progress.helpVisible);
+        QCOMPARE(closed.progress.outcome, ReportOutcome::Failed);
     }
 
     // While the send runs the window keeps its waiting text and learns each
@@ -654,7 +656,7 @@ private slots:
         QCOMPARE(r.port.openCount, opened);
         // Nothing went out: not the success text.
         QCOMPARE(r.progress.text, QStringLiteral("nothing"));
-        QCOMPARE(r.progress.colour, ProgressReporter::kFailureColour);
+        QCOMPARE(r.progress.outcome, ReportOutcome::Failed);
         QCOMPARE(store.read(history.lastEntry()).kind, int(HistoryStore::Clock));
         QCOMPARE(r.state.sendKind, SendKind::FullProgram);
 

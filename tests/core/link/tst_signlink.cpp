@@ -110,15 +110,15 @@ private slots:
         Rig r;
         r.port.reply(reply);
         const qint64 start = r.clock.now();
-        QCOMPARE(int(r.link.sendFramed(payload, true)), status);
+        const LinkResult heard = r.link.sendFramed(payload, true);
+        QCOMPARE(int(heard.status), status);
         QCOMPARE(r.port.writtenBytes(), signFrame(payload));
         QVERIFY(!r.port.isOpen());
         QCOMPARE(r.progress.progress, 100);
         const bool ok = status == int(LinkStatus::Ok);
         QCOMPARE(r.progress.text, ok ? QStringLiteral("ok") : QStringLiteral("error"));
-        QCOMPARE(r.progress.colour, ok ? ProgressReporter::kSuccessColour : ProgressReporter::kFailureColour);
-        QCOMPARE(r.progress.helpVisible, !ok);
-        QCOMPARE(r.state.frameAcknowledged, ok);
+        QCOMPARE(r.progress.outcome, ok ? ReportOutcome::Succeeded : ReportOutcome::Unanswered);
+        QCOMPARE(heard.acknowledged, ok);
         // Only silence costs the whole time-out; the 200 ms pause comes first.
         const qint64 took = r.clock.now() - start;
         if (reply.isEmpty())
@@ -132,10 +132,10 @@ private slots:
         Rig r;
         r.port.reply(QByteArray(12, char(0xAA)));
         const qint64 start = r.clock.now();
-        QCOMPARE(r.link.sendFramed(clockPayload(), true), LinkStatus::Protocol);
+        QCOMPARE(r.link.sendFramed(clockPayload(), true).status, LinkStatus::Protocol);
         QVERIFY(r.clock.now() - start < 300);
         QVERIFY(!r.port.isOpen());
-        QCOMPARE(r.progress.colour, ProgressReporter::kFailureColour);
+        QCOMPARE(r.progress.outcome, ReportOutcome::Unanswered);
     }
 
     // The reply timer reads the AA while the wait serves events; the wait
@@ -151,8 +151,9 @@ private slots:
             }
         };
         const qint64 start = r.clock.now();
-        QCOMPARE(r.link.sendFramedAA(addressedPayload(kSerial, 0xDC, hex("30FF27"), false), true), LinkStatus::Ok);
-        QCOMPARE(r.state.replyByte, std::uint16_t(0xAA));
+        const LinkResult heard = r.link.sendFramedAA(addressedPayload(kSerial, 0xDC, hex("30FF27"), false), true);
+        QCOMPARE(heard.status, LinkStatus::Ok);
+        QCOMPARE(heard.replyByte, std::optional<std::uint8_t>(0xAA));
         QVERIFY(r.clock.now() - start >= 200 + 5000);
         QVERIFY(!r.link.replyTimerEnabled());
         QCOMPARE(r.progress.text, QStringLiteral("ok"));
@@ -165,9 +166,22 @@ private slots:
         r.port.inject(hex("55"));
         r.link.enableReplyTimer();
         r.link.delay(60);
-        QCOMPARE(r.state.replyByte, std::uint16_t(0x55));
-        QVERIFY(!r.state.ackFlag);
+        QCOMPARE(r.link.replyTimerByte(), std::optional<std::uint8_t>(0x55));
         QVERIFY(!r.link.replyTimerEnabled());
+
+        // In a send, the wrong byte the timer took is heard but acknowledges nothing.
+        Rig s;
+        bool sent = false;
+        s.clock.onWait = [&](qint64 now) {
+            if (!sent && s.link.replyTimerEnabled() && now >= s.link.replyTimerDue()) {
+                s.port.inject(hex("55"));
+                sent = true;
+            }
+        };
+        const LinkResult heard = s.link.sendFramedAA(addressedPayload(kSerial, 0xDC, hex("30FF27"), false), true);
+        QCOMPARE(heard.status, LinkStatus::Timeout);
+        QVERIFY(!heard.acknowledged);
+        QCOMPARE(heard.replyByte, std::optional<std::uint8_t>(0x55));
     }
 
     void pacing()
@@ -179,7 +193,7 @@ private slots:
                                                                    "0-0006"),
                                                     0xA0, hex("F000"), true);
         QCOMPARE(char(dataChecksum(hex("F000"))), char(0xF0));
-        QCOMPARE(r.link.sendFramed(payload, true), LinkStatus::Ok);
+        QCOMPARE(r.link.sendFramed(payload, true).status, LinkStatus::Ok);
         const auto& w = r.port.written;
         int paced = 0;
         for (int i = 1; i < w.size(); ++i) {
@@ -206,10 +220,12 @@ private slots:
         QByteArray reply(19, '\0');
         reply[0] = char(0x7E);
         r.port.reply(reply);
-        QVERIFY(r.link.sendStatus(statusFrame(QStringLiteral("LD0\xF0"
-                                                             "0-0006"),
-                                              cmd::kUpgradeStart, {}),
-                                  cmd::kUpgradeStart));
+        QVERIFY(r.link
+                    .sendStatus(statusFrame(QStringLiteral("LD0\xF0"
+                                                           "0-0006"),
+                                            cmd::kUpgradeStart, {}),
+                                cmd::kUpgradeStart)
+                    .ok());
         const auto& w = r.port.written;
         QVERIFY(r.port.writtenBytes().contains(hex("7DE5")));
         QVERIFY(!r.port.writtenBytes().contains(char(0xF0)));
@@ -223,19 +239,21 @@ private slots:
         reply[0] = char(0x7E);
         reply.replace(15, 4, hex("06030000"));
         r.port.reply(reply);
-        QVERIFY(r.link.sendStatus(statusFrame(kSerial, cmd::kVersionQuery, {}), cmd::kVersionQuery));
-        QCOMPARE(r.state.deviceVersion, 60300.0);
+        const LinkResult status = r.link.sendStatus(statusFrame(kSerial, cmd::kVersionQuery, {}), cmd::kVersionQuery);
+        QVERIFY(status.ok());
+        QCOMPARE(status.deviceVersion, std::optional<double>(60300.0));
 
         // The version check skips a block that does not start with 7E.
         Rig v;
         v.port.reply(QByteArray(20, '\x11') + reply);
-        QVERIFY(v.link.checkVersion(statusFrame(kSerial, cmd::kVersionQuery, {})));
-        QCOMPARE(v.state.deviceVersion, 60300.0);
+        const LinkResult checked = v.link.checkVersion(statusFrame(kSerial, cmd::kVersionQuery, {}));
+        QVERIFY(checked.ok());
+        QCOMPARE(checked.deviceVersion, std::optional<double>(60300.0));
 
         // SendStatus lets the first block decide.
         Rig s;
         s.port.reply(QByteArray(20, '\x11') + reply);
-        QVERIFY(!s.link.sendStatus(statusFrame(kSerial, cmd::kVersionQuery, {}), cmd::kVersionQuery));
+        QVERIFY(!s.link.sendStatus(statusFrame(kSerial, cmd::kVersionQuery, {}), cmd::kVersionQuery).ok());
     }
 
     void echo()
@@ -255,12 +273,12 @@ private slots:
         Rig r;
         r.port.openResult = TransportStatus::NotFound;
         r.state.portNumber = 3;
-        QCOMPARE(r.link.sendFramed(clockPayload(), true), LinkStatus::NoPort);
+        QCOMPARE(r.link.sendFramed(clockPayload(), true).status, LinkStatus::NoPort);
         QVERIFY(r.port.written.isEmpty());
         QCOMPARE(r.progress.statusCount, 0);
         QCOMPARE(r.portErrors.failedDevices.size(), 1);
         QVERIFY(!r.link.sendRawQuiet("x"));
-        QVERIFY(!r.link.sendStatus(statusFrame(kSerial, cmd::kVersionQuery, {}), cmd::kVersionQuery));
+        QVERIFY(!r.link.sendStatus(statusFrame(kSerial, cmd::kVersionQuery, {}), cmd::kVersionQuery).ok());
         QCOMPARE(r.portErrors.failedDevices.size(), 3);
     }
 
@@ -268,7 +286,7 @@ private slots:
     {
         Rig r;
         r.port.configureResult = TransportStatus::Settings;
-        QCOMPARE(r.link.sendFramed(clockPayload(), true), LinkStatus::NoPort);
+        QCOMPARE(r.link.sendFramed(clockPayload(), true).status, LinkStatus::NoPort);
         QVERIFY(!r.port.isOpen());
         QCOMPARE(r.portErrors.failedDevices.size(), 1);
     }
@@ -278,9 +296,9 @@ private slots:
         Rig r;
         r.port.vanishAfterWrites = 5;
         const qint64 start = r.clock.now();
-        QVERIFY(r.link.sendFramed(clockPayload(), true) != LinkStatus::Ok);
+        QVERIFY(r.link.sendFramed(clockPayload(), true).status != LinkStatus::Ok);
         QVERIFY(r.clock.now() - start < 1000);
-        QCOMPARE(r.progress.colour, ProgressReporter::kFailureColour);
+        QCOMPARE(r.progress.outcome, ReportOutcome::Unanswered);
     }
 
     void retries()
@@ -294,7 +312,7 @@ private slots:
         QList<int> seen;
         AttemptHooks hooks;
         hooks.after = [&](int attempt, LinkStatus st) { seen.append(attempt * 10 + int(st == LinkStatus::Ok)); };
-        const LinkStatus s = r.link.sendAcknowledged(frame, Acknowledgement::byte(0x34), 5, hooks);
+        const LinkStatus s = r.link.sendAcknowledged(frame, Acknowledgement::byte(0x34), 5, hooks).status;
         r.link.endExchange();
         QCOMPARE(s, LinkStatus::Ok);
         QCOMPARE(seen, (QList<int>{10, 20, 31}));
@@ -366,9 +384,11 @@ private slots:
         hooks.before = [&](int attempt) { seen << QString::number(attempt) + u'>'; };
         hooks.after = [&](int attempt, LinkStatus st) { seen << QString::number(attempt) + u':' + statusName(st); };
         const LinkStatus s =
-            statusReply ? r.link.sendAcknowledged(upgradeStartFrame(), Acknowledgement::statusReply(cmd::kUpgradeStart),
-                                                  attempts, hooks)
-                        : r.link.sendAcknowledged(ackFrame(), Acknowledgement::byte(0x34), attempts, hooks);
+            statusReply ? r.link
+                              .sendAcknowledged(upgradeStartFrame(), Acknowledgement::statusReply(cmd::kUpgradeStart),
+                                                attempts, hooks)
+                              .status
+                        : r.link.sendAcknowledged(ackFrame(), Acknowledgement::byte(0x34), attempts, hooks).status;
         r.link.endExchange();
         QCOMPARE(statusName(s), result);
         // Each attempt is announced before it goes and told after it.

@@ -334,8 +334,7 @@ private slots:
         } else if (result.error() == UploadStatus::AnimationFailed) {
             QCOMPARE(result.message(), QStringLiteral("UPGRADE ANIMATION FAILED. PLEASE TRY AGAIN!"));
         }
-        QCOMPARE(r.progress.colour,
-                 result.ok() ? link::ProgressReporter::kSuccessColour : link::ProgressReporter::kFailureColour);
+        QCOMPARE(r.progress.outcome, result.ok() ? link::ReportOutcome::Succeeded : link::ReportOutcome::Failed);
     }
 };
 
