@@ -1,4 +1,5 @@
 #include "shell/VelcrestApplication.h"
+#include "shell/LinkAdapters.h"
 
 #include "animations/AnimationChooserDialog.h"
 #include "animations/AnimationNamesDialog.h"
@@ -74,98 +75,7 @@ namespace velcrest {
 
 namespace {
 
-// The order in which windows are translated and written to the template.
-const char* const kTranslationOrder[] = {
-    "tpform",         "setform",      "filetypeForm", "nameForm",     "sknForm",      "formerror",
-    "timeForm",       "languageForm", "FDTsel",       "frmNewBright", "RER",          "FRegeditShow",
-    "frmHistory",     "frmAskOpen",   "newTime",      "frmPortErr",   "RegisterFail", "frmMessage",
-    "frmNonStopMsg",  "frmdel",       "marlow",       "FormSetMain",  "frmUpgrade",   "frmDataMonitorWnd",
-    "frmImageViewer", "WeekView",     "RotaImport",
-};
-
 const QString kCorrupted = QStringLiteral("Registration information has been corrupted, please try again! ");
-
-// The port error window, made when a port first fails to open. It replaces
-// the progress window: one window says what is wrong and what to check.
-class PortErrors : public link::LinkReporter {
-public:
-    explicit PortErrors(VelcrestApplication& app) : m_app(app) {}
-    void portOpenFailed(const QString& device, const QString& reason) override
-    {
-        m_app.progress().hide();
-        m_app.portError().portOpenFailed(device, reason);
-    }
-
-private:
-    VelcrestApplication& m_app;
-};
-
-// The progress window, made when a send first reports.
-class Progress : public link::ProgressReporter {
-public:
-    explicit Progress(VelcrestApplication& app) : m_app(app) {}
-    void report(link::ReportOutcome outcome, const QString& text) override { m_app.progress().report(outcome, text); }
-    void setProgress(int percent) override { m_app.progress().setProgress(percent); }
-    void started(const QString& text, bool dismissable) override { m_app.progress().started(text, dismissable); }
-    void ended() override { m_app.progress().ended(); }
-    void setStoppable(bool stoppable) override { m_app.progress().setStoppable(stoppable); }
-    void positionChanged(const link::SendPosition& where) override { m_app.progress().positionChanged(where); }
-    void stepFinished(const link::StepOutcome& outcome) override { m_app.progress().stepFinished(outcome); }
-    void sendFinished() override { m_app.progress().sendFinished(); }
-
-private:
-    VelcrestApplication& m_app;
-};
-
-// The master/slave window's frames go over the send link, their outcome shown
-// in the progress window like any other send.
-class LinkMasterSlaveSender : public MasterSlaveSender {
-public:
-    LinkMasterSlaveSender(link::SignLink& link, AppState& state, VelcrestApplication& app)
-        : m_link(link), m_state(state), m_app(app)
-    {}
-
-    void ensurePort() override
-    {
-        m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
-        m_link.detectPort();
-    }
-
-    void begin() override
-    {
-        m_state.progressClosePermission = false;
-        m_app.progress().started(m_app.progress().waitingText(), false);
-    }
-
-    QString sendMasterFrame(const QString& cross, const QByteArray& payload) override
-    {
-        // Each cross's result is what the link reports for its own frame: the
-        // window shows it too, and a port that does not open is told apart.
-        SendProgressDialog& p = m_app.progress();
-        p.report(link::ReportOutcome::Running, p.waitingText());
-        const link::LinkResult heard = m_link.sendFramedAA(
-            link::addressedPayload(cross, std::uint8_t(payload.at(0)), payload.mid(1), false), true);
-        switch (heard.status) {
-        case link::LinkStatus::Ok:
-            return m_state.messages.SendingOk;
-        case link::LinkStatus::NoPort:
-            return m_state.messages.portopenError;
-        default:
-            return m_state.messages.AnswerError;
-        }
-    }
-
-    void end() override
-    {
-        m_state.progressClosePermission = true;
-        m_app.progress().ended();
-    }
-
-private:
-    link::SignLink& m_link;
-    AppState& m_state;
-    VelcrestApplication& m_app;
-};
 
 // A left press on the main window's animation button opens the chooser
 // instead of reaching the button.
@@ -187,11 +97,6 @@ private:
     VelcrestApplication& m_app;
 };
 
-QString storedLanguage(const ProgramFolder& folder)
-{
-    return tiaoping::read(IniFile(folder.tiaopingIni()), tiaoping::kLanguage);
-}
-
 void bringUp(QWidget& w)
 {
     w.show();
@@ -206,8 +111,8 @@ VelcrestApplication::VelcrestApplication(const ProgramFolder& folder, const Plat
 {
     DeferredIconStyle::install();
     m_placement = new ScreenPlacement(this);
-    m_portErrors = std::make_unique<PortErrors>(*this);
-    m_progressReporter = std::make_unique<Progress>(*this);
+    m_portErrors = makePortErrorReporter(*this);
+    m_progressReporter = makeProgressReporter(*this);
     m_link.setLinkReporter(m_portErrors.get());
     m_link.setProgressReporter(m_progressReporter.get());
     m_link.setPortDetector([this] { return portQuery().query().portName; });
@@ -217,7 +122,7 @@ VelcrestApplication::VelcrestApplication(const ProgramFolder& folder, const Plat
             // The enrolment goes on with the port found, or says itself that no cross answered.
             (void)portQuery().query();
         });
-    m_masterSender = std::make_unique<LinkMasterSlaveSender>(m_link, m_state, *this);
+    m_masterSender = makeMasterSlaveSender(m_link, m_state, *this);
 }
 
 VelcrestApplication::~VelcrestApplication()
@@ -226,16 +131,6 @@ VelcrestApplication::~VelcrestApplication()
     delete m_animationFilter;
     delete m_sends;
     m_main.reset();
-}
-
-template <class W, class Make>
-W& VelcrestApplication::window(W*& slot, Make make)
-{
-    if (!slot) {
-        slot = make();
-        adopt(slot);
-    }
-    return *slot;
 }
 
 void VelcrestApplication::adopt(QWidget* w)
@@ -429,156 +324,6 @@ void VelcrestApplication::openItemDates(int slot)
     dates.exec();
 }
 
-HistoryStore& VelcrestApplication::history()
-{
-    if (!m_historyOpened) {
-        m_historyOpened = true;
-        // A missing or damaged database is said when the history window opens, and
-        // by each send that cannot record itself; sends go on.
-        if (const HistoryStore::Result opened = m_history.open(m_state.folder.file(QStringLiteral("history.db")));
-            !opened.ok())
-            qWarning("history not opened: %s", qPrintable(opened.message()));
-    }
-    return m_history;
-}
-
-SendController& VelcrestApplication::sends()
-{
-    if (!m_sends) {
-        MainWindow& main = *m_main;
-        m_sends = new SendController(
-            m_state, m_link, history(), m_platform.prompts,
-            {main, progress(), targetCrosses(), brightness(), openingHours(), specialPeriods()}, this);
-        connect(m_sends, &SendController::sendStarting, this, [&main] {
-            main.preview->stopItemPreview();
-            main.preview->stopProgramPreview();
-        });
-        connect(m_sends, &SendController::sendFinished, this, [this, &main](ProgramSelector selector) {
-            main.programLists->sendFinished(selector);
-            if (m_historyWindow)
-                m_historyWindow->entriesChanged();
-        });
-        connect(m_sends, &SendController::weekWanted, this, [this] {
-            WeekViewDialog& w = weekView();
-            w.hide(); // shown again, modal over the send's question
-            w.showWeekOf(m_platform.time.localNow().date());
-            w.exec();
-        });
-    }
-    return *m_sends;
-}
-
-AboutDialog& VelcrestApplication::about()
-{
-    return window(m_about, [this] {
-        auto* w = new AboutDialog(shell::supportLink(m_state.folder), m_main.get());
-        w->setProductName(m_main->productLabel->text());
-        connect(w, &AboutDialog::serviceSignalRequested, this, [this, w] {
-            m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
-            // A port that cannot be opened is said by the port-error window.
-            const link::LinkStatus status = m_link.sendServiceString();
-            w->serviceSignalSent(status == link::LinkStatus::Ok);
-            recordSingleSend(HistoryStore::TestSignal, {}, status);
-        });
-        return w;
-    });
-}
-
-AnimationChooserDialog& VelcrestApplication::animationChooser()
-{
-    return window(m_animationChooser, [this] {
-        auto* w = new AnimationChooserDialog(m_state, m_platform.prompts, m_main.get());
-        connect(w, &AnimationChooserDialog::applied, this,
-                [this](int added) { m_main->programLists->itemsReplaced(concrete(m_state.programSelector), added); });
-        return w;
-    });
-}
-
-AnimationNamesDialog& VelcrestApplication::animationNames()
-{
-    return window(m_animationNames, [this] {
-        auto* w = new AnimationNamesDialog(m_state, m_main.get());
-        connect(w, &AnimationNamesDialog::namesSaved, this, &VelcrestApplication::showAnimationNames);
-        return w;
-    });
-}
-
-AppearanceDialog& VelcrestApplication::appearance()
-{
-    return window(m_appearance, [this] {
-        auto* w = new AppearanceDialog(m_state, m_platform.prompts, m_main.get());
-        w->setSkin(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kSkin));
-        return w;
-    });
-}
-
-BrightnessDialog& VelcrestApplication::brightness()
-{
-    return window(m_brightness, [this] {
-        auto* w = new BrightnessDialog(m_state, m_platform.prompts, m_main.get());
-        connect(w, &BrightnessDialog::sendRequested, this, [this] { sends().sendNormal(); });
-        return w;
-    });
-}
-
-CheckMarkNotice& VelcrestApplication::checkMarkNotice()
-{
-    return window(m_checkMarkNotice, [this] { return new CheckMarkNotice(m_main.get()); });
-}
-
-CrossSettingsDialog& VelcrestApplication::crossSettings()
-{
-    return window(m_crossSettings, [this] {
-        auto* w = new CrossSettingsDialog(m_state, m_link, *m_progressReporter, m_platform.prompts, m_platform.devices,
-                                          pictureViewer(), m_main.get());
-        connect(w, &CrossSettingsDialog::settingSent, this, &VelcrestApplication::recordSingleSend);
-        return w;
-    });
-}
-
-QString VelcrestApplication::historyKindName(HistoryStore::Kind kind) const
-{
-    const Messages& m = m_state.messages;
-    // The windows' captions as the language gives them: no window is made for its name.
-    const auto caption = [this](const char* form) {
-        return m_language ? m_language->readString(kTranslations, translationKey::caption(QLatin1String(form)), {})
-                          : QString();
-    };
-    switch (kind) {
-    case HistoryStore::Clock:
-        return m_main->TimeMenu->text().remove(u'&');
-    case HistoryStore::Brightness:
-        return caption("frmNewBright");
-    case HistoryStore::OpeningHours:
-        return caption("timeForm");
-    case HistoryStore::SpecialPeriods:
-        return caption("newTime");
-    case HistoryStore::NormalProgram:
-        return m.ProgramName;
-    case HistoryStore::StandbyProgram:
-        return m.ProgramCName;
-    case HistoryStore::Outline:
-        return m.HistoryOutline;
-    case HistoryStore::TemperatureCorrection:
-        return m.HistoryTemperature;
-    case HistoryStore::HardwareStyle:
-        return m.HistoryHardwareStyle;
-    case HistoryStore::Rotation:
-        return m.HistoryRotation;
-    case HistoryStore::TestSignal:
-        return m.HistoryTestSignal;
-    }
-    return {};
-}
-
-QStringList VelcrestApplication::historyKindNames() const
-{
-    QStringList names;
-    for (int k = HistoryStore::Clock; k <= HistoryStore::TestSignal; ++k)
-        names << historyKindName(HistoryStore::Kind(k));
-    return names;
-}
-
 void VelcrestApplication::recordSingleSend(HistoryStore::Kind kind, const QString& serial, link::LinkStatus status)
 {
     HistoryStore::Entry e;
@@ -599,307 +344,6 @@ void VelcrestApplication::recordSingleSend(HistoryStore::Kind kind, const QStrin
     }
     if (m_historyWindow)
         m_historyWindow->entriesChanged();
-}
-
-EnrolCrossDialog& VelcrestApplication::enrolCross()
-{
-    return window(m_enrolCross, [this] {
-        auto* w = new EnrolCrossDialog(m_state, *m_enrolment, m_platform.prompts, m_main.get());
-        connect(w, &EnrolCrossDialog::enrolmentFailed, this, [this] {
-            enrolFailed().showLanguage(storedLanguage(m_state.folder));
-            enrolFailed().exec();
-        });
-        connect(w, &EnrolCrossDialog::restartRequested, this, [this] {
-            m_exit.restart = true;
-            QTimer::singleShot(0, m_main.get(), &QWidget::close);
-        });
-        return w;
-    });
-}
-
-EnrolFailedDialog& VelcrestApplication::enrolFailed()
-{
-    return window(m_enrolFailed,
-                  [this] { return new EnrolFailedDialog(shell::supportLink(m_state.folder), m_main.get()); });
-}
-
-HistoryWindow& VelcrestApplication::historyWindow()
-{
-    return window(m_historyWindow, [this] {
-        auto* w = new HistoryWindow(m_state, history(), m_platform.prompts, m_main.get());
-        w->setKindNames(historyKindNames());
-        connect(this, &VelcrestApplication::languageChanged, w, [this, w] {
-            w->setKindNames(historyKindNames());
-            w->languageChanged();
-        });
-        connect(w, &HistoryWindow::restored, this, [this](HistoryStore::Kind kind) {
-            if (kind == HistoryStore::NormalProgram)
-                m_main->programLists->afterLoad(ProgramSelector::Normal);
-            else if (kind == HistoryStore::StandbyProgram)
-                m_main->programLists->afterLoad(ProgramSelector::Standby);
-        });
-        connect(w, &HistoryWindow::scheduleUnreadable, this, &VelcrestApplication::tellScheduleUnreadable);
-        connect(w, &HistoryWindow::sendRequested, this, [this, w](HistoryStore::Kind kind) {
-            // A re-send offers the crosses the entry went to.
-            QStringList serials;
-            for (const HistoryStore::Target& t : w->openHistory().targets)
-                serials << t.serial;
-            sends().resend(kind, serials);
-        });
-        return w;
-    });
-}
-
-ItemDatesDialog& VelcrestApplication::itemDates()
-{
-    return window(m_itemDates, [this] {
-        auto* w = new ItemDatesDialog(m_state, m_platform.time, m_main.get());
-        // Its OK changed the item's captions in the programs.
-        connect(w, &ItemDatesDialog::captionsChanged, this, [this] {
-            ProgramLists* lists = m_main->programLists;
-            lists->refresh(ProgramSelector::Normal, lists->normalList->currentRow());
-            lists->refresh(ProgramSelector::Standby, lists->standbyList->currentRow());
-        });
-        return w;
-    });
-}
-
-LanguageDialog& VelcrestApplication::languageDialog()
-{
-    return window(m_languageDialog, [this] {
-        auto* w = new LanguageDialog(m_state, m_main.get());
-        connect(w, &LanguageDialog::languageChosen, this, &VelcrestApplication::changeLanguage);
-        connect(w, &LanguageDialog::exportTemplateRequested, this, &VelcrestApplication::exportTemplate);
-        return w;
-    });
-}
-
-MasterCrossDialog& VelcrestApplication::masterCross()
-{
-    return window(m_masterCross,
-                  [this] { return new MasterCrossDialog(m_state, *m_masterSender, m_platform.prompts, m_main.get()); });
-}
-
-NonStopNotice& VelcrestApplication::nonStopNotice()
-{
-    return window(m_nonStopNotice, [this] { return new NonStopNotice(m_main.get()); });
-}
-
-OpeningHoursDialog& VelcrestApplication::openingHours()
-{
-    return window(m_openingHours, [this] {
-        auto* w = new OpeningHoursDialog(m_state, m_platform.prompts, nonStopNotice(), m_main.get());
-        connect(w, &OpeningHoursDialog::sendRequested, this, [this] { sends().sendNormal(); });
-        return w;
-    });
-}
-
-PictureViewer& VelcrestApplication::pictureViewer()
-{
-    return window(m_pictureViewer, [this] { return new PictureViewer(m_main.get()); });
-}
-
-PortErrorDialog& VelcrestApplication::portError()
-{
-    return window(m_portError, [this] {
-        auto* w = new PortErrorDialog(m_state.folder, m_state.messages, m_main.get());
-        connect(w, &PortErrorDialog::faqRequested, this, &VelcrestApplication::openFaq);
-        return w;
-    });
-}
-
-PortQueryDialog& VelcrestApplication::portQuery()
-{
-    return window(m_portQuery, [this] {
-        auto* w = new PortQueryDialog(m_state, m_platform.devices, m_main.get());
-        connect(w, &PortQueryDialog::portDetected, this, [this](int n) { crossSettings().selectPort(n); });
-        return w;
-    });
-}
-
-ProgramKindQuestion& VelcrestApplication::programKindQuestion()
-{
-    return window(m_programKindQuestion, [this] { return new ProgramKindQuestion(m_main.get()); });
-}
-
-RemoveEnrolmentDialog& VelcrestApplication::removeEnrolment()
-{
-    return window(m_removeEnrolment, [this] {
-        auto* w = new RemoveEnrolmentDialog(m_state, m_platform.prompts, m_main.get());
-        // Every cross hears the broadcast serial. A hidden service command:
-        // it shows no answer, so what the link heard has nowhere to go.
-        connect(w, &RemoveEnrolmentDialog::deleteAllRequested, this, [this] {
-            (void)m_link.sendFramed(
-                link::addressedPayload(QStringLiteral("FFFFFFFFFF"), link::cmd::kDeleteAll, {}, false), true);
-        });
-        return w;
-    });
-}
-
-SendProgressDialog& VelcrestApplication::progress()
-{
-    return window(m_progress, [this] {
-        auto* w = new SendProgressDialog(m_state, m_main.get());
-        connect(this, &VelcrestApplication::languageChanged, w, &SendProgressDialog::languageChanged);
-        return w;
-    });
-}
-
-SpecialPeriodsDialog& VelcrestApplication::specialPeriods()
-{
-    return window(m_specialPeriods, [this] {
-        return new SpecialPeriodsDialog(m_state, m_platform.prompts, m_platform.time, rotaImport(), m_main.get());
-    });
-}
-
-WeekViewDialog& VelcrestApplication::weekView()
-{
-    return window(m_weekView, [this] {
-        auto* w = new WeekViewDialog(m_state, m_platform.prompts, m_platform.time, m_main.get());
-        // The week's day names and dates follow the language.
-        connect(this, &VelcrestApplication::languageChanged, w, [w] {
-            if (w->isVisible())
-                w->refresh();
-        });
-        PreviewController& preview = *m_main->preview;
-        ProgramLists& lists = *m_main->programLists;
-        connect(w, &WeekViewDialog::momentChosen, this, [&preview, &lists](const QVector<TheAnimationData>& items) {
-            lists.endPreview(); // the main window leaves its own preview first
-            preview.playItems(items);
-        });
-        connect(w, &WeekViewDialog::closed, this, [&preview] {
-            if (preview.playingItems())
-                preview.playItems({});
-        });
-        // Beside the simulated cross, so that a moment clicked can be watched playing.
-        if (const QScreen* screen = m_main->screen()) {
-            const QRect area = screen->availableGeometry();
-            const int left = m_main->crossView->mapToGlobal(QPoint(m_main->crossView->width(), 0)).x() + 12;
-            const int width = std::min(w->width(), area.right() - left);
-            if (width >= w->minimumSizeHint().width()) {
-                w->resize(width, std::min(w->height(), area.height() - 40));
-                w->move(left, area.top() + 20);
-            }
-        }
-        return w;
-    });
-}
-
-RotaImportDialog& VelcrestApplication::rotaImport()
-{
-    return window(m_rotaImport,
-                  [this] { return new RotaImportDialog(m_state, m_platform.prompts, m_platform.time, m_main.get()); });
-}
-
-SplashScreen& VelcrestApplication::splash()
-{
-    return window(m_splash, [this] {
-        auto* w =
-            new SplashScreen(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kCaption), m_main.get());
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            w->move(screen->availableGeometry().center() - w->rect().center());
-        return w;
-    });
-}
-
-TargetCrossesDialog& VelcrestApplication::targetCrosses()
-{
-    return window(m_targetCrosses, [this] {
-        auto* w = new TargetCrossesDialog(m_state, m_platform.prompts, m_main.get());
-        connect(w, &TargetCrossesDialog::targetsChosen, this, &VelcrestApplication::reloadAnimations);
-        return w;
-    });
-}
-
-UpgradeDialog& VelcrestApplication::upgrade()
-{
-    return window(m_upgrade, [this] {
-        auto* w = new UpgradeDialog(m_state, m_link, m_platform.clock, m_platform.prompts, uploadTraffic(),
-                                    *m_progressReporter, m_main.get());
-        // Nothing else may use the line while crosses take a package.
-        w->setWindowModality(Qt::ApplicationModal);
-        connect(w, &UpgradeDialog::handOverCleared, this, [this] {
-            m_exit.upgrade = false;
-            m_exit.upgradeParam.clear();
-        });
-        connect(w, &UpgradeDialog::handOverRequested, this, [this, w](const QString& param) {
-            m_exit.upgrade = true;
-            m_exit.upgradeParam = param;
-            uploadTraffic().close();
-            w->close();
-            m_main->close();
-        });
-        return w;
-    });
-}
-
-UploadTrafficWindow& VelcrestApplication::uploadTraffic()
-{
-    return window(m_uploadTraffic, [this] { return new UploadTrafficWindow(m_main.get()); });
-}
-
-QList<QWidget*> VelcrestApplication::allWindows()
-{
-    about(), animationChooser(), animationNames(), appearance(), brightness(), checkMarkNotice(), crossSettings();
-    enrolCross(), enrolFailed(), historyWindow(), itemDates(), languageDialog(), masterCross(), nonStopNotice();
-    openingHours(), pictureViewer(), portError(), portQuery(), programKindQuestion(), removeEnrolment(), progress();
-    specialPeriods(), rotaImport(), targetCrosses(), upgrade(), uploadTraffic(), weekView();
-    QList<QWidget*> ordered;
-    for (const char* name : kTranslationOrder)
-        for (QWidget* w : m_windows)
-            if (w->objectName() == QLatin1String(name))
-                ordered << w;
-    // Windows outside the walk (the port query reads its one text when it asks) come last.
-    for (QWidget* w : m_windows)
-        if (!ordered.contains(w))
-            ordered << w;
-    return ordered;
-}
-
-void VelcrestApplication::translateAll(const QString& language)
-{
-    m_language = std::make_unique<IniFile>(loadLanguage(m_state.folder, language));
-    // The language file just read names the animations too.
-    animation::loadNames(m_state, *m_language, language);
-    // Without Qt's own translation its few texts stay in English: nothing to tell.
-    (void)installQtTranslations(languageExtras(language).locale);
-    // Windows made before the choice follow it too (calendars' month and day names).
-    for (QWidget* w : QApplication::topLevelWidgets())
-        w->setLocale(QLocale());
-    m_main->setWindowTitle(m_main->captionBase);
-    for (QWidget* w : m_windows)
-        translate(w);
-    m_state.messages.load(*m_language);
-    // The main window's caption is the product label followed by its own.
-    m_main->captionBase = m_main->windowTitle();
-    m_main->setWindowTitle(m_main->productLabel->text() + u' ' + m_main->captionBase);
-    if (m_about)
-        m_about->setProductName(m_main->productLabel->text());
-    m_main->applyLanguageExtras(languageExtras(language));
-    // The translation fills the kind chooser's list by position; the names go by number.
-    showAnimationNames();
-    m_main->itemEditor->languageChanged();
-}
-
-void VelcrestApplication::changeLanguage(const QString& language)
-{
-    m_state.language = language;
-    translateAll(language);
-    IniFile ini(m_state.folder.tiaopingIni());
-    tiaoping::write(ini, tiaoping::kLanguage, language);
-    if (!ini.save())
-        m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG,
-                                m_state.messages.FileWriteError.arg(ini.path()));
-    reloadAnimations();
-    emit languageChanged();
-}
-
-void VelcrestApplication::exportTemplate()
-{
-    const QString path = m_state.folder.file(QStringLiteral("example.ini"));
-    if (!FormTranslator::exportTemplate(allWindows(), m_state.messages, path))
-        m_platform.prompts.warn(frontWindow(), m_state.messages.SystemMSG,
-                                m_state.messages.FileWriteError.arg(QDir::toNativeSeparators(path)));
 }
 
 void VelcrestApplication::FormShow()
@@ -947,7 +391,7 @@ void VelcrestApplication::showEnrolmentAtStart()
 
 bool VelcrestApplication::openFaq()
 {
-    const QString doc = shell::faqDocument(m_state.folder, storedLanguage(m_state.folder));
+    const QString doc = shell::faqDocument(m_state.folder, storedLanguage());
     if (doc.isEmpty()) // a language without a document of its own
         return false;
     const QString shown = QDir::toNativeSeparators(doc);

@@ -143,6 +143,8 @@ private:
     void adopt(QWidget* w);
     void translate(QWidget* w);
     void translateAll(const QString& language);
+    // The language stored in the settings (the one of the last run).
+    QString storedLanguage() const;
     void createComposer();
     void wireMainWindow();
     // The window the user is at: the modal dialog if one is open, else the main window.
