@@ -326,6 +326,7 @@ LinkResult SignLink::frameAttempt(const QByteArray& frame, std::uint8_t expected
     purge(Transport::Purge::Receive);
     writeBytes(frame, Pacing::SignFrame);
     if (owed > 0) {
+        // A drain that fails leaves the pause a little short; the frame's own answer tells.
         (void)m_transport.drain();
         purge(Transport::Purge::Receive);
     }

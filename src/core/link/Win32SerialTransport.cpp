@@ -159,6 +159,7 @@ bool Win32SerialTransport::fetch()
     for (;;) {
         DWORD got = 0;
         if (!ReadFile(handleOf(m_handle), buffer, sizeof buffer, &got, nullptr)) {
+            // Kept as the port's error; this read says so by returning false.
             (void)fail(TransportStatus::Io);
             qCWarning(lcWin32Serial) << "port failed:" << m_error;
             close();
