@@ -19,3 +19,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# pkg-config sees only the target's libraries, also when the build re-runs CMake by itself
+# (a host library of the same name must never be picked up).
+set(_pc_dirs "")
+foreach(_prefix /usr/${_mingw} ${VELCREST_WINDOWS_PREFIXES})
+    list(APPEND _pc_dirs ${_prefix}/lib/pkgconfig)
+endforeach()
+string(REPLACE ";" ":" _pc_dirs "${_pc_dirs}")
+set(ENV{PKG_CONFIG_LIBDIR} "${_pc_dirs}")
+set(ENV{PKG_CONFIG_PATH} "")
