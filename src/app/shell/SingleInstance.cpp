@@ -72,7 +72,7 @@ SingleInstance::SingleInstance(const QString& programFolder, QObject* parent)
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             // Whole lines only: a line longer than any message is not ours, and a
             // connection that holds more than a message without a line end is dropped.
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            const auto readLines = [this, socket] {
                 while (socket->canReadLine()) {
                     const QByteArray line = socket->readLine();
                     if (line.size() <= kMaxLine + 1)
@@ -80,7 +80,10 @@ SingleInstance::SingleInstance(const QString& programFolder, QObject* parent)
                 }
                 if (socket->bytesAvailable() > kMaxLine)
                     socket->abort();
-            });
+            };
+            connect(socket, &QLocalSocket::readyRead, this, readLines);
+            // What arrived before the connection was taken raises no readyRead of its own.
+            readLines();
         }
     });
 }

@@ -399,18 +399,19 @@ private slots:
         QSignalSpy messages(&first, &SingleInstance::messageReceived);
 
         SingleInstance second(dir.path());
+        // A sender serves events while its message goes out: the first instance may have
+        // heard it before the sender returns.
         QVERIFY(!second.becomePrimary());
-        QVERIFY(raised.wait(2000));
+        QTRY_COMPARE_WITH_TIMEOUT(raised.size(), 1, 2000);
         QVERIFY(second.send("CurrenShow0"));
-        QVERIFY(messages.wait(2000));
+        QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 2000);
         QCOMPARE(messages.first().first().toString(), QString("CurrenShow0"));
 
         // A line longer than any command is dropped; the channel stays open to others.
         messages.clear();
         QVERIFY(second.send(QString(5000, u'x')));
         QVERIFY(second.send("HistoryShow"));
-        QVERIFY(messages.wait(2000));
-        QCOMPARE(messages.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 2000);
         QCOMPARE(messages.first().first().toString(), QString("HistoryShow"));
 
         // Another folder is another instance.
