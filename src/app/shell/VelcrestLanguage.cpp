@@ -2,75 +2,20 @@
 // export and the history's names for what was sent.
 #include "shell/VelcrestApplication.h"
 
-#include "animations/AnimationChooserDialog.h"
-#include "animations/AnimationNamesDialog.h"
 #include "compose/ItemEditor.h"
-#include "compose/ItemKindChooser.h"
-#include "compose/ProgramKindQuestion.h"
-#include "compose/ProgramLists.h"
 #include "config/IniFile.h"
 #include "config/Tiaoping.h"
-#include "crosses/CrossSettingsDialog.h"
-#include "crosses/EnrolCrossDialog.h"
-#include "crosses/EnrolFailedDialog.h"
-#include "crosses/MasterCrossDialog.h"
-#include "crosses/PortErrorDialog.h"
-#include "crosses/PortQueryDialog.h"
-#include "crosses/RemoveEnrolmentDialog.h"
-#include "crosses/TargetCrossesDialog.h"
-#include "history/HistoryWindow.h"
-#include "program/ItemModel.h"
-#include "render/SystemFonts.h"
 #include "i18n/FormTranslator.h"
 #include "i18n/Languages.h"
 #include "i18n/QtTranslations.h"
-#include "link/Enrolment.h"
-#include "link/FrameCodec.h"
-#include "link/TargetChoice.h"
-#include "notices/CheckMarkNotice.h"
-#include "notices/NonStopNotice.h"
 #include "preview/AnimationList.h"
-#include "preview/PreviewClock.h"
-#include "preview/PreviewController.h"
-#include "schedule/BrightnessDialog.h"
-#include "schedule/ItemDatesDialog.h"
-#include "schedule/OpeningHoursDialog.h"
-#include "schedule/RotaImportDialog.h"
-#include "schedule/SpecialPeriodsDialog.h"
-#include "schedule/WeekViewDialog.h"
-#include "sending/SendController.h"
-#include "sending/SendProgressDialog.h"
-#include "settings/MasterSlave.h"
-#include "settings/OpeningHours.h"
 #include "shell/AboutDialog.h"
-#include "shell/AppearanceDialog.h"
-#include "shell/LanguageDialog.h"
-#include "shell/ScreenPlacement.h"
-#include "shell/Launcher.h"
 #include "shell/MainWindow.h"
-#include "shell/PictureViewer.h"
-#include "shell/SplashScreen.h"
 #include "shell/Prompts.h"
-#include "upgrade/UpgradeDialog.h"
-#include "upgrade/UploadTrafficWindow.h"
-#include "widgets/CrossView.h"
-#include "widgets/DeferredIconStyle.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QGroupBox>
-#include <QLabel>
-#include <QListWidget>
 #include <QLocale>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QPushButton>
-#include <QScreen>
-#include <QTimer>
-#include <algorithm>
-#include <utility>
 
 namespace velcrest {
 
