@@ -36,9 +36,9 @@ static void BM_KeystrokeSixtyCharacters(benchmark::State& state)
     VelcrestApplication velcrest(ProgramFolder(dir.path()), system.platform());
     velcrest.create();
     AppState& app = velcrest.state();
-    app.enrolledFlag = 1;
-    app.crossFamily = 2;
-    app.programSelector = ProgramSelector::Normal;
+    app.crosses.enrolledFlag = 1;
+    app.crosses.family = 2;
+    app.programs.selector = ProgramSelector::Normal;
     ItemEditor* ed = velcrest.mainWindow().itemEditor;
     ed->enableKindButtons(true);
     ed->kindButtons[size_t(TLedProgram::mbtext)]->click();

@@ -40,13 +40,13 @@ struct FullProgram {
 
     FullProgram()
     {
-        state.programSelector = ProgramSelector::Normal;
+        state.programs.selector = ProgramSelector::Normal;
         const QStringList codes = item::pictureCodesWritten();
         for (int i = 0; i < kMaxNormalItems; ++i) {
             program::NewItem request;
             request.kind = TLedProgram::mbtext;
             const auto r = program::createItem(state, ProgramSelector::Normal, request);
-            auto& d = state.programs[0].items[size_t(r->slot)];
+            auto& d = state.programs.all[0].items[size_t(r->slot)];
             d.datastring = QStringLiteral("Pharmacie de garde, item %1").arg(i);
             complete = program::commitItem(state, ProgramSelector::Normal) && complete;
             for (int k = 0; k < codes.size(); ++k) {

@@ -125,7 +125,7 @@ QImage pattern(int width)
 // False when a bitmap could not be written.
 bool composeProgram(AppState& app, const QString& dir)
 {
-    ProgramSlots& p = app.programs[0];
+    ProgramSlots& p = app.programs.all[0];
     int slot = 0;
     bool written = true;
     auto text = [&](int width) {
@@ -157,17 +157,17 @@ void BM_FullProgramSend(benchmark::State& state)
         AccountingClock clock;
         LineTransport line(clock);
         AppState app;
-        app.enabledAnimations = {1, 2, 3, 4, 5, 6};
-        app.programSelector = ProgramSelector::Normal;
-        if (!composeProgram(app, dir.path()) || !app.sendDatabase.add(kSerial)) {
+        app.animations.enabled = {1, 2, 3, 4, 5, 6};
+        app.programs.selector = ProgramSelector::Normal;
+        if (!composeProgram(app, dir.path()) || !app.send.database.add(kSerial)) {
             state.SkipWithError("the program could not be composed");
             return;
         }
         const OpeningHours hours;
-        app.sendDatabase.Timeness = hours.timeness();
-        app.sendDatabase.TimeStop = hours.timeStop();
-        app.sendDatabase.TimeStart = hours.timeStart();
-        app.sendDatabase.Brightness = QString::fromLatin1(brightness::payload(2, 0));
+        app.send.database.Timeness = hours.timeness();
+        app.send.database.TimeStop = hours.timeStop();
+        app.send.database.TimeStart = hours.timeStart();
+        app.send.database.Brightness = QString::fromLatin1(brightness::payload(2, 0));
         SignLink link(line, clock, app);
         link.setPortDetector({});
         link.setManualPort(true);

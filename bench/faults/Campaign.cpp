@@ -422,7 +422,7 @@ Trace execute(const Scenario& s, const LineFaults& faults, const QString& packag
     state.messages.AnswerError = QStringLiteral("AnswerError");
     state.messages.portopenError = QStringLiteral("portopenError");
     for (int i = 1; i <= 17; ++i)
-        state.enabledAnimations.push_back(std::uint8_t(i));
+        state.animations.enabled.push_back(std::uint8_t(i));
     state.language = kLanguages[s.language];
     Progress progress;
     link::SignLink signLink(port, clock, state);
@@ -514,25 +514,25 @@ Trace execute(const Scenario& s, const LineFaults& faults, const QString& packag
             if (anyAnswered && green != (result.ok() || result.error() == upgrade::UploadStatus::Latest))
                 t.disagreements << QStringLiteral("the window's colour does not match the outcome");
         } else {
-            state.programSelector = s.standby() ? ProgramSelector::Standby : ProgramSelector::Normal;
-            state.sendKind = s.kind == RunKind::Clock        ? velcrest::SendKind::Clock
-                             : s.kind == RunKind::Brightness ? velcrest::SendKind::Brightness
-                             : s.kind == RunKind::Hours      ? velcrest::SendKind::OpeningHours
-                                                             : velcrest::SendKind::FullProgram;
-            ProgramSlots& program = state.programs[size_t(programIndex(state.programSelector))];
+            state.programs.selector = s.standby() ? ProgramSelector::Standby : ProgramSelector::Normal;
+            state.send.kind = s.kind == RunKind::Clock        ? velcrest::SendKind::Clock
+                              : s.kind == RunKind::Brightness ? velcrest::SendKind::Brightness
+                              : s.kind == RunKind::Hours      ? velcrest::SendKind::OpeningHours
+                                                              : velcrest::SendKind::FullProgram;
+            ProgramSlots& program = state.programs.all[size_t(programIndex(state.programs.selector))];
             program.count = int(s.items.size());
             for (int i = 0; i < s.items.size(); ++i) {
                 program.items[size_t(i)] = s.items[i];
-                state.dateWindows.Tanswer[size_t(i)] = s.dateWindows[i];
+                state.programs.dateWindows.Tanswer[size_t(i)] = s.dateWindows[i];
             }
-            state.dateWindows.Ctimeflag = s.ctimeflag;
-            state.sendDatabase.clearTargets();
+            state.programs.dateWindows.Ctimeflag = s.ctimeflag;
+            state.send.database.clearTargets();
             for (const QString& target : s.targets)
-                (void)state.sendDatabase.add(target); // at most two
-            state.sendDatabase.Timeness = s.timeness;
-            state.sendDatabase.TimeStop = s.timeStop;
-            state.sendDatabase.TimeStart = s.timeStart;
-            state.sendDatabase.Brightness = s.brightness;
+                (void)state.send.database.add(target); // at most two
+            state.send.database.Timeness = s.timeness;
+            state.send.database.TimeStop = s.timeStop;
+            state.send.database.TimeStart = s.timeStart;
+            state.send.database.Brightness = s.brightness;
 
             class Watch : public link::SendObserver {
             public:

@@ -63,14 +63,14 @@ inline TheAnimationData plainItem(int type)
 // The buffers a send needs, as the settings windows fill them.
 inline void fillSendBuffer(AppState& state, const QStringList& targets)
 {
-    state.sendDatabase.clearTargets();
+    state.send.database.clearTargets();
     for (const QString& s : targets)
-        state.sendDatabase.add(s);
+        state.send.database.add(s);
     const OpeningHours hours;
-    state.sendDatabase.Timeness = hours.timeness();
-    state.sendDatabase.TimeStop = hours.timeStop();
-    state.sendDatabase.TimeStart = hours.timeStart();
-    state.sendDatabase.Brightness = QString::fromLatin1(brightness::payload(2, programIndex(state.programSelector)));
+    state.send.database.Timeness = hours.timeness();
+    state.send.database.TimeStop = hours.timeStop();
+    state.send.database.TimeStart = hours.timeStart();
+    state.send.database.Brightness = QString::fromLatin1(brightness::payload(2, programIndex(state.programs.selector)));
     state.messages.SendingOk = QStringLiteral("ok");
     state.messages.AnswerError = QStringLiteral("error");
     state.messages.ProgramName = QStringLiteral("Normal program");

@@ -153,8 +153,8 @@ struct Folder {
     QString table(ProgramSelector selector, const QList<TheAnimationData>& items, const QString& name)
     {
         AppState s(author.folder());
-        s.programSelector = selector;
-        ProgramSlots& p = s.programs[size_t(programIndex(selector))];
+        s.programs.selector = selector;
+        ProgramSlots& p = s.programs.all[size_t(programIndex(selector))];
         p.count = int(items.size());
         for (int i = 0; i < items.size(); ++i)
             p.items[size_t(i)] = items[i];

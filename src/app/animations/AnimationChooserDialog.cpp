@@ -175,7 +175,7 @@ void AnimationChooserDialog::load()
 {
     m_loading = true;
     takeCaptions();
-    m_chooser.open(m_state, m_state.programSelector);
+    m_chooser.open(m_state, m_state.programs.selector);
     pnlHeader->setText(m_chooser.withLimit(m_header));
     {
         const QSignalBlocker block(lstAnimation);

@@ -332,8 +332,8 @@ void ItemEditor::connectControls()
 
 TheAnimationData* ItemEditor::current()
 {
-    ProgramSlots& p = program::slotsOf(m_state, m_state.programSelector);
-    const int slot = m_state.currentItem;
+    ProgramSlots& p = program::slotsOf(m_state, m_state.programs.selector);
+    const int slot = m_state.programs.currentItem;
     if (slot < 0 || slot >= kSlots || slot > p.count || (slot == p.count && !p.pending))
         return nullptr;
     return &p.items[size_t(slot)];
@@ -502,14 +502,14 @@ void ItemEditor::kindButtonClick(TLedProgram kind)
 {
     lblCut->setVisible(false);
     markKindButton(kind);
-    const ProgramSelector selector = concrete(m_state.programSelector);
-    m_state.programSelector = selector;
+    const ProgramSelector selector = concrete(m_state.programs.selector);
+    m_state.programs.selector = selector;
     emit discardPendingRequested(selector);
     okButton->setEnabled(true);
 
     switch (kind) {
     case TLedProgram::mbAnimation: {
-        const QStringList& names = m_state.animationNames;
+        const QStringList& names = m_state.animations.names;
         animationList->clear();
         animationList->addItems(names);
         hiddenAnimationBox->clear();
@@ -713,7 +713,7 @@ void ItemEditor::showItem()
 void ItemEditor::onAnimationClicked(int row)
 {
     showControlsOf(TLedProgram::mbAnimation, false);
-    const ProgramSelector selector = concrete(m_state.programSelector);
+    const ProgramSelector selector = concrete(m_state.programs.selector);
     if (row < 0 || !program::animationAllowed(m_state, selector))
         return;
     emit discardPendingRequested(selector);
@@ -778,7 +778,7 @@ void ItemEditor::onInvertClicked(bool checked)
     invertChoice->setItemIndex(checked ? 0 : 1);
     if (TheAnimationData* d = current(); d && !m_updating) {
         editing::setInverser(*d, checked);
-        m_state.invertedDisplay = checked;
+        m_state.windows.invertedDisplay = checked;
         showItem();
     }
 }
@@ -986,11 +986,11 @@ QList<int> ItemEditor::targetFamilies() const
 {
     // The crosses chosen for the send when there was a choice, else every enrolled one.
     QList<int> families;
-    const bool chosen = m_state.sendDatabase.Count > 0;
-    const int count = chosen ? m_state.sendDatabase.Count : m_state.enrolledCount;
+    const bool chosen = m_state.send.database.Count > 0;
+    const int count = chosen ? m_state.send.database.Count : m_state.crosses.enrolledCount;
     for (int i = 0; i < count; ++i)
-        families << link::crossFamily(chosen ? m_state.sendDatabase.Number[size_t(i)]
-                                             : m_state.enrolledSerials[size_t(i)]);
+        families << link::crossFamily(chosen ? m_state.send.database.Number[size_t(i)]
+                                             : m_state.crosses.enrolledSerials[size_t(i)]);
     return families;
 }
 

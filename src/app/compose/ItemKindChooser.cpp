@@ -55,7 +55,7 @@ ItemKindChooser::ItemKindChooser(AppState& state, const PreviewClock& time, QWid
     for (QComboBox* c : {kindList, animationList})
         c->installEventFilter(this);
 
-    setAnimationNames(m_state.animationNames);
+    setAnimationNames(m_state.animations.names);
     connect(kindList, &QComboBox::activated, this, &ItemKindChooser::onKindChosen);
     connect(animationList, &QComboBox::activated, this, [this] { okButton->setEnabled(true); });
     connect(okButton, &QPushButton::clicked, this, &ItemKindChooser::createChosen);
@@ -110,7 +110,7 @@ bool ItemKindChooser::createChosen()
     const int index = kindList->currentIndex();
     if (index < 0 || index >= kKindCount)
         return false;
-    const ProgramSelector selector = concrete(m_state.programSelector);
+    const ProgramSelector selector = concrete(m_state.programs.selector);
     program::NewItem request;
     request.kind = kindAt(index);
     request.animationIndex = animationList->currentIndex();
@@ -120,7 +120,7 @@ bool ItemKindChooser::createChosen()
     const program::CreateResult r = program::createItem(m_state, selector, request);
     if (!r.ok())
         return false;
-    m_state.currentItem = r->slot;
+    m_state.programs.currentItem = r->slot;
     if (r.error() == program::CreateStatus::BitmapFailed)
         emit bitmapNotWritten(program::slotsOf(m_state, selector).items[size_t(r->slot)].dirstr);
     nameEdit->setText(item::splitCaption(program::slotsOf(m_state, selector).items[size_t(r->slot)].caption).label);

@@ -115,7 +115,7 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
         connect(l, &QListWidget::currentRowChanged, this, [this, sel](int row) {
             if (m_refreshing || m_highlighting || row < 0)
                 return;
-            if (m_state.programSelector == sel && m_state.currentItem == row)
+            if (m_state.programs.selector == sel && m_state.programs.currentItem == row)
                 return;
             listClick(sel, row);
         });
@@ -131,11 +131,11 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
         connect(b[4], &QPushButton::clicked, this, [this, sel] { previewClick(sel); });
     }
     connect(normalSendButton, &QPushButton::clicked, this, [this] {
-        m_state.programSelector = ProgramSelector::Normal;
+        m_state.programs.selector = ProgramSelector::Normal;
         emit sendNormalRequested();
     });
     connect(standbySendButton, &QPushButton::clicked, this, [this] {
-        m_state.programSelector = ProgramSelector::Standby;
+        m_state.programs.selector = ProgramSelector::Standby;
         emit sendStandbyRequested();
     });
     for (ProgramSelector sel : kPrograms)
@@ -198,7 +198,7 @@ QString ProgramLists::rowText(const TheAnimationData& d) const
     // A text's caption ("2:Texte.1") says little; its text goes beside it. The
     // other kinds are named by their caption, shown in the language in use (the
     // stored one is in the language the item was made in).
-    const QString caption = item::shownCaption(d, m_editor.kindNames(), m_state.animationNames);
+    const QString caption = item::shownCaption(d, m_editor.kindNames(), m_state.animations.names);
     QString shown = item::shownText(d);
     if (shown.isEmpty())
         return caption;
@@ -212,7 +212,7 @@ void ProgramLists::selectRow(ProgramSelector selector, int row)
 {
     QListWidget* l = list(selector);
     // First, so that the highlight moving does not show the item a second time.
-    m_state.currentItem = row;
+    m_state.programs.currentItem = row;
     if (row >= 0 && row < l->count())
         l->setCurrentRow(row);
 }
@@ -222,8 +222,8 @@ void ProgramLists::highlightShownItem()
     m_highlighting = true;
     for (ProgramSelector sel : kPrograms) {
         QListWidget* l = list(sel);
-        const bool shown = concrete(m_state.programSelector) == sel && m_state.currentItem >= 0;
-        const int row = shown && m_state.currentItem < l->count() ? m_state.currentItem : -1;
+        const bool shown = concrete(m_state.programs.selector) == sel && m_state.programs.currentItem >= 0;
+        const int row = shown && m_state.programs.currentItem < l->count() ? m_state.programs.currentItem : -1;
         if (row >= 0) {
             if (l->currentRow() != row)
                 l->setCurrentRow(row);
@@ -250,7 +250,7 @@ void ProgramLists::listClick(ProgramSelector selector, int row)
     QListWidget* l = list(selector);
     if (row < 0 || row >= l->count())
         return;
-    m_state.programSelector = selector;
+    m_state.programs.selector = selector;
     if (m_editor.okButton->isEnabled()) {
         m_editor.okButton->setEnabled(false);
         program::discardPending(m_state, selector);
@@ -280,13 +280,13 @@ void ProgramLists::checkChanged(ProgramSelector selector, QListWidgetItem* it)
         return;
     }
     p.items[size_t(row)].enabled = it->checkState() == Qt::Checked;
-    if (m_state.itemCheckNotice)
+    if (m_state.windows.itemCheckNotice)
         emit checkNoticeWanted(int(item::kindOf(p.items[size_t(row)].nameint)));
 }
 
 void ProgramLists::onOkClicked()
 {
-    const ProgramSelector selector = concrete(m_state.programSelector);
+    const ProgramSelector selector = concrete(m_state.programs.selector);
     const ProgramSlots& pending = program::slotsOf(m_state, selector);
     if (pending.pending && pending.count < kSlots) {
         const TheAnimationData& d = pending.items[size_t(pending.count)];
@@ -309,7 +309,7 @@ void ProgramLists::onOkClicked()
     buttonsOf(otherProgram(selector))[5]->setEnabled(false);
     const int last = program::slotsOf(m_state, selector).count - 1;
     refresh(selector, last);
-    m_state.currentItem = last;
+    m_state.programs.currentItem = last;
     emit brightnessChanged();
 }
 
@@ -360,8 +360,8 @@ void ProgramLists::moveClick(ProgramSelector selector, int delta)
     program::discardPending(m_state, selector);
     // The moved item stays selected, so another press moves it further.
     refresh(selector, r + delta);
-    m_state.programSelector = selector;
-    m_state.currentItem = r + delta;
+    m_state.programs.selector = selector;
+    m_state.programs.currentItem = r + delta;
     showCurrentItem();
 }
 
@@ -375,7 +375,7 @@ void ProgramLists::deleteAllClick(ProgramSelector selector)
     m_editor.okButton->setEnabled(false);
     if (parentWidget())
         parentWidget()->setEnabled(false);
-    m_state.programSelector = selector;
+    m_state.programs.selector = selector;
     m_editor.kindButtonClick(TLedProgram::mbAnimation);
 }
 
@@ -438,7 +438,7 @@ void ProgramLists::endPreview()
 void ProgramLists::nextPreviewItem()
 {
     const ProgramSelector sel =
-        m_previewSelector == ProgramSelector::None ? concrete(m_state.programSelector) : m_previewSelector;
+        m_previewSelector == ProgramSelector::None ? concrete(m_state.programs.selector) : m_previewSelector;
     QListWidget* l = list(sel);
     if (l->count() == 0)
         return;
@@ -448,7 +448,7 @@ void ProgramLists::nextPreviewItem()
 
 SaveOutcome ProgramLists::saveClick(bool chooseName)
 {
-    return save(concrete(m_state.programSelector), chooseName);
+    return save(concrete(m_state.programs.selector), chooseName);
 }
 
 SaveOutcome ProgramLists::save(ProgramSelector selector, bool chooseName)
@@ -472,7 +472,7 @@ SaveOutcome ProgramLists::save(ProgramSelector selector, bool chooseName)
 bool ProgramLists::readyToReplace(ProgramSelector selector)
 {
     const ProgramSlots& p = program::slotsOf(m_state, selector);
-    if (program::isKept(p, m_state.dateWindows))
+    if (program::isKept(p, m_state.programs.dateWindows))
         return true;
     const QString program = m_state.messages.programInText(isStandby(selector));
     const Prompts::Choice answer =
@@ -499,14 +499,14 @@ void ProgramLists::sendFinished(ProgramSelector selector)
 int ProgramLists::chosenFamily()
 {
     // With one enrolled cross there is nothing to choose: its serial says the family.
-    if (m_state.enrolledCount == 1 || (m_state.crossFamily < 0 && m_state.enrolledCount > 0))
-        m_state.crossFamily = link::crossFamily(m_state.enrolledSerials[0]);
-    return m_state.crossFamily < 0 ? 2 : m_state.crossFamily;
+    if (m_state.crosses.enrolledCount == 1 || (m_state.crosses.family < 0 && m_state.crosses.enrolledCount > 0))
+        m_state.crosses.family = link::crossFamily(m_state.crosses.enrolledSerials[0]);
+    return m_state.crosses.family < 0 ? 2 : m_state.crosses.family;
 }
 
 void ProgramLists::newProgram(ProgramSelector selector)
 {
-    m_state.programSelector = selector;
+    m_state.programs.selector = selector;
     const int family = chosenFamily();
     setEnableALL(false);
     ProgramSlots& p = program::slotsOf(m_state, selector);
@@ -539,14 +539,14 @@ bool ProgramLists::openProgram(ProgramSelector selector)
         newProgram(selector);
         return true;
     }
-    m_state.programSelector = selector;
+    m_state.programs.selector = selector;
     setEnableof(!isStandby(selector));
     // The program in memory goes only once another one has been chosen.
     const QString path = m_prompts.openFile(this, folder, QStringLiteral("*.db"));
     if (!path.isEmpty()) {
         // A file that cannot be read must not cost the program in memory.
         const ProgramSlots before = program::slotsOf(m_state, selector);
-        const TheDateAndTime windowsBefore = m_state.dateWindows;
+        const TheDateAndTime windowsBefore = m_state.programs.dateWindows;
         if (before.count > 0)
             clearProgram(selector, true);
         const programtable::Result r = OpenNewDATA(m_state, path);
@@ -562,7 +562,7 @@ bool ProgramLists::openProgram(ProgramSelector selector)
         } else {
             if (before.count > 0) {
                 program::slotsOf(m_state, selector) = before;
-                m_state.dateWindows = windowsBefore;
+                m_state.programs.dateWindows = windowsBefore;
                 afterLoad(selector);
             }
             m_prompts.warn(this, m_state.messages.SystemMSG, openFailure(selector, path, r));
@@ -635,7 +635,7 @@ bool ProgramLists::eventFilter(QObject* watched, QEvent* e)
             const int row = l->indexAt(me->position().toPoint()).row();
             if (row < 0 || Ctrlindex < 0)
                 return false;
-            m_state.programSelector = ProgramSelector::Normal;
+            m_state.programs.selector = ProgramSelector::Normal;
             if (program::copyTimeWindow(m_state, ProgramSelector::Normal, Ctrlindex, row))
                 refresh(ProgramSelector::Normal, row);
             // A Ctrl click would otherwise take the selection away.

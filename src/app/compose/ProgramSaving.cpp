@@ -39,10 +39,10 @@ QString programTablePath(const QString& path)
 SaveOutcome saveProgramTo(AppState& state, Prompts& prompts, QWidget* owner, ProgramSelector selector,
                           const QString& path)
 {
-    const ProgramSelector before = state.programSelector;
-    state.programSelector = selector;
+    const ProgramSelector before = state.programs.selector;
+    state.programs.selector = selector;
     const programtable::Result r = SaveNewDATA(state, path);
-    state.programSelector = before;
+    state.programs.selector = before;
     if (!r.ok()) {
         prompts.warn(owner, state.messages.SystemMSG,
                      state.messages.FileWriteError.arg(QDir::toNativeSeparators(programTablePath(path))));

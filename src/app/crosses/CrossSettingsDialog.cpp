@@ -194,7 +194,7 @@ void CrossSettingsDialog::FormShow()
     codePanel->hide();
     setRotationVisible(false);
     manualPortBox->setChecked(m_link.manualPort());
-    selectPort(m_state.portNumber);
+    selectPort(m_state.port.number);
     outlineChoice->setItemIndex(m_settings.outline);
     rgStyle->setItemIndex(m_settings.hardStyle);
     rgCustomAngle->setItemIndex(m_settings.customAngle);
@@ -263,8 +263,8 @@ QString CrossSettingsDialog::chosenCross() const
 
 void CrossSettingsDialog::storeSettings(bool withHardStyle)
 {
-    m_state.portNumber = rdcom->itemIndex() + 1;
-    m_settings.commport = m_state.portNumber;
+    m_state.port.number = rdcom->itemIndex() + 1;
+    m_settings.commport = m_state.port.number;
     m_settings.outline = outlineChoice->itemIndex();
     m_settings.regulateTem = temperatureCorrection->value();
     m_settings.hardSN = chosenCross();
@@ -293,7 +293,7 @@ IniFile CrossSettingsDialog::settingsFile() const
 
 void CrossSettingsDialog::send(HistoryStore::Kind kind, const QByteArray& payload, Framing framing, const QString& what)
 {
-    m_state.progressClosePermission = false;
+    m_state.windows.progressClosePermission = false;
     m_progress.started(m_state.messages.Sending, false);
     const link::LinkStatus status =
         (framing == Framing::Addressed ? m_link.sendFramedAA(payload, true) : m_link.sendFramed(payload, true)).status;
@@ -306,7 +306,7 @@ void CrossSettingsDialog::send(HistoryStore::Kind kind, const QByteArray& payloa
         m_progress.report(link::ReportOutcome::Failed, m.portopenError);
     else
         m_progress.report(link::ReportOutcome::Unanswered, m.SettingNotSent.arg(cross, what, m.AnswerError));
-    m_state.progressClosePermission = true;
+    m_state.windows.progressClosePermission = true;
     m_progress.ended();
     emit settingSent(kind, cross, status);
 }
@@ -316,7 +316,7 @@ bool CrossSettingsDialog::portMayBeStored()
     link::PortChoice choice;
     choice.portNumber = rdcom->itemIndex() + 1;
     choice.manualPort = manualPortBox->isChecked();
-    choice.detectedPortName = m_state.detectedPortName;
+    choice.detectedPortName = m_state.port.detectedName;
     choice.portPath = cbbPortPath->currentText().trimmed();
     const QString device = link::portDevice(choice);
     if (device == m_link.portDevice() || m_link.canOpen(device))

@@ -66,9 +66,9 @@ TargetCrossesDialog::TargetCrossesDialog(AppState& state, Prompts& prompts, QWid
 
 void TargetCrossesDialog::FormShow()
 {
-    if (m_state.historyResend) {
+    if (m_state.send.historyResend) {
         m_choice.showHistory(m_state.folder, m_historySerials);
-        m_state.sendDatabase.clearTargets();
+        m_state.send.database.clearTargets();
     } else {
         m_choice.showEnrolled(m_state.folder);
     }
@@ -121,7 +121,7 @@ void TargetCrossesDialog::onOkClicked()
 void TargetCrossesDialog::done(int r)
 {
     if (r != QDialog::Accepted && m_openedWithoutOk)
-        m_state.cancelFlag = true;
+        m_state.send.cancelled = true;
     m_openedWithoutOk = false;
     QDialog::done(r);
 }

@@ -44,11 +44,11 @@ CheckMarkNotice::CheckMarkNotice(QWidget* parent) : QDialog(parent, Qt::Frameles
 
 void CheckMarkNotice::showIfWanted(AppState& state, const QString& kind)
 {
-    if (!state.itemCheckNotice)
+    if (!state.windows.itemCheckNotice)
         return;
     lblKindName->setText(kind);
     if (exec() == QDialog::Accepted)
-        state.itemCheckNotice = false;
+        state.windows.itemCheckNotice = false;
 }
 
 void CheckMarkNotice::showEvent(QShowEvent* e)

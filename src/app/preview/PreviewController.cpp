@@ -15,20 +15,8 @@
 
 namespace velcrest {
 
-namespace {
-
-const PreviewClock& pickClock(const PreviewClock* given, std::unique_ptr<PreviewClock>& own)
-{
-    if (given)
-        return *given;
-    own = std::make_unique<SystemPreviewClock>();
-    return *own;
-}
-
-} // namespace
-
-PreviewController::PreviewController(AppState& state, CrossView* view, QObject* parent, const PreviewClock* clock)
-    : QObject(parent), m_state(state), m_view(view), m_engine(pickClock(clock, m_ownClock))
+PreviewController::PreviewController(AppState& state, CrossView* view, const PreviewClock& clock, QObject* parent)
+    : QObject(parent), m_state(state), m_view(view), m_engine(clock)
 {
     auto makeTimer = [this](const char* name) {
         auto* t = new QTimer(this);
@@ -55,7 +43,7 @@ PreviewController::PreviewController(AppState& state, CrossView* view, QObject* 
     }
     m_engine.setTimerObserver([this](PreviewTimer t) { syncTimer(t); });
     m_engine.setNextItemHandler([this] { ProView(); });
-    m_engine.setInverted(m_state.invertedDisplay);
+    m_engine.setInverted(m_state.windows.invertedDisplay);
     m_engine.clearPreview();
 }
 
@@ -93,7 +81,7 @@ void PreviewController::syncTimer(PreviewTimer t)
 
 void PreviewController::tick(PreviewTimer t)
 {
-    m_engine.setInverted(m_state.invertedDisplay);
+    m_engine.setInverted(m_state.windows.invertedDisplay);
     m_engine.tick(t);
 }
 
@@ -112,7 +100,7 @@ void PreviewController::tmrtemperatureDrawTimer()
 
 void PreviewController::tmrPreViewTimer()
 {
-    if (!m_state.previewRunning) {
+    if (!m_state.windows.previewRunning) {
         stopProgramPreview();
         return;
     }
@@ -121,7 +109,7 @@ void PreviewController::tmrPreViewTimer()
 
 void PreviewController::shutdown()
 {
-    m_state.previewRunning = false;
+    m_state.windows.previewRunning = false;
     m_engine.stopItemTimers();
     m_engine.stopProgramPreview();
 }
@@ -138,43 +126,43 @@ void PreviewController::hideAnimation()
 void PreviewController::clearPreview()
 {
     hideAnimation();
-    m_engine.setInverted(m_state.invertedDisplay);
+    m_engine.setInverted(m_state.windows.invertedDisplay);
     m_engine.clearPreview();
 }
 
 void PreviewController::startStaticText(int effectCode, int sizeByte, const QString& path, int pauseCode, int speedCode)
 {
-    m_engine.setInverted(m_state.invertedDisplay);
+    m_engine.setInverted(m_state.windows.invertedDisplay);
     m_engine.startStaticText(effectCode, sizeByte, path, pauseCode, speedCode);
 }
 
 void PreviewController::startScrollingText(int effectCode, const QString& path, int pauseCode, int speedCode)
 {
-    m_engine.setInverted(m_state.invertedDisplay);
+    m_engine.setInverted(m_state.windows.invertedDisplay);
     m_engine.startScrollingText(effectCode, path, pauseCode, speedCode);
 }
 
 void PreviewController::centredStaticDraw(int width)
 {
-    m_engine.setInverted(m_state.invertedDisplay);
+    m_engine.setInverted(m_state.windows.invertedDisplay);
     m_engine.centredStaticDraw(width);
 }
 
 void PreviewController::startTime(int effectCode, int sizeByte, int pauseCode, int speedCode)
 {
-    m_engine.setInverted(m_state.invertedDisplay);
+    m_engine.setInverted(m_state.windows.invertedDisplay);
     m_engine.startTime(effectCode, sizeByte, pauseCode, speedCode);
 }
 
 void PreviewController::startTemperature(int effectCode, int sizeByte, int pauseCode, int speedCode)
 {
-    m_engine.setInverted(m_state.invertedDisplay);
+    m_engine.setInverted(m_state.windows.invertedDisplay);
     m_engine.startTemperature(effectCode, sizeByte, pauseCode, speedCode);
 }
 
 void PreviewController::startDate(int sizeByte, bool isStatic, int pauseCode, int speedCode)
 {
-    m_engine.setInverted(m_state.invertedDisplay);
+    m_engine.setInverted(m_state.windows.invertedDisplay);
     m_engine.startDate(sizeByte, isStatic, pauseCode, speedCode);
 }
 
@@ -197,7 +185,7 @@ QString PreviewController::ld0Path(const QString& basePath)
 
 void PreviewController::previewItem(const TheAnimationData& item)
 {
-    m_state.invertedDisplay = (item.fontbold >> 4) != 0;
+    m_state.windows.invertedDisplay = (item.fontbold >> 4) != 0;
     hideAnimation();
     m_engine.setCrossOption((item.showlab & 0x0F) == 1);
     m_engine.setSelectedPauseCode(item.stoptime);
@@ -235,7 +223,7 @@ void PreviewController::previewItem(const TheAnimationData& item)
 
 void PreviewController::startProgramPreview()
 {
-    m_state.previewRunning = true;
+    m_state.windows.previewRunning = true;
     m_engine.startProgramPreview();
 }
 
@@ -259,7 +247,7 @@ void PreviewController::playItems(const QVector<TheAnimationData>& items)
 void PreviewController::stopProgramPreview()
 {
     m_playlist.clear();
-    m_state.previewRunning = false;
+    m_state.windows.previewRunning = false;
     m_engine.stopProgramPreview();
 }
 
@@ -274,11 +262,11 @@ void PreviewController::ProView()
         emit nextItemWanted();
         return;
     }
-    ProgramSlots& program = m_state.currentProgram();
+    ProgramSlots& program = m_state.programs.current();
     if (program.count <= 0)
         return;
-    m_state.currentItem = (m_state.currentItem + 1) % program.count;
-    previewItem(program.items[std::size_t(m_state.currentItem)]);
+    m_state.programs.currentItem = (m_state.programs.currentItem + 1) % program.count;
+    previewItem(program.items[std::size_t(m_state.programs.currentItem)]);
 }
 
 } // namespace velcrest

@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QVector>
-#include <memory>
 
 class QTimer;
 
@@ -22,7 +21,7 @@ class PreviewController : public QObject {
     Q_OBJECT
 public:
     // Without a clock the system clock is used.
-    PreviewController(AppState& state, CrossView* view, QObject* parent = nullptr, const PreviewClock* clock = nullptr);
+    PreviewController(AppState& state, CrossView* view, const PreviewClock& clock, QObject* parent = nullptr);
     ~PreviewController() override;
 
     PreviewEngine& engine() { return m_engine; }
@@ -89,7 +88,6 @@ private:
 
     CrossView* m_view;
     GifView* m_gif = nullptr;
-    std::unique_ptr<PreviewClock> m_ownClock;
     PreviewEngine m_engine;
     QVector<TheAnimationData> m_playlist;
     int m_playing = 0;

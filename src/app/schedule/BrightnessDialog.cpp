@@ -101,7 +101,7 @@ BrightnessDialog::BrightnessDialog(AppState& state, Prompts& prompts, QWidget* p
 
 int BrightnessDialog::program() const
 {
-    return programIndex(m_state.programSelector);
+    return programIndex(m_state.programs.selector);
 }
 
 void BrightnessDialog::choose(int code)
@@ -139,23 +139,23 @@ void BrightnessDialog::onOkClicked()
     brightness::store(ini, program(), m_code);
     saveSettings(ini, m_prompts, this, m_state.messages);
     const BrightnessSetting stored = brightness::read(IniFile(m_state.folder.tiaopingIni()), program());
-    m_state.sendDatabase.Brightness = QString::fromLatin1(brightness::payload(stored.code(), program()));
+    m_state.send.database.Brightness = QString::fromLatin1(brightness::payload(stored.code(), program()));
     m_confirmed = true;
-    const bool brightnessOnly = m_state.sendKind == SendKind::Brightness;
+    const bool brightnessOnly = m_state.send.kind == SendKind::Brightness;
     accept();
     if (brightnessOnly)
         emit sendRequested();
-    m_state.sendKind = SendKind::FullProgram;
+    m_state.send.kind = SendKind::FullProgram;
 }
 
 void BrightnessDialog::done(int r)
 {
     const BrightnessSetting stored = brightness::read(IniFile(m_state.folder.tiaopingIni()), program());
-    m_state.history.brightLevel = stored.level;
-    m_state.history.brightMode = stored.mode;
+    m_state.send.history.brightLevel = stored.level;
+    m_state.send.history.brightMode = stored.mode;
     if (!m_confirmed) {
-        m_state.cancelFlag = true;
-        m_state.sendKind = SendKind::FullProgram;
+        m_state.send.cancelled = true;
+        m_state.send.kind = SendKind::FullProgram;
     }
     QDialog::done(r);
 }

@@ -36,7 +36,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text)
 template <class Change>
 void setCaptions(AppState& state, int slot, Change change)
 {
-    for (ProgramSlots& program : state.programs)
+    for (ProgramSlots& program : state.programs.all)
         if (slot >= 0 && slot < program.count)
             program.items[size_t(slot)].caption = change(program.items[size_t(slot)].caption);
 }
@@ -133,7 +133,7 @@ ItemDatesDialog::ItemDatesDialog(AppState& state, const PreviewClock& time, QWid
         refresh();
     });
     connect(modeChoice, &RadioGroup::itemIndexChanged, this, [this](int i) {
-        m_editor.setNonStop(i == 1, m_state.dateWindows);
+        m_editor.setNonStop(i == 1, m_state.programs.dateWindows);
         refresh();
     });
     connect(okButton, &QPushButton::clicked, this, &ItemDatesDialog::onOkClicked);
@@ -157,7 +157,7 @@ void ItemDatesDialog::refresh()
 
 void ItemDatesDialog::FormShow()
 {
-    m_editor.begin(m_state.dateWindows, m_slot, m_time.localNow().date());
+    m_editor.begin(m_state.programs.dateWindows, m_slot, m_time.localNow().date());
     refresh();
 }
 
@@ -199,7 +199,7 @@ bool ItemDatesDialog::eventFilter(QObject* watched, QEvent* e)
 
 void ItemDatesDialog::onOkClicked()
 {
-    m_editor.apply(m_state.dateWindows, m_slot);
+    m_editor.apply(m_state.programs.dateWindows, m_slot);
     const QDate first = m_editor.firstDay(), last = m_editor.lastDay();
     setCaptions(m_state, m_slot, [&](const QString& c) { return captionWithDateWindow(c, first, last); });
     emit captionsChanged(m_slot);
@@ -230,7 +230,7 @@ void DateWindowMenu::cancel(int slot)
 {
     if (slot < 0 || slot >= kSlots)
         return;
-    clearDateWindow(m_state.dateWindows, slot);
+    clearDateWindow(m_state.programs.dateWindows, slot);
     setCaptions(m_state, slot, [](const QString& c) { return captionItemPart(c); });
     emit captionsChanged(slot);
 }

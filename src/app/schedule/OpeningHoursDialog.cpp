@@ -253,7 +253,7 @@ void OpeningHoursDialog::FormShow()
     }
     refresh();
     lblError->setVisible(false);
-    m_state.timeSection = m_hours.timeSection();
+    m_state.programs.timeSection = m_hours.timeSection();
     m_confirmed = false;
     m_loaded = true;
 }
@@ -293,11 +293,11 @@ void OpeningHoursDialog::nonStopChanged(bool checked)
 {
     m_hours.setAllNonStop(checked);
     refresh();
-    if (!m_state.nonStopNotice || !m_loaded || !isVisible())
+    if (!m_state.windows.nonStopNotice || !m_loaded || !isVisible())
         return;
     m_nonStopNotice.setNonStop(checked);
     if (m_nonStopNotice.exec() == QDialog::Accepted)
-        m_state.nonStopNotice = false;
+        m_state.windows.nonStopNotice = false;
 }
 
 int OpeningHoursDialog::fieldIndex(const QObject* o) const
@@ -490,30 +490,30 @@ bool OpeningHoursDialog::eventFilter(QObject* watched, QEvent* e)
 void OpeningHoursDialog::onValidateClicked()
 {
     commitTyped();
-    SendDatabase& db = m_state.sendDatabase;
+    SendDatabase& db = m_state.send.database;
     db.Timeness = m_hours.timeness();
     db.TimeStop = m_hours.timeStop();
     db.TimeStart = m_hours.timeStart();
     IniFile ini(m_state.folder.tiaopingIni());
     m_hours.save(ini);
     saveSettings(ini, m_prompts, this, m_state.messages);
-    m_state.timeSection = m_hours.timeSection();
+    m_state.programs.timeSection = m_hours.timeSection();
     m_confirmed = true;
-    const bool hoursOnly = m_state.sendKind == SendKind::OpeningHours;
+    const bool hoursOnly = m_state.send.kind == SendKind::OpeningHours;
     accept();
     if (hoursOnly)
         emit sendRequested();
-    m_state.sendKind = SendKind::FullProgram;
+    m_state.send.kind = SendKind::FullProgram;
 }
 
 void OpeningHoursDialog::done(int r)
 {
     pickList->hide();
     m_typed.clear();
-    m_state.history.lastOpeningHours = m_state.timeSection;
+    m_state.send.history.lastOpeningHours = m_state.programs.timeSection;
     if (!m_confirmed) {
-        m_state.cancelFlag = true;
-        m_state.sendKind = SendKind::FullProgram;
+        m_state.send.cancelled = true;
+        m_state.send.kind = SendKind::FullProgram;
     }
     QDialog::done(r);
 }

@@ -171,7 +171,7 @@ void SpecialPeriodsDialog::FormShow()
 {
     const auto status = m_periods.load(IniFile(m_state.folder.tiaopingIni()), m_time.localNow().date());
     refresh();
-    m_state.timeSection = m_periods.timeSection();
+    m_state.programs.timeSection = m_periods.timeSection();
     m_confirmed = false;
     if (status == SpecialPeriods::Status::BadDate)
         message(SpecialPeriods::kDateFormat);
@@ -238,23 +238,23 @@ void SpecialPeriodsDialog::onDatePickerClosed(int point, bool picked)
 
 void SpecialPeriodsDialog::onValidateClicked()
 {
-    m_state.sendDatabase.Timeness = m_periods.timeness();
+    m_state.send.database.Timeness = m_periods.timeness();
     IniFile ini(m_state.folder.tiaopingIni());
     m_periods.save(ini);
     saveSettings(ini, m_prompts, this, m_state.messages);
-    m_state.timeSection = m_periods.timeSection();
+    m_state.programs.timeSection = m_periods.timeSection();
     m_confirmed = true;
-    m_state.sendKind = SendKind::FullProgram;
+    m_state.send.kind = SendKind::FullProgram;
     accept();
 }
 
 void SpecialPeriodsDialog::done(int r)
 {
     pickList->hide();
-    m_state.history.lastSpecialPeriods = m_state.timeSection;
+    m_state.send.history.lastSpecialPeriods = m_state.programs.timeSection;
     if (!m_confirmed) {
-        m_state.cancelFlag = true;
-        m_state.sendKind = SendKind::FullProgram;
+        m_state.send.cancelled = true;
+        m_state.send.kind = SendKind::FullProgram;
     }
     QDialog::done(r);
 }

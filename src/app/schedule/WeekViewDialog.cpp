@@ -378,7 +378,7 @@ QString WeekViewDialog::colon() const
 QString WeekViewDialog::itemText(const showplan::Item& item) const
 {
     // A text by its words, as the program lists show it; the others by their caption's name.
-    const TheAnimationData& d = m_state.programs[programIndex(item.program)].items[size_t(item.slot)];
+    const TheAnimationData& d = m_state.programs.all[programIndex(item.program)].items[size_t(item.slot)];
     if (const QString text = item::shownText(d); !text.isEmpty())
         return QStringLiteral("\u00AB%1\u00BB").arg(text);
     const QString label = captionItemPart(d.caption).section(u':', 1).trimmed();
@@ -456,7 +456,7 @@ void WeekViewDialog::chooseMoment(const QDate& day, int minute)
     lblMoment->setText(momentText(span));
     QVector<TheAnimationData> items;
     for (const showplan::Item& item : span.moment.items)
-        items << m_state.programs[programIndex(item.program)].items[size_t(item.slot)];
+        items << m_state.programs.all[programIndex(item.program)].items[size_t(item.slot)];
     emit momentChosen(items);
 }
 

@@ -45,16 +45,15 @@ private:
 };
 } // namespace
 
-SendController::SendController(AppState& state, link::SignLink& link, HistoryStore& history, Prompts& prompts,
-                               Windows windows, QObject* parent)
-    : QObject(parent), m_state(state), m_link(link), m_prompts(prompts), m_windows(windows),
-      m_sequence(std::make_unique<link::SendSequence>(link, state)), m_history(history)
+SendController::SendController(AppState& state, link::SignLink& link, link::SendSequence& sequence,
+                               SendHistory& history, Prompts& prompts, Windows windows, QObject* parent)
+    : QObject(parent), m_state(state), m_link(link), m_prompts(prompts), m_windows(windows), m_sequence(sequence),
+      m_history(history)
 {
-    m_sequence->setRecorder(&m_history);
     // The window's Stop reaches the send through its own request, which the
     // send returns in its summary.
     connect(&m_windows.progress, &SendProgressDialog::stopRequested, this,
-            [this] { m_sequence->stopRequest().request(); });
+            [this] { m_sequence.stopRequest().request(); });
 }
 
 SendController::~SendController() = default;
@@ -94,7 +93,7 @@ void SendController::sendStandby()
 
 void SendController::TimeMenuClick()
 {
-    m_state.sendKind = SendKind::Clock;
+    m_state.send.kind = SendKind::Clock;
     sendNormal();
 }
 
@@ -102,7 +101,7 @@ void SendController::BrightMenuClick()
 {
     if (m_busy)
         return;
-    m_state.sendKind = SendKind::Brightness;
+    m_state.send.kind = SendKind::Brightness;
     m_windows.brightness.exec();
 }
 
@@ -110,14 +109,14 @@ void SendController::HourMenuClick()
 {
     if (m_busy)
         return;
-    m_state.sendKind = SendKind::OpeningHours;
+    m_state.send.kind = SendKind::OpeningHours;
     m_windows.openingHours.exec();
 }
 
 void SendController::resend(HistoryStore::Kind historyKind, const QStringList& serials)
 {
     // The entry's crosses are offered for this send only; later sends offer the enrolled ones.
-    m_state.historyResend = true;
+    m_state.send.historyResend = true;
     m_windows.targets.setHistorySerials(serials);
     switch (historyKind) {
     case HistoryStore::Clock:
@@ -138,7 +137,7 @@ void SendController::resend(HistoryStore::Kind historyKind, const QStringList& s
     default:
         break;
     }
-    m_state.historyResend = false;
+    m_state.send.historyResend = false;
 }
 
 void SendController::sendButton(ProgramSelector selector)
@@ -147,42 +146,42 @@ void SendController::sendButton(ProgramSelector selector)
     if (m_busy)
         return;
     m_busy = true;
-    m_state.programSelector = selector;
-    m_state.history.flags = {};
-    m_state.history.Style = isStandby(selector) ? HistoryStore::StandbyProgram : HistoryStore::NormalProgram;
-    if (m_state.enrolledFlag == 0) {
+    m_state.programs.selector = selector;
+    m_state.send.history.flags = {};
+    m_state.send.history.Style = isStandby(selector) ? HistoryStore::StandbyProgram : HistoryStore::NormalProgram;
+    if (m_state.crosses.enrolledFlag == 0) {
         tell(m_state.messages.Registerfirst);
-        m_state.sendKind = SendKind::FullProgram;
+        m_state.send.kind = SendKind::FullProgram;
         m_busy = false;
         return;
     }
     emit sendStarting();
     const QStringList enrolled = masterslave::enrolledCrosses(m_state.folder);
-    m_state.cancelFlag = false;
+    m_state.send.cancelled = false;
     m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
     m_link.detectPort();
 
     bool go = true;
     if (enrolled.size() == 1) {
-        m_state.sendDatabase.clearTargets();
-        (void)m_state.sendDatabase.add(enrolled.first()); // one cross always fits the emptied list
+        m_state.send.database.clearTargets();
+        (void)m_state.send.database.add(enrolled.first()); // one cross always fits the emptied list
         m_masterSerial.clear();
         if (enrolled.first().startsWith(QStringLiteral("FP")))
-            m_state.crossFamily = 0;
-        if (m_state.historyResend)
+            m_state.crosses.family = 0;
+        if (m_state.send.historyResend)
             chooseTargets();
-    } else if (m_state.historyResend || !m_state.targetChosen || m_state.sendDatabase.Count == 0) {
-        go = chooseTargets() && !m_state.cancelFlag;
+    } else if (m_state.send.historyResend || !m_state.send.targetChosen || m_state.send.database.Count == 0) {
+        go = chooseTargets() && !m_state.send.cancelled;
         if (go)
-            m_state.targetChosen = true;
+            m_state.send.targetChosen = true;
     }
-    if (go && m_state.sendDatabase.Count == 0) {
+    if (go && m_state.send.database.Count == 0) {
         tell(m_state.messages.Registerfirst);
         go = false;
     }
     if (!go) {
-        m_state.progressClosePermission = true;
-        m_state.sendKind = SendKind::FullProgram;
+        m_state.windows.progressClosePermission = true;
+        m_state.send.kind = SendKind::FullProgram;
         m_busy = false;
         return;
     }
@@ -193,8 +192,8 @@ void SendController::sendButton(ProgramSelector selector)
 
 void SendController::allowClose(bool enableOk)
 {
-    m_state.progressClosePermission = true;
-    m_state.sendKind = SendKind::FullProgram;
+    m_state.windows.progressClosePermission = true;
+    m_state.send.kind = SendKind::FullProgram;
     if (enableOk)
         m_windows.progress.ended();
 }
@@ -204,40 +203,40 @@ void SendController::runSend(bool okEnabled)
     m_windows.progress.started(m_windows.progress.waitingText(), okEnabled);
     m_history.setNames(historyNames());
     HistoryObserver observer(m_prompts, &m_windows.main, m_state.messages);
-    m_sequence->setObserver(&observer);
-    m_sequence->setMaster(m_masterSerial);
+    m_sequence.setObserver(&observer);
+    m_sequence.setMaster(m_masterSerial);
     // Said once, after the send: the crosses are not kept waiting on a box.
     bool outcomesLost = false;
     m_history.setOutcomeNotRecorded([&outcomesLost](const QString& why) {
         qWarning("history outcome not recorded: %s", qPrintable(why));
         outcomesLost = true;
     });
-    m_summary = m_sequence->SendRecord();
+    m_summary = m_sequence.SendRecord();
     m_history.setOutcomeNotRecorded({});
-    m_sequence->setObserver(nullptr);
+    m_sequence.setObserver(nullptr);
     if (outcomesLost)
         tell(m_state.messages.HistoryNotRecorded);
 }
 
 void SendController::FormShowSerial()
 {
-    switch (m_state.sendKind) {
+    switch (m_state.send.kind) {
     case SendKind::FullProgram: {
-        const bool standby = isStandby(m_state.programSelector);
+        const bool standby = isStandby(m_state.programs.selector);
         QDialog& hoursWindow =
             standby ? static_cast<QDialog&>(m_windows.specialPeriods) : static_cast<QDialog&>(m_windows.openingHours);
         m_windows.brightness.exec();
-        if (!m_state.cancelFlag)
+        if (!m_state.send.cancelled)
             hoursWindow.exec();
-        if (m_state.cancelFlag) {
+        if (m_state.send.cancelled) {
             allowClose(false);
             return;
         }
         QWidget* owner = &m_windows.main;
-        const ProgramSlots& program = m_state.currentProgram();
-        const int family = program.count > 0 ? program.items[0].GBHDarray : m_state.crossFamily;
+        const ProgramSlots& program = m_state.programs.current();
+        const int family = program.count > 0 ? program.items[0].GBHDarray : m_state.crosses.family;
         // Saving is offered, not required: the send goes on whatever the answer, and a failed save was told.
-        (void)offerToSave(m_state, m_prompts, owner, m_state.messages.Savehint, m_state.programSelector, family);
+        (void)offerToSave(m_state, m_prompts, owner, m_state.messages.Savehint, m_state.programs.selector, family);
         // Before saying yes, the week as the cross will show it can be looked at.
         Prompts::Choice answer;
         while ((answer = m_prompts.confirmOr(owner, m_state.messages.SystemMSG, m_state.messages.Sendhint,

@@ -8,7 +8,6 @@
 
 #include <QObject>
 #include <QString>
-#include <memory>
 
 namespace velcrest {
 
@@ -34,8 +33,9 @@ public:
         OpeningHoursDialog& openingHours;
         SpecialPeriodsDialog& specialPeriods;
     };
-    SendController(AppState& state, link::SignLink& link, HistoryStore& history, Prompts& prompts, Windows windows,
-                   QObject* parent = nullptr);
+    // `sequence` records each cross's result through `history`, as the root connects them.
+    SendController(AppState& state, link::SignLink& link, link::SendSequence& sequence, SendHistory& history,
+                   Prompts& prompts, Windows windows, QObject* parent = nullptr);
     ~SendController() override;
 
     // The main window's send buttons: button6 (normal program) and cxButton5
@@ -54,7 +54,7 @@ public:
     void FormShowSerial();
 
     bool busy() const { return m_busy; }
-    link::SendSequence& sequence() { return *m_sequence; }
+    link::SendSequence& sequence() { return m_sequence; }
     const link::SendSummary& lastSummary() const { return m_summary; }
     // The master of a synchronised send; empty: no synchronisation.
     const QString& masterSerial() const { return m_masterSerial; }
@@ -79,8 +79,8 @@ private:
     link::SignLink& m_link;
     Prompts& m_prompts;
     Windows m_windows;
-    std::unique_ptr<link::SendSequence> m_sequence;
-    SendHistory m_history;
+    link::SendSequence& m_sequence;
+    SendHistory& m_history;
     link::SendSummary m_summary;
     QString m_masterSerial;
     bool m_busy = false;

@@ -159,7 +159,7 @@ void SendProgressDialog::fitHeight()
 
 void SendProgressDialog::FormShow()
 {
-    okButton->setEnabled(m_state.progressClosePermission);
+    okButton->setEnabled(m_state.windows.progressClosePermission);
     helpPanel->hide();
     showLanguagePanel();
     fitHeight();
@@ -241,7 +241,7 @@ void SendProgressDialog::onOkClicked()
 
 void SendProgressDialog::closeEvent(QCloseEvent* e)
 {
-    if (!m_state.progressClosePermission) {
+    if (!m_state.windows.progressClosePermission) {
         e->ignore();
         return;
     }
@@ -251,9 +251,9 @@ void SendProgressDialog::closeEvent(QCloseEvent* e)
 void SendProgressDialog::done(int r)
 {
     // Escape and accept/reject go the same way as the close box.
-    if (!m_state.progressClosePermission)
+    if (!m_state.windows.progressClosePermission)
         return;
-    m_state.progressClosePermission = false;
+    m_state.windows.progressClosePermission = false;
     QDialog::done(r);
 }
 
@@ -341,7 +341,7 @@ QString SendProgressDialog::stepName(link::SendStep step) const
         return m.SendStepBrightness;
     case link::SendStep::OpeningHours:
         // The standby program's hours are its special periods.
-        return isStandby(m_state.programSelector) ? m.SendStepPeriods : m.SendStepHours;
+        return isStandby(m_state.programs.selector) ? m.SendStepPeriods : m.SendStepHours;
     case link::SendStep::StopTime:
         return m.SendStepStopTime;
     case link::SendStep::StartTime:

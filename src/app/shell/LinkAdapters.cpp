@@ -63,7 +63,7 @@ public:
 
     void begin() override
     {
-        m_state.progressClosePermission = false;
+        m_state.windows.progressClosePermission = false;
         m_app.progress().started(m_app.progress().waitingText(), false);
     }
 
@@ -87,7 +87,7 @@ public:
 
     void end() override
     {
-        m_state.progressClosePermission = true;
+        m_state.windows.progressClosePermission = true;
         m_app.progress().ended();
     }
 

@@ -101,7 +101,7 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts, QWidget* parent)
     connect(startButton, &QPushButton::clicked, this, &MainWindow::onStartClicked);
     connect(openButton, &QPushButton::clicked, this, &MainWindow::onOpenClicked);
     connect(guideButton, &QPushButton::clicked, this, [this] {
-        if (m_state.enrolledFlag != 0)
+        if (m_state.crosses.enrolledFlag != 0)
             emit guideRequested();
     });
     connect(faqButton, &QPushButton::clicked, this, &MainWindow::faqRequested);
@@ -203,25 +203,25 @@ void MainWindow::buildMenus()
 // without stored programs asks first).
 void MainWindow::onStartClicked()
 {
-    if (m_state.enrolledFlag == 0)
+    if (m_state.crosses.enrolledFlag == 0)
         return;
     emit editProgramRequested(ProgramSelector::Normal, false);
 }
 
 void MainWindow::onOpenClicked()
 {
-    if (m_state.enrolledFlag == 0)
+    if (m_state.crosses.enrolledFlag == 0)
         return;
     emit editProgramRequested(ProgramSelector::Standby, false);
 }
 
 void MainWindow::fileOpenClick()
 {
-    if (m_state.enrolledFlag == 0) {
+    if (m_state.crosses.enrolledFlag == 0) {
         m_prompts.inform(this, m_state.messages.SystemMSG, m_state.messages.Registerfirst);
         return;
     }
-    const ProgramSelector selector = concrete(m_state.programSelector);
+    const ProgramSelector selector = concrete(m_state.programs.selector);
     if (programLists->readyToReplace(selector))
         emit editProgramRequested(selector, false);
 }
@@ -249,7 +249,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
     // A composed program that was never saved or sent would be lost.
     for (ProgramSelector selector : kPrograms) {
         const ProgramSlots& p = program::slotsOf(m_state, selector);
-        if (program::isKept(p, m_state.dateWindows))
+        if (program::isKept(p, m_state.programs.dateWindows))
             continue;
         const QString name = m_state.messages.programInText(isStandby(selector));
         // Cancel (or Escape) keeps the program open: a close box pressed by
@@ -269,7 +269,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
         }
     }
     // Stops the clock and temperature drawing before anything is torn down.
-    m_state.previewRunning = false;
+    m_state.windows.previewRunning = false;
     emit closing();
     QMainWindow::closeEvent(e);
 }

@@ -172,7 +172,7 @@ void VelcrestApplication::start()
 void VelcrestApplication::createComposer()
 {
     MainWindow& main = *m_main;
-    auto* preview = new PreviewController(m_state, main.crossView, &main, &m_platform.time);
+    auto* preview = new PreviewController(m_state, main.crossView, m_platform.time, &main);
     auto* chooser = new ItemKindChooser(m_state, m_platform.time, &main);
     auto* editor = new ItemEditor(m_state, *preview, *chooser, main.Area_B);
     auto* dateMenu = new DateWindowMenu(m_state, &main);
@@ -207,7 +207,7 @@ void VelcrestApplication::wireMainWindow()
     connect(&main, &MainWindow::guideRequested, this, [this] {
         const ProgramSelector choice = programKindQuestion().ask();
         if (choice != ProgramSelector::None) {
-            m_state.programSelector = choice;
+            m_state.programs.selector = choice;
             emit m_main->editProgramRequested(choice, true);
         }
     });
@@ -289,15 +289,15 @@ void VelcrestApplication::chooseEditingTargets()
         link::takeOnlyCross(m_state, enrolled.first());
         reloadAnimations();
     } else if (enrolled.size() > 1) {
-        m_state.sendDatabase.clearTargets();
+        m_state.send.database.clearTargets();
         (void)targetCrosses().chooseTargets(); // its OK reloads the animations
-        m_state.targetChosen = true;
+        m_state.send.targetChosen = true;
     }
 }
 
 void VelcrestApplication::reloadAnimations()
 {
-    animation::GetAnimationList(m_state, m_state.crossFamily, m_state.fpCross);
+    animation::GetAnimationList(m_state, m_state.crosses.family, m_state.crosses.fpCross);
     showAnimationNames();
 }
 
@@ -305,8 +305,8 @@ void VelcrestApplication::showAnimationNames()
 {
     // One list: the kind chooser and the editor show it, the animation
     // chooser captions its entries with it, the send maps its positions.
-    m_main->itemKindChooser->setAnimationNames(m_state.animationNames);
-    m_main->itemEditor->showAnimationNames(m_state.animationNames);
+    m_main->itemKindChooser->setAnimationNames(m_state.animations.names);
+    m_main->itemEditor->showAnimationNames(m_state.animations.names);
 }
 
 void VelcrestApplication::tellScheduleUnreadable(ProgramSelector selector)
@@ -374,9 +374,9 @@ void VelcrestApplication::FormShow()
     OpeningHours hours;
     hours.load(IniFile(m_state.folder.tiaopingIni()));
     hours.applyMainNonStop(false);
-    m_state.timeSection = hours.timeSection();
+    m_state.programs.timeSection = hours.timeSection();
     for (QPushButton* b : {m_main->startButton, m_main->openButton, m_main->guideButton})
-        b->setEnabled(b->isEnabled() && m_state.enrolledFlag != 0);
+        b->setEnabled(b->isEnabled() && m_state.crosses.enrolledFlag != 0);
 }
 
 void VelcrestApplication::showEnrolmentAtStart()

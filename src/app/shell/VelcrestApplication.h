@@ -48,8 +48,15 @@ class TargetCrossesDialog;
 class UpgradeDialog;
 class UploadTrafficWindow;
 class WeekViewDialog;
+class SendHistory;
+namespace link {
+class SendSequence;
+}
 namespace link::enrolment {
 class Enrolment;
+}
+namespace upgrade {
+class DeviceUpgrade;
 }
 
 // The program: the core services it owns (the shared state, the one link to
@@ -177,6 +184,8 @@ private:
     std::unique_ptr<MasterSlaveSender> m_masterSender;
     std::unique_ptr<MainWindow> m_main;
     QList<QWidget*> m_windows; // made so far, the main window first
+    std::unique_ptr<link::SendSequence> m_sendSequence;
+    std::unique_ptr<SendHistory> m_sendHistory; // the send sequence's recorder
     SendController* m_sends = nullptr;
     QObject* m_animationFilter = nullptr;
     ScreenPlacement* m_placement = nullptr; // every window on the screen
@@ -206,6 +215,7 @@ private:
     RotaImportDialog* m_rotaImport = nullptr;
     TargetCrossesDialog* m_targetCrosses = nullptr;
     SplashScreen* m_splash = nullptr;
+    std::unique_ptr<upgrade::DeviceUpgrade> m_deviceUpgrade; // the upgrade window's
     UpgradeDialog* m_upgrade = nullptr;
     UploadTrafficWindow* m_uploadTraffic = nullptr;
     WeekViewDialog* m_weekView = nullptr;

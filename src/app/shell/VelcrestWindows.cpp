@@ -101,8 +101,11 @@ SendController& VelcrestApplication::sends()
 {
     if (!m_sends) {
         MainWindow& main = *m_main;
+        m_sendSequence = std::make_unique<link::SendSequence>(m_link, m_state);
+        m_sendHistory = std::make_unique<SendHistory>(history());
+        m_sendSequence->setRecorder(m_sendHistory.get());
         m_sends = new SendController(
-            m_state, m_link, history(), m_platform.prompts,
+            m_state, m_link, *m_sendSequence, *m_sendHistory, m_platform.prompts,
             {main, progress(), targetCrosses(), brightness(), openingHours(), specialPeriods()}, this);
         connect(m_sends, &SendController::sendStarting, this, [&main] {
             main.preview->stopItemPreview();
@@ -144,7 +147,7 @@ AnimationChooserDialog& VelcrestApplication::animationChooser()
     return window(m_animationChooser, [this] {
         auto* w = new AnimationChooserDialog(m_state, m_platform.prompts, m_main.get());
         connect(w, &AnimationChooserDialog::applied, this,
-                [this](int added) { m_main->programLists->itemsReplaced(concrete(m_state.programSelector), added); });
+                [this](int added) { m_main->programLists->itemsReplaced(concrete(m_state.programs.selector), added); });
         return w;
     });
 }
@@ -404,7 +407,8 @@ TargetCrossesDialog& VelcrestApplication::targetCrosses()
 UpgradeDialog& VelcrestApplication::upgrade()
 {
     return window(m_upgrade, [this] {
-        auto* w = new UpgradeDialog(m_state, m_link, m_platform.clock, m_platform.prompts, uploadTraffic(),
+        m_deviceUpgrade = std::make_unique<upgrade::DeviceUpgrade>(m_link, m_platform.clock, m_state, m_state.folder);
+        auto* w = new UpgradeDialog(m_state, m_link, *m_deviceUpgrade, m_platform.prompts, uploadTraffic(),
                                     *m_progressReporter, m_main.get());
         // Nothing else may use the line while crosses take a package.
         w->setWindowModality(Qt::ApplicationModal);

@@ -43,11 +43,13 @@ private:
     UpgradeDialog& m_w;
 };
 
-UpgradeDialog::UpgradeDialog(AppState& state, link::SignLink& link, link::Clock& clock, Prompts& prompts,
+UpgradeDialog::UpgradeDialog(AppState& state, link::SignLink& link, upgrade::DeviceUpgrade& upgrade, Prompts& prompts,
                              UploadTrafficWindow& monitor, link::ProgressReporter& progress, QWidget* parent)
-    : QDialog(parent), m_state(state), m_link(link), m_clock(clock), m_prompts(prompts), m_monitor(monitor),
-      m_outside(progress), m_progress(std::make_unique<Progress>(*this))
+    : QDialog(parent), m_state(state), m_link(link), m_prompts(prompts), m_monitor(monitor), m_outside(progress),
+      m_progress(std::make_unique<Progress>(*this)), m_upgrade(upgrade)
 {
+    m_upgrade.setProgressReporter(m_progress.get());
+    m_upgrade.setObserver(this);
     setObjectName(QStringLiteral("frmUpgrade"));
     setWindowTitle(QStringLiteral("UpGrade"));
     auto* layout = new QVBoxLayout(this);
@@ -111,23 +113,13 @@ UpgradeDialog::UpgradeDialog(AppState& state, link::SignLink& link, link::Clock&
 
 UpgradeDialog::~UpgradeDialog() = default;
 
-upgrade::DeviceUpgrade& UpgradeDialog::upgrader()
-{
-    if (!m_upgrade) {
-        m_upgrade = std::make_unique<upgrade::DeviceUpgrade>(m_link, m_clock, m_state, m_state.folder);
-        m_upgrade->setProgressReporter(m_progress.get());
-        m_upgrade->setObserver(this);
-    }
-    return *m_upgrade;
-}
-
 void UpgradeDialog::prepare()
 {
     // The port setting and the language may have changed since the last action.
     m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
     upgrade::UpgradeTexts texts;
     texts.load(loadLanguage(m_state.folder, m_state.language));
-    upgrader().setTexts(texts);
+    m_upgrade.setTexts(texts);
     m_monitor.overText = texts.UpgradeOver;
 }
 
@@ -148,13 +140,13 @@ void UpgradeDialog::FormShow()
     choosePackageButton->setEnabled(false);
     uploadButton->setEnabled(false);
     m_checked = false;
-    upgrader().setSerials(upgrade::enrolledSerials(m_state.folder));
+    m_upgrade.setSerials(upgrade::enrolledSerials(m_state.folder));
     fillList();
 }
 
 void UpgradeDialog::fillList()
 {
-    const auto& rows = upgrader().rows();
+    const auto& rows = m_upgrade.rows();
     versionTable->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         const QString cells[] = {rows[size_t(r)].serial, rows[size_t(r)].current, rows[size_t(r)].package,
@@ -202,7 +194,7 @@ void UpgradeDialog::onCheckVersionClicked()
         return;
     prepare();
     setBusy(true);
-    m_checked = upgrader().checkVersions();
+    m_checked = m_upgrade.checkVersions();
     fillList();
     setBusy(false);
 }
@@ -216,7 +208,7 @@ void UpgradeDialog::onChoosePackageClicked()
         return;
     prepare();
     setBusy(true);
-    const Result<upgrade::PackageStatus> chosen = upgrader().choosePackage(path);
+    const Result<upgrade::PackageStatus> chosen = m_upgrade.choosePackage(path);
     // Only an accepted package can be loaded.
     packageEdit->setText(chosen.ok() ? path : QString());
     fillList();
@@ -231,7 +223,7 @@ void UpgradeDialog::onUploadClicked()
         return;
     prepare();
     setBusy(true);
-    const upgrade::UploadResult result = upgrader().upload();
+    const upgrade::UploadResult result = m_upgrade.upload();
     setBusy(false);
     m_prompts.inform(this, windowTitle(), result.message());
     // Each file once, after the upgrade's own word.

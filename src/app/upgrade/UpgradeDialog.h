@@ -18,7 +18,6 @@ class AppState;
 class Prompts;
 class UploadTrafficWindow;
 namespace link {
-class Clock;
 class SignLink;
 class Transport;
 } // namespace link
@@ -29,7 +28,8 @@ class Transport;
 class UpgradeDialog : public QDialog, private upgrade::UploadObserver {
     Q_OBJECT
 public:
-    UpgradeDialog(AppState& state, link::SignLink& link, link::Clock& clock, Prompts& prompts,
+    // The window shows what `upgrade` reports and passes its progress on to `progress`.
+    UpgradeDialog(AppState& state, link::SignLink& link, upgrade::DeviceUpgrade& upgrade, Prompts& prompts,
                   UploadTrafficWindow& monitor, link::ProgressReporter& progress, QWidget* parent = nullptr);
     ~UpgradeDialog() override;
 
@@ -66,7 +66,6 @@ private:
     void crossStarting(const QString& serial) override;
     void firmwareFrame(int frameBytes) override;
     void animationFrame(int frameBytes) override;
-    upgrade::DeviceUpgrade& upgrader();
     // Before each action: the stored port and the texts of the language.
     void prepare();
     void fillList();
@@ -74,12 +73,11 @@ private:
 
     AppState& m_state;
     link::SignLink& m_link;
-    link::Clock& m_clock;
     Prompts& m_prompts;
     UploadTrafficWindow& m_monitor;
     link::ProgressReporter& m_outside;
     std::unique_ptr<Progress> m_progress;
-    std::unique_ptr<upgrade::DeviceUpgrade> m_upgrade;
+    upgrade::DeviceUpgrade& m_upgrade;
     bool m_busy = false;
     bool m_checked = false;
 };

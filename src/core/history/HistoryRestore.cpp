@@ -55,7 +55,7 @@ RestoreResult GetdateFromAccess(const HistoryStore& store, int bianhao, AppState
     const auto restoreSchedule = [&](ProgramSelector selector, const QString& section) {
         switch (schedule::store(ini, selector, section, today)) {
         case schedule::Stored::Stored:
-            state.timeSection = section;
+            state.programs.timeSection = section;
             break;
         case schedule::Stored::Unwritable:
             r.settingsUnwritable = true;
@@ -74,7 +74,7 @@ RestoreResult GetdateFromAccess(const HistoryStore& store, int bianhao, AppState
     if (program) {
         const ProgramSelector selector =
             s.kind == HistoryStore::NormalProgram ? ProgramSelector::Normal : ProgramSelector::Standby;
-        state.programSelector = selector;
+        state.programs.selector = selector;
         const programtable::Result opened = OpenHistoryofProgramData(state, s.path);
         if (!opened.ok())
             r.missingProgram = s.path;

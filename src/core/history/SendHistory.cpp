@@ -13,16 +13,16 @@ SendHistory::SendHistory(HistoryStore& store) : m_store(store), m_now([] { retur
 bool SendHistory::recordSend(AppState& state, const QString& master, QString* error)
 {
     m_id = 0;
-    const bool standby = isStandby(state.programSelector);
+    const bool standby = isStandby(state.programs.selector);
     HistoryStore::Entry e;
     e.time = m_now();
-    e.brightLevel = state.history.brightLevel;
-    e.brightMode = state.history.brightMode;
-    switch (state.sendKind) {
+    e.brightLevel = state.send.history.brightLevel;
+    e.brightMode = state.send.history.brightMode;
+    switch (state.send.kind) {
     case SendKind::FullProgram:
         e.kind = standby ? HistoryStore::StandbyProgram : HistoryStore::NormalProgram;
         e.name = standby ? state.messages.ProgramCName : state.messages.ProgramName;
-        e.timePeriod = standby ? state.history.lastSpecialPeriods : state.history.lastOpeningHours;
+        e.timePeriod = standby ? state.send.history.lastSpecialPeriods : state.send.history.lastOpeningHours;
         break;
     case SendKind::Clock:
         e.kind = HistoryStore::Clock;
@@ -35,12 +35,12 @@ bool SendHistory::recordSend(AppState& state, const QString& master, QString* er
     default:
         e.kind = HistoryStore::OpeningHours;
         e.name = m_names.hours;
-        e.timePeriod = state.history.lastOpeningHours;
+        e.timePeriod = state.send.history.lastOpeningHours;
         break;
     }
     // Names go into the history as the user sees them ("Heures d'ouverture"):
     // the statements bind their values, so an apostrophe is just a character.
-    const SendDatabase& db = state.sendDatabase;
+    const SendDatabase& db = state.send.database;
     for (int i = 0; i < qBound(0, db.Count, SendDatabase::kMax); ++i) {
         const QString& serial = db.Number[size_t(i)];
         e.targets.append({serial, true, !master.isEmpty() && serial == master});
@@ -53,8 +53,8 @@ bool SendHistory::recordSend(AppState& state, const QString& master, QString* er
             *error = recorded.message();
         return false;
     }
-    state.history.Style = e.kind;
-    if (state.sendKind != SendKind::FullProgram)
+    state.send.history.Style = e.kind;
+    if (state.send.kind != SendKind::FullProgram)
         return true;
     // The program as it goes out, so that the entry can be restored and sent again.
     const QString temp = folder + QStringLiteral("/temp");

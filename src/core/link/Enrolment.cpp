@@ -116,13 +116,13 @@ Outcome Enrolment::enrol(const QString& serial, const std::function<void(int)>& 
     if (!heard.acknowledged)
         return Outcome::NoAnswer;
 
-    int style = m_state.defaultCrossStyle == 1 ? 1 : 0;
+    int style = m_state.crosses.defaultStyle == 1 ? 1 : 0;
     if (serial.startsWith(QStringLiteral("FP")))
         style = 1;
     if (!writeFiles(serial, style))
         return Outcome::WriteFailed;
-    m_state.enrolledFlag = 1;
-    m_state.defaultCrossStyle = style;
+    m_state.crosses.enrolledFlag = 1;
+    m_state.crosses.defaultStyle = style;
     return Outcome::Enrolled;
 }
 
@@ -157,7 +157,7 @@ Outcome Enrolment::enrolPlaceholder()
     if (!QDir().mkpath(m_state.folder.regeditDir()))
         return Outcome::WriteFailed;
     IniFile cross(m_state.folder.enrolmentFile(kPlaceholderSerial));
-    cross.writeInteger(QStringLiteral("system"), QStringLiteral("check"), m_state.enrolledFlag);
+    cross.writeInteger(QStringLiteral("system"), QStringLiteral("check"), m_state.crosses.enrolledFlag);
     if (!cross.save())
         return Outcome::WriteFailed;
     const QString settingsPath = m_state.folder.tiaopingIni();

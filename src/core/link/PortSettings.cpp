@@ -124,9 +124,9 @@ Result apply(AppState& state, const QStringList& transmitterPorts)
     r.found = true;
     r.portName = transmitterPorts.first();
     r.portNumber = portNumberFromName(r.portName);
-    state.detectedPortName = r.portName;
+    state.port.detectedName = r.portName;
     if (r.portNumber > 0) {
-        state.portNumber = r.portNumber;
+        state.port.number = r.portNumber;
         r.stored = portsettings::store(state.folder.tiaopingIni(),
                                        [&](IniFile& ini) { tiaoping::write(ini, tiaoping::kCommPort, r.portNumber); });
     }

@@ -90,14 +90,14 @@ ProgramTransfer::Result ProgramTransfer::fail(LinkStatus status, const QString& 
 
 ProgramTransfer::Result ProgramTransfer::run(int mode, const QString& data, const QString& serial)
 {
-    const bool standby = isStandby(m_state.programSelector);
+    const bool standby = isStandby(m_state.programs.selector);
     if ((mode == StopTime || mode == StartTime) && standby)
         return {};
     if (mode != Items && mode != Hours && mode != StopTime && mode != StartTime)
         return {LinkStatus::Protocol, QStringLiteral("unknown transfer mode %1").arg(mode), 0};
     if (!m_link.beginExchange())
         return {LinkStatus::NoPort, QStringLiteral("the port cannot be opened"), 0};
-    m_total = qMax(1, m_state.currentProgram().count);
+    m_total = qMax(1, m_state.programs.current().count);
     m_link.writeBytes(wire::kTransferHeader, Pacing::SignFrame);
     Result r = mode == Items ? items(serial) : settingFrame(mode, data, serial);
     if (!r.ok())
@@ -113,7 +113,7 @@ ProgramTransfer::Result ProgramTransfer::settingFrame(int mode, const QString& d
 {
     std::uint8_t command = cmd::kStopTime;
     if (mode == Hours)
-        command = isStandby(m_state.programSelector) ? cmd::kSpecialPeriods : cmd::kOpeningHours;
+        command = isStandby(m_state.programs.selector) ? cmd::kSpecialPeriods : cmd::kOpeningHours;
     else if (mode == StartTime)
         command = cmd::kStartTime;
     const QByteArray bytes = dataBytes(data);
@@ -146,12 +146,13 @@ LinkStatus ProgramTransfer::sendItemFrame(const QByteArray& frame, std::uint8_t 
 
 ProgramTransfer::Result ProgramTransfer::items(const QString& serial)
 {
-    const bool standby = isStandby(m_state.programSelector);
-    ProgramSlots& program = m_state.currentProgram();
+    const bool standby = isStandby(m_state.programs.selector);
+    ProgramSlots& program = m_state.programs.current();
     const QString panel = panelTypeCode(serial);
     const int chunkLength = itemChunkLength(panel);
     const int language = animationLanguageCode(m_state.language);
-    m_state.itemSequenceNumber = standby ? kStandbyFirstSequence : kNormalFirstSequence;
+    // Numbering starts afresh with each program; a two-part picture takes two numbers.
+    int sequence = standby ? kStandbyFirstSequence : kNormalFirstSequence;
     m_done = 1;
     Result r;
     const int count = qBound(0, program.count, kSlots);
@@ -165,8 +166,8 @@ ProgramTransfer::Result ProgramTransfer::items(const QString& serial)
         TheAnimationData& d = program.items[size_t(slot)];
         ItemFrameFields f;
         f.serial = serial;
-        f.dateWindow = latin1Bytes(m_state.dateWindows.Tanswer[size_t(slot)]);
-        f.ctimeflag = m_state.dateWindows.Ctimeflag;
+        f.dateWindow = latin1Bytes(m_state.programs.dateWindows.Tanswer[size_t(slot)]);
+        f.ctimeflag = m_state.programs.dateWindows.Ctimeflag;
         f.disabled = !d.enabled;
         f.speed = itemSpeedByte(d.inspeed, std::uint8_t(d.fontbold & 0xFF), d.Check_BB ? 1 : 0);
         f.pause = d.stoptime;
@@ -177,8 +178,8 @@ ProgramTransfer::Result ProgramTransfer::items(const QString& serial)
             d.outmodeint = d.inmodeint;
         f.entryEffect = d.inmodeint;
         f.exitEffect = d.outmodeint;
-        ++m_state.itemSequenceNumber;
-        f.sequence = std::uint8_t(m_state.itemSequenceNumber);
+        ++sequence;
+        f.sequence = std::uint8_t(sequence);
 
         if (!bitmap) {
             if (type == kTypeDate)
@@ -188,7 +189,8 @@ ProgramTransfer::Result ProgramTransfer::items(const QString& serial)
             else if (type == kTypeTemperature)
                 f.kind = cmd::kItemTemperature;
             else {
-                const auto number = animationNumber(type, m_state.fpCross, m_state.enabledAnimations, language);
+                const auto number =
+                    animationNumber(type, m_state.crosses.fpCross, m_state.animations.enabled, language);
                 if (!number)
                     return fail(LinkStatus::Protocol,
                                 QStringLiteral("item %1: animation %2 is not in the enabled-animation table")
@@ -217,8 +219,8 @@ ProgramTransfer::Result ProgramTransfer::items(const QString& serial)
         f.exitEffect = f.entryEffect;
         for (int k = 0; k < n; ++k) {
             if (n > kChunksPerHead && k == kChunksPerHead) {
-                ++m_state.itemSequenceNumber;
-                f.sequence = std::uint8_t(m_state.itemSequenceNumber);
+                ++sequence;
+                f.sequence = std::uint8_t(sequence);
             }
             f.kind = n <= kChunksPerHead  ? cmd::kItemBitmap
                      : k < kChunksPerHead ? cmd::kItemBitmapHead

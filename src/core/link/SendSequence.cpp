@@ -158,7 +158,7 @@ void SendSequence::sendClock(SendSummary& summary, const QString& serial)
 
 void SendSequence::sendBrightness(SendSummary& summary, const QString& serial)
 {
-    const QString& b = m_state.sendDatabase.Brightness;
+    const QString& b = m_state.send.database.Brightness;
     if (b.isEmpty()) {
         // Nothing to tell the cross: the brightness window never filled the buffer.
         note(summary, serial, SendStep::Brightness, LinkStatus::Protocol, QStringLiteral("no brightness chosen"));
@@ -282,7 +282,7 @@ private:
 
 void SendSequence::runStep(SendSummary& summary, const SendPosition& where)
 {
-    const SendDatabase& db = m_state.sendDatabase;
+    const SendDatabase& db = m_state.send.database;
     switch (where.step) {
     case SendStep::Master:
         note(summary, where.serial, where.step,
@@ -331,7 +331,7 @@ SendSummary SendSequence::SendRecord()
         // no sending text), neither success nor failure, until the send has ended.
         progress->started(m_state.messages.Sending, false);
         progress->setProgress(0);
-        progress->setStoppable(!m_state.sendingRefused);
+        progress->setStoppable(!m_state.send.refused);
     }
 
     if (m_recorder) {
@@ -340,17 +340,17 @@ SendSummary SendSequence::SendRecord()
             note(summary, {}, SendStep::History, LinkStatus::Io, error);
     }
 
-    const SendDatabase& db = m_state.sendDatabase;
+    const SendDatabase& db = m_state.send.database;
     QStringList targets;
     for (int i = 0; i < qBound(0, db.Count, SendDatabase::kMax); ++i)
         targets << db.Number[size_t(i)];
 
-    if (m_state.sendingRefused) {
+    if (m_state.send.refused) {
         summary.refused = true;
     } else {
-        const QList<PlannedStep> steps = plan(m_state.sendKind, targets, !isStandby(m_state.programSelector));
+        const QList<PlannedStep> steps = plan(m_state.send.kind, targets, !isStandby(m_state.programs.selector));
         // The items step weighs as much as its items, every other step as one frame.
-        const int itemsWeight = qMax(1, m_state.currentProgram().count);
+        const int itemsWeight = qMax(1, m_state.programs.current().count);
         const auto weight = [itemsWeight](SendStep s) { return s == SendStep::Items ? itemsWeight : 1; };
         int total = 0;
         for (const PlannedStep& p : steps)
@@ -374,7 +374,7 @@ SendSummary SendSequence::SendRecord()
             reports.stepEnded();
         }
     }
-    m_state.sendKind = SendKind::FullProgram;
+    m_state.send.kind = SendKind::FullProgram;
     summary.stopped = std::any_of(summary.steps.cbegin(), summary.steps.cend(),
                                   [](const StepOutcome& s) { return s.status == LinkStatus::Cancelled; });
 

@@ -39,9 +39,9 @@ void SignLink::delay(int ms)
 QString SignLink::portDevice() const
 {
     PortChoice c;
-    c.portNumber = m_state.portNumber;
+    c.portNumber = m_state.port.number;
     c.manualPort = m_manualPort;
-    c.detectedPortName = m_state.detectedPortName;
+    c.detectedPortName = m_state.port.detectedName;
     c.portPath = m_portPath;
     return link::portDevice(c);
 }
@@ -52,7 +52,7 @@ void SignLink::detectPort()
         return;
     const QString found = m_detector();
     if (!found.isEmpty())
-        m_state.detectedPortName = found;
+        m_state.port.detectedName = found;
 }
 
 bool SignLink::openPort()

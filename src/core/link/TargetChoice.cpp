@@ -150,10 +150,10 @@ QString TargetChoice::masterDesignation() const
 bool TargetChoice::accept(AppState& state) const
 {
     bool written = true;
-    state.narrowPanel = {false, false};
-    state.fpCross = false;
-    state.synchronise = m_synchronise && m_syncPossible;
-    state.sendDatabase.clearTargets();
+    state.crosses.narrowPanel = {false, false};
+    state.crosses.fpCross = false;
+    state.send.synchronise = m_synchronise && m_syncPossible;
+    state.send.database.clearTargets();
     for (const Cross& c : m_crosses) {
         // Only existing enrolments: a history cross no longer enrolled gets no file.
         if (c.file.isEmpty() || !QFile::exists(c.file))
@@ -168,7 +168,7 @@ bool TargetChoice::accept(AppState& state) const
             continue;
         // Both lists shown here, the enrolled crosses and a past send's, hold
         // no more crosses than the target list takes.
-        (void)state.sendDatabase.add(c.serial);
+        (void)state.send.database.add(c.serial);
         takeTarget(state, c.serial);
     }
     return written;
@@ -177,17 +177,17 @@ bool TargetChoice::accept(AppState& state) const
 void takeTarget(AppState& state, const QString& serial)
 {
     const int family = crossFamily(serial);
-    state.crossFamily = family;
+    state.crosses.family = family;
     if (family != 2)
-        state.narrowPanel = {true, true};
+        state.crosses.narrowPanel = {true, true};
     if (family == 0)
-        state.fpCross = true;
+        state.crosses.fpCross = true;
 }
 
 void takeOnlyCross(AppState& state, const QString& serial)
 {
-    state.narrowPanel = {false, false};
-    state.fpCross = false;
+    state.crosses.narrowPanel = {false, false};
+    state.crosses.fpCross = false;
     takeTarget(state, serial);
 }
 

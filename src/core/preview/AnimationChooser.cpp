@@ -11,8 +11,8 @@ void AnimationChooser::open(AppState& state, ProgramSelector selector)
     m_state = &state;
     m_selector = concrete(selector);
     m_limit = program::animationLimit(state, m_selector);
-    m_standbyLimit = state.speAniTotal;
-    m_entries.resize(state.enabledAnimations.size());
+    m_standbyLimit = state.animations.specialTotal;
+    m_entries.resize(state.animations.enabled.size());
     for (int i = 0; i < size(); ++i) {
         Entry& e = m_entries[size_t(i)];
         e.data.inspeed = 3;
@@ -20,7 +20,7 @@ void AnimationChooser::open(AppState& state, ProgramSelector selector)
         e.data.Check_BB = false;
         e.data.nameint = std::uint8_t(i + 1);
         e.checked = false;
-        e.caption = i < state.animationNames.size() ? state.animationNames[i] : QString();
+        e.caption = i < state.animations.names.size() ? state.animations.names[i] : QString();
     }
     const ProgramSlots& p = program::slotsOf(state, m_selector);
     for (int row = 0; row < p.count && row < kSlots; ++row) {
@@ -108,12 +108,12 @@ int AnimationChooser::apply(AppState& state) const
         TheAnimationData& d = p.items[size_t(r->slot)];
         d = e.data;
         d.nameint = std::uint8_t(i + 1);
-        d.GBHDarray = state.crossFamily;
+        d.GBHDarray = state.crosses.family;
         d.enabled = true;
         d.caption = item::makeCaption(r->slot + 1, e.caption);
         if (!program::commitItem(state, m_selector))
             break;
-        state.currentItem = r->slot;
+        state.programs.currentItem = r->slot;
         --free;
         ++added;
     }
@@ -126,9 +126,9 @@ void AnimationChooser::updateRandomFlag()
         return;
     for (int i = 0; i < size(); ++i)
         if (m_entries[size_t(i)].checked &&
-            animation::isRandom(m_state->enabledAnimations[size_t(i)], m_state->randomList))
+            animation::isRandom(m_state->animations.enabled[size_t(i)], m_state->animations.randomList))
             return;
-    m_state->randomEnabled = false;
+    m_state->animations.randomEnabled = false;
 }
 
 } // namespace velcrest

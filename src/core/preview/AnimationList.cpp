@@ -98,9 +98,9 @@ void GetAnimationList(AppState& state, int family, bool fp)
     if (l.numbers.empty())
         for (int n : tiaoping::readAnimationTable(ini).numbers)
             l.numbers.push_back(std::uint8_t(n));
-    state.enabledAnimations = std::move(l.numbers);
-    state.randomList = l.randomList;
-    state.randomListFP = l.randomListFP;
+    state.animations.enabled = std::move(l.numbers);
+    state.animations.randomList = l.randomList;
+    state.animations.randomListFP = l.randomListFP;
     loadNames(state);
 }
 
@@ -112,7 +112,8 @@ void loadNames(AppState& state)
 
 void loadNames(AppState& state, const IniFile& language, const QString& languageName)
 {
-    state.animationNames = names(language, languageName, state.enabledAnimations, IniFile(state.folder.tiaopingIni()));
+    state.animations.names =
+        names(language, languageName, state.animations.enabled, IniFile(state.folder.tiaopingIni()));
 }
 
 bool isRandom(int number, const QString& randomList)
@@ -149,10 +150,10 @@ QString previewFile(const ProgramFolder& folder, const QString& language, const 
 namespace {
 QString positionPath(const AppState& state, bool isStatic, int position, PreviewFormat format)
 {
-    if (position < 1 || position > int(state.enabledAnimations.size()))
+    if (position < 1 || position > int(state.animations.enabled.size()))
         return {};
-    return previewFile(state.folder, state.language, state.languageAnimations,
-                       state.enabledAnimations[size_t(position - 1)], isStatic, format);
+    return previewFile(state.folder, state.language, state.animations.languageAnimations,
+                       state.animations.enabled[size_t(position - 1)], isStatic, format);
 }
 } // namespace
 
@@ -268,11 +269,11 @@ bool saveNames(AppState& state, const QStringList& names)
     // The list stays one name per enabled animation: a position beyond them
     // would make an item the crosses cannot play.
     QStringList shown;
-    for (size_t i = 0; i < state.enabledAnimations.size(); ++i) {
+    for (size_t i = 0; i < state.animations.enabled.size(); ++i) {
         const int at = int(i);
-        shown << (at < n ? names[at] : at < state.animationNames.size() ? state.animationNames[at] : QString());
+        shown << (at < n ? names[at] : at < state.animations.names.size() ? state.animations.names[at] : QString());
     }
-    state.animationNames = shown;
+    state.animations.names = shown;
     return true;
 }
 

@@ -278,12 +278,12 @@ namespace program {
 
 ProgramSlots& slotsOf(AppState& state, ProgramSelector selector)
 {
-    return state.programs[size_t(programIndex(selector))];
+    return state.programs.all[size_t(programIndex(selector))];
 }
 
 const ProgramSlots& slotsOf(const AppState& state, ProgramSelector selector)
 {
-    return state.programs[size_t(programIndex(selector))];
+    return state.programs.all[size_t(programIndex(selector))];
 }
 
 int itemLimit(ProgramSelector selector)
@@ -293,7 +293,7 @@ int itemLimit(ProgramSelector selector)
 
 int animationLimit(const AppState& state, ProgramSelector selector)
 {
-    return isStandby(selector) ? state.speAniTotal : state.aniTotal;
+    return isStandby(selector) ? state.animations.specialTotal : state.animations.total;
 }
 
 int animationCount(const ProgramSlots& program)
@@ -346,7 +346,7 @@ CreateResult createItem(AppState& state, ProgramSelector selector, const NewItem
         return CreateResult::failure(CreateStatus::BadAnimation);
     TheAnimationData& d = p.items[size_t(slot)];
     d.Check_BB = false;
-    d.GBHDarray = state.crossFamily;
+    d.GBHDarray = state.crosses.family;
     d.enabled = true;
     d.inspeed = 3;
     d.stoptime = 5;
@@ -407,8 +407,8 @@ CreateResult createItem(AppState& state, ProgramSelector selector, const NewItem
     d.caption = item::makeCaption(slot + 1, label);
     p.pending = true;
     if (item::isTextType(d.nameint)) {
-        ++state.pictureCounter;
-        d.dirstr = state.folder.file(item::baseBitmapName(label, state.pictureCounter));
+        ++state.programs.pictureCounter;
+        d.dirstr = state.folder.file(item::baseBitmapName(label, state.programs.pictureCounter));
         if (!writeBlackBitmap(d.dirstr))
             return CreateResult::partial({slot}, CreateStatus::BitmapFailed, d.dirstr);
     }
@@ -439,7 +439,7 @@ bool deleteItem(AppState& state, ProgramSelector selector, int row)
     for (int s = row; s + 1 < p.count; ++s) {
         moveItemDown(p.items[size_t(s + 1)], p.items[size_t(s)]);
         p.items[size_t(s)].caption = item::renumberCaption(p.items[size_t(s)].caption, s + 1);
-        state.dateWindows.copyWindow(s + 1, s);
+        state.programs.dateWindows.copyWindow(s + 1, s);
     }
     --p.count;
     return true;
@@ -460,7 +460,7 @@ bool moveItem(AppState& state, ProgramSelector selector, int row, int delta)
     std::swap(ca.number, cb.number);
     a.caption = item::joinCaption(ca);
     b.caption = item::joinCaption(cb);
-    state.dateWindows.swapWindows(row, other);
+    state.programs.dateWindows.swapWindows(row, other);
     return true;
 }
 
@@ -494,7 +494,7 @@ void clearProgram(AppState& state, ProgramSelector selector, int lastFlagSlot)
     ProgramSlots& p = slotsOf(state, selector);
     p.count = 0;
     p.pending = false;
-    state.dateWindows.clearFlags(0, lastFlagSlot);
+    state.programs.dateWindows.clearFlags(0, lastFlagSlot);
 }
 
 bool copyTimeWindow(AppState& state, ProgramSelector selector, int from, int to)
@@ -502,7 +502,7 @@ bool copyTimeWindow(AppState& state, ProgramSelector selector, int from, int to)
     ProgramSlots& p = slotsOf(state, selector);
     if (from < 0 || from >= p.count || to < 0 || to >= p.count)
         return false;
-    state.dateWindows.copyWindow(from, to);
+    state.programs.dateWindows.copyWindow(from, to);
     const QString prefix = item::splitCaption(p.items[size_t(from)].caption).prefix;
     p.items[size_t(to)].caption = item::withDatePrefix(p.items[size_t(to)].caption, prefix);
     return true;

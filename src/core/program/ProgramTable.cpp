@@ -424,27 +424,27 @@ Result saveTo(AppState& state, QString dbPath)
     // The open dialog lists tables by their extension.
     if (!dbPath.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
         dbPath += QStringLiteral(".db");
-    const ProgramSelector selector = concrete(state.programSelector);
+    const ProgramSelector selector = concrete(state.programs.selector);
     const IniFile ini(state.folder.tiaopingIni());
     programtable::WriteContext context;
     context.selector = selector;
     const int autoFlag = tiaoping::read(ini, isStandby(selector) ? tiaoping::kSBrightAuto : tiaoping::kBrightAuto);
     const int level = tiaoping::read(ini, isStandby(selector) ? tiaoping::kSBright : tiaoping::kBright);
     context.bright = autoFlag * 16 + level;
-    context.currentFamily = state.crossFamily;
-    context.pictureCounter = state.pictureCounter;
+    context.currentFamily = state.crosses.family;
+    context.pictureCounter = state.programs.pictureCounter;
     context.placeholderPath = state.folder.file(QStringLiteral("1.bmp"));
     ProgramSlots& program = program::slotsOf(state, selector);
     program.timeSect = schedule::sectionOf(ini, selector, QDate::currentDate());
-    program.isyesorno = state.synchronise;
-    const paradox::Table table = programtable::buildTable(program, state.dateWindows, context);
+    program.isyesorno = state.send.synchronise;
+    const paradox::Table table = programtable::buildTable(program, state.programs.dateWindows, context);
     QDir().mkpath(QFileInfo(dbPath).absolutePath());
     const paradox::Result written = paradox::writeTableFile(dbPath, table);
     if (!written.ok())
         return Result::failure(Status::WriteFailed, written.message());
     Summary summary;
     summary.items = int(table.records.size());
-    program::markKept(program, state.dateWindows);
+    program::markKept(program, state.programs.dateWindows);
     return Result::success(summary);
 }
 
@@ -455,17 +455,17 @@ Result openFrom(AppState& state, const QString& dbPath)
     if (!read.ok())
         return Result::failure(read.error() == paradox::Status::OpenFailed ? Status::OpenFailed : Status::NotATable,
                                read.message());
-    const ProgramSelector selector = concrete(state.programSelector);
+    const ProgramSelector selector = concrete(state.programs.selector);
     programtable::ReadContext context;
     context.selector = selector;
     context.itemLimit = program::itemLimit(selector);
     context.animationLimit = program::animationLimit(state, selector);
     context.programFolder = state.folder.path();
-    Result r = programtable::readTable(table, context, program::slotsOf(state, selector), state.dateWindows,
-                                       state.pictureCounter);
+    Result r = programtable::readTable(table, context, program::slotsOf(state, selector), state.programs.dateWindows,
+                                       state.programs.pictureCounter);
     if (!r.ok())
         return r;
-    program::markKept(program::slotsOf(state, selector), state.dateWindows);
+    program::markKept(program::slotsOf(state, selector), state.programs.dateWindows);
     if (read->blobErrors > 0)
         r = Result::partial(std::move(r.value()), Status::Partial, read.message());
     Summary& summary = r.value();
@@ -478,7 +478,7 @@ Result openFrom(AppState& state, const QString& dbPath)
         summary.schedule =
             schedule::store(state.folder.tiaopingIni(), selector, summary.timeSect, QDate::currentDate());
         if (summary.schedule == schedule::Stored::Stored)
-            state.timeSection = summary.timeSect;
+            state.programs.timeSection = summary.timeSect;
     }
     return r;
 }

@@ -12,27 +12,27 @@ void fillFromSettings(AppState& state, const IniFile& ini, ProgramSelector selec
 {
     const int program = programIndex(selector);
     const BrightnessSetting b = brightness::read(ini, program);
-    SendDatabase& db = state.sendDatabase;
+    SendDatabase& db = state.send.database;
     db.Brightness = QString::fromLatin1(brightness::payload(b.code(), program));
-    state.history.brightLevel = b.level;
-    state.history.brightMode = b.mode;
+    state.send.history.brightLevel = b.level;
+    state.send.history.brightMode = b.mode;
 
     OpeningHours hours;
     hours.load(ini);
-    state.history.lastOpeningHours = hours.timeSection();
+    state.send.history.lastOpeningHours = hours.timeSection();
     if (program == 0) {
         db.Timeness = hours.timeness();
         db.TimeStop = hours.timeStop();
         db.TimeStart = hours.timeStart();
-        state.timeSection = state.history.lastOpeningHours;
+        state.programs.timeSection = state.send.history.lastOpeningHours;
     } else {
         SpecialPeriods periods;
         // A point that cannot be read goes out as today, as the window shows
         // it; telling the user is the window's business.
         (void)periods.load(ini, today);
         db.Timeness = periods.timeness();
-        state.history.lastSpecialPeriods = periods.timeSection();
-        state.timeSection = state.history.lastSpecialPeriods;
+        state.send.history.lastSpecialPeriods = periods.timeSection();
+        state.programs.timeSection = state.send.history.lastSpecialPeriods;
     }
 }
 

@@ -121,8 +121,9 @@ ShowPlan ShowPlan::fromSettings(const AppState& state, const IniFile& tiaoping)
     SpecialPeriods periods;
     // The earliest day as "today": stored dates are taken as they stand.
     (void)periods.load(tiaoping, QDate(1, 1, 1));
-    return ShowPlan(state.programs[programIndex(ProgramSelector::Normal)],
-                    state.programs[programIndex(ProgramSelector::Standby)], state.dateWindows, hours, periods);
+    return ShowPlan(state.programs.all[programIndex(ProgramSelector::Normal)],
+                    state.programs.all[programIndex(ProgramSelector::Standby)], state.programs.dateWindows, hours,
+                    periods);
 }
 
 bool ShowPlan::open(const QDate& day, int minute) const

@@ -23,20 +23,20 @@ QStringList enrolmentFiles(const ProgramFolder& folder)
 
 Result<StartStatus, StartInfo> formCreate(AppState& state)
 {
-    state.programSelector = ProgramSelector::None;
-    state.crossFamily = -1;
-    state.targetChosen = false;
-    state.historyResend = false;
-    state.progressClosePermission = false;
-    state.dateWindows.Ctimeflag = 1;
-    for (ProgramSlots& p : state.programs)
-        p.items[size_t(state.currentItem)].showlab_1 = 0;
+    state.programs.selector = ProgramSelector::None;
+    state.crosses.family = -1;
+    state.send.targetChosen = false;
+    state.send.historyResend = false;
+    state.windows.progressClosePermission = false;
+    state.programs.dateWindows.Ctimeflag = 1;
+    for (ProgramSlots& p : state.programs.all)
+        p.items[size_t(state.programs.currentItem)].showlab_1 = 0;
 
     IniFile ini(state.folder.tiaopingIni());
-    state.portNumber = tiaoping::read(ini, tiaoping::kCommPort);
+    state.port.number = tiaoping::read(ini, tiaoping::kCommPort);
     const int font = tiaoping::read(ini, tiaoping::kFont);
-    state.enrolledFlag = tiaoping::read(ini, tiaoping::kCheck);
-    state.defaultCrossStyle = tiaoping::read(ini, tiaoping::kStyle);
+    state.crosses.enrolledFlag = tiaoping::read(ini, tiaoping::kCheck);
+    state.crosses.defaultStyle = tiaoping::read(ini, tiaoping::kStyle);
     tiaoping::write(ini, tiaoping::kFont, 1);
     tiaoping::write(ini, tiaoping::kAdministrator, 1);
     // Only a change is written: each write reaches the disk before the window can show.
@@ -49,55 +49,55 @@ Result<StartStatus, StartInfo> formCreate(AppState& state)
 
 ShowSettings formShowSettings(AppState& state)
 {
-    state.dateWindows.rebuildAllTanswers();
-    state.pictureCounter = -1;
+    state.programs.dateWindows.rebuildAllTanswers();
+    state.programs.pictureCounter = -1;
 
     const IniFile ini(state.folder.tiaopingIni());
     ShowSettings s;
     s.skin = tiaoping::read(ini, tiaoping::kSkin);
-    state.aniTotal = tiaoping::read(ini, tiaoping::kAniTotal);
-    state.speAniTotal = tiaoping::read(ini, tiaoping::kSpeAniTotal);
+    state.animations.total = tiaoping::read(ini, tiaoping::kAniTotal);
+    state.animations.specialTotal = tiaoping::read(ini, tiaoping::kSpeAniTotal);
     s.caption = tiaoping::read(ini, tiaoping::kCaption);
-    state.gbAnimations = tiaoping::read(ini, tiaoping::kGB);
-    state.languageAnimations = tiaoping::read(ini, tiaoping::kLanguageAni);
+    state.animations.gbAnimations = tiaoping::read(ini, tiaoping::kGB);
+    state.animations.languageAnimations = tiaoping::read(ini, tiaoping::kLanguageAni);
     const tiaoping::AnimationTable table = tiaoping::readAnimationTable(ini);
-    state.enabledAnimations.clear();
+    state.animations.enabled.clear();
     for (int n : table.numbers)
-        state.enabledAnimations.push_back(std::uint8_t(n));
+        state.animations.enabled.push_back(std::uint8_t(n));
     s.animationEntries = tiaoping::animationChooserEntries(table);
     s.animationTableError = table.badLine;
     state.language = tiaoping::read(ini, tiaoping::kLanguage);
 
-    state.sendingRefused = false;
-    state.narrowPanel = {false, false};
-    state.fpCross = false;
+    state.send.refused = false;
+    state.crosses.narrowPanel = {false, false};
+    state.crosses.fpCross = false;
     return s;
 }
 
 EnrolmentCheck checkEnrolment(AppState& state)
 {
-    if (state.enrolledFlag == 0)
+    if (state.crosses.enrolledFlag == 0)
         return EnrolmentCheck::NothingEnrolled;
     QStringList files = enrolmentFiles(state.folder);
     const QString placeholder = kPlaceholder + QStringLiteral(".ini");
     if (files.size() == 1 && files.first().compare(placeholder, Qt::CaseInsensitive) == 0) {
-        state.sendingRefused = true;
+        state.send.refused = true;
     } else if (files.size() > 1) {
         for (const QString& f : files)
             if (f.compare(placeholder, Qt::CaseInsensitive) == 0)
                 QFile::remove(state.folder.regeditDir() + u'/' + f);
-        state.sendingRefused = false;
+        state.send.refused = false;
     }
     files = enrolmentFiles(state.folder);
     if (files.isEmpty()) {
-        state.enrolledFlag = 0;
+        state.crosses.enrolledFlag = 0;
         return EnrolmentCheck::Corrupted;
     }
-    state.enrolledCount = 0;
+    state.crosses.enrolledCount = 0;
     for (const QString& f : files) {
-        if (state.enrolledCount >= SendDatabase::kMax)
+        if (state.crosses.enrolledCount >= SendDatabase::kMax)
             break;
-        state.enrolledSerials[size_t(state.enrolledCount++)] = f.left(10);
+        state.crosses.enrolledSerials[size_t(state.crosses.enrolledCount++)] = f.left(10);
     }
     return EnrolmentCheck::Enrolled;
 }

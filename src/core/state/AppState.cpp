@@ -21,7 +21,7 @@ void SendDatabase::clearTargets()
 
 AppState::AppState(ProgramFolder f) : folder(std::move(f))
 {
-    dateWindows.rebuildAllTanswers();
+    programs.dateWindows.rebuildAllTanswers();
 }
 
 } // namespace velcrest

@@ -5,7 +5,6 @@
 #include "program/ItemRecords.h"
 #include "state/Selectors.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -40,6 +39,78 @@ struct SaveHistory {
     int brightMode = 0;
 };
 
+// Where the link talks.
+struct PortState {
+    int number = 1;
+    QString detectedName; // the port the search found, if any
+};
+
+// The enrolled crosses and what the chosen ones can show.
+struct CrossState {
+    int enrolledFlag = 0;
+    int defaultStyle = 0;
+    std::array<QString, SendDatabase::kMax> enrolledSerials;
+    int enrolledCount = 0;
+    int family = -1;
+    bool fpCross = false;
+    std::array<bool, 2> narrowPanel{};
+};
+
+// The send being prepared or under way: its kind, its crosses and payloads,
+// the user's answers on the way, and what it records in the history.
+struct SendState {
+    SendKind kind = SendKind::FullProgram;
+    SendDatabase database;
+    bool refused = false;
+    bool targetChosen = false;
+    bool historyResend = false;
+    // The cross choice's answer to synchronising the chosen crosses.
+    bool synchronise = false;
+    bool cancelled = false;
+    SaveHistory history;
+};
+
+// The normal and the standby program, which of them is being edited, and the
+// editor's working values.
+struct ProgramState {
+    ProgramSelector selector = ProgramSelector::None;
+    int currentItem = 0;
+    std::array<ProgramSlots, 2> all; // by programIndex()
+    TheDateAndTime dateWindows;
+    int pictureCounter = -1;
+    // The time-section string of the hours window shown or confirmed last
+    // (opening hours or special periods); program tables store it.
+    QString timeSection;
+
+    // The program the selector names; the normal one while none is chosen.
+    ProgramSlots& current() { return all[programIndex(selector)]; }
+};
+
+// The animation library of the chosen crosses: the enabled animations, the
+// names of the type chooser's animation list (one per enabled animation), the
+// random lists and whether the send may shuffle the animations.
+struct AnimationLibrary {
+    std::vector<std::uint8_t> enabled;
+    int total = 15;
+    int specialTotal = 2;
+    QString gbAnimations;
+    QString languageAnimations;
+    QStringList names;
+    QString randomList;
+    QString randomListFP;
+    bool randomEnabled = false;
+};
+
+// Flags that windows share between them.
+struct WindowFlags {
+    bool progressClosePermission = false;
+    bool previewRunning = false;
+    bool invertedDisplay = false;
+    // The notices about opening hours; on at every start, off after their "OK".
+    bool nonStopNotice = true;
+    bool itemCheckNotice = true;
+};
+
 // The process-wide working state shared by every window and core operation.
 // One instance exists per run; it is handed to whoever needs it.
 class AppState {
@@ -47,68 +118,16 @@ public:
     explicit AppState(ProgramFolder folder = {});
 
     ProgramFolder folder;
-
-    // Link and port
-    int portNumber = 1;
-    QString detectedPortName;
-    bool progressClosePermission = false;
-    SendKind sendKind = SendKind::FullProgram;
-    int itemSequenceNumber = 0;
-
-    // Crosses and targets
-    int enrolledFlag = 0;
-    int defaultCrossStyle = 0;
-    std::array<QString, SendDatabase::kMax> enrolledSerials;
-    int enrolledCount = 0;
-    SendDatabase sendDatabase;
-    bool sendingRefused = false;
-    bool targetChosen = false;
-    bool historyResend = false;
-    // The cross choice's answer to synchronising the chosen crosses.
-    bool synchronise = false;
-    bool cancelFlag = false;
-    int crossFamily = -1;
-    bool fpCross = false;
-    std::array<bool, 2> narrowPanel{};
-
-    // Programs and editing
-    ProgramSelector programSelector = ProgramSelector::None;
-    int currentItem = 0;
-    std::array<ProgramSlots, 2> programs; // by programIndex()
-    TheDateAndTime dateWindows;
-    int pictureCounter = -1;
-    bool previewRunning = false;
-    bool invertedDisplay = false;
-    std::vector<std::uint8_t> enabledAnimations;
-    int aniTotal = 15;
-    int speAniTotal = 2;
-    QString gbAnimations;
-    QString languageAnimations;
-    // The animation library of the chosen crosses: the names of the type
-    // chooser's animation list (one per enabled animation), the random lists
-    // and whether the send may shuffle the animations.
-    QStringList animationNames;
-    QString randomList;
-    QString randomListFP;
-    bool randomEnabled = false;
-    SaveHistory history;
-    // The time-section string of the hours window shown or confirmed last
-    // (opening hours or special periods); program tables store it.
-    QString timeSection;
-    // The notices about opening hours; on at every start, off after their "OK".
-    bool nonStopNotice = true;
-    bool itemCheckNotice = true;
-
-    // Upgrade
-    std::vector<QByteArray> upgradeBlocks;
-    std::uint32_t upgradeSize = 0;
+    PortState port;
+    CrossState crosses;
+    SendState send;
+    ProgramState programs;
+    AnimationLibrary animations;
+    WindowFlags windows;
 
     // Texts of the current language
     QString language;
     Messages messages;
-
-    // The program the selector names; the normal one while none is chosen.
-    ProgramSlots& currentProgram() { return programs[programIndex(programSelector)]; }
 };
 
 } // namespace velcrest

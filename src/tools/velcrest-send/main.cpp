@@ -199,7 +199,7 @@ int main(int argc, char* argv[])
             return usageError(err, QStringLiteral("no program folder %1").arg(folder.path()));
         AppState state(folder);
         const IniFile ini(folder.tiaopingIni());
-        state.portNumber = tiaoping::read(ini, tiaoping::kCommPort);
+        state.port.number = tiaoping::read(ini, tiaoping::kCommPort);
         link::SystemSerialTransport port;
         link::SystemClock clock;
         link::SignLink signLink(port, clock, state);
@@ -314,14 +314,14 @@ int main(int argc, char* argv[])
     state.language = tiaoping::read(ini, tiaoping::kLanguage);
     state.messages.load(loadLanguage(folder, state.language));
     for (int n : tiaoping::readAnimationTable(ini).numbers)
-        state.enabledAnimations.push_back(std::uint8_t(n));
-    state.portNumber = tiaoping::read(ini, tiaoping::kCommPort);
-    state.sendingRefused = refused;
-    state.crossFamily = link::crossFamily(targets.first());
-    state.fpCross = false;
+        state.animations.enabled.push_back(std::uint8_t(n));
+    state.port.number = tiaoping::read(ini, tiaoping::kCommPort);
+    state.send.refused = refused;
+    state.crosses.family = link::crossFamily(targets.first());
+    state.crosses.fpCross = false;
     for (const QString& t : targets)
         if (link::crossFamily(t) == 0)
-            state.fpCross = true;
+            state.crosses.fpCross = true;
 
     HistoryStore history;
     const HistoryStore::Result historyOpened = history.open(folder.file(QStringLiteral("history.db")));
@@ -329,7 +329,7 @@ int main(int argc, char* argv[])
 
     QString master;
     if (sendKind == SendKind::FullProgram) {
-        state.programSelector = selector;
+        state.programs.selector = selector;
         if (table.isEmpty()) {
             const std::optional<int> id = historyOpen
                                               ? history.findLatest(isStandby(selector) ? HistoryStore::StandbyProgram
@@ -346,7 +346,7 @@ int main(int argc, char* argv[])
             return usageError(err, QStringLiteral("cannot read the program %1: %2").arg(table, r.message()));
         if (r.error() == programtable::Status::Partial)
             err << "velcrest-send: some pictures of " << table << " could not be read: " << r.message() << Qt::endl;
-        master = masterOf(targets, state.currentProgram().isyesorno);
+        master = masterOf(targets, state.programs.current().isyesorno);
         ini = IniFile(folder.tiaopingIni()); // the table's brightness was stored
         if (!duties->isEmpty()) {
             // Over the periods the table brought: the rota is what is sent.
@@ -361,13 +361,13 @@ int main(int argc, char* argv[])
             }
         }
     } else {
-        state.programSelector = ProgramSelector::Normal;
+        state.programs.selector = ProgramSelector::Normal;
     }
-    state.sendKind = sendKind;
-    sendbuffer::fillFromSettings(state, ini, state.programSelector, now.date());
-    state.sendDatabase.clearTargets();
+    state.send.kind = sendKind;
+    sendbuffer::fillFromSettings(state, ini, state.programs.selector, now.date());
+    state.send.database.clearTargets();
     for (const QString& t : targets)
-        (void)state.sendDatabase.add(t); // their number was checked against kMax above
+        (void)state.send.database.add(t); // their number was checked against kMax above
 
     link::SystemSerialTransport port;
     link::SystemClock clock;

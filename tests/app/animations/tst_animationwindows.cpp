@@ -58,13 +58,13 @@ struct Library {
         copyPreviews(dir);
         r.start();
         state = &r.state();
-        state->crossFamily = 2;
-        state->enabledAnimations.clear();
-        state->animationNames.clear();
+        state->crosses.family = 2;
+        state->animations.enabled.clear();
+        state->animations.names.clear();
         const int demo[] = {1, 2, 3, 14};
         for (int i = 0; i < count; ++i) {
-            state->enabledAnimations.push_back(std::uint8_t(i < 4 ? demo[i] : 20 + i));
-            state->animationNames << QString("Animation %1").arg(i + 1);
+            state->animations.enabled.push_back(std::uint8_t(i < 4 ? demo[i] : 20 + i));
+            state->animations.names << QString("Animation %1").arg(i + 1);
         }
     }
     AnimationChooserDialog& chooser() { return r.app->animationChooser(); }
@@ -109,7 +109,7 @@ void TestAnimationWindows::limitRefusedWithMessage()
     QFETCH(QString, header);
     QFETCH(QString, message);
     Library lib(20);
-    lib.state->programSelector = selector;
+    lib.state->programs.selector = selector;
     AnimationChooserDialog& w = lib.chooser();
     const QStringList& shown = lib.r.prompts.told;
     w.load();
@@ -132,7 +132,7 @@ void TestAnimationWindows::limitRefusedWithMessage()
 void TestAnimationWindows::settingsOkAndReopen()
 {
     Library lib(4);
-    lib.state->programSelector = ProgramSelector::Normal;
+    lib.state->programs.selector = ProgramSelector::Normal;
     AnimationChooserDialog& w = lib.chooser();
     QSignalSpy applied(&w, &AnimationChooserDialog::applied);
     w.load();
@@ -150,7 +150,7 @@ void TestAnimationWindows::settingsOkAndReopen()
     w.btnOK->click();
     QCOMPARE(applied.size(), 1);
     QCOMPARE(applied.first().first().toInt(), 2);
-    const ProgramSlots& p = lib.state->programs[0];
+    const ProgramSlots& p = lib.state->programs.all[0];
     QCOMPARE(p.count, 2);
     QCOMPARE(p.items[0].caption, QString("1:Animation 2"));
     QCOMPARE(int(p.items[0].inspeed), 1);
@@ -177,8 +177,8 @@ void TestAnimationWindows::settingsOkAndReopen()
 void TestAnimationWindows::okSaysWhereTheAnimationsGo()
 {
     Library lib(4);
-    lib.state->programSelector = ProgramSelector::Normal;
-    ProgramSlots& p = lib.state->programs[0];
+    lib.state->programs.selector = ProgramSelector::Normal;
+    ProgramSlots& p = lib.state->programs.all[0];
     p.items[0].nameint = 2;
     p.items[0].caption = QStringLiteral("1:Animation 2");
     p.items[1].nameint = kTypeDate;
@@ -253,8 +253,8 @@ void TestAnimationWindows::nameFormRoundTrip()
     QCOMPARE(ini.readString("name", "n28"), QString("Croix verte"));
     QCOMPARE(ini.readString("name", "n29"), QString("Vingt-neuf"));
     // One name per animation offered; the kind chooser shows them.
-    QCOMPARE(state.animationNames.size(), 30);
-    QCOMPARE(state.animationNames[27], QString("Croix verte"));
+    QCOMPARE(state.animations.names.size(), 30);
+    QCOMPARE(state.animations.names[27], QString("Croix verte"));
     QCOMPARE(r.main().itemKindChooser->animationList->itemText(27), QString("Croix verte"));
 }
 
@@ -281,9 +281,9 @@ void TestAnimationWindows::formsWiring()
     QCOMPARE(clicked.size(), 0);
 
     // The chooser's OK shows the new animations in the program list, the last one opened.
-    state.programSelector = ProgramSelector::Normal;
-    state.enabledAnimations = {1, 2};
-    state.animationNames = QStringList{"Coeur", "Croix"};
+    state.programs.selector = ProgramSelector::Normal;
+    state.animations.enabled = {1, 2};
+    state.animations.names = QStringList{"Coeur", "Croix"};
     QTimer::singleShot(0, &main, [&] {
         check(lib.chooser(), 0, true);
         check(lib.chooser(), 1, true);
@@ -305,8 +305,8 @@ void TestAnimationWindows::screenshotUnderX()
     if (shot.isEmpty() || QGuiApplication::platformName() != u"xcb")
         QSKIP("only for a screenshot on X");
     Library lib(4);
-    lib.state->animationNames = QStringList{"Coeur", "Croix", "Pouls", "Ouvert"};
-    lib.state->programSelector = ProgramSelector::Normal;
+    lib.state->animations.names = QStringList{"Coeur", "Croix", "Pouls", "Ouvert"};
+    lib.state->programs.selector = ProgramSelector::Normal;
     AnimationChooserDialog& w = lib.chooser();
     w.load();
     check(w, 0, true);

@@ -61,7 +61,7 @@ struct Composer {
         r.time.setLocalStart(QDateTime(QDate(2026, 3, 15), QTime(12, 0)));
         r.start();
         state = &r.state();
-        state->crossFamily = 2;
+        state->crosses.family = 2;
         tp = &r.main();
         chooser = tp->itemKindChooser;
         ed = tp->itemEditor;
@@ -71,12 +71,12 @@ struct Composer {
         ed->enableKindButtons(true, true);
     }
 
-    ProgramSlots& program(ProgramSelector selector) { return state->programs[size_t(programIndex(selector))]; }
+    ProgramSlots& program(ProgramSelector selector) { return state->programs.all[size_t(programIndex(selector))]; }
 
     // Items committed through the kind buttons and OK.
     void add(ProgramSelector selector, TLedProgram kind, int n)
     {
-        state->programSelector = selector;
+        state->programs.selector = selector;
         for (int i = 0; i < n; ++i) {
             ed->kindButtons[size_t(kind)]->click();
             // A text item needs its text before OK takes it.
@@ -97,21 +97,21 @@ struct Composer {
     // The editor shows the highlighted row's item, and a pending item has no row.
     bool editorAgreesWithTheLists()
     {
-        const ProgramSelector shown = concrete(state->programSelector);
+        const ProgramSelector shown = concrete(state->programs.selector);
         const ProgramSlots& p = program(shown);
         for (ProgramSelector sel : kPrograms) {
             const int highlighted = lists->list(sel)->currentRow();
             const bool selected = !lists->list(sel)->selectedItems().isEmpty();
-            const bool pendingShown = sel == shown && state->currentItem >= p.count;
+            const bool pendingShown = sel == shown && state->programs.currentItem >= p.count;
             if (sel != shown || pendingShown) {
                 if (highlighted >= 0 && selected)
                     return false;
                 continue;
             }
-            if (highlighted != state->currentItem)
+            if (highlighted != state->programs.currentItem)
                 return false;
         }
-        const TheAnimationData& d = p.items[size_t(state->currentItem)];
+        const TheAnimationData& d = p.items[size_t(state->programs.currentItem)];
         return d.nameint != kTypeText || ed->textEdit->toPlainText() == d.datastring;
     }
     void clickRow(ProgramSelector selector, int row)
@@ -136,17 +136,17 @@ private slots:
         Composer c;
         c.add(ProgramSelector::Normal, TLedProgram::mbtext, 5);
         for (int s = 0; s < 5; ++s) {
-            c.state->dateWindows.flag[size_t(s)] = std::uint8_t(s + 1);
-            c.state->dateWindows.dates[size_t(s)] = QString::number(s);
+            c.state->programs.dateWindows.flag[size_t(s)] = std::uint8_t(s + 1);
+            c.state->programs.dateWindows.dates[size_t(s)] = QString::number(s);
         }
         const TheAnimationData slot4 = c.program(ProgramSelector::Normal).items[4];
         c.lists->normalList->setCurrentRow(2);
         c.lists->normalDeleteButton->click();
         QCOMPARE(c.captions(ProgramSelector::Normal), (QStringList{"1:Text.0", "2:Text.1", "3:Text.3", "4:Text.4"}));
         QCOMPARE(c.program(ProgramSelector::Normal).items[2].caption, QString("3:Texte.3"));
-        QCOMPARE(int(c.state->dateWindows.flag[2]), 4);
-        QCOMPARE(int(c.state->dateWindows.flag[3]), 5);
-        QCOMPARE(c.state->dateWindows.dates[3], QString("4"));
+        QCOMPARE(int(c.state->programs.dateWindows.flag[2]), 4);
+        QCOMPARE(int(c.state->programs.dateWindows.flag[3]), 5);
+        QCOMPARE(c.state->programs.dateWindows.dates[3], QString("4"));
         QCOMPARE(c.program(ProgramSelector::Normal).items[4].dirstr, slot4.dirstr);
         QCOMPARE(c.lists->normalList->currentRow(), 2);
     }
@@ -167,8 +167,8 @@ private slots:
     {
         Composer c;
         c.add(ProgramSelector::Normal, TLedProgram::mbtext, 13);
-        c.state->dateWindows.flag[12] = 1;
-        c.state->dateWindows.dates[12] = QStringLiteral("2026-03-15");
+        c.state->programs.dateWindows.flag[12] = 1;
+        c.state->programs.dateWindows.dates[12] = QStringLiteral("2026-03-15");
         c.program(ProgramSelector::Normal).items[12].caption = QStringLiteral("15/3 To 2/4  13:Texte.12");
         c.lists->refresh(ProgramSelector::Normal, 12);
         QTest::keyPress(c.lists->normalList, Qt::Key_Control, Qt::ControlModifier);
@@ -176,8 +176,8 @@ private slots:
         QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, l->visualItemRect(l->item(6)).center());
         QCOMPARE(l->item(6)->text(), QString::fromUtf8("15/3 To 2/4  7:Text.6  «t6»"));
         QCOMPARE(c.program(ProgramSelector::Normal).items[6].caption, QString("15/3 To 2/4  7:Texte.6"));
-        QCOMPARE(int(c.state->dateWindows.flag[6]), 1);
-        QCOMPARE(c.state->dateWindows.dates[6], QString("2026-03-15"));
+        QCOMPARE(int(c.state->programs.dateWindows.flag[6]), 1);
+        QCOMPARE(c.state->programs.dateWindows.dates[6], QString("2026-03-15"));
         QCOMPARE(l->currentRow(), 6);
         QTest::keyRelease(l, Qt::Key_Control);
         QCOMPARE(c.lists->Ctrlindex, -1);
@@ -187,19 +187,19 @@ private slots:
     {
         Composer c;
         c.add(ProgramSelector::Normal, TLedProgram::mbtext, 2);
-        c.state->dateWindows.flag[1] = 1;
+        c.state->programs.dateWindows.flag[1] = 1;
         c.program(ProgramSelector::Normal).items[1].caption = QStringLiteral("15/3 To 2/4  2:Texte.1");
         c.lists->refresh(ProgramSelector::Normal, 1);
         c.lists->dateMenu.cancel(1);
         QCOMPARE(c.lists->normalList->item(1)->text(), QString::fromUtf8("2:Text.1  «t1»"));
-        QCOMPARE(int(c.state->dateWindows.flag[1]), 0);
+        QCOMPARE(int(c.state->programs.dateWindows.flag[1]), 0);
     }
 
     // Typing past what the crosses show: the text stops there and the editor says where it ends.
     void aCutTextIsShownAsCut()
     {
         Composer c;
-        c.state->programSelector = ProgramSelector::Normal;
+        c.state->programs.selector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
         QTest::keyClicks(c.ed->textEdit, QStringLiteral("Pharmacie"));
         QVERIFY(!c.ed->lblCut->isVisibleTo(c.ed));
@@ -217,11 +217,11 @@ private slots:
     void unwritablePicturesAreSaid()
     {
         Composer c;
-        c.state->programSelector = ProgramSelector::Normal;
+        c.state->programs.selector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
         QTest::keyClicks(c.ed->textEdit, QStringLiteral("Ou"));
         QVERIFY(c.prompts.told.isEmpty());
-        const QString base = c.program(ProgramSelector::Normal).items[size_t(c.state->currentItem)].dirstr;
+        const QString base = c.program(ProgramSelector::Normal).items[size_t(c.state->programs.currentItem)].dirstr;
         // A folder where the first picture goes: it cannot be written.
         const QString blocked = bitmapSetPath(base, kRenderOrder[0]);
         QVERIFY(QFile::remove(blocked));
@@ -242,7 +242,7 @@ private slots:
     void textItemsNeedTheirText()
     {
         Composer c;
-        c.state->programSelector = ProgramSelector::Normal;
+        c.state->programs.selector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
         QTest::keyClicks(c.ed->textEdit, QStringLiteral("   "));
         c.ed->okButton->click();
@@ -265,7 +265,7 @@ private slots:
         c.clickRow(ProgramSelector::Normal, 0);
         QVERIFY(!c.ed->okButton->isEnabled());
         QVERIFY(!c.program(ProgramSelector::Normal).pending);
-        QCOMPARE(c.state->currentItem, 0);
+        QCOMPARE(c.state->programs.currentItem, 0);
         QCOMPARE(c.ed->currentKind(), TLedProgram::mbtime);
     }
 
@@ -282,7 +282,7 @@ private slots:
         QTest::mousePress(l->viewport(), Qt::RightButton, {}, row2);
         QTest::mouseRelease(l->viewport(), Qt::RightButton, {}, row2);
         QCOMPARE(l->currentRow(), 2);
-        QCOMPARE(c.state->currentItem, 2);
+        QCOMPARE(c.state->programs.currentItem, 2);
         QCOMPARE(c.ed->textEdit->toPlainText(), QString("t2"));
         QVERIFY(c.editorAgreesWithTheLists());
     }
@@ -359,7 +359,7 @@ private slots:
         QCoreApplication::processEvents();
         QTEST(shown, "shownAfterTwo");
         QVERIFY(c.program(ProgramSelector::Normal).items[0].enabled);
-        QCOMPARE(c.state->itemCheckNotice, !ok);
+        QCOMPARE(c.state->windows.itemCheckNotice, !ok);
     }
 
     void standbyItemsStayChecked()
@@ -386,7 +386,7 @@ private slots:
         QFETCH(bool, yes);
         Composer c;
         c.add(ProgramSelector::Normal, TLedProgram::mbtime, 2);
-        c.state->enrolledSerials[0] = serial;
+        c.state->crosses.enrolledSerials[0] = serial;
         c.prompts.otherwise = yes;
         ModalDriver driver; // "Guide": a new normal program
         c.tp->guideButton->click();
@@ -441,7 +441,7 @@ private slots:
     void effectEntry16OfATimeStores18()
     {
         Composer c;
-        c.state->programSelector = ProgramSelector::Normal;
+        c.state->programs.selector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtime)]->click();
         QCOMPARE(c.ed->effectList->count(), 18);
         QTest::mouseClick(c.ed->effectList->viewport(), Qt::LeftButton, {},
@@ -456,7 +456,7 @@ private slots:
     void chosenKindAndSizeStayMarkedAcrossALanguageChange()
     {
         Composer c;
-        c.state->programSelector = ProgramSelector::Normal;
+        c.state->programs.selector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtime)]->click();
         c.ed->largeSizeButton->click();
         const auto green = [](const QPushButton* b) {
@@ -474,7 +474,7 @@ private slots:
     void staticOnALargeDate()
     {
         Composer c;
-        c.state->programSelector = ProgramSelector::Normal;
+        c.state->programs.selector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbdate)]->click();
         c.ed->largeSizeButton->click();
         QCOMPARE(int(c.program(ProgramSelector::Normal).items[0].showlab_1), 64);
@@ -492,7 +492,7 @@ private slots:
     void ninthCharacterContinuesInLineTwo()
     {
         Composer c;
-        c.state->programSelector = ProgramSelector::Normal;
+        c.state->programs.selector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtext2)]->click();
         QTest::keyClicks(c.ed->firstLineEdit, "ABCDEFGHI");
         QCOMPARE(c.ed->firstLineEdit->text(), QString("ABCDEFGH"));
@@ -506,7 +506,7 @@ private slots:
     void boldTwiceRendersTwiceAndEndsPlain()
     {
         Composer c;
-        c.state->programSelector = ProgramSelector::Normal;
+        c.state->programs.selector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
         c.ed->textEdit->selectAll();
         QTest::keyClicks(c.ed->textEdit, "Hello");
@@ -526,14 +526,14 @@ private slots:
         Composer c;
         c.add(ProgramSelector::Normal, TLedProgram::mbtime, 1);
         c.program(ProgramSelector::Normal).items[0].fontbold = 0;
-        c.state->programSelector = ProgramSelector::Standby;
+        c.state->programs.selector = ProgramSelector::Standby;
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
         c.program(ProgramSelector::Standby).items[0].fontbold = 1;
         c.ed->showItem();
         clickYes(c.ed->invertChoice);
         QCOMPARE(c.program(ProgramSelector::Standby).items[0].fontbold, 0x11);
         QCOMPARE(c.program(ProgramSelector::Normal).items[0].fontbold, 0);
-        QVERIFY(c.state->invertedDisplay);
+        QVERIFY(c.state->windows.invertedDisplay);
     }
 
     void animationLimit()
@@ -561,7 +561,7 @@ private slots:
     void saveClearOpenGivesTheSameProgram()
     {
         Composer c;
-        c.state->programSelector = ProgramSelector::Normal;
+        c.state->programs.selector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
         QTest::keyClicks(c.ed->textEdit, "Open 8-20");
         c.ed->okButton->click();
@@ -604,7 +604,7 @@ private slots:
         QFETCH(int, lastReset);
         Composer c;
         c.add(selector, TLedProgram::mbtime, 3);
-        c.state->dateWindows.flag.fill(1);
+        c.state->programs.dateWindows.flag.fill(1);
         c.prompts.otherwise = false;
         (!isStandby(selector) ? c.lists->normalDeleteAllButton : c.lists->standbyDeleteAllButton)->click();
         QCOMPARE(c.program(selector).count, 3);
@@ -613,9 +613,9 @@ private slots:
         QCOMPARE(c.questions, (QStringList{"Delete all?", "Delete all?"}));
         QCOMPARE(c.lists->list(selector)->count(), 0);
         QCOMPARE(c.program(selector).count, 0);
-        QCOMPARE(int(c.state->dateWindows.flag[size_t(lastReset)]), 0);
+        QCOMPARE(int(c.state->programs.dateWindows.flag[size_t(lastReset)]), 0);
         if (lastReset < 44)
-            QCOMPARE(int(c.state->dateWindows.flag[size_t(lastReset + 1)]), 1);
+            QCOMPARE(int(c.state->programs.dateWindows.flag[size_t(lastReset + 1)]), 1);
         QVERIFY(!c.tp->Area_C->isEnabled());
         // The animation kind is pressed: a pending animation waits for OK.
         QCOMPARE(c.ed->currentKind(), TLedProgram::mbAnimation);
@@ -632,7 +632,7 @@ private slots:
         c.tp->show();
         c.lists->normalPreviewButton->click();
         QCOMPARE(c.lists->normalPreviewButton->text(), QString("Stop preview"));
-        QVERIFY(c.state->previewRunning);
+        QVERIFY(c.state->windows.previewRunning);
         QVERIFY(!c.tp->Area_B->isVisible());
         QVERIFY(!c.lists->normalDeleteButton->isVisible());
         QVERIFY(!c.tp->startButton->isVisible());
@@ -642,7 +642,7 @@ private slots:
         QCOMPARE(c.lists->normalList->currentRow(), 1);
         c.lists->normalPreviewButton->click();
         QCOMPARE(c.lists->normalPreviewButton->text(), QString("Preview"));
-        QVERIFY(!c.state->previewRunning);
+        QVERIFY(!c.state->windows.previewRunning);
         QVERIFY(c.tp->Area_B->isVisible());
         QVERIFY(c.lists->normalDeleteButton->isVisible());
         QCOMPARE(c.lists->normalList->currentRow(), 0);
@@ -661,7 +661,7 @@ private slots:
         c.lists->standbySendButton->click();
         QCOMPARE(standby.count(), 1);
         QCOMPARE(normal.count(), 0);
-        QCOMPARE(c.state->programSelector, ProgramSelector::Standby);
+        QCOMPARE(c.state->programs.selector, ProgramSelector::Standby);
         // The standby program went out with its special periods.
         QCOMPARE(driver.shown, QStringList({"frmNewBright", "newTime"}));
         QCOMPARE(c.r.cross().items.keys(), QList<int>{100});
@@ -674,14 +674,14 @@ private slots:
         c.add(ProgramSelector::Normal, TLedProgram::mbdate, 1);
         c.clickRow(ProgramSelector::Normal, 0);
         QTest::keyClick(c.lists->normalList, Qt::Key_Down);
-        QCOMPARE(c.state->currentItem, 1);
+        QCOMPARE(c.state->programs.currentItem, 1);
         QCOMPARE(c.ed->currentKind(), TLedProgram::mbdate);
     }
 
     void outlineSizeIsStoredAndDrawnBold()
     {
         Composer c;
-        c.state->programSelector = ProgramSelector::Normal;
+        c.state->programs.selector = ProgramSelector::Normal;
         c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
         QCOMPARE(c.ed->textSizeList->count(), 4);
         QTest::keyClicks(c.ed->textEdit, "Garde");
@@ -710,14 +710,14 @@ private slots:
     {
         Composer c;
         c.add(ProgramSelector::Normal, TLedProgram::mbtime, 2);
-        c.state->dateWindows.flag[1] = 1;
+        c.state->programs.dateWindows.flag[1] = 1;
         c.dir.write("Data1/HD/broken.db", "not a table");
         c.prompts.files = {c.dir.file("Data1/HD/broken.db")};
         c.tp->startButton->click();
         c.lists->discardPending(ProgramSelector::Normal);
         QCOMPARE(c.program(ProgramSelector::Normal).count, 2);
         QCOMPARE(c.lists->normalList->count(), 2);
-        QCOMPARE(int(c.state->dateWindows.flag[1]), 1);
+        QCOMPARE(int(c.state->programs.dateWindows.flag[1]), 1);
     }
 
     void enrolledCrossList()
@@ -739,7 +739,7 @@ private slots:
                            QPoint(4, 4));
         QCOMPARE(c.r.cross().deleteAll, 1);
         del->reject();
-        QCOMPARE(c.state->enrolledFlag, 0);
+        QCOMPARE(c.state->crosses.enrolledFlag, 0);
         const QByteArray ini = c.dir.read("tiaoping.ini");
         QVERIFY(ini.contains("check=0"));
         QVERIFY(ini.contains("style=0"));

@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(lists->normalList->count(), 4);
         clickRow(lists->normalList, 0);
         shot("1-composed");
-        const ProgramSlots composed = state.programs[0];
+        const ProgramSlots composed = state.programs.all[0];
 
         // Starting anew saves and clears.
         r.prompts.files = {path};
@@ -91,7 +91,7 @@ private slots:
         clickRow(lists->normalList, 0);
         for (int i = 0; i < 4; ++i) {
             const TheAnimationData& a = composed.items[size_t(i)];
-            const TheAnimationData& b = state.programs[0].items[size_t(i)];
+            const TheAnimationData& b = state.programs.all[0].items[size_t(i)];
             QCOMPARE(b.caption, a.caption);
             QCOMPARE(b.nameint, a.nameint);
             QCOMPARE(b.datastring, a.datastring);

@@ -72,10 +72,10 @@ void TestCrossView::hostedInMainWindow()
 
     form.preview->startProgramPreview();
     form.preview->startTime(3, 48, 5, 1);
-    QVERIFY(r.state().previewRunning);
+    QVERIFY(r.state().windows.previewRunning);
     QVERIFY(form.preview->tmrtimeDraw->isActive());
     form.close();
-    QVERIFY(!r.state().previewRunning);
+    QVERIFY(!r.state().windows.previewRunning);
     for (QTimer* t : form.preview->findChildren<QTimer*>())
         QVERIFY(!t->isActive());
 }
@@ -92,7 +92,8 @@ void TestCrossView::clearedCross()
     QFETCH(bool, crossOption);
     AppState state;
     CrossView view;
-    PreviewController controller(state, &view);
+    ManualPreviewClock clock;
+    PreviewController controller(state, &view, clock);
     controller.setCrossOption(crossOption);
     const QImage& p = view.picture();
     QCOMPARE(p.size(), QSize(195, 204));
@@ -121,7 +122,7 @@ void TestCrossView::timeItemStandsOnePixelLeft()
     AppState state;
     CrossView view;
     ManualPreviewClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 5)));
-    PreviewController controller(state, &view, nullptr, &clock);
+    PreviewController controller(state, &view, clock);
     controller.previewItem(clockItem(239, 1, 48));
     const PreviewEngine& e = controller.engine();
     int lit = 0;
@@ -147,7 +148,8 @@ void TestCrossView::invertedStaticText()
 
     AppState state;
     CrossView view;
-    PreviewController controller(state, &view);
+    ManualPreviewClock clock;
+    PreviewController controller(state, &view, clock);
     TheAnimationData item;
     item.nameint = 241;
     item.inmodeint = 1;
@@ -157,7 +159,7 @@ void TestCrossView::invertedStaticText()
     item.showlab = 1;
     item.dirstr = dir.filePath(QStringLiteral("Texte.0_0.bmp"));
     controller.previewItem(item);
-    QVERIFY(state.invertedDisplay);
+    QVERIFY(state.windows.invertedDisplay);
     QCOMPARE(bandColour(view.picture(), 10, 5), CrossPicture::kBlack);
     QCOMPARE(bandColour(view.picture(), 11, 5), CrossPicture::kGreen);
     QCOMPARE(bandColour(view.picture(), 0, 0), CrossPicture::kGreen);
@@ -168,7 +170,7 @@ void TestCrossView::timersFollowTheEngine()
     AppState state;
     CrossView view;
     ManualPreviewClock clock;
-    PreviewController controller(state, &view, nullptr, &clock);
+    PreviewController controller(state, &view, clock);
     controller.previewItem(clockItem(240, 5, 48));
     QVERIFY(controller.tmrtemperatureDraw->isActive());
     QCOMPARE(controller.tmrtemperatureDraw->interval(), 30);
@@ -194,39 +196,39 @@ void TestCrossView::nextItemAndProgramPreview()
     AppState state;
     CrossView view;
     ManualPreviewClock clock;
-    PreviewController controller(state, &view, nullptr, &clock);
-    state.programSelector = ProgramSelector::Normal;
-    ProgramSlots& program = state.programs[0];
+    PreviewController controller(state, &view, clock);
+    state.programs.selector = ProgramSelector::Normal;
+    ProgramSlots& program = state.programs.all[0];
     program.items[0] = clockItem(239, 1, 48);
     program.items[1] = clockItem(240, 1, 48);
     program.items[1].stoptime = 1;
     program.count = 2;
-    state.currentItem = 0;
+    state.programs.currentItem = 0;
 
     controller.ProView();
-    QCOMPARE(state.currentItem, 1);
+    QCOMPARE(state.programs.currentItem, 1);
     QVERIFY(controller.tmrtemperatureDraw->isActive());
     controller.ProView();
-    QCOMPARE(state.currentItem, 0);
+    QCOMPARE(state.programs.currentItem, 0);
     QVERIFY(controller.tmrtimeDraw->isActive());
 
     controller.previewItem(program.items[1]);
-    state.currentItem = 1;
+    state.programs.currentItem = 1;
     controller.startProgramPreview();
     QVERIFY(controller.tmrPreView->isActive());
     QCOMPARE(controller.tmrPreView->interval(), 1000);
     controller.tmrPreViewTimer();
-    QCOMPARE(state.currentItem, 1);
+    QCOMPARE(state.programs.currentItem, 1);
     controller.tmrPreViewTimer(); // two seconds for pause code 1
-    QCOMPARE(state.currentItem, 0);
+    QCOMPARE(state.programs.currentItem, 0);
 
     // Once someone listens, the listener takes the step.
     QSignalSpy wanted(&controller, &PreviewController::nextItemWanted);
     controller.ProView();
     QCOMPARE(wanted.count(), 1);
-    QCOMPARE(state.currentItem, 0);
+    QCOMPARE(state.programs.currentItem, 0);
     controller.stopProgramPreview();
-    QVERIFY(!state.previewRunning);
+    QVERIFY(!state.windows.previewRunning);
     QVERIFY(!controller.tmrPreView->isActive());
 }
 
@@ -262,17 +264,17 @@ void TestCrossView::animationsPlayOverTheCross()
     QCOMPARE(ed->animationList->currentRow(), 1); // the editor's list shows which animation
     QVERIFY(picture->file().endsWith(QStringLiteral("video/2.gif")));
     QCOMPARE(picture->gif()->state(), QMovie::Running);
-    QCOMPARE(picture->gif()->speed(), animation::gifSpeedPercent(r.state().programs[0].items[0].inspeed));
+    QCOMPARE(picture->gif()->speed(), animation::gifSpeedPercent(r.state().programs.all[0].items[0].inspeed));
     clickRow(1);
     QVERIFY(!picture->isVisible());
 
     // The whole program, item after item.
     form.programLists->normalPreviewButton->click();
-    QVERIFY(r.state().previewRunning);
+    QVERIFY(r.state().windows.previewRunning);
     QSet<int> seen;
     for (int step = 0; step < 3; ++step) {
-        seen << r.state().currentItem;
-        QCOMPARE(picture->isVisible(), r.state().currentItem == 0);
+        seen << r.state().programs.currentItem;
+        QCOMPARE(picture->isVisible(), r.state().programs.currentItem == 0);
         form.preview->ProView();
     }
     QCOMPARE(seen.size(), 2);

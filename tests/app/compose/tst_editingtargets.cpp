@@ -110,8 +110,8 @@ private slots:
         r.start();
         r.prompts.answers.prepend(true); // no stored program yet: a new one
         r.main().startButton->click();
-        QCOMPARE(r.state().fpCross, fp);
-        QCOMPARE(r.state().narrowPanel[0], fp);
+        QCOMPARE(r.state().crosses.fpCross, fp);
+        QCOMPARE(r.state().crosses.narrowPanel[0], fp);
 
         ItemEditor* ed = r.main().itemEditor;
         ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
@@ -137,11 +137,11 @@ private slots:
             QCOMPARE(driver.shown.first(), QStringLiteral("FRegeditShow"));
         }
         // The first cross in order is ticked, and with it its family alone.
-        QCOMPARE(r.state().sendDatabase.Count, 1);
-        QCOMPARE(r.state().sendDatabase.Number[0], QStringLiteral("FP010-0006"));
-        QVERIFY(r.state().fpCross);
-        QVERIFY(r.state().targetChosen);
-        QCOMPARE(r.state().enabledAnimations, (std::vector<std::uint8_t>{6, 20}));
+        QCOMPARE(r.state().send.database.Count, 1);
+        QCOMPARE(r.state().send.database.Number[0], QStringLiteral("FP010-0006"));
+        QVERIFY(r.state().crosses.fpCross);
+        QVERIFY(r.state().send.targetChosen);
+        QCOMPARE(r.state().animations.enabled, (std::vector<std::uint8_t>{6, 20}));
         QCOMPARE(r.main().itemKindChooser->animationList->count(), 2);
     }
 
@@ -169,7 +169,7 @@ private slots:
         ed->textEdit->setPlainText(pasted.repeated(3));
         QCOMPARE(ed->lblCut->isVisibleTo(ed), cut);
         ed->okButton->click();
-        const TheAnimationData& item = r.state().programs[0].items[0];
+        const TheAnimationData& item = r.state().programs.all[0].items[0];
         for (const char* panel : {"LD0", "HD1", "FP0"}) {
             QImage picture;
             QVERIFY(picture.load(item::bitmapSetFile(item.dirstr, QLatin1String(panel))));
@@ -220,7 +220,7 @@ private slots:
         QVERIFY(ed->lblCut->isVisibleTo(ed));
         QVERIFY(ed->lblCut->text().contains(QStringLiteral("bij s\u00BB")));
         ed->okButton->click();
-        QCOMPARE(r.state().programs[0].items[0].datastring, kept);
+        QCOMPARE(r.state().programs.all[0].items[0].datastring, kept);
         sendNormal(r);
         QVERIFY(r.cross().displayStarted);
         TextRenderRequest shown;
@@ -297,7 +297,7 @@ private slots:
                                            "4:Coeur battant"}));
         QStringList stored;
         for (int i = 0; i < 4; ++i)
-            stored << r.state().programs[0].items[size_t(i)].caption;
+            stored << r.state().programs.all[0].items[size_t(i)].caption;
 
         {
             ModalDriver driver([](QDialog& d) {
@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(items(list), (QStringList{QString::fromUtf8("1:Tekst.0  \u00ABGarde\u00BB"), "2:Datum", "3:Tijd",
                                            "4:Kloppend hart"}));
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(r.state().programs[0].items[size_t(i)].caption, stored.at(i));
+            QCOMPARE(r.state().programs.all[0].items[size_t(i)].caption, stored.at(i));
     }
 
     // The editor's texts for the layout on show follow a language change at once.

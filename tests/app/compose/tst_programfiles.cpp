@@ -108,8 +108,8 @@ private slots:
         // The list, the editor and the cross show the same item.
         QListWidget* list = r.main().programLists->list(selector);
         QCOMPARE(list->currentRow(), 0);
-        QCOMPARE(r.state().currentItem, 0);
-        QCOMPARE(r.state().programSelector, selector);
+        QCOMPARE(r.state().programs.currentItem, 0);
+        QCOMPARE(r.state().programs.selector, selector);
 
         r.prompts.answers = {false, true}; // not saved again; sent
         {
@@ -156,7 +156,7 @@ private slots:
         }
         QCOMPARE(r.prompts.told.size(), 1);
         QVERIFY(r.prompts.told.first().startsWith(QDir::toNativeSeparators(unwritable)));
-        QCOMPARE(r.state().programs[0].count, 1);
+        QCOMPARE(r.state().programs.all[0].count, 1);
         QCOMPARE(r.main().programLists->normalList->count(), 1);
     }
 
@@ -261,12 +261,12 @@ private slots:
         // A change since the save is offered for saving before another table is
         // opened (no); the table comes back, kept as it was saved.
         r.main().programLists->deleteClick(ProgramSelector::Normal);
-        QCOMPARE(r.state().programs[0].count, 1);
+        QCOMPARE(r.state().programs.all[0].count, 1);
         r.prompts.asked.clear();
         r.prompts.answers = {false}; // not saved before opening
         r.prompts.files = {second};
         main.FileOpen->trigger();
-        QCOMPARE(r.state().programs[0].count, 2);
+        QCOMPARE(r.state().programs.all[0].count, 2);
         QCOMPARE(r.prompts.asked.size(), 1);
         r.prompts.asked.clear();
         QVERIFY(r.main().close());
@@ -292,7 +292,7 @@ private slots:
         r.prompts.files = {unwritable};
         main.FileSaveAs->trigger();
         QCOMPARE(r.prompts.told, QStringList{m.FileWriteError.arg(QDir::toNativeSeparators(unwritable + ".db"))});
-        QCOMPARE(r.state().programs[0].count, 1);
+        QCOMPARE(r.state().programs.all[0].count, 1);
 
         r.prompts.cancels = 1;
         r.prompts.asked.clear();
@@ -300,7 +300,7 @@ private slots:
         main.FileOpen->trigger();
         QCOMPARE(r.prompts.asked, QStringList{m.AskSaveBeforeOpen.arg("normal program")});
         QCOMPARE(r.prompts.fileFolders.size(), dialogs);
-        QCOMPARE(r.state().programs[0].count, 1);
+        QCOMPARE(r.state().programs.all[0].count, 1);
     }
 
     // In a folder without stored programs the start buttons say so and offer a
@@ -326,12 +326,12 @@ private slots:
         QCOMPARE(r.prompts.asked, QStringList{m.NoStoredProgram.arg(name)});
         QVERIFY(r.prompts.fileFolders.isEmpty());
         QVERIFY(!ed->kindButtons[size_t(TLedProgram::mbtext)]->isEnabled());
-        QCOMPARE(r.state().programSelector, ProgramSelector::None);
+        QCOMPARE(r.state().programs.selector, ProgramSelector::None);
 
         r.prompts.answers = {true};
         start->click();
         QVERIFY(r.prompts.fileFolders.isEmpty());
-        QCOMPARE(r.state().programSelector, selector);
+        QCOMPARE(r.state().programs.selector, selector);
         QVERIFY(ed->kindButtons[size_t(TLedProgram::mbtext)]->isEnabled());
         QCOMPARE(ed->currentKind(), TLedProgram::mbtext);
         QVERIFY(program::slotsOf(r.state(), selector).pending);
@@ -361,7 +361,7 @@ private slots:
         const Messages& m = r.state().messages;
         QCOMPARE(r.prompts.told, QStringList({m.ProgramTooManyItems.arg(7).arg("standby program").arg(6),
                                               m.ProgramUnreadable.arg(QDir::toNativeSeparators(garbage))}));
-        QCOMPARE(r.state().programs[1].count, 1);
+        QCOMPARE(r.state().programs.all[1].count, 1);
         QCOMPARE(r.main().programLists->standbyList->count(), 1);
     }
 };

@@ -194,8 +194,8 @@ private slots:
         QVERIFY(form.chooseTargets());
         QVERIFY(checked);
         QCOMPARE(form.masterDesignation(), QString("LD010-0006"));
-        QCOMPARE(r.state().sendDatabase.Count, 2);
-        QVERIFY(!r.state().cancelFlag);
+        QCOMPARE(r.state().send.database.Count, 2);
+        QVERIFY(!r.state().send.cancelled);
     }
 
     void closingTheTargetWindowCancels()
@@ -205,10 +205,10 @@ private slots:
         TargetCrossesDialog& form = r.app->targetCrosses();
         QTimer::singleShot(0, &form, &QDialog::reject);
         QVERIFY(!form.chooseTargets());
-        QVERIFY(r.state().cancelFlag);
+        QVERIFY(r.state().send.cancelled);
         QTimer::singleShot(0, form.okButton, &QPushButton::click);
         QVERIFY(form.chooseTargets());
-        QCOMPARE(r.state().sendDatabase.Number[0], kLd);
+        QCOMPARE(r.state().send.database.Number[0], kLd);
     }
 
     // The menu entry opens the port settings; what they store and send.
@@ -229,11 +229,11 @@ private slots:
         form.rdcom->setItemIndex(2);
         form.temperatureButton->click();
         QCOMPARE(r.cross().temperatureCorrection, -3);
-        QVERIFY(r.state().progressClosePermission);
+        QVERIFY(r.state().windows.progressClosePermission);
         QCOMPARE(settings(r).readInteger("system", "regulateTem", 0), -3);
         QCOMPARE(settings(r).readInteger("system", "commport", 0), 3);
         QCOMPARE(settings(r).readString("system", "HardSN"), kLd);
-        QCOMPARE(r.state().portNumber, 3);
+        QCOMPARE(r.state().port.number, 3);
 
         form.outlineChoice->setItemIndex(1);
         form.okButton->click();
@@ -294,7 +294,7 @@ private slots:
         QVERIFY(progress.statusLabel->styleSheet().contains(silent ? "#ff0000" : "#008000"));
         QCOMPARE(progress.helpPanel->isVisible(), silent);
         QVERIFY(progress.okButton->isEnabled());
-        QVERIFY(st.progressClosePermission);
+        QVERIFY(st.windows.progressClosePermission);
     }
 
     // A port that does not open is kept only when the user says so; the window
@@ -431,7 +431,7 @@ private slots:
         r.start();
         ModalDriver driver;
         r.main().TimeMenu->trigger();
-        QCOMPARE(r.state().detectedPortName, QString("/dev/ttyUSB1"));
+        QCOMPARE(r.state().port.detectedName, QString("/dev/ttyUSB1"));
         QCOMPARE(settings(r).readInteger("system", "commport", 0), 2);
         QCOMPARE(r.cross().clock.size(), 13);
         PortQueryDialog& query = r.app->portQuery();

@@ -103,7 +103,7 @@ private slots:
         form.validateButton->click();
         const IniFile stored(r.dir.file("tiaoping.ini"));
         QCOMPARE(stored.readString("time", "SpecialTimeYear5"), QString("05-04-2025"));
-        QCOMPARE(r.state().sendDatabase.Timeness.left(24), QString("202503151900202503170900"));
+        QCOMPARE(r.state().send.database.Timeness.left(24), QString("202503151900202503170900"));
 
         // The next time, the stored filter is offered again.
         Seen again;

@@ -80,7 +80,7 @@ private slots:
         r.start();
         AppState& state = r.state();
         OpeningHoursDialog& form = r.app->openingHours();
-        state.sendKind = SendKind::OpeningHours;
+        state.send.kind = SendKind::OpeningHours;
         form.show();
         QCOMPARE(form.timeFields[0]->text(), QString("09"));
         // Delete and Backspace never empty a field.
@@ -119,15 +119,15 @@ private slots:
         QTest::mouseClick(form.validateButton, Qt::LeftButton);
         QVERIFY(!form.isVisible());
         // 17:30 for the first closing moves the afternoon, which came before it, up to it.
-        QCOMPARE(state.sendDatabase.Timeness, QString("0800173017301730") + QString("0900170009001700").repeated(6));
-        QCOMPARE(state.sendDatabase.TimeStop, QString("2400"));
-        QCOMPARE(state.sendDatabase.TimeStart, QString("2400"));
-        QCOMPARE(state.timeSection.size(), 128);
-        QCOMPARE(state.history.lastOpeningHours, state.timeSection);
-        QVERIFY(!state.cancelFlag);
+        QCOMPARE(state.send.database.Timeness, QString("0800173017301730") + QString("0900170009001700").repeated(6));
+        QCOMPARE(state.send.database.TimeStop, QString("2400"));
+        QCOMPARE(state.send.database.TimeStart, QString("2400"));
+        QCOMPARE(state.programs.timeSection.size(), 128);
+        QCOMPARE(state.send.history.lastOpeningHours, state.programs.timeSection);
+        QVERIFY(!state.send.cancelled);
         // OK of the hours entry sends them at once.
         QCOMPARE(r.cross().openingHours.size(), 112);
-        QCOMPARE(state.sendKind, SendKind::FullProgram);
+        QCOMPARE(state.send.kind, SendKind::FullProgram);
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "startm1.2"), QString("30"));
     }
 
@@ -155,7 +155,7 @@ private slots:
     {
         AppRig r;
         r.start();
-        r.state().sendKind = SendKind::OpeningHours;
+        r.state().send.kind = SendKind::OpeningHours;
         OpeningHoursDialog& form = r.app->openingHours();
         form.show();
         QApplication::setActiveWindow(&form);
@@ -199,7 +199,7 @@ private slots:
     {
         AppRig r(hoursSettings({{1, "0830123014001900"}}), {"LD010-0006"});
         r.start();
-        r.state().sendKind = SendKind::OpeningHours;
+        r.state().send.kind = SendKind::OpeningHours;
         OpeningHoursDialog& form = r.app->openingHours();
         form.show();
         QApplication::setActiveWindow(&form);
@@ -235,7 +235,7 @@ private slots:
     {
         AppRig r(hoursSettings({{3, "0900123014001900"}, {7, "0000000000000000"}}), {"LD010-0006"});
         r.start();
-        r.state().nonStopNotice = false;
+        r.state().windows.nonStopNotice = false;
         OpeningHoursDialog& form = r.app->openingHours();
         form.show();
         QVERIFY(form.chkClosed[6]->isChecked());
@@ -256,12 +256,12 @@ private slots:
         form.chk_Main_Non_Stop->setChecked(true);
         QVERIFY(!form.chkClosed[6]->isEnabled());
         form.validateButton->click();
-        QCOMPARE(r.state().sendDatabase.Timeness, QString("0000235923590000").repeated(7));
+        QCOMPARE(r.state().send.database.Timeness, QString("0000235923590000").repeated(7));
         form.show();
         form.chk_Main_Non_Stop->setChecked(false);
         QVERIFY(form.chkClosed[6]->isEnabled() && form.chkClosed[6]->isChecked());
         form.validateButton->click();
-        QCOMPARE(r.state().sendDatabase.Timeness.mid(96), QString("0000000000000000"));
+        QCOMPARE(r.state().send.database.Timeness.mid(96), QString("0000000000000000"));
     }
 
     // The "?" says what a closed day and Non-Stop send, in every language.
@@ -295,11 +295,11 @@ private slots:
         r.start();
         AppState& state = r.state();
         OpeningHoursDialog& form = r.app->openingHours();
-        state.sendKind = SendKind::OpeningHours;
+        state.send.kind = SendKind::OpeningHours;
         form.show();
         form.close();
-        QVERIFY(state.cancelFlag);
-        QCOMPARE(state.sendKind, SendKind::FullProgram);
+        QVERIFY(state.send.cancelled);
+        QCOMPARE(state.send.kind, SendKind::FullProgram);
         QVERIFY(!r.dir.read("tiaoping.ini").contains("starth"));
         QCOMPARE(r.port->openCount, 0);
     }
@@ -319,12 +319,12 @@ private slots:
         });
         form.chk_Main_Non_Stop->setChecked(true);
         QVERIFY(panel1);
-        QVERIFY(!state.nonStopNotice);
+        QVERIFY(!state.windows.nonStopNotice);
         QVERIFY(!form.timeFields[20]->isEnabled());
         form.chk_Main_Non_Stop->setChecked(false); // notice off now: no dialog
         form.chk_Main_Non_Stop->setChecked(true);
         form.validateButton->click();
-        QCOMPARE(state.sendDatabase.Timeness, QString("0000235923590000").repeated(7));
+        QCOMPARE(state.send.database.Timeness, QString("0000235923590000").repeated(7));
     }
 
     void writeiniRefusesUnreadableSection()
@@ -354,7 +354,7 @@ private slots:
         SpecialPeriodsDialog& form = r.app->specialPeriods();
         form.show();
         QCOMPARE(form.datePickers[0]->date(), QDate(2024, 3, 5));
-        QCOMPARE(state.timeSection.size(), 87);
+        QCOMPARE(state.programs.timeSection.size(), 87);
         press(form.timeFields[0]);
         QVERIFY(form.pickList->isVisible());
         QCOMPARE(form.pickList->item(0)->text(), QString("00"));
@@ -367,15 +367,15 @@ private slots:
         form.periodOffBoxes[2]->setChecked(true);
         QVERIFY(!form.timeFields[10]->isEnabled());
         form.validateButton->click();
-        QCOMPARE(state.sendDatabase.Timeness.size(), 72);
-        QCOMPARE(state.sendDatabase.Timeness.left(24), QString("202403051000202403091000"));
-        QVERIFY(!state.cancelFlag);
-        QCOMPARE(state.history.lastSpecialPeriods, state.timeSection);
+        QCOMPARE(state.send.database.Timeness.size(), 72);
+        QCOMPARE(state.send.database.Timeness.left(24), QString("202403051000202403091000"));
+        QVERIFY(!state.send.cancelled);
+        QCOMPARE(state.send.history.lastSpecialPeriods, state.programs.timeSection);
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "SpecialTimeYear2"), QString("09-03-2024"));
 
         form.show();
         form.reject();
-        QVERIFY(state.cancelFlag);
+        QVERIFY(state.send.cancelled);
     }
 
     // Tools offers the special periods beside the opening hours. A period never
@@ -417,7 +417,7 @@ private slots:
         }
         const QString notSet = "not set --:--";
         QCOMPARE(shown, QStringList(6, notSet));
-        QVERIFY(!r.state().cancelFlag);
+        QVERIFY(!r.state().send.cancelled);
         const IniFile stored(r.dir.file("tiaoping.ini"));
         QCOMPARE(stored.readString("time", "SpecialTimeYear1"), QString("08-03-2024"));
         QCOMPARE(stored.readString("time", "SpecialTime1"), QString("19"));
@@ -437,7 +437,7 @@ private slots:
             {"LD010-0006"});
         r.start();
         AppState& state = r.state();
-        state.programSelector = ProgramSelector::Normal;
+        state.programs.selector = ProgramSelector::Normal;
         BrightnessDialog& form = r.app->brightness();
         form.show();
         QCOMPARE(form.noticePages->currentIndex(), 2);
@@ -446,25 +446,25 @@ private slots:
         form.levelButtons[0]->click();
         QVERIFY(form.levelButtons[0]->property("highlighted").toBool());
         form.okButton->click();
-        QCOMPARE(state.sendDatabase.Brightness, QString::fromLatin1("\xDC"
-                                                                    "0\xFF\x27"));
+        QCOMPARE(state.send.database.Brightness, QString::fromLatin1("\xDC"
+                                                                     "0\xFF\x27"));
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readInteger("bright", "bright", 0), 3);
-        QVERIFY(!state.cancelFlag);
+        QVERIFY(!state.send.cancelled);
 
-        state.programSelector = ProgramSelector::Standby;
+        state.programs.selector = ProgramSelector::Standby;
         form.show();
         form.levelButtons[2]->click();
         form.close(); // not confirmed: nothing stored, the send stops
-        QVERIFY(state.cancelFlag);
+        QVERIFY(state.send.cancelled);
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readInteger("bright", "Sbrightauto", 0), 0);
-        state.cancelFlag = false;
+        state.send.cancelled = false;
         form.show();
         form.levelButtons[2]->click();
         form.okButton->click();
-        QCOMPARE(state.sendDatabase.Brightness, QString::fromLatin1("\xDE"
-                                                                    "2"));
-        QCOMPARE(state.history.brightLevel, 2);
-        QCOMPARE(state.history.brightMode, 2);
+        QCOMPARE(state.send.database.Brightness, QString::fromLatin1("\xDE"
+                                                                     "2"));
+        QCOMPARE(state.send.history.brightLevel, 2);
+        QCOMPARE(state.send.history.brightMode, 2);
     }
 
     void dateWindowDialog()
@@ -473,9 +473,9 @@ private slots:
         r.time.setLocalStart(QDateTime(QDate(2024, 4, 20), QTime(9, 0)));
         r.start();
         AppState& state = r.state();
-        state.programs[0].count = 12;
-        state.programs[0].items[11].caption = "15/3 To 2/4  12:Bonjour";
-        state.dateWindows.flag[11] = 1;
+        state.programs.all[0].count = 12;
+        state.programs.all[0].items[11].caption = "15/3 To 2/4  12:Bonjour";
+        state.programs.dateWindows.flag[11] = 1;
         ItemDatesDialog& dlg = r.app->itemDates();
         QSignalSpy changed(&dlg, &ItemDatesDialog::captionsChanged);
         dlg.setItem(11);
@@ -492,11 +492,12 @@ private slots:
         emit dlg.timeFields[3]->editingFinished();
         QCOMPARE(dlg.timeFields[3]->text(), QString("00"));
         dlg.okButton->click();
-        QCOMPARE(state.programs[0].items[11].caption, QString("1/5 To 3/5  12:Bonjour"));
+        QCOMPARE(state.programs.all[0].items[11].caption, QString("1/5 To 3/5  12:Bonjour"));
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.first().first().toInt(), 11);
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(state.dateWindows.date_time[11].data()), 10).toHex(' '),
-                 QByteArray("24 05 01 24 05 03 08 00 19 00"));
+        QCOMPARE(
+            QByteArray(reinterpret_cast<const char*>(state.programs.dateWindows.date_time[11].data()), 10).toHex(' '),
+            QByteArray("24 05 01 24 05 03 08 00 19 00"));
 
         // The program list's pop-up menu opens the dialog on the item.
         DateWindowMenu& menu = r.main().programLists->dateMenu;
@@ -511,8 +512,8 @@ private slots:
         QCOMPARE(dlg.item(), 11);
         menu.menu->hide();
         menu.cancelAction->trigger();
-        QCOMPARE(state.programs[0].items[11].caption, QString("12:Bonjour"));
-        QCOMPARE(state.dateWindows.flag[11], std::uint8_t(0));
+        QCOMPARE(state.programs.all[0].items[11].caption, QString("12:Bonjour"));
+        QCOMPARE(state.programs.dateWindows.flag[11], std::uint8_t(0));
     }
 
     void masterSlaveWindow()

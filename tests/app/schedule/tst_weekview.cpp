@@ -83,7 +83,7 @@ void openProgram(AppRig& r, ProgramSelector selector, QVector<TheAnimationData> 
     QVERIFY(paradox::writeTableFile(path, programtable::buildTable(p, windows, context)).ok());
     r.prompts.files = {path};
     (isStandby(selector) ? r.main().openButton : r.main().startButton)->click();
-    QCOMPARE(r.state().programs[programIndex(selector)].count, int(items.size()));
+    QCOMPARE(r.state().programs.all[programIndex(selector)].count, int(items.size()));
 }
 
 // The test pharmacy: the normal program says "PHARMACIE" (ticked), the time
@@ -191,7 +191,7 @@ private slots:
         QVERIFY(preview.playingItems());
         QVERIFY(r.main().Area_B->isVisible());
         QCOMPARE(lists.normalPreviewButton->text(), r.state().messages.StartPreview);
-        QVERIFY(r.state().previewRunning);
+        QVERIFY(r.state().windows.previewRunning);
         clickAt(w, kWednesday, 10 * 60);
         QVERIFY(w.lblMoment->text().contains("Open: «PHARMACIE», Time"));
         QVERIFY(preview.playingItems());
@@ -214,7 +214,7 @@ private slots:
         // Closing the window stops what it played.
         w.btnClose->click();
         QVERIFY(!preview.playingItems());
-        QVERIFY(!r.state().previewRunning);
+        QVERIFY(!r.state().windows.previewRunning);
     }
 
     // A moment when the cross is switched off puts out the band only: the

@@ -106,7 +106,7 @@ AppRig::Setup inLanguage(AppRig::Setup s, const QByteArray& language)
 // Puts one date item into a program, as a restore from the history would.
 void composeDateItem(AppRig& r, ProgramSelector selector)
 {
-    ProgramSlots& p = r.state().programs[size_t(programIndex(selector))];
+    ProgramSlots& p = r.state().programs.all[size_t(programIndex(selector))];
     p.count = 1;
     p.items[0] = test::plainItem(kTypeDate);
     r.main().programLists->afterLoad(selector);
@@ -124,7 +124,7 @@ private slots:
         r.main().TimeMenu->trigger();
         QCOMPARE(r.prompts.told, QStringList{r.state().messages.Registerfirst});
         QCOMPARE(r.port->openCount, 0);
-        QCOMPARE(r.state().sendKind, SendKind::FullProgram);
+        QCOMPARE(r.state().send.kind, SendKind::FullProgram);
     }
 
     // "SET TIME" with one cross: no chooser, the clock goes, OK usable after.
@@ -141,8 +141,8 @@ private slots:
         QCOMPARE(progress.statusLabel->text(), r.state().messages.SendingOk);
         QVERIFY(statusColour(progress).contains(QStringLiteral("#008000")));
         QVERIFY(progress.okButton->isEnabled());
-        QVERIFY(r.state().progressClosePermission);
-        QCOMPARE(r.state().sendKind, SendKind::FullProgram);
+        QVERIFY(r.state().windows.progressClosePermission);
+        QCOMPARE(r.state().send.kind, SendKind::FullProgram);
         // The one history connection of the program holds the send.
         QCOMPARE(r.app->history().list().first().kind, int(HistoryStore::Clock));
     }
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(driver.shown, QStringList{"frmNewBright"});
         QCOMPARE(r.cross().brightnessCommand, 0xDC);
         QVERIFY(r.cross().clock.isEmpty());
-        QCOMPARE(r.state().sendKind, SendKind::FullProgram);
+        QCOMPARE(r.state().send.kind, SendKind::FullProgram);
 
         r.main().HourMenu->trigger();
         QCOMPARE(driver.shown, QStringList({"frmNewBright", "timeForm"}));
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(r.cross().items.keys(), QList<int>{isStandby(selector) ? 100 : 1});
         QVERIFY(r.cross().displayStarted);
         QVERIFY(r.app->progress().okButton->isEnabled());
-        QCOMPARE(r.state().sendKind, SendKind::FullProgram);
+        QCOMPARE(r.state().send.kind, SendKind::FullProgram);
     }
 
     // The history names the send as the user saw it, apostrophe included.
@@ -220,8 +220,8 @@ private slots:
         QCOMPARE(driver.shown, QStringList{"frmNewBright"});
         QVERIFY(r.prompts.asked.isEmpty());
         QCOMPARE(r.port->openCount, 0);
-        QVERIFY(r.state().progressClosePermission);
-        QCOMPARE(r.state().sendKind, SendKind::FullProgram);
+        QVERIFY(r.state().windows.progressClosePermission);
+        QCOMPARE(r.state().send.kind, SendKind::FullProgram);
     }
 
     void answeringNoSendsNothing()
@@ -245,7 +245,7 @@ private slots:
         r.main().TimeMenu->trigger();
         QCOMPARE(driver.shown, QStringList{"FRegeditShow"});
         QCOMPARE(r.port->openCount, 0);
-        QVERIFY(r.state().progressClosePermission);
+        QVERIFY(r.state().windows.progressClosePermission);
 
         driver.setAct([](QDialog& d) {
             // Tick the second cross, then untick the first.
@@ -391,7 +391,7 @@ private slots:
         ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
         QTest::keyClicks(ed->textEdit, QStringLiteral("Garde"));
         ed->okButton->click();
-        const QString base = r.state().programs[0].items[0].dirstr;
+        const QString base = r.state().programs.all[0].items[0].dirstr;
         for (PanelType panel : kRenderOrder)
             QFile::remove(bitmapSetPath(base, panel));
         r.prompts.answers = {false, true}; // not saved; sent
@@ -441,7 +441,7 @@ private slots:
         QVERIFY(w.lblNotFound->text().startsWith("L'émetteur est introuvable. Vérifiez qu'il est branché"));
         QVERIFY(!w.pnlFrench->isHidden() && w.pnlEnglish->isHidden());
         QCOMPARE(w.lblDevice->text(), QString("Port essayé : vcross"));
-        QVERIFY(r.state().progressClosePermission);
+        QVERIFY(r.state().windows.progressClosePermission);
     }
 
     // Whatever the language and the outcome, the window fits the screen and
@@ -584,16 +584,16 @@ private slots:
         AppRig r(setup());
         r.start();
         SendProgressDialog& progress = r.app->progress();
-        r.state().progressClosePermission = false;
+        r.state().windows.progressClosePermission = false;
         progress.show();
         QVERIFY(!progress.okButton->isEnabled());
         QVERIFY(progress.windowFlags() & Qt::WindowStaysOnTopHint);
         progress.close();
         QVERIFY(progress.isVisible());
-        r.state().progressClosePermission = true;
+        r.state().windows.progressClosePermission = true;
         progress.onOkClicked();
         QVERIFY(!progress.isVisible());
-        QVERIFY(!r.state().progressClosePermission);
+        QVERIFY(!r.state().windows.progressClosePermission);
     }
 };
 

@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(main.productLabel->text(), QString("Pharmacie du Centre"));
         QCOMPARE(main.windowTitle(), QString("Pharmacie du Centre Pharmacy cross"));
         QCOMPARE(state.messages.SendingOk, QString("Sent successfully."));
-        QCOMPARE(state.enrolledSerials[0], QString("LD010-0006"));
+        QCOMPARE(state.crosses.enrolledSerials[0], QString("LD010-0006"));
         // A window made before the change follows it too.
         HistoryWindow& history = shell.app().historyWindow();
 
@@ -137,7 +137,7 @@ private slots:
         main.onStartClicked();
         main.onOpenClicked();
         QCOMPARE(spy.count(), 0);
-        QCOMPARE(state.programSelector, ProgramSelector::None);
+        QCOMPARE(state.programs.selector, ProgramSelector::None);
     }
 
     // Support staff may ask for the test signal: the About box sends it twelve

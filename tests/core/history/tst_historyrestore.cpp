@@ -24,7 +24,7 @@ QString hoursWithMondayOpeningAt(const QString& hour)
 // A program of one date item saved as the history snapshot temp/<name>.db.
 bool saveSnapshot(AppState& state, const QString& name)
 {
-    state.programSelector = ProgramSelector::Normal;
+    state.programs.selector = ProgramSelector::Normal;
     program::NewItem item;
     item.kind = TLedProgram::mbdate;
     item.kindEntryName = "Date";
@@ -52,7 +52,7 @@ private slots:
         e.brightMode = 2;
         e.targets = {{"LD010-0006", true, false}};
         const int id = store.record(e).value();
-        state.programSelector = ProgramSelector::Standby;
+        state.programs.selector = ProgramSelector::Standby;
 
         const RestoreResult r = GetdateFromAccess(store, id, state, kToday);
         QVERIFY(r.ok());
@@ -91,18 +91,18 @@ private slots:
         QVERIFY(saveSnapshot(state, QString::number(id)));
         dir.write("tiaoping.ini", "[bright]\r\nbrightauto=1\r\nbright=1\r\n");
         program::clearProgram(state, ProgramSelector::Normal);
-        QCOMPARE(state.programs[0].count, 0);
+        QCOMPARE(state.programs.all[0].count, 0);
 
         const RestoreResult r = GetdateFromAccess(store, id, state, kToday);
         QVERIFY(r->missingProgram.isEmpty());
         QVERIFY(!r->periodRejected);
-        QCOMPARE(state.programSelector, ProgramSelector::Normal);
-        QCOMPARE(state.programs[0].count, 1);
-        QCOMPARE(int(state.programs[0].items[0].nameint), 238);
+        QCOMPARE(state.programs.selector, ProgramSelector::Normal);
+        QCOMPARE(state.programs.all[0].count, 1);
+        QCOMPARE(int(state.programs.all[0].items[0].nameint), 238);
         const IniFile ini(dir.file("tiaoping.ini"));
         QCOMPARE(ini.readInteger("time", "starth1.1", 0), 7);
         QCOMPARE(ini.readInteger("bright", "bright", 0), 3);
-        QCOMPARE(state.timeSection, e.timePeriod);
+        QCOMPARE(state.programs.timeSection, e.timePeriod);
     }
 
     void vanishedSnapshotIsNamedAndTheRestStillRestored()
@@ -122,7 +122,7 @@ private slots:
         const RestoreResult r = GetdateFromAccess(store, id, state, kToday);
         QCOMPARE(r->missingProgram, HistoryStore::snapshotPath(dir.path(), id));
         QVERIFY(r->periodRejected);
-        QCOMPARE(state.programs[0].count, 1); // the program in the editor is kept
+        QCOMPARE(state.programs.all[0].count, 1); // the program in the editor is kept
         QCOMPARE(IniFile(dir.file("tiaoping.ini")).readInteger("bright", "brightauto", 0), 1);
     }
 

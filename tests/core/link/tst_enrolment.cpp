@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(r.enrolment.enrol(QStringLiteral("LD010-0006"), [&](int p) { bar << p; }), Outcome::Enrolled);
         QCOMPARE(bar, (QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
         QCOMPARE(r.detections, 1);
-        QCOMPARE(r.state.enrolledFlag, 1);
+        QCOMPARE(r.state.crosses.enrolledFlag, 1);
         const IniFile cross(r.state.folder.enrolmentFile(QStringLiteral("LD010-0006")));
         QCOMPARE(cross.readInteger("system", "check", 0), 1);
         QVERIFY(cross.hasKey("system", "using"));
@@ -127,7 +127,7 @@ private slots:
         Rig r({QStringLiteral("FP010-0001")});
         QCOMPARE(r.enrolment.enrol(QStringLiteral("FP010-0001")), Outcome::Enrolled);
         QCOMPARE(r.settings().readInteger("system", "style", -1), 1);
-        QCOMPARE(r.state.defaultCrossStyle, 1);
+        QCOMPARE(r.state.crosses.defaultStyle, 1);
     }
 
     void otherSerialWritesNothing()
@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(r.enrolment.enrol(QStringLiteral("LD010-0007")), Outcome::NoAnswer);
         QVERIFY(!r.enrolled(QStringLiteral("LD010-0007")));
         QCOMPARE(r.settings().readInteger("system", "check", -1), 0);
-        QCOMPARE(r.state.enrolledFlag, 0);
+        QCOMPARE(r.state.crosses.enrolledFlag, 0);
         QCOMPARE(r.progress.text, QStringLiteral("error"));
     }
 
@@ -173,7 +173,7 @@ private slots:
         QFile::remove(r.dir.file(QStringLiteral("tiaoping.ini")));
         QVERIFY(QDir(r.dir.path()).mkdir(QStringLiteral("tiaoping.ini")));
         QCOMPARE(r.enrolment.enrol(QStringLiteral("LD010-0006")), Outcome::WriteFailed);
-        QCOMPARE(r.state.enrolledFlag, 0);
+        QCOMPARE(r.state.crosses.enrolledFlag, 0);
         QVERIFY(!r.enrolled(QStringLiteral("LD010-0006")));
     }
 };

@@ -117,14 +117,14 @@ private slots:
         AppState state(dir.folder());
         const auto r = portdetection::apply(state, {QStringLiteral("/dev/ttyUSB2"), QStringLiteral("/dev/ttyUSB0")});
         QVERIFY(r.found && r.stored);
-        QCOMPARE(state.portNumber, 3);
-        QCOMPARE(state.detectedPortName, QStringLiteral("/dev/ttyUSB2"));
+        QCOMPARE(state.port.number, 3);
+        QCOMPARE(state.port.detectedName, QStringLiteral("/dev/ttyUSB2"));
         QCOMPARE(IniFile(dir.file("tiaoping.ini")).readInteger("system", "commport", 0), 3);
 
         // No transmitter: nothing changes.
         const auto none = portdetection::apply(state, {});
         QVERIFY(!none.found);
-        QCOMPARE(state.portNumber, 3);
+        QCOMPARE(state.port.number, 3);
     }
 
     // A device path of ours in the settings wins over any detection.
@@ -133,7 +133,7 @@ private slots:
         test::TempProgramFolder dir;
         dir.write(QStringLiteral("tiaoping.ini"), "[system]\r\ncommport=2\r\nPortPath=/tmp/cross.tty\r\n");
         AppState state(dir.folder());
-        state.portNumber = 2;
+        state.port.number = 2;
         bool listed = false;
         const portdetection::Result found = portdetection::run(state, [&] {
             listed = true;
@@ -141,7 +141,7 @@ private slots:
         });
         QVERIFY(!listed);
         QVERIFY(!found.found && !found.stored);
-        QCOMPARE(state.portNumber, 2);
+        QCOMPARE(state.port.number, 2);
     }
 
     void storeNeedsWritableFile()

@@ -114,14 +114,14 @@ struct Rig {
         link.setPortDetector({});
         link.setManualPort(true);
         sequence.setNow([] { return kMoment; });
-        state.enabledAnimations = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+        state.animations.enabled = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
         state.language = QStringLiteral("FRANCAIS");
     }
     const VirtualCross::Cross& cross(int i = 0) const { return port.cross.crosses()[i]; }
     void program(ProgramSelector selector, const QList<TheAnimationData>& items)
     {
-        state.programSelector = selector;
-        ProgramSlots& p = state.programs[size_t(programIndex(selector))];
+        state.programs.selector = selector;
+        ProgramSlots& p = state.programs.all[size_t(programIndex(selector))];
         p.count = int(items.size());
         for (int i = 0; i < items.size(); ++i)
             p.items[size_t(i)] = items[i];
@@ -272,14 +272,14 @@ private slots:
         t2.enabled = false;
         r.program(ProgramSelector::Normal, {t, t2, test::plainItem(17), test::plainItem(kTypeDate)});
         r.state.language = QStringLiteral("ENGLISH");
-        r.state.dateWindows.flag[1] = 1;
-        r.state.dateWindows.date_time[1] = {0x24, 0x03, 0x01, 0x24, 0x03, 0x09, 0x08, 0, 0x18, 0};
-        r.state.dateWindows.rebuildTanswer(1);
+        r.state.programs.dateWindows.flag[1] = 1;
+        r.state.programs.dateWindows.date_time[1] = {0x24, 0x03, 0x01, 0x24, 0x03, 0x09, 0x08, 0, 0x18, 0};
+        r.state.programs.dateWindows.rebuildTanswer(1);
         test::fillSendBuffer(r.state, {kLd});
 
         const SendSummary s = r.sequence.SendRecord();
         QVERIFY(s.allOk());
-        QCOMPARE(r.state.sendKind, SendKind::FullProgram);
+        QCOMPARE(r.state.send.kind, SendKind::FullProgram);
         const auto& c = r.cross();
         QCOMPARE(c.master, QByteArray("00000-0000"));
         // 09:05:07 on Sunday 3 March 2024.
@@ -291,9 +291,9 @@ private slots:
                                      "09"
                                      "05"));
         QCOMPARE(c.brightnessCommand, int(cmd::kBrightness));
-        QCOMPARE(c.openingHours, latin1Bytes(r.state.sendDatabase.Timeness));
-        QCOMPARE(c.stopTime, latin1Bytes(r.state.sendDatabase.TimeStop));
-        QCOMPARE(c.startTime, latin1Bytes(r.state.sendDatabase.TimeStart));
+        QCOMPARE(c.openingHours, latin1Bytes(r.state.send.database.Timeness));
+        QCOMPARE(c.stopTime, latin1Bytes(r.state.send.database.TimeStop));
+        QCOMPARE(c.startTime, latin1Bytes(r.state.send.database.TimeStart));
         QVERIFY(c.displayStarted);
         QCOMPARE(c.items.keys(), QList<int>({1, 2, 3, 4}));
 
@@ -311,9 +311,9 @@ private slots:
         const auto& i2 = c.items[2];
         QCOMPARE(i2.entryEffect, 0xFE);
         QVERIFY(i2.disabled);
-        QCOMPARE(i2.dateWindow, latin1Bytes(r.state.dateWindows.Tanswer[1]));
+        QCOMPARE(i2.dateWindow, latin1Bytes(r.state.programs.dateWindows.Tanswer[1]));
         QCOMPARE(i2.dateWindow.size(), 15);
-        QCOMPARE(i2.ctimeflag, int(r.state.dateWindows.Ctimeflag));
+        QCOMPARE(i2.ctimeflag, int(r.state.programs.dateWindows.Ctimeflag));
         QCOMPARE(r.port.cross.itemBitmap(c, 2), litOnly(two));
 
         const auto& i3 = c.items[3];
@@ -336,7 +336,7 @@ private slots:
         Rig r;
         r.program(ProgramSelector::Standby, {test::plainItem(kTypeTime), test::plainItem(kTypeTemperature)});
         test::fillSendBuffer(r.state, {kLd});
-        r.state.sendDatabase.Timeness = QString(72, u'0');
+        r.state.send.database.Timeness = QString(72, u'0');
         QVERIFY(r.sequence.SendRecord().allOk());
         const auto& c = r.cross();
         QCOMPARE(c.specialPeriods, QByteArray(72, '0'));
@@ -409,7 +409,7 @@ private slots:
         }
         QCOMPARE(r.progress.text, QStringLiteral("error"));
         QCOMPARE(r.progress.outcome, ReportOutcome::Unanswered);
-        QCOMPARE(r.state.sendKind, SendKind::FullProgram);
+        QCOMPARE(r.state.send.kind, SendKind::FullProgram);
     }
 
     // Mode 11 failing five times ends red; no success text follows it.
@@ -418,8 +418,8 @@ private slots:
         Rig r;
         r.port.muteAfter = serialBytes(kLd) + char(cmd::kStartTime);
         test::fillSendBuffer(r.state, {kLd});
-        r.state.sendKind = SendKind::OpeningHours;
-        r.state.programSelector = ProgramSelector::Normal;
+        r.state.send.kind = SendKind::OpeningHours;
+        r.state.programs.selector = ProgramSelector::Normal;
         const SendSummary s = r.sequence.SendRecord();
         QCOMPARE(s.steps.size(), 3);
         QVERIFY(s.steps[0].ok());
@@ -429,7 +429,7 @@ private slots:
         QCOMPARE(r.port.muteHits, 5);
         QCOMPARE(r.progress.texts.last(), QStringLiteral("error"));
         QCOMPARE(r.progress.outcome, ReportOutcome::Unanswered);
-        QCOMPARE(r.cross().stopTime, latin1Bytes(r.state.sendDatabase.TimeStop));
+        QCOMPARE(r.cross().stopTime, latin1Bytes(r.state.send.database.TimeStop));
     }
 
     // The window ends on the whole send: an early failure is not painted over
@@ -450,7 +450,7 @@ private slots:
         closed.port.openResult = TransportStatus::NotFound;
         closed.state.messages.portopenError = QStringLiteral("no port");
         test::fillSendBuffer(closed.state, {kLd});
-        closed.state.sendKind = SendKind::Clock;
+        closed.state.send.kind = SendKind::Clock;
         QVERIFY(!closed.sequence.SendRecord().allOk());
         QCOMPARE(closed.progress.text, QStringLiteral("no port"));
         QCOMPARE(closed.progress.outcome, ReportOutcome::Failed);
@@ -465,8 +465,8 @@ private slots:
         r.port.muteAfter = serialBytes(kLd) + char(cmd::kStopTime);
         test::fillSendBuffer(r.state, {kLd});
         r.state.messages.Sending = QStringLiteral("wait");
-        r.state.sendKind = SendKind::OpeningHours;
-        r.state.programSelector = ProgramSelector::Normal;
+        r.state.send.kind = SendKind::OpeningHours;
+        r.state.programs.selector = ProgramSelector::Normal;
         const SendSummary s = r.sequence.SendRecord();
         QCOMPARE(r.progress.texts, QStringList({"wait", "error"}));
         QCOMPARE(r.progress.where(),
@@ -549,8 +549,8 @@ private slots:
         o.serials = {kLd, kLd2};
         Rig r(o);
         test::fillSendBuffer(r.state, {kLd, kLd2});
-        r.state.programSelector = ProgramSelector::Normal;
-        r.state.sendKind = SendKind(kind);
+        r.state.programs.selector = ProgramSelector::Normal;
+        r.state.send.kind = SendKind(kind);
         QVERIFY(r.sequence.SendRecord().allOk());
         QCOMPARE(r.port.openCount, openings);
         for (int i = 0; i < 2; ++i) {
@@ -560,7 +560,7 @@ private slots:
             QVERIFY(r.cross(i).items.isEmpty());
             QVERIFY(r.cross(i).master.isEmpty());
         }
-        QCOMPARE(r.state.sendKind, SendKind::FullProgram);
+        QCOMPARE(r.state.send.kind, SendKind::FullProgram);
     }
 
     void synchronisedTargetsHearTheirMaster()
@@ -587,7 +587,7 @@ private slots:
         SendHistory history(store);
         r.sequence.setRecorder(&history);
         test::fillSendBuffer(r.state, {kLd});
-        r.state.history.lastOpeningHours = OpeningHours().timeSection();
+        r.state.send.history.lastOpeningHours = OpeningHours().timeSection();
 
         r.program(ProgramSelector::Normal, {test::plainItem(kTypeDate), test::plainItem(kTypeTime)});
         QVERIFY(r.sequence.SendRecord().allOk());
@@ -595,7 +595,7 @@ private slots:
         QCOMPARE(r.cross().items.keys(), QList<int>({1, 2}));
 
         r.program(ProgramSelector::Normal, {test::plainItem(kTypeTemperature)});
-        r.state.sendKind = SendKind::FullProgram;
+        r.state.send.kind = SendKind::FullProgram;
         QVERIFY(r.sequence.SendRecord().allOk());
         QCOMPARE(r.cross().items.keys(), QList<int>({1}));
         QCOMPARE(r.cross().items[1].kind, int(cmd::kItemTemperature));
@@ -604,7 +604,7 @@ private slots:
         QVERIFY(restored.ok());
         QVERIFY(restored->missingProgram.isEmpty());
         QCOMPARE(restored->targets.first().serial, kLd);
-        r.state.sendKind = SendKind::FullProgram;
+        r.state.send.kind = SendKind::FullProgram;
         QVERIFY(r.sequence.SendRecord().allOk());
         QCOMPARE(r.cross().items.keys(), QList<int>({1, 2}));
         QCOMPARE(r.cross().items[1].kind, int(cmd::kItemDate));
@@ -627,9 +627,9 @@ private slots:
         r.sequence.setMaster(kLd);
         r.program(ProgramSelector::Normal, {test::plainItem(kTypeDate)});
         test::fillSendBuffer(r.state, {kLd, kLd2});
-        r.state.history.lastOpeningHours = QStringLiteral("hours");
-        r.state.history.brightLevel = 2;
-        r.state.history.brightMode = 2;
+        r.state.send.history.lastOpeningHours = QStringLiteral("hours");
+        r.state.send.history.brightLevel = 2;
+        r.state.send.history.brightMode = 2;
         const SendSummary sent = r.sequence.SendRecord();
         QVERIFY(sent.crossOk(kLd) && !sent.crossOk(kLd2)); // only kLd is on the line
         const int id = history.lastEntry();
@@ -647,9 +647,9 @@ private slots:
         QCOMPARE(rows.first().name, QStringLiteral("Normal program"));
         QVERIFY(!rows.first().result.isEmpty());
 
-        r.state.sendingRefused = true;
+        r.state.send.refused = true;
         const int opened = r.port.openCount;
-        r.state.sendKind = SendKind::Clock;
+        r.state.send.kind = SendKind::Clock;
         r.state.messages.NothingSent = QStringLiteral("nothing");
         const SendSummary refused = r.sequence.SendRecord();
         QVERIFY(refused.refused);
@@ -658,13 +658,13 @@ private slots:
         QCOMPARE(r.progress.text, QStringLiteral("nothing"));
         QCOMPARE(r.progress.outcome, ReportOutcome::Failed);
         QCOMPARE(store.read(history.lastEntry()).kind, int(HistoryStore::Clock));
-        QCOMPARE(r.state.sendKind, SendKind::FullProgram);
+        QCOMPARE(r.state.send.kind, SendKind::FullProgram);
 
         HistoryStore closed;
         SendHistory broken(closed);
         r.sequence.setRecorder(&broken);
-        r.state.sendingRefused = false;
-        r.state.sendKind = SendKind::Clock;
+        r.state.send.refused = false;
+        r.state.send.kind = SendKind::Clock;
         const SendSummary s = r.sequence.SendRecord();
         QCOMPARE(s.steps.first().step, SendStep::History);
         QVERIFY(!s.steps.first().ok());

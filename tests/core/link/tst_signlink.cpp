@@ -272,7 +272,7 @@ private slots:
     {
         Rig r;
         r.port.openResult = TransportStatus::NotFound;
-        r.state.portNumber = 3;
+        r.state.port.number = 3;
         QCOMPARE(r.link.sendFramed(clockPayload(), true).status, LinkStatus::NoPort);
         QVERIFY(r.port.written.isEmpty());
         QCOMPARE(r.progress.statusCount, 0);

@@ -118,17 +118,17 @@ private slots:
         test::TempProgramFolder dir;
         enrol(dir, {"GB010-0001", "GB110-0002", "LD010-0006*"});
         AppState state(dir.folder());
-        QVERIFY(state.sendDatabase.add(QStringLiteral("OLD00-0000")));
+        QVERIFY(state.send.database.add(QStringLiteral("OLD00-0000")));
         TargetChoice t;
         t.showEnrolled(dir.folder());
         t.setTicked(0, true); // family 1: both GB crosses, LD unticked
         QVERIFY(t.accept(state));
-        QCOMPARE(state.sendDatabase.Count, 2);
-        QCOMPARE(state.sendDatabase.Number[0], QStringLiteral("GB010-0001"));
-        QCOMPARE(state.sendDatabase.Number[1], QStringLiteral("GB110-0002"));
-        QCOMPARE(state.crossFamily, 1);
-        QVERIFY(state.narrowPanel[0] && state.narrowPanel[1]);
-        QVERIFY(!state.fpCross);
+        QCOMPARE(state.send.database.Count, 2);
+        QCOMPARE(state.send.database.Number[0], QStringLiteral("GB010-0001"));
+        QCOMPARE(state.send.database.Number[1], QStringLiteral("GB110-0002"));
+        QCOMPARE(state.crosses.family, 1);
+        QVERIFY(state.crosses.narrowPanel[0] && state.crosses.narrowPanel[1]);
+        QVERIFY(!state.crosses.fpCross);
         QCOMPARE(IniFile(dir.file("Regedit/GB010-0001.ini")).readBool("system", "using", false), true);
         QCOMPARE(IniFile(dir.file("Regedit/LD010-0006.ini")).readBool("system", "using", true), false);
     }
@@ -141,9 +141,9 @@ private slots:
         TargetChoice t;
         t.showEnrolled(dir.folder());
         QVERIFY(t.accept(state));
-        QCOMPARE(state.crossFamily, 0);
-        QVERIFY(state.fpCross);
-        QVERIFY(state.narrowPanel[0]);
+        QCOMPARE(state.crosses.family, 0);
+        QVERIFY(state.crosses.fpCross);
+        QVERIFY(state.crosses.narrowPanel[0]);
     }
 
     // A history record may name a cross that is no longer enrolled: it is a
@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(t.cross(0).serial, QStringLiteral("LD010-0006"));
         QCOMPARE(t.tickedSerials(), (QStringList{"LD010-0006", "LD010-0009"}));
         QVERIFY(t.accept(state));
-        QCOMPARE(state.sendDatabase.Count, 2);
+        QCOMPARE(state.send.database.Count, 2);
         QVERIFY(!QFile::exists(dir.file("Regedit/LD010-0009.ini")));
         QCOMPARE(IniFile(dir.file("Regedit/LD010-0006.ini")).readBool("system", "using", false), true);
     }

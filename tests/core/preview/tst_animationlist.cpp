@@ -123,14 +123,14 @@ void TestAnimationList::getAnimationListFillsState()
               "[Translations]\r\nfiletypeForm.ComboBox2Items.0=Five\r\nfiletypeForm.ComboBox2Items.2=Seven\r\n");
     AppState state(dir.folder());
     animation::GetAnimationList(state, 0, true);
-    QCOMPARE(toList(state.enabledAnimations), (QList<int>{5, 6, 7}));
-    QCOMPARE(state.randomListFP, QStringLiteral("07"));
-    QCOMPARE(state.animationNames, (QStringList{"Five", "Animation 2", "Seven"}));
+    QCOMPARE(toList(state.animations.enabled), (QList<int>{5, 6, 7}));
+    QCOMPARE(state.animations.randomListFP, QStringLiteral("07"));
+    QCOMPARE(state.animations.names, (QStringList{"Five", "Animation 2", "Seven"}));
 
     // No lists at all: the table of the settings stays what is offered.
     dir.write(QStringLiteral("tiaoping.ini"), "[Animination]\r\ntotal=2\r\nAnimation4=1\r\nAnimation9=1\r\n");
     animation::GetAnimationList(state, 2, false);
-    QCOMPARE(toList(state.enabledAnimations), (QList<int>{4, 9}));
+    QCOMPARE(toList(state.animations.enabled), (QList<int>{4, 9}));
 }
 
 void TestAnimationList::previewFiles_data()
@@ -181,9 +181,9 @@ void TestAnimationList::previewFiles()
 void TestAnimationList::positionPaths()
 {
     AppState state(ProgramFolder(QStringLiteral("/p")));
-    state.enabledAnimations = {1, 14};
+    state.animations.enabled = {1, 14};
     state.language = QStringLiteral("ENGLISH");
-    state.languageAnimations = QStringLiteral("14,15");
+    state.animations.languageAnimations = QStringLiteral("14,15");
     QCOMPARE(animation::gifPath(state, false, 1), QStringLiteral("/p/video/1.gif"));
     QCOMPARE(animation::swfPath(state, true, 2), QStringLiteral("/p/video/SAnimination/English/S/14.swf"));
     QVERIFY(animation::gifPath(state, false, 0).isEmpty());
@@ -234,10 +234,10 @@ namespace {
 AppState stateWithAnimations(int count)
 {
     AppState state(ProgramFolder(QStringLiteral("/nonexistent")));
-    state.crossFamily = 2;
+    state.crosses.family = 2;
     for (int i = 0; i < count; ++i) {
-        state.enabledAnimations.push_back(std::uint8_t(i + 1));
-        state.animationNames << QStringLiteral("Anim %1").arg(i + 1);
+        state.animations.enabled.push_back(std::uint8_t(i + 1));
+        state.animations.names << QStringLiteral("Anim %1").arg(i + 1);
     }
     return state;
 }
@@ -323,7 +323,7 @@ void TestAnimationList::okAppendsOnlyWhatFits()
         QCOMPARE(d.GBHDarray, 2);
     }
     if (added > 0)
-        QCOMPARE(state.currentItem, others + added - 1);
+        QCOMPARE(state.programs.currentItem, others + added - 1);
 }
 
 void TestAnimationList::reopeningShowsProgramSettings()
@@ -355,7 +355,7 @@ void TestAnimationList::reopeningShowsProgramSettings()
     QCOMPARE(int(again.entry(0).data.stoptime), 5);
     QVERIFY(again.setChecked(1, false) == AnimationChooser::CheckStatus::Done);
     QCOMPARE(again.apply(state), 1);
-    const ProgramSlots& p = state.programs[0];
+    const ProgramSlots& p = state.programs.all[0];
     QCOMPARE(p.count, 3);
     QCOMPARE(int(p.items[2].nameint), 5);
     QCOMPARE(p.items[2].caption, QStringLiteral("3:Anim 5"));
@@ -365,18 +365,18 @@ void TestAnimationList::reopeningShowsProgramSettings()
 void TestAnimationList::randomFlagClearedWithoutRandomChecked()
 {
     AppState state = stateWithAnimations(4);
-    state.randomList = QStringLiteral("03");
-    state.randomEnabled = true;
+    state.animations.randomList = QStringLiteral("03");
+    state.animations.randomEnabled = true;
     AnimationChooser c;
     c.open(state, ProgramSelector::Normal);
-    QVERIFY(!state.randomEnabled); // nothing checked
-    state.randomEnabled = true;
+    QVERIFY(!state.animations.randomEnabled); // nothing checked
+    state.animations.randomEnabled = true;
     QCOMPARE(c.setChecked(2, true), AnimationChooser::CheckStatus::Done); // number 3 is random
-    QVERIFY(state.randomEnabled);
+    QVERIFY(state.animations.randomEnabled);
     QCOMPARE(c.setChecked(0, true), AnimationChooser::CheckStatus::Done);
-    QVERIFY(state.randomEnabled);
+    QVERIFY(state.animations.randomEnabled);
     QCOMPARE(c.setChecked(2, false), AnimationChooser::CheckStatus::Done);
-    QVERIFY(!state.randomEnabled);
+    QVERIFY(!state.animations.randomEnabled);
 }
 
 void TestAnimationList::namesRoundTrip()
@@ -391,11 +391,11 @@ void TestAnimationList::namesRoundTrip()
     names[27] = QStringLiteral("Vingt-huit");
     names[28] = QStringLiteral("Croix à 29");
     AppState state(dir.folder());
-    state.enabledAnimations = {1, 2, 3, 14};
-    state.animationNames = QStringList{"a", "b", "c", "d"};
+    state.animations.enabled = {1, 2, 3, 14};
+    state.animations.names = QStringList{"a", "b", "c", "d"};
     QVERIFY(animation::saveNames(state, names));
     // One name per enabled animation, by position.
-    QCOMPARE(state.animationNames, names.mid(0, 4));
+    QCOMPARE(state.animations.names, names.mid(0, 4));
     const QStringList back = animation::readNames(dir.folder());
     QCOMPARE(back.mid(26), (QStringList{"Vingt-sept", "Vingt-huit", "Croix à 29"}));
     const IniFile ini(dir.file(QStringLiteral("tiaoping.ini")));
@@ -408,9 +408,9 @@ void TestAnimationList::readOnlyNamesNotSaved()
     // A folder where the file should be cannot be made a writable file.
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("tiaoping.ini")));
     AppState state(dir.folder());
-    state.animationNames = QStringList{"kept"};
+    state.animations.names = QStringList{"kept"};
     QVERIFY(!animation::saveNames(state, QStringList(29, QStringLiteral("x"))));
-    QCOMPARE(state.animationNames, QStringList{"kept"});
+    QCOMPARE(state.animations.names, QStringList{"kept"});
 }
 
 QTEST_GUILESS_MAIN(TestAnimationList)

@@ -22,9 +22,9 @@ class TestItemModel : public QObject {
             auto& d = program::slotsOf(state, selector).items[size_t(i)];
             d.datastring = QStringLiteral("item %1").arg(i);
             d.GBHDarray = 100 + i;
-            state.dateWindows.flag[size_t(i)] = std::uint8_t(i + 1);
-            state.dateWindows.dates[size_t(i)] = QStringLiteral("d%1").arg(i);
-            state.dateWindows.rebuildTanswer(i);
+            state.programs.dateWindows.flag[size_t(i)] = std::uint8_t(i + 1);
+            state.programs.dateWindows.dates[size_t(i)] = QStringLiteral("d%1").arg(i);
+            state.programs.dateWindows.rebuildTanswer(i);
             QVERIFY(program::commitItem(state, selector));
         }
     }
@@ -282,8 +282,8 @@ private slots:
         QFETCH(int, kind);
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        state.crossFamily = 2;
-        auto& slot = state.programs[0].items[0];
+        state.crosses.family = 2;
+        auto& slot = state.programs.all[0].items[0];
         slot.fontsize = 99;
         slot.showlab_1 = 77;
         slot.Font5x7 = 55;
@@ -323,16 +323,16 @@ private slots:
         QCOMPARE(slot.GBHDarray, 2);
         QVERIFY(!slot.Check_BB);
         QVERIFY(slot.enabled);
-        QVERIFY(state.programs[0].pending);
-        QCOMPARE(state.programs[0].count, 0);
+        QVERIFY(state.programs.all[0].pending);
+        QCOMPARE(state.programs.all[0].count, 0);
         if (item::isTextType(nameint)) {
-            QCOMPARE(state.pictureCounter, 0);
+            QCOMPARE(state.programs.pictureCounter, 0);
             QCOMPARE(QFileInfo(slot.dirstr).fileName(), caption.mid(2) + "_0.bmp");
             const QImage base(slot.dirstr);
             QCOMPARE(base.size(), QSize(48, 16));
             QCOMPARE(base.pixelColor(10, 10), QColor(Qt::black));
         } else {
-            QCOMPARE(state.pictureCounter, -1);
+            QCOMPARE(state.programs.pictureCounter, -1);
         }
     }
 
@@ -347,9 +347,9 @@ private slots:
         fillProgram(state, ProgramSelector::Standby, 6);
         QVERIFY(program::createItem(state, ProgramSelector::Standby, {}).error() == program::CreateStatus::Created);
         QVERIFY(!program::commitItem(state, ProgramSelector::Standby));
-        QVERIFY(state.programs[1].pending);
-        QCOMPARE(state.programs[1].count, 6);
-        QCOMPARE(state.programs[1].items[6].caption, QStringLiteral("7:Texte_6"));
+        QVERIFY(state.programs.all[1].pending);
+        QCOMPARE(state.programs.all[1].count, 6);
+        QCOMPARE(state.programs.all[1].items[6].caption, QStringLiteral("7:Texte_6"));
         program::NewItem animation;
         animation.kind = TLedProgram::mbAnimation;
         animation.animationIndex = 200;
@@ -358,14 +358,14 @@ private slots:
         animation.animationIndex = 199;
         QVERIFY(program::createItem(state, ProgramSelector::Standby, animation).error() ==
                 program::CreateStatus::Created);
-        QCOMPARE(int(state.programs[1].items[6].nameint), 200);
+        QCOMPARE(int(state.programs.all[1].items[6].nameint), 200);
     }
 
     void animationLimit()
     {
         AppState state;
-        state.aniTotal = 2;
-        auto& p = state.programs[0];
+        state.animations.total = 2;
+        auto& p = state.programs.all[0];
         p.count = 3;
         p.items[0].nameint = 200;
         p.items[1].nameint = 201;
@@ -374,7 +374,7 @@ private slots:
         QVERIFY(program::animationAllowed(state, ProgramSelector::Normal));
         p.items[1].nameint = 17;
         QVERIFY(!program::animationAllowed(state, ProgramSelector::Normal));
-        state.speAniTotal = 0;
+        state.animations.specialTotal = 0;
         QVERIFY(!program::animationAllowed(state, ProgramSelector::Standby));
     }
 
@@ -383,9 +383,9 @@ private slots:
         test::TempProgramFolder dir;
         AppState state(dir.folder());
         fillProgram(state, ProgramSelector::Normal, 5);
-        state.programs[0].items[3].caption = QStringLiteral("1/5 To 3/5  4:Texte.3");
+        state.programs.all[0].items[3].caption = QStringLiteral("1/5 To 3/5  4:Texte.3");
         QVERIFY(program::deleteItem(state, ProgramSelector::Normal, 2));
-        const auto& p = state.programs[0];
+        const auto& p = state.programs.all[0];
         QCOMPARE(p.count, 4);
         QCOMPARE(p.items[2].datastring, QStringLiteral("item 3"));
         QCOMPARE(p.items[3].datastring, QStringLiteral("item 4"));
@@ -393,9 +393,9 @@ private slots:
         QCOMPARE(p.items[2].caption, QStringLiteral("1/5 To 3/5  3:Texte.3"));
         QCOMPARE(p.items[3].caption, QStringLiteral("4:Texte.4"));
         QCOMPARE(p.items[2].GBHDarray, 102); // the family stays with its slot
-        QCOMPARE(int(state.dateWindows.flag[2]), 4);
-        QCOMPARE(state.dateWindows.dates[3], QStringLiteral("d4"));
-        QCOMPARE(state.dateWindows.Tanswer[2].at(0).unicode(), ushort(4));
+        QCOMPARE(int(state.programs.dateWindows.flag[2]), 4);
+        QCOMPARE(state.programs.dateWindows.dates[3], QStringLiteral("d4"));
+        QCOMPARE(state.programs.dateWindows.Tanswer[2].at(0).unicode(), ushort(4));
         QVERIFY(!program::deleteItem(state, ProgramSelector::Normal, 4));
     }
 
@@ -404,16 +404,16 @@ private slots:
         test::TempProgramFolder dir;
         AppState state(dir.folder());
         fillProgram(state, ProgramSelector::Normal, 12);
-        state.programs[0].items[11].enabled = false;
+        state.programs.all[0].items[11].enabled = false;
         QVERIFY(program::moveItem(state, ProgramSelector::Normal, 11, -1));
-        const auto& p = state.programs[0];
+        const auto& p = state.programs.all[0];
         QCOMPARE(p.items[10].caption, QStringLiteral("11:Texte.11"));
         QCOMPARE(p.items[11].caption, QStringLiteral("12:Texte.10"));
         QCOMPARE(p.items[10].datastring, QStringLiteral("item 11"));
         QVERIFY(!p.items[10].enabled);
         QVERIFY(p.items[11].enabled);
         QCOMPARE(p.items[10].GBHDarray, 110);
-        QCOMPARE(int(state.dateWindows.flag[10]), 12);
+        QCOMPARE(int(state.programs.dateWindows.flag[10]), 12);
         QVERIFY(!program::moveItem(state, ProgramSelector::Normal, 0, -1));
         QVERIFY(!program::moveItem(state, ProgramSelector::Normal, 11, 1));
         QVERIFY(program::moveItem(state, ProgramSelector::Normal, 0, 1));
@@ -426,22 +426,22 @@ private slots:
         AppState state(dir.folder());
         fillProgram(state, ProgramSelector::Normal, 13);
         fillProgram(state, ProgramSelector::Standby, 6);
-        state.dateWindows.flag[5] = 9;
-        state.dateWindows.rebuildTanswer(5);
-        QCOMPARE(state.dateWindows.Tanswer[5].at(0).unicode(),
+        state.programs.dateWindows.flag[5] = 9;
+        state.programs.dateWindows.rebuildTanswer(5);
+        QCOMPARE(state.programs.dateWindows.Tanswer[5].at(0).unicode(),
                  ushort(9)); // one window for both programs' slot 5
-        state.programs[0].items[12].caption = QStringLiteral("1/5 To 3/5  13:Texte.12");
-        state.programs[0].items[6].caption = QStringLiteral("2/2 To 3/3  7:Texte.6");
+        state.programs.all[0].items[12].caption = QStringLiteral("1/5 To 3/5  13:Texte.12");
+        state.programs.all[0].items[6].caption = QStringLiteral("2/2 To 3/3  7:Texte.6");
         QVERIFY(program::copyTimeWindow(state, ProgramSelector::Normal, 12, 6));
-        QCOMPARE(state.programs[0].items[6].caption, QStringLiteral("1/5 To 3/5  7:Texte.6"));
-        QCOMPARE(state.dateWindows.dates[6], QStringLiteral("d12"));
-        QCOMPARE(int(state.dateWindows.flag[6]), 13);
+        QCOMPARE(state.programs.all[0].items[6].caption, QStringLiteral("1/5 To 3/5  7:Texte.6"));
+        QCOMPARE(state.programs.dateWindows.dates[6], QStringLiteral("d12"));
+        QCOMPARE(int(state.programs.dateWindows.flag[6]), 13);
         program::clearProgram(state, ProgramSelector::Standby, 6);
-        QCOMPARE(state.programs[1].count, 0);
-        QCOMPARE(int(state.dateWindows.flag[6]), 0);
-        QCOMPARE(int(state.dateWindows.flag[7]), 8);
-        QCOMPARE(state.dateWindows.dates[6], QStringLiteral("d12")); // dates are kept
-        QCOMPARE(state.dateWindows.Tanswer[6].at(0).unicode(), ushort(0));
+        QCOMPARE(state.programs.all[1].count, 0);
+        QCOMPARE(int(state.programs.dateWindows.flag[6]), 0);
+        QCOMPARE(int(state.programs.dateWindows.flag[7]), 8);
+        QCOMPARE(state.programs.dateWindows.dates[6], QStringLiteral("d12")); // dates are kept
+        QCOMPARE(state.programs.dateWindows.Tanswer[6].at(0).unicode(), ushort(0));
     }
 };
 

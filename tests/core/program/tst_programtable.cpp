@@ -199,8 +199,8 @@ private slots:
         QFETCH(QString, readText);
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        state.programSelector = selector;
-        state.crossFamily = 2;
+        state.programs.selector = selector;
+        state.crosses.family = 2;
         addText(state, selector, QStringLiteral("first"));
         addText(state, selector, QStringLiteral("placeholder"));
         addText(state, selector, QStringLiteral("third")).outmodeint = 3;
@@ -211,13 +211,14 @@ private slots:
             p.items[1].dirstr = base;
         // The schedule stored is the one of the settings as they stand.
         const QString schedule = scheduleInSettings(dir, selector);
-        state.synchronise = true;
-        state.dateWindows.flag[1] = 1;
-        state.dateWindows.date_time[1] = {0x24, 0x03, 0x15, 0x24, 0x04, 0x02, 0x08, 0x30, 0x19, 0x00, 0, 0, 0xAB, 0xFF};
-        state.dateWindows.dates[1] = QStringLiteral("15/03/2024");
-        state.dateWindows.datee[1] = QStringLiteral("02/04/2024");
-        state.dateWindows.rebuildAllTanswers();
-        state.dateWindows.Ctimeflag = 0;
+        state.send.synchronise = true;
+        state.programs.dateWindows.flag[1] = 1;
+        state.programs.dateWindows.date_time[1] = {0x24, 0x03, 0x15, 0x24, 0x04, 0x02, 0x08,
+                                                   0x30, 0x19, 0x00, 0,    0,    0xAB, 0xFF};
+        state.programs.dateWindows.dates[1] = QStringLiteral("15/03/2024");
+        state.programs.dateWindows.datee[1] = QStringLiteral("02/04/2024");
+        state.programs.dateWindows.rebuildAllTanswers();
+        state.programs.dateWindows.Ctimeflag = 0;
         const AppState saved = state;
         const QString path = dir.file(programtable::programFolder(selector, 2) + "/prog.db");
         QVERIFY(SaveNewDATA(state, path).ok());
@@ -242,8 +243,8 @@ private slots:
         QCOMPARE(raw.records[0][5].toLongLong(), qint64(2));
 
         AppState loaded(dir.folder());
-        loaded.programSelector = selector;
-        loaded.dateWindows.Ctimeflag = 1;
+        loaded.programs.selector = selector;
+        loaded.programs.dateWindows.Ctimeflag = 1;
         const auto r = OpenNewDATA(loaded, path);
         QVERIFY2(r.ok(), qPrintable(r.message()));
         QCOMPARE(r->items, 3);
@@ -254,7 +255,7 @@ private slots:
         QCOMPARE(b.count, 3);
         QVERIFY(b.isyesorno);
         QCOMPARE(b.timeSect, schedule);
-        QCOMPARE(loaded.pictureCounter, 2);
+        QCOMPARE(loaded.programs.pictureCounter, 2);
         for (int s = 0; s < 3; ++s) {
             TheAnimationData want = a.items[size_t(s)];
             if (item::isTextType(want.nameint))
@@ -267,19 +268,19 @@ private slots:
             if (isStandby(selector))
                 want.GBHDarray = 2;
             compareItems(b.items[size_t(s)], want);
-            QCOMPARE(loaded.dateWindows.flag[size_t(s)], saved.dateWindows.flag[size_t(s)]);
-            QCOMPARE(loaded.dateWindows.date_time[size_t(s)], saved.dateWindows.date_time[size_t(s)]);
-            QCOMPARE(loaded.dateWindows.dates[size_t(s)], saved.dateWindows.dates[size_t(s)]);
-            QCOMPARE(loaded.dateWindows.Tanswer[size_t(s)], saved.dateWindows.Tanswer[size_t(s)]);
+            QCOMPARE(loaded.programs.dateWindows.flag[size_t(s)], saved.programs.dateWindows.flag[size_t(s)]);
+            QCOMPARE(loaded.programs.dateWindows.date_time[size_t(s)], saved.programs.dateWindows.date_time[size_t(s)]);
+            QCOMPARE(loaded.programs.dateWindows.dates[size_t(s)], saved.programs.dateWindows.dates[size_t(s)]);
+            QCOMPARE(loaded.programs.dateWindows.Tanswer[size_t(s)], saved.programs.dateWindows.Tanswer[size_t(s)]);
         }
-        QCOMPARE(int(loaded.dateWindows.Ctimeflag), 0);
+        QCOMPARE(int(loaded.programs.dateWindows.Ctimeflag), 0);
     }
 
     void picturesRoundTripThroughTheBlobFile()
     {
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        state.programSelector = ProgramSelector::Normal;
+        state.programs.selector = ProgramSelector::Normal;
         auto& d = addText(state, ProgramSelector::Normal, QStringLiteral("Bonjour"));
         program::NewItem date;
         date.kind = TLedProgram::mbdate;
@@ -302,9 +303,9 @@ private slots:
         for (const QString& c : codes)
             QFile::remove(item::bitmapSetFile(d.dirstr, c));
         AppState loaded(dir.folder());
-        loaded.programSelector = ProgramSelector::Normal;
+        loaded.programs.selector = ProgramSelector::Normal;
         QCOMPARE(int(OpenNewDATA(loaded, path).error()), int(Status::Ok));
-        const QString base = loaded.programs[0].items[0].dirstr;
+        const QString base = loaded.programs.all[0].items[0].dirstr;
         QCOMPARE(base, d.dirstr);
         for (const char* c : {"LD0", "LD1", "GB0", "GB1", "HD1", "HD2", "HD4", "LD5", "FP0"})
             QCOMPARE(readFile(item::bitmapSetFile(base, c)), bmpBytes(96, int(codes.indexOf(c))));
@@ -321,14 +322,14 @@ private slots:
         QFile::remove(dir.file("pics.mb"));
         AppState partial(dir.folder());
         QCOMPARE(int(OpenNewDATA(partial, path).error()), int(Status::Partial));
-        QCOMPARE(partial.programs[0].count, 2);
+        QCOMPARE(partial.programs.all[0].count, 2);
     }
 
     void fullProgramRoundTrip()
     {
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        state.programSelector = ProgramSelector::Normal;
+        state.programs.selector = ProgramSelector::Normal;
         const QStringList codes = item::pictureCodesWritten();
         for (int i = 0; i < kMaxNormalItems; ++i) {
             auto& d = addText(state, ProgramSelector::Normal, QStringLiteral("Texte numéro %1").arg(i));
@@ -341,13 +342,13 @@ private slots:
         // Another computer: an empty program folder gets the pictures back.
         test::TempProgramFolder target;
         AppState loaded(target.folder());
-        loaded.programSelector = ProgramSelector::Normal;
+        loaded.programs.selector = ProgramSelector::Normal;
         const auto r = OpenNewDATA(loaded, path);
         QCOMPARE(int(r.error()), int(Status::Ok));
         QCOMPARE(r->items, 44);
         const QStringList restored = item::pictureCodesWritten();
         for (int i = 0; i < kMaxNormalItems; ++i) {
-            const auto& d = loaded.programs[0].items[size_t(i)];
+            const auto& d = loaded.programs.all[0].items[size_t(i)];
             QCOMPARE(d.datastring, QStringLiteral("Texte numéro %1").arg(i));
             QCOMPARE(d.caption, QStringLiteral("%1:Texte.%2").arg(i + 1).arg(i));
             QCOMPARE(QFileInfo(d.dirstr).absolutePath(), QFileInfo(target.path()).absoluteFilePath());
@@ -387,7 +388,7 @@ private slots:
         QVERIFY(paradox::writeTableFile(path, programtable::buildTable(big, TheDateAndTime{}, {})).ok());
 
         AppState state(dir.folder());
-        state.programSelector = into;
+        state.programs.selector = into;
         addText(state, into, QStringLiteral("kept"));
         const programtable::Result r = OpenNewDATA(state, path);
         QCOMPARE(int(r.error()), status);
@@ -420,7 +421,7 @@ private slots:
         const QString before = scheduleInSettings(dir, ProgramSelector::Normal);
 
         AppState state(dir.folder());
-        state.programSelector = ProgramSelector::Normal;
+        state.programs.selector = ProgramSelector::Normal;
         const programtable::Result r = OpenNewDATA(state, path);
         QVERIFY(r.ok());
         QCOMPARE(int(r->schedule), schedule);
@@ -434,8 +435,8 @@ private slots:
         test::TempProgramFolder dir;
         dir.write("tiaoping.ini", "[bright]\r\nbrightauto=0\r\nbright=3\r\nSbrightauto=1\r\nSbright=2\r\n");
         AppState state(dir.folder());
-        state.programSelector = ProgramSelector::Standby;
-        state.crossFamily = 1;
+        state.programs.selector = ProgramSelector::Standby;
+        state.crosses.family = 1;
         addText(state, ProgramSelector::Standby, QStringLiteral("nuit"));
         const QString path = dir.file("standby.db");
         QVERIFY(SaveNewDATA(state, path).ok());
@@ -445,7 +446,7 @@ private slots:
         QCOMPARE(raw.records[0][35].toLongLong(), qint64(1));
         dir.write("tiaoping.ini", "[bright]\r\nbrightauto=0\r\nbright=3\r\n");
         AppState loaded(dir.folder());
-        loaded.programSelector = ProgramSelector::Standby;
+        loaded.programs.selector = ProgramSelector::Standby;
         QVERIFY(OpenNewDATA(loaded, path).ok());
         const IniFile ini(dir.file("tiaoping.ini"));
         QCOMPARE(ini.readInteger("bright", "Sbrightauto", -1), 1);
@@ -457,17 +458,17 @@ private slots:
     {
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        state.programSelector = ProgramSelector::Normal;
+        state.programs.selector = ProgramSelector::Normal;
         auto& d = addText(state, ProgramSelector::Normal, QStringLiteral("eleven"));
         d.fontsize = 11;
         const QString path = dir.file("e.db");
         QVERIFY(SaveNewDATA(state, path).ok());
         AppState loaded(dir.folder());
-        loaded.programs[0].items[0].showlab_1 = 123;
+        loaded.programs.all[0].items[0].showlab_1 = 123;
         QVERIFY(OpenNewDATA(loaded, path).ok());
-        QCOMPARE(int(loaded.programs[0].items[0].showlab_1), 123); // fontsize 11 keeps the old class
-        QCOMPARE(loaded.dateWindows.Tanswer[0], QString(15, QChar(0)));
-        QCOMPARE(loaded.dateWindows.dates[0], QString()); // "NO" in the table
+        QCOMPARE(int(loaded.programs.all[0].items[0].showlab_1), 123); // fontsize 11 keeps the old class
+        QCOMPARE(loaded.programs.dateWindows.Tanswer[0], QString(15, QChar(0)));
+        QCOMPARE(loaded.programs.dateWindows.dates[0], QString()); // "NO" in the table
     }
 
     void storedPathsStayInTheProgramFolder_data()
@@ -497,14 +498,14 @@ private slots:
         AppState state{ProgramFolder(folder)};
         auto& d = addText(state, ProgramSelector::Normal, QStringLiteral("x"));
         programtable::WriteContext context;
-        paradox::Table table = programtable::buildTable(state.programs[0], state.dateWindows, context);
+        paradox::Table table = programtable::buildTable(state.programs.all[0], state.programs.dateWindows, context);
         table.records[0][3] = dirtext;
         const QString path = outer.filePath("t.db");
         QVERIFY(paradox::writeTableFile(path, table).ok());
         QFile::remove(d.dirstr);
         AppState loaded{ProgramFolder(folder)};
         QVERIFY(OpenNewDATA(loaded, path).ok());
-        const QString dirstr = loaded.programs[0].items[0].dirstr;
+        const QString dirstr = loaded.programs.all[0].items[0].dirstr;
         QCOMPARE(dirstr.isEmpty() ? QString() : QFileInfo(dirstr).fileName(), dirstrName);
         // Nothing was written anywhere but the program folder.
         QCOMPARE(QDir(outer.filePath("prog")).entryList(QDir::Files), QStringList());
@@ -536,7 +537,7 @@ private slots:
         addText(state, ProgramSelector::Normal, QStringLiteral("a"));
         addText(state, ProgramSelector::Normal, QStringLiteral("b"));
         programtable::WriteContext context;
-        paradox::Table table = programtable::buildTable(state.programs[0], state.dateWindows, context);
+        paradox::Table table = programtable::buildTable(state.programs.all[0], state.programs.dateWindows, context);
         switch (change) {
         case 0:
             table.records[0][0] = QStringLiteral("45");
@@ -571,29 +572,29 @@ private slots:
             QFile::remove(path);
         AppState target(dir.folder());
         addText(target, ProgramSelector::Normal, QStringLiteral("kept"));
-        const int counter = target.pictureCounter;
+        const int counter = target.programs.pictureCounter;
         const auto r = OpenNewDATA(target, path);
         QVERIFY(!r.ok());
         QCOMPARE(int(r.error()), status);
-        QCOMPARE(target.programs[0].count, 1);
-        QCOMPARE(target.programs[0].items[0].datastring, QStringLiteral("kept"));
-        QCOMPARE(target.pictureCounter, counter);
+        QCOMPARE(target.programs.all[0].count, 1);
+        QCOMPARE(target.programs.all[0].items[0].datastring, QStringLiteral("kept"));
+        QCOMPARE(target.programs.pictureCounter, counter);
     }
 
     void historySnapshots()
     {
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        state.programSelector = ProgramSelector::Normal;
+        state.programs.selector = ProgramSelector::Normal;
         addText(state, ProgramSelector::Normal, QStringLiteral("history"));
         QVERIFY(SaveHistoryofProgramData(state, dir.file("temp"), "17").ok());
         QVERIFY(QFile::exists(dir.file("temp/17.db")));
         QCOMPARE(int(SaveHistoryofProgramData(state, dir.file("temp"), "..").error()), int(Status::BadName));
         AppState loaded(dir.folder());
-        loaded.programSelector = ProgramSelector::Normal;
+        loaded.programs.selector = ProgramSelector::Normal;
         // Only the file name of the stored path counts.
         QVERIFY(OpenHistoryofProgramData(loaded, "C:\\Old\\Place\\temp\\17.db").ok());
-        QCOMPARE(loaded.programs[0].items[0].datastring, QStringLiteral("history"));
+        QCOMPARE(loaded.programs.all[0].items[0].datastring, QStringLiteral("history"));
         QCOMPARE(int(OpenHistoryofProgramData(loaded, "../../17.db").error()), int(Status::Ok));
     }
 
@@ -604,15 +605,15 @@ private slots:
         addText(state, ProgramSelector::Normal, QStringLiteral("un"));
         addText(state, ProgramSelector::Normal, QStringLiteral("deux"));
         programtable::WriteContext context;
-        paradox::Table table = programtable::buildTable(state.programs[0], state.dateWindows, context);
+        paradox::Table table = programtable::buildTable(state.programs.all[0], state.programs.dateWindows, context);
         std::reverse(table.fields.begin(), table.fields.end());
         for (auto& r : table.records)
             std::reverse(r.begin(), r.end());
         QVERIFY(paradox::writeTableFile(dir.file("rev.db"), table).ok());
         AppState loaded(dir.folder());
         QVERIFY(OpenNewDATA(loaded, dir.file("rev.db")).ok());
-        QCOMPARE(loaded.programs[0].count, 2);
-        QCOMPARE(loaded.programs[0].items[1].datastring, QStringLiteral("deux"));
+        QCOMPARE(loaded.programs.all[0].count, 2);
+        QCOMPARE(loaded.programs.all[0].items[1].datastring, QStringLiteral("deux"));
         // A save that cannot write says so.
         QVERIFY(QDir(dir.path()).mkpath("taken.db"));
         QCOMPARE(int(SaveNewDATA(state, dir.file("taken.db")).error()), int(Status::WriteFailed));
@@ -633,7 +634,7 @@ private slots:
         AppState loaded(dir.folder());
         addText(loaded, ProgramSelector::Normal, QStringLiteral("gone"));
         QVERIFY(OpenNewDATA(loaded, dir.file("empty.db")).ok());
-        QCOMPARE(loaded.programs[0].count, 0);
+        QCOMPARE(loaded.programs.all[0].count, 0);
     }
 };
 

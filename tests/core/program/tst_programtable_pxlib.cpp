@@ -28,8 +28,8 @@ private slots:
 #else
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        state.programSelector = ProgramSelector::Normal;
-        state.crossFamily = 2;
+        state.programs.selector = ProgramSelector::Normal;
+        state.crosses.family = 2;
         const QStringList texts = {QStringLiteral("Arrivée du Père Noël €5"), QStringLiteral("   "), QString(),
                                    QStringLiteral("Ligne 1\r\nLigne 2")};
         for (const QString& t : texts) {
@@ -37,7 +37,7 @@ private slots:
             request.kind = TLedProgram::mbtext;
             QCOMPARE(program::createItem(state, ProgramSelector::Normal, request).error(),
                      program::CreateStatus::Created);
-            state.programs[0].items[size_t(state.programs[0].count)].datastring = t;
+            state.programs.all[0].items[size_t(state.programs.all[0].count)].datastring = t;
             QVERIFY(program::commitItem(state, ProgramSelector::Normal));
         }
         program::NewItem date;
@@ -45,12 +45,12 @@ private slots:
         date.kindEntryName = QStringLiteral("Date");
         date.today = QDate(2024, 3, 5);
         QCOMPARE(program::createItem(state, ProgramSelector::Normal, date).error(), program::CreateStatus::Created);
-        state.programs[0].items[4].Check_BB = true;
-        state.programs[0].items[4].fontbold = -7;
+        state.programs.all[0].items[4].Check_BB = true;
+        state.programs.all[0].items[4].fontbold = -7;
         QVERIFY(program::commitItem(state, ProgramSelector::Normal));
-        state.programs[0].timeSect = QStringLiteral("0900120014001900");
-        state.dateWindows.flag[2] = 3;
-        state.dateWindows.date_time[2][0] = 0xFE;
+        state.programs.all[0].timeSect = QStringLiteral("0900120014001900");
+        state.programs.dateWindows.flag[2] = 3;
+        state.programs.dateWindows.date_time[2][0] = 0xFE;
         const QString path = dir.file("px.db");
         QVERIFY(SaveNewDATA(state, path).ok());
 

@@ -41,10 +41,10 @@ private slots:
     {
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        state.programSelector = ProgramSelector::Normal;
+        state.programs.selector = ProgramSelector::Normal;
         program::NewItem request;
         QCOMPARE(program::createItem(state, ProgramSelector::Normal, request).error(), program::CreateStatus::Created);
-        state.programs[0].items[0].datastring = QStringLiteral("Arrivée");
+        state.programs.all[0].items[0].datastring = QStringLiteral("Arrivée");
         QVERIFY(program::commitItem(state, ProgramSelector::Normal));
         QVERIFY(SaveNewDATA(state, dir.file("p.db")).ok());
         const Run r = tool({"table", "show", dir.file("p.db")});

@@ -247,9 +247,9 @@ private slots:
     void fromTheSettings()
     {
         AppState state;
-        state.programs[1].count = 1;
-        state.dateWindows.flag[0] = 1;
-        state.dateWindows.date_time[0].fill(0xFF);
+        state.programs.all[1].count = 1;
+        state.programs.dateWindows.flag[0] = 1;
+        state.programs.dateWindows.date_time[0].fill(0xFF);
         const IniFile ini = IniFile::fromBytes("[time]\n"
                                                "SpecialTimeYear1=05-12-2026\nSpecialTimeYear2=06-12-2026\n"
                                                "SpecialTimeYear3=19-12-2026\nSpecialTimeYear4=21-12-2026\n"

@@ -152,10 +152,10 @@ private slots:
         dir.write("tiaoping.ini", "[system]\r\ncommport=4\r\ncheck=1\r\nstyle=1\r\n");
         AppState state(dir.folder());
         QVERIFY(shell::formCreate(state)->firstStart); // font was 0
-        QCOMPARE(state.portNumber, 4);
-        QCOMPARE(state.enrolledFlag, 1);
-        QCOMPARE(state.defaultCrossStyle, 1);
-        QCOMPARE(state.programSelector, ProgramSelector::None);
+        QCOMPARE(state.port.number, 4);
+        QCOMPARE(state.crosses.enrolledFlag, 1);
+        QCOMPARE(state.crosses.defaultStyle, 1);
+        QCOMPARE(state.programs.selector, ProgramSelector::None);
         const IniFile ini(dir.file("tiaoping.ini"));
         QCOMPARE(tiaoping::read(ini, tiaoping::kFont), 1);
         QCOMPARE(tiaoping::read(ini, tiaoping::kAdministrator), 1);
@@ -192,14 +192,14 @@ private slots:
         for (const QString& f : files)
             dir.write("Regedit/" + f, "[system]\r\ncheck=1\r\n");
         AppState state(dir.folder());
-        state.enrolledFlag = flag;
+        state.crosses.enrolledFlag = flag;
         QCOMPARE(int(shell::checkEnrolment(state)), result);
-        QCOMPARE(state.sendingRefused, refused);
+        QCOMPARE(state.send.refused, refused);
         QCOMPARE(QDir(dir.file("Regedit")).entryList(QDir::Files), left);
         if (result == int(shell::EnrolmentCheck::Corrupted))
-            QCOMPARE(state.enrolledFlag, 0);
+            QCOMPARE(state.crosses.enrolledFlag, 0);
         if (result == int(shell::EnrolmentCheck::Enrolled))
-            QCOMPARE(state.enrolledSerials[0], left.first().left(10));
+            QCOMPARE(state.crosses.enrolledSerials[0], left.first().left(10));
     }
 
     void showSettingsFillTheState()
@@ -208,16 +208,16 @@ private slots:
         dir.write("tiaoping.ini", "[system]\nAniTotal=12\nCaption=Pharmacie\n[Animination]\ntotal=50\n"
                                   "Animation03=1\nAnimation04=1\n[Language]\nLanguage=ENGLISH\n");
         AppState state(dir.folder());
-        state.sendingRefused = true;
+        state.send.refused = true;
         const shell::ShowSettings s = shell::formShowSettings(state);
         QCOMPARE(s.caption, QString("Pharmacie"));
-        QCOMPARE(state.aniTotal, 12);
-        QCOMPARE(state.speAniTotal, 2);
+        QCOMPARE(state.animations.total, 12);
+        QCOMPARE(state.animations.specialTotal, 2);
         QCOMPARE(state.language, QString("ENGLISH"));
-        QCOMPARE(state.enabledAnimations, (std::vector<std::uint8_t>{3, 4}));
+        QCOMPARE(state.animations.enabled, (std::vector<std::uint8_t>{3, 4}));
         QCOMPARE(s.animationEntries, QStringList({"Animination 1", "Animination 2"}));
-        QVERIFY(!state.sendingRefused);
-        QCOMPARE(state.pictureCounter, -1);
+        QVERIFY(!state.send.refused);
+        QCOMPARE(state.programs.pictureCounter, -1);
     }
 };
 
