@@ -78,7 +78,7 @@ private:
 class Recorder : public link::SendRecorder {
 public:
     QMap<QString, bool> outcomes;
-    bool recordSend(AppState&, const QString&, QString*) override { return true; }
+    Result<Status> recordSend(AppState&, const QString&) override { return Result<Status>::success(); }
     void recordOutcome(const QString& serial, link::CrossOutcome outcome) override
     {
         outcomes[serial] = outcome == link::CrossOutcome::Ok;

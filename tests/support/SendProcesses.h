@@ -138,7 +138,7 @@ struct Folder {
         hours.offHour = QStringLiteral("20");
         hours.onHour = QStringLiteral("08");
         hours.save(ini);
-        return ini.save() ? hours : OpeningHours();
+        return ini.save().ok() ? hours : OpeningHours();
     }
     SpecialPeriods authorPeriods()
     {
@@ -147,7 +147,7 @@ struct Folder {
         (void)periods.load(ini, QDate::currentDate());
         periods.setDate(1, QDate::currentDate().addMonths(1));
         periods.save(ini);
-        return ini.save() ? periods : SpecialPeriods();
+        return ini.save().ok() ? periods : SpecialPeriods();
     }
     // Saves the program into a table of the program folder.
     QString table(ProgramSelector selector, const QList<TheAnimationData>& items, const QString& name)

@@ -525,7 +525,7 @@ void ItemEditor::kindButtonClick(TLedProgram kind)
     case TLedProgram::mbtime:
     case TLedProgram::mbdate:
     case TLedProgram::mbtemp: {
-        m_chooser.createItem(kind);
+        createPending(kind);
         sizeButtonClick(1);
         fillEffects(kind);
         showControlsOf(kind, kind == TLedProgram::mbdate);
@@ -540,7 +540,7 @@ void ItemEditor::kindButtonClick(TLedProgram kind)
         return;
     }
     case TLedProgram::mbtext:
-        m_chooser.createItem(TLedProgram::mbtext);
+        createPending(TLedProgram::mbtext);
         fillEffects(kind);
         showControlsOf(kind, false);
         if (effectList->count() > 2)
@@ -548,7 +548,7 @@ void ItemEditor::kindButtonClick(TLedProgram kind)
         textEdit->setFocus();
         return;
     case TLedProgram::mbtext2:
-        m_chooser.createItem(TLedProgram::mbtext2);
+        createPending(TLedProgram::mbtext2);
         fillEffects(kind);
         if (effectList->count() > 0)
             effectList->setCurrentRow(0);
@@ -718,7 +718,14 @@ void ItemEditor::onAnimationClicked(int row)
         return;
     emit discardPendingRequested(selector);
     okButton->setEnabled(true);
-    m_chooser.createItem(TLedProgram::mbAnimation, row);
+    createPending(TLedProgram::mbAnimation, row);
+}
+
+void ItemEditor::createPending(TLedProgram kind, int animationIndex)
+{
+    // A full program creates nothing; the editor still takes the kind's
+    // layout, and the list shows the program as it is.
+    (void)m_chooser.createItem(kind, animationIndex);
 }
 
 void ItemEditor::onEffectClicked(int row)

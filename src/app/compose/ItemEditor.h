@@ -136,6 +136,8 @@ private:
     TheAnimationData* current();
     // The item's text reached the width limit with a character that did not fit.
     bool isFull(const TheAnimationData& d) const;
+    // The pending item of a kind button or an animation choice.
+    void createPending(TLedProgram kind, int animationIndex = -1);
     // The serial families of the crosses the program goes to, for the text width limit.
     QList<int> targetFamilies() const;
     void fontsOfHiddenRows();

@@ -24,8 +24,8 @@ public:
     ItemKindChooser(AppState& state, const PreviewClock& time, QWidget* parent = nullptr);
 
     // An item of `kind` and, for animations, the animation's position: what a
-    // kind button does. False when nothing was created.
-    bool createItem(TLedProgram kind, int animationIndex = -1);
+    // kind button does. False when nothing was created (a full program).
+    [[nodiscard]] bool createItem(TLedProgram kind, int animationIndex = -1);
     // The kind list's entry of a kind, and back (the list has its own order).
     static int entryOf(TLedProgram kind);
     static TLedProgram kindAt(int entry);

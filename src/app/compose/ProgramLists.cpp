@@ -553,10 +553,10 @@ bool ProgramLists::openProgram(ProgramSelector selector)
         if (r.ok()) {
             afterLoad(selector);
             m_files[size_t(programIndex(selector))] = path;
-            if (r->schedule == schedule::Stored::Unreadable)
+            if (r->schedule == schedule::StoreStatus::Unreadable)
                 emit scheduleUnreadable(selector);
             // The brightness and the schedule go to the same file: one word for both.
-            if (r->schedule == schedule::Stored::Unwritable || r->settingsUnsaved)
+            if (r->schedule == schedule::StoreStatus::Unwritable || r->settingsUnsaved)
                 m_prompts.warn(this, m_state.messages.SystemMSG,
                                m_state.messages.FileWriteError.arg(m_state.folder.tiaopingIni()));
         } else {

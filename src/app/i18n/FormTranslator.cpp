@@ -205,7 +205,7 @@ bool FormTranslator::exportTemplate(const QList<QWidget*>& forms, const Messages
                                             "SendingOk", "portSetError", "portopenError", "strlenError"};
     for (const char* key : kExported)
         out.writeString(QStringLiteral("Message"), QLatin1String(key), messages.byKey(QLatin1String(key)));
-    return out.save();
+    return out.save().ok();
 }
 
 } // namespace velcrest

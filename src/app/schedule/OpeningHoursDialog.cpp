@@ -300,21 +300,20 @@ void OpeningHoursDialog::nonStopChanged(bool checked)
         m_state.windows.nonStopNotice = false;
 }
 
-int OpeningHoursDialog::fieldIndex(const QObject* o) const
+std::optional<int> OpeningHoursDialog::timeFieldNumber(const QObject* o) const
 {
     for (int i = 0; i < OpeningHours::kFields; ++i)
         if (timeFields[size_t(i)] == o)
             return i + 1;
-    return 0;
+    return std::nullopt;
 }
 
 void OpeningHoursDialog::openPickList(QLineEdit* field)
 {
-    const int n = fieldIndex(field);
-    if (n) {
-        m_focusField = n;
+    if (const auto n = timeFieldNumber(field)) {
+        m_focusField = *n;
         field->setFocus();
-        const bool hour = OpeningHours::isHourField(n);
+        const bool hour = OpeningHours::isHourField(*n);
         pickList->popup(field, hour ? PickList::hours(false) : PickList::minutes(false));
         return;
     }
@@ -324,8 +323,8 @@ void OpeningHoursDialog::openPickList(QLineEdit* field)
 
 bool OpeningHoursDialog::isHourBox(const QLineEdit* field) const
 {
-    if (const int n = fieldIndex(field))
-        return OpeningHours::isHourField(n);
+    if (const auto n = timeFieldNumber(field))
+        return OpeningHours::isHourField(*n);
     return field == offHourEdit || field == onHourEdit;
 }
 
@@ -337,7 +336,8 @@ void OpeningHoursDialog::picked(QLineEdit* field, int row)
 void OpeningHoursDialog::apply(QLineEdit* field, int value, bool moveOn)
 {
     m_typed.clear();
-    if (const int n = fieldIndex(field)) {
+    if (const auto number = timeFieldNumber(field)) {
+        const int n = *number;
         m_focusField = n;
         if (!m_hours.setTime(n, timetext::pad2(value))) {
             // A refused value leaves the field as it was; the refresh shows it.
@@ -416,7 +416,8 @@ void OpeningHoursDialog::commitTyped()
 void OpeningHoursDialog::focusAfter(QLineEdit* field)
 {
     QWidget* next = validateButton;
-    if (const int n = fieldIndex(field)) {
+    if (const auto number = timeFieldNumber(field)) {
+        const int n = *number;
         // Along the day: first period, then second; then the next open day.
         const int v = OpeningHours::valueOf(n), p = OpeningHours::periodOf(n), day = OpeningHours::dayOf(n);
         if (v < 3)

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -94,7 +95,8 @@ private:
     void focusAfter(QLineEdit* field);
     void showError(const QLabel* text);
     bool isHourBox(const QLineEdit* field) const;
-    int fieldIndex(const QObject* o) const;
+    // The number of a grid field (1 to OpeningHours::kFields); none for the switch-off and other boxes.
+    std::optional<int> timeFieldNumber(const QObject* o) const;
     void message(const QString& text);
 
     AppState& m_state;

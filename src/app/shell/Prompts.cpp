@@ -11,7 +11,7 @@ namespace velcrest {
 
 void saveSettings(IniFile& ini, Prompts& prompts, QWidget* parent, const Messages& messages)
 {
-    if (!ini.save())
+    if (!ini.save().ok())
         prompts.warn(parent, messages.SystemMSG, messages.FileWriteError.arg(ini.path()));
 }
 

@@ -129,7 +129,7 @@ void VelcrestApplication::changeLanguage(const QString& language)
     translateAll(language);
     IniFile ini(m_state.folder.tiaopingIni());
     tiaoping::write(ini, tiaoping::kLanguage, language);
-    if (!ini.save())
+    if (!ini.save().ok())
         m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG,
                                 m_state.messages.FileWriteError.arg(ini.path()));
     reloadAnimations();

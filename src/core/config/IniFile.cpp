@@ -47,19 +47,27 @@ bool isWritableFile(const QString& path)
 
 IniFile::IniFile(const QString& path)
 {
-    // An unreadable file reads as empty; status() tells the callers that care.
+    // An unreadable file reads as empty; read() tells the callers that care.
     (void)load(path);
+}
+
+Result<IniFile::Status, IniFile> IniFile::read(const QString& path)
+{
+    IniFile ini;
+    const Loaded loaded = ini.load(path);
+    if (!loaded.ok())
+        return Result<Status, IniFile>::failure(loaded.error(), loaded.message(), std::move(ini));
+    return Result<Status, IniFile>::success(std::move(ini));
 }
 
 IniFile IniFile::fromBytes(const QByteArray& bytes)
 {
     IniFile ini;
     ini.parse(bytes);
-    ini.m_status = Status::Ok;
     return ini;
 }
 
-bool IniFile::load(const QString& path)
+IniFile::Loaded IniFile::load(const QString& path)
 {
     m_path = path;
     m_lines.clear();
@@ -67,23 +75,18 @@ bool IniFile::load(const QString& path)
     m_modified = false;
     m_exists = false;
     QFile file(path);
-    if (!file.exists()) {
-        m_status = Status::Missing;
-        return false;
-    }
+    if (!file.exists())
+        return Loaded::failure(Status::Missing, QStringLiteral("%1 does not exist").arg(path));
     m_exists = true;
-    if (file.size() > kMaxSize || !file.open(QIODevice::ReadOnly)) {
-        m_status = Status::Unreadable;
-        return false;
-    }
+    if (file.size() > kMaxSize)
+        return Loaded::failure(Status::Unreadable, QStringLiteral("%1 is too large for a settings file").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return Loaded::failure(Status::Unreadable, QStringLiteral("%1: %2").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_status = Status::Unreadable;
-        return false;
-    }
+    if (file.error() != QFileDevice::NoError)
+        return Loaded::failure(Status::Unreadable, QStringLiteral("%1: %2").arg(path, file.errorString()));
     parse(bytes);
-    m_status = Status::Ok;
-    return true;
+    return Loaded::success();
 }
 
 void IniFile::parse(const QByteArray& input)
@@ -362,34 +365,29 @@ QByteArray IniFile::toBytes() const
     return out;
 }
 
-bool IniFile::save()
+IniFile::Saved IniFile::save()
 {
     return saveAs(m_path);
 }
 
-bool IniFile::saveAs(const QString& path)
+IniFile::Saved IniFile::saveAs(const QString& path)
 {
     m_path = path;
-    if (!isWritableFile(path)) {
-        m_status = Status::ReadOnly;
-        return false;
-    }
+    if (!isWritableFile(path))
+        return Saved::failure(Status::ReadOnly, QStringLiteral("%1 is read-only").arg(path));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_status = Status::WriteFailed;
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return Saved::failure(Status::WriteFailed, QStringLiteral("%1: %2").arg(path, file.errorString()));
     const QByteArray bytes = toBytes();
     if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
+        const QString why = file.errorString();
         file.cancelWriting();
-        m_status = Status::WriteFailed;
-        return false;
+        return Saved::failure(Status::WriteFailed, QStringLiteral("%1: %2").arg(path, why));
     }
     parse(bytes);
-    m_status = Status::Ok;
     m_exists = true;
     m_modified = false;
-    return true;
+    return Saved::success();
 }
 
 bool IniFile::makeWritable(const QString& path)

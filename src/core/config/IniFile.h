@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Result.h"
 #include "config/TextCodec.h"
 
 #include <QHash>
@@ -16,21 +17,26 @@ namespace velcrest {
 class IniFile {
 public:
     enum class Status { Ok, Missing, Unreadable, ReadOnly, WriteFailed };
+    using Loaded = Result<Status>;
+    using Saved = Result<Status>;
 
     IniFile() = default;
+    // A missing or unreadable file reads as empty, so every read takes its
+    // default; read() tells the callers that care why.
     explicit IniFile(const QString& path);
+    // The file at `path`; a failure (Missing, Unreadable) still holds the empty file.
+    static Result<Status, IniFile> read(const QString& path);
     static IniFile fromBytes(const QByteArray& bytes);
 
-    [[nodiscard]] bool load(const QString& path);
+    [[nodiscard]] Loaded load(const QString& path);
     // Atomic: a temporary file beside the target is renamed over it, so an
     // interrupted write leaves the old file. Refuses a file without write
-    // permission (the caller learns it through status()).
-    [[nodiscard]] bool save();
-    [[nodiscard]] bool saveAs(const QString& path);
+    // permission (ReadOnly).
+    [[nodiscard]] Saved save();
+    [[nodiscard]] Saved saveAs(const QString& path);
     QByteArray toBytes() const;
 
     QString path() const { return m_path; }
-    Status status() const { return m_status; }
     bool exists() const { return m_exists; }
     TextEncoding encoding() const { return m_encoding; }
     bool isModified() const { return m_modified; }
@@ -87,7 +93,6 @@ private:
     mutable QHash<QString, int> m_keyIndex;
     mutable bool m_indexed = false;
     QString m_path;
-    Status m_status = Status::Missing;
     TextEncoding m_encoding = TextEncoding::Windows1252;
     QByteArray m_newline = "\r\n";
     bool m_bom = false;

@@ -91,16 +91,16 @@ void TIniOptions::SaveSettings(IniFile* ini) const
 
 bool TIniOptions::LoadFromFile(const QString& path)
 {
-    const IniFile ini(path);
-    LoadSettings(&ini);
-    return ini.status() == IniFile::Status::Ok;
+    const auto read = IniFile::read(path);
+    LoadSettings(&read.value());
+    return read.ok();
 }
 
 bool TIniOptions::SaveToFile(const QString& path) const
 {
     IniFile ini(path);
     SaveSettings(&ini);
-    return ini.save();
+    return ini.save().ok();
 }
 
 } // namespace inifordata
@@ -133,16 +133,16 @@ void TIniOptions::SaveSettings(IniFile* ini) const
 
 bool TIniOptions::LoadFromFile(const QString& path)
 {
-    const IniFile ini(path);
-    LoadSettings(&ini);
-    return ini.status() == IniFile::Status::Ok;
+    const auto read = IniFile::read(path);
+    LoadSettings(&read.value());
+    return read.ok();
 }
 
 bool TIniOptions::SaveToFile(const QString& path) const
 {
     IniFile ini(path);
     SaveSettings(&ini);
-    return ini.save();
+    return ini.save().ok();
 }
 
 } // namespace uiniconfig

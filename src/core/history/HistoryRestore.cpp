@@ -53,15 +53,15 @@ RestoreResult GetdateFromAccess(const HistoryStore& store, int bianhao, AppState
 
     // An entry always carries its schedule: an empty one is as unreadable as a damaged one.
     const auto restoreSchedule = [&](ProgramSelector selector, const QString& section) {
-        switch (schedule::store(ini, selector, section, today)) {
-        case schedule::Stored::Stored:
+        switch (schedule::store(ini, selector, section, today).error()) {
+        case schedule::StoreStatus::Stored:
             state.programs.timeSection = section;
             break;
-        case schedule::Stored::Unwritable:
+        case schedule::StoreStatus::Unwritable:
             r.settingsUnwritable = true;
             break;
-        case schedule::Stored::None:
-        case schedule::Stored::Unreadable:
+        case schedule::StoreStatus::Empty:
+        case schedule::StoreStatus::Unreadable:
             r.periodRejected = true;
             break;
         }

@@ -10,7 +10,7 @@ namespace velcrest {
 
 SendHistory::SendHistory(HistoryStore& store) : m_store(store), m_now([] { return QDateTime::currentDateTime(); }) {}
 
-bool SendHistory::recordSend(AppState& state, const QString& master, QString* error)
+auto SendHistory::recordSend(AppState& state, const QString& master) -> Result<Status>
 {
     m_id = 0;
     const bool standby = isStandby(state.programs.selector);
@@ -48,25 +48,20 @@ bool SendHistory::recordSend(AppState& state, const QString& master, QString* er
     const QString folder = state.folder.path();
     const HistoryStore::RecordResult recorded = m_store.record(e, folder);
     m_id = recorded.ok() ? recorded.value() : 0;
-    if (!recorded.ok()) {
-        if (error)
-            *error = recorded.message();
-        return false;
-    }
+    if (!recorded.ok())
+        return Result<Status>::failure(Status::EntryNotWritten, recorded.message());
     state.send.history.Style = e.kind;
     if (state.send.kind != SendKind::FullProgram)
-        return true;
+        return Result<Status>::success();
     // The program as it goes out, so that the entry can be restored and sent again.
     const QString temp = folder + QStringLiteral("/temp");
     QDir().mkpath(temp);
     const QString path = HistoryStore::snapshotPath(folder, m_id);
     const programtable::Result saved = SaveHistoryofProgramData(state, temp, QFileInfo(path).fileName());
-    if (!saved.ok()) {
-        if (error)
-            *error = QStringLiteral("cannot save %1: %2").arg(path, saved.message());
-        return false;
-    }
-    return true;
+    if (!saved.ok())
+        return Result<Status>::failure(Status::ProgramNotWritten,
+                                       QStringLiteral("cannot save %1: %2").arg(path, saved.message()));
+    return Result<Status>::success();
 }
 
 void SendHistory::recordOutcome(const QString& serial, link::CrossOutcome outcome)

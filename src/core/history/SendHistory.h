@@ -31,7 +31,7 @@ public:
     // keep; that cross's result column stays empty.
     void setOutcomeNotRecorded(std::function<void(const QString& why)> told) { m_outcomeNotRecorded = std::move(told); }
 
-    [[nodiscard]] bool recordSend(AppState& state, const QString& master, QString* error) override;
+    [[nodiscard]] Result<Status> recordSend(AppState& state, const QString& master) override;
     void recordOutcome(const QString& serial, link::CrossOutcome outcome) override;
 
     // The key of the entry written last, 0 when none.

@@ -136,14 +136,14 @@ bool Enrolment::writeFiles(const QString& serial, int style)
     cross.writeInteger(QStringLiteral("system"), QStringLiteral("check"), 1);
     if (!existed)
         cross.writeBool(QStringLiteral("system"), QStringLiteral("using"), false);
-    if (!cross.save())
+    if (!cross.save().ok())
         return false;
 
     const QString settingsPath = m_state.folder.tiaopingIni();
     IniFile settings(settingsPath);
     tiaoping::write(settings, tiaoping::kCheck, 1);
     tiaoping::write(settings, tiaoping::kStyle, style);
-    if (!IniFile::makeWritable(settingsPath) || !settings.save()) {
+    if (!IniFile::makeWritable(settingsPath) || !settings.save().ok()) {
         // Without the enrolled flag the file would be a half enrolment.
         if (!existed)
             QFile::remove(file);
@@ -158,13 +158,13 @@ Outcome Enrolment::enrolPlaceholder()
         return Outcome::WriteFailed;
     IniFile cross(m_state.folder.enrolmentFile(kPlaceholderSerial));
     cross.writeInteger(QStringLiteral("system"), QStringLiteral("check"), m_state.crosses.enrolledFlag);
-    if (!cross.save())
+    if (!cross.save().ok())
         return Outcome::WriteFailed;
     const QString settingsPath = m_state.folder.tiaopingIni();
     IniFile settings(settingsPath);
     tiaoping::write(settings, tiaoping::kCheck, 1);
     tiaoping::write(settings, tiaoping::kStyle, 0);
-    if (!IniFile::makeWritable(settingsPath) || !settings.save())
+    if (!IniFile::makeWritable(settingsPath) || !settings.save().ok())
         return Outcome::WriteFailed;
     return Outcome::Placeholder;
 }

@@ -34,7 +34,7 @@ bool store(const QString& iniPath, const std::function<void(IniFile&)>& writer)
         return false;
     IniFile ini(iniPath);
     writer(ini);
-    return ini.save();
+    return ini.save().ok();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Result.h"
 #include "link/SendSteps.h"
 
 #include <QString>
@@ -15,10 +16,11 @@ namespace velcrest::link {
 class SendRecorder {
 public:
     virtual ~SendRecorder() = default;
+    enum class Status { Recorded, EntryNotWritten, ProgramNotWritten };
     // The send about to start, from the shared state (send kind, program
-    // selector, targets, settings). False with error when nothing could be
-    // written; the send goes on regardless.
-    [[nodiscard]] virtual bool recordSend(AppState& state, const QString& master, QString* error) = 0;
+    // selector, targets, settings). A failure says what could not be written;
+    // the send goes on regardless.
+    [[nodiscard]] virtual Result<Status> recordSend(AppState& state, const QString& master) = 0;
     virtual void recordOutcome(const QString& serial, CrossOutcome outcome) = 0;
 };
 

@@ -335,9 +335,9 @@ SendSummary SendSequence::SendRecord()
     }
 
     if (m_recorder) {
-        QString error;
-        if (!m_recorder->recordSend(m_state, m_master, &error))
-            note(summary, {}, SendStep::History, LinkStatus::Io, error);
+        const Result<SendRecorder::Status> recorded = m_recorder->recordSend(m_state, m_master);
+        if (!recorded.ok())
+            note(summary, {}, SendStep::History, LinkStatus::Io, recorded.message());
     }
 
     const SendDatabase& db = m_state.send.database;

@@ -160,7 +160,7 @@ bool TargetChoice::accept(AppState& state) const
             continue;
         IniFile ini(c.file);
         ini.writeBool(kSystem, kUsing, c.ticked);
-        if (!IniFile::makeWritable(c.file) || !ini.save())
+        if (!IniFile::makeWritable(c.file) || !ini.save().ok())
             written = false;
     }
     for (const Cross& c : m_crosses) {

@@ -223,9 +223,9 @@ int gifSpeedPercent(int speedCode)
 
 bool TAnmiConfigIniOptions::loadFromFile(const QString& path)
 {
-    const IniFile ini(path);
-    values = AnimationPackageConfig::read(ini);
-    return ini.status() == IniFile::Status::Ok;
+    const auto read = IniFile::read(path);
+    values = AnimationPackageConfig::read(read.value());
+    return read.ok();
 }
 
 bool TAnmiConfigIniOptions::saveToFile(const QString& path) const
@@ -239,7 +239,7 @@ bool TAnmiConfigIniOptions::saveToFile(const QString& path) const
     ini.writeString(country, QStringLiteral("FRANCAIS"), values.francais);
     ini.writeString(country, QStringLiteral("ITALIANO"), values.italiano);
     ini.writeString(country, QStringLiteral("NEDERLANDS"), values.nederlands);
-    return ini.saveAs(path);
+    return ini.saveAs(path).ok();
 }
 
 } // namespace velcrest
@@ -264,7 +264,7 @@ bool saveNames(AppState& state, const QStringList& names)
     const int n = std::min<int>(names.size(), tiaoping::kAnimationNames);
     for (int i = 0; i < n; ++i)
         tiaoping::setAnimationName(ini, i + 1, names[i]);
-    if (!ini.save())
+    if (!ini.save().ok())
         return false;
     // The list stays one name per enabled animation: a position beyond them
     // would make an item the crosses cannot play.

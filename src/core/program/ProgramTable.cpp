@@ -474,10 +474,10 @@ Result openFrom(AppState& state, const QString& dbPath)
         tiaoping::write(ini, isStandby(selector) ? tiaoping::kSBrightAuto : tiaoping::kBrightAuto, summary.bright / 16);
         tiaoping::write(ini, isStandby(selector) ? tiaoping::kSBright : tiaoping::kBright, summary.bright % 16);
         // A read-only settings file keeps its brightness; the program itself is read.
-        summary.settingsUnsaved = !ini.save();
+        summary.settingsUnsaved = !ini.save().ok();
         summary.schedule =
-            schedule::store(state.folder.tiaopingIni(), selector, summary.timeSect, QDate::currentDate());
-        if (summary.schedule == schedule::Stored::Stored)
+            schedule::store(state.folder.tiaopingIni(), selector, summary.timeSect, QDate::currentDate()).error();
+        if (summary.schedule == schedule::StoreStatus::Stored)
             state.programs.timeSection = summary.timeSect;
     }
     return r;

@@ -37,12 +37,12 @@ enum class Status {
 // What a read or write came to besides its status. Partial is ok: the items
 // were read.
 struct Summary {
-    int items = 0;                                      // items read or written
-    QString timeSect;                                   // read: the program's schedule string
-    schedule::Stored schedule = schedule::Stored::None; // read: what became of its schedule
-    int limit = 0;                                      // TooManyItems, TooManyAnimations: what the program holds
-    int bright = 0;                                     // read: (auto × 16) + level
-    bool settingsUnsaved = false;                       // read: tiaoping.ini could not take the program's brightness
+    int items = 0;                                                 // items read or written
+    QString timeSect;                                              // read: the program's schedule string
+    schedule::StoreStatus schedule = schedule::StoreStatus::Empty; // read: what became of its schedule
+    int limit = 0;                // TooManyItems, TooManyAnimations: what the program holds
+    int bright = 0;               // read: (auto × 16) + level
+    bool settingsUnsaved = false; // read: tiaoping.ini could not take the program's brightness
 };
 using Result = velcrest::Result<Status, Summary>;
 

@@ -77,7 +77,7 @@ bool set(IniFile& ini, const QStringList& crosses, const QString& master, Master
         sender->ensurePort();
     Settings{true, master}.write(ini);
     // A read-only settings file keeps the old choice; the crosses are told all the same.
-    const bool saved = ini.save();
+    const bool saved = ini.save().ok();
     if (!master.isEmpty())
         sendAll(crosses, master, sender, result);
     return saved;
@@ -90,7 +90,7 @@ bool unset(IniFile& ini, const QStringList& crosses, MasterSlaveSender* sender,
         sender->ensurePort();
     Settings{false, kNoMaster}.write(ini);
     // As in set(): the crosses are told even when the file keeps the old choice.
-    const bool saved = ini.save();
+    const bool saved = ini.save().ok();
     sendAll(crosses, kNoMaster, sender, result);
     return saved;
 }

@@ -18,25 +18,28 @@ QString sectionOf(const IniFile& ini, ProgramSelector selector, const QDate& tod
     return periods.timeSection();
 }
 
-Stored store(const QString& tiaopingPath, ProgramSelector selector, const QString& section, const QDate& today)
+StoreResult store(const QString& tiaopingPath, ProgramSelector selector, const QString& section, const QDate& today)
 {
     if (section.trimmed().isEmpty())
-        return Stored::None;
+        return StoreResult::failure(StoreStatus::Empty);
     IniFile ini(tiaopingPath);
     if (!isStandby(selector)) {
         OpeningHours hours;
         hours.load(ini);
         if (hours.applyTimeSection(section) != OpeningHours::SectionStatus::Ok)
-            return Stored::Unreadable;
+            return StoreResult::failure(StoreStatus::Unreadable, section);
         hours.save(ini);
     } else {
         SpecialPeriods periods;
         (void)periods.load(ini, today); // replaced just below: how well they read does not matter
         if (periods.applyTimeSection(section) != SpecialPeriods::Status::Ok)
-            return Stored::Unreadable;
+            return StoreResult::failure(StoreStatus::Unreadable, section);
         periods.save(ini);
     }
-    return ini.save() ? Stored::Stored : Stored::Unwritable;
+    const IniFile::Saved saved = ini.save();
+    if (!saved.ok())
+        return StoreResult::failure(StoreStatus::Unwritable, saved.message());
+    return StoreResult::success();
 }
 
 } // namespace velcrest::schedule

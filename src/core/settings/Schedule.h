@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Result.h"
 #include "state/Selectors.h"
 
 #include <QDate>
@@ -14,17 +15,19 @@ class IniFile;
 namespace schedule {
 
 // What became of a schedule handed over to be stored.
-enum class Stored {
-    None,       // an empty schedule: the settings are kept
+enum class StoreStatus {
     Stored,     // the opening hours or special periods now are the given ones
+    Empty,      // an empty schedule: the settings are kept
     Unreadable, // it could not be read: the settings are kept
     Unwritable, // read, but the settings file could not be written
 };
+using StoreResult = Result<StoreStatus>;
 
 // The schedule as the window shows it (a date that cannot be read shows today).
 QString sectionOf(const IniFile& ini, ProgramSelector selector, const QDate& today);
 // Stores a schedule in the settings file, as if typed in its window.
-Stored store(const QString& tiaopingPath, ProgramSelector selector, const QString& section, const QDate& today);
+[[nodiscard]] StoreResult store(const QString& tiaopingPath, ProgramSelector selector, const QString& section,
+                                const QDate& today);
 
 } // namespace schedule
 } // namespace velcrest

@@ -42,7 +42,7 @@ Result<StartStatus, StartInfo> formCreate(AppState& state)
     // Only a change is written: each write reaches the disk before the window can show.
     // A read-only settings file just keeps its values.
     const StartInfo info{font == 0};
-    if (ini.isModified() && !ini.save())
+    if (ini.isModified() && !ini.save().ok())
         return Result<StartStatus, StartInfo>::partial(info, StartStatus::SettingsUnsaved, ini.path());
     return Result<StartStatus, StartInfo>::success(info);
 }

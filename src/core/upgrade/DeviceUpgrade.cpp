@@ -268,13 +268,13 @@ bool DeviceUpgrade::sendAnimations(int rowIndex, int p, QStringList& unsavedFile
             IniFile language(path);
             language.writeString(QStringLiteral("Translations"), key, names[l]);
             // A read-only language file keeps the old name; the animation still goes.
-            if (!language.save() && !unsavedFiles.contains(path))
+            if (!language.save().ok() && !unsavedFiles.contains(path))
                 unsavedFiles << path;
         }
         IniFile tiaoping(m_folder.tiaopingIni());
         tiaoping::write(tiaoping, tiaoping::kCaption, QStringLiteral("LUMORA ") + row.package);
         // The caption only: a read-only file keeps the old one.
-        if (!tiaoping.save() && !unsavedFiles.contains(tiaoping.path()))
+        if (!tiaoping.save().ok() && !unsavedFiles.contains(tiaoping.path()))
             unsavedFiles << tiaoping.path();
         copyOver(QStringLiteral("%1/flash/%2.swf").arg(base).arg(n),
                  m_folder.file(QStringLiteral("video/%1.swf").arg(n)));

@@ -18,10 +18,10 @@ constexpr std::uint32_t kTypeMask = 0170000;
 constexpr std::uint32_t kRegular = 0100000;
 constexpr std::uint32_t kDirectory = 0040000;
 
-// Only called once a package has been opened, so with the library loaded.
+// Only called once openZip() has found the library loaded.
 const ZipLibrary& zipLib()
 {
-    return *ZipLibrary::get();
+    return *ZipLibrary::get().value();
 }
 
 struct ZipCloser {
@@ -39,49 +39,58 @@ PackageCheck failed(PackageStatus error, const QString& detail)
     return PackageCheck::failure(error, detail);
 }
 
-ZipPtr openZip(const QByteArray& bytes, QString& reason)
+using OpenedZip = Result<PackageStatus, ZipPtr>;
+
+OpenedZip openZip(const QByteArray& bytes)
 {
+    const ZipLibrary::Loaded library = ZipLibrary::get();
+    if (!library.ok())
+        return OpenedZip::failure(PackageStatus::Unreadable, library.message());
     zip_error_t error;
     zipLib().zip_error_init(&error);
     // The source does not own the buffer; the caller keeps bytes alive.
     zip_source_t* src = zipLib().zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
     if (!src) {
-        reason = QString::fromUtf8(zipLib().zip_error_strerror(&error));
+        const QString reason = QString::fromUtf8(zipLib().zip_error_strerror(&error));
         zipLib().zip_error_fini(&error);
-        return {};
+        return OpenedZip::failure(PackageStatus::Unreadable, reason);
     }
     zip_t* z = zipLib().zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!z) {
-        reason = QString::fromUtf8(zipLib().zip_error_strerror(&error));
+        const QString reason = QString::fromUtf8(zipLib().zip_error_strerror(&error));
         zipLib().zip_source_free(src);
+        zipLib().zip_error_fini(&error);
+        return OpenedZip::failure(PackageStatus::Unreadable, reason);
     }
     zipLib().zip_error_fini(&error);
-    return ZipPtr(z);
+    return OpenedZip::success(ZipPtr(z));
 }
 
-// The entry name made relative and "/"-separated; false when it could
+using EntryPath = Result<PackageStatus, QString>;
+
+// The entry name made relative and "/"-separated; refused when it could
 // point anywhere but below the package folder.
-bool normalisedPath(const QString& raw, QString& path)
+EntryPath normalisedPath(const QString& raw)
 {
+    const EntryPath unsafe = EntryPath::failure(PackageStatus::UnsafePath, raw);
     QString name = raw;
     name.replace(u'\\', u'/');
-    if (name.startsWith(u'/'))
-        return false;
+    if (name.isEmpty() || name.startsWith(u'/'))
+        return unsafe;
     for (const QChar ch : name) {
         // Control characters and ':' (drive letters, alternate streams) have
         // no business in a package path.
         if (ch.unicode() < 0x20 || ch == u':' || ch.unicode() == 0x7F)
-            return false;
+            return unsafe;
     }
     QStringList parts;
     for (const QString& part : name.split(u'/', Qt::SkipEmptyParts)) {
         if (part == u"..")
-            return false;
+            return unsafe;
         if (part != u".")
             parts << part;
     }
-    path = parts.join(u'/');
-    return true;
+    return EntryPath::success(parts.join(u'/'));
 }
 
 PackageCheck checkZip(zip_t* z, const PackageLimits& limits)
@@ -103,9 +112,10 @@ PackageCheck checkZip(zip_t* z, const PackageLimits& limits)
         zipLib().zip_stat_init(&st);
         if (zipLib().zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             return failed(PackageStatus::Unreadable, raw);
-        QString path;
-        if (raw.isEmpty() || !normalisedPath(raw, path))
-            return failed(PackageStatus::UnsafePath, raw);
+        const EntryPath normalised = normalisedPath(raw);
+        if (!normalised.ok())
+            return failed(normalised.error(), normalised.message());
+        const QString& path = normalised.value();
 
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
@@ -143,52 +153,46 @@ PackageCheck checkZip(zip_t* z, const PackageLimits& limits)
     return PackageCheck::success(std::move(entries));
 }
 
+using EntryBytes = Result<PackageStatus, QByteArray>;
+
 // The bytes of one checked entry; never more than its declared size.
-bool readEntry(zip_t* z, const PackageEntry& e, QByteArray& out, PackageStatus& error)
+EntryBytes readEntry(zip_t* z, const PackageEntry& e)
 {
+    const EntryBytes unreadable = EntryBytes::failure(PackageStatus::Unreadable, e.path);
     ZipFilePtr f(zipLib().zip_fopen_index(z, zip_uint64_t(e.index), 0));
-    if (!f) {
-        error = PackageStatus::Unreadable;
-        return false;
-    }
-    out.resize(qsizetype(e.size));
+    if (!f)
+        return unreadable;
+    QByteArray out(qsizetype(e.size), Qt::Uninitialized);
     zip_uint64_t done = 0;
     while (done < e.size) {
         const zip_int64_t n = zipLib().zip_fread(f.get(), out.data() + done, e.size - done);
-        if (n <= 0) {
-            error = PackageStatus::Unreadable;
-            return false;
-        }
+        if (n <= 0)
+            return unreadable;
         done += zip_uint64_t(n);
     }
     // A stream longer than its declared size is a lie; so is a bad checksum,
     // which libzip reports at the end.
     char extra = 0;
-    if (zipLib().zip_fread(f.get(), &extra, 1) != 0) {
-        error = PackageStatus::Unreadable;
-        return false;
-    }
-    return true;
+    if (zipLib().zip_fread(f.get(), &extra, 1) != 0)
+        return unreadable;
+    return EntryBytes::success(std::move(out));
 }
 
 PackageCheck withZip(const QByteArray& bytes, const PackageLimits& limits, bool readAll)
 {
-    QString reason;
-    if (!ZipLibrary::get(&reason))
-        return failed(PackageStatus::Unreadable, reason);
-    ZipPtr z = openZip(bytes, reason);
-    if (!z)
-        return failed(PackageStatus::Unreadable, reason);
-    PackageCheck check = checkZip(z.get(), limits);
+    const OpenedZip opened = openZip(bytes);
+    if (!opened.ok())
+        return failed(opened.error(), opened.message());
+    zip_t* z = opened.value().get();
+    PackageCheck check = checkZip(z, limits);
     if (!check.ok() || !readAll)
         return check;
     for (const PackageEntry& e : check.value()) {
         if (e.directory)
             continue;
-        QByteArray data;
-        PackageStatus error = PackageStatus::Ok;
-        if (!readEntry(z.get(), e, data, error))
-            return failed(error, e.path);
+        const EntryBytes read = readEntry(z, e);
+        if (!read.ok())
+            return failed(read.error(), read.message());
     }
     return check;
 }
@@ -232,11 +236,11 @@ PackageCheck unpackPackage(const QString& packagePath, const ProgramFolder& fold
     const QByteArray bytes = file.readAll();
     file.close();
 
-    QString reason;
-    ZipPtr z = openZip(bytes, reason);
-    if (!z)
-        return failed(PackageStatus::Unreadable, reason);
-    PackageCheck check = checkZip(z.get(), limits);
+    const OpenedZip opened = openZip(bytes);
+    if (!opened.ok())
+        return failed(opened.error(), opened.message());
+    zip_t* z = opened.value().get();
+    PackageCheck check = checkZip(z, limits);
     if (!check.ok())
         return check;
 
@@ -256,10 +260,10 @@ PackageCheck unpackPackage(const QString& packagePath, const ProgramFolder& fold
         }
         if (!root.mkpath(QFileInfo(e.path).path()))
             return failed(PackageStatus::WriteFailed, e.path);
-        QByteArray data;
-        PackageStatus error = PackageStatus::Ok;
-        if (!readEntry(z.get(), e, data, error))
-            return failed(error, e.path);
+        const EntryBytes read = readEntry(z, e);
+        if (!read.ok())
+            return failed(read.error(), read.message());
+        const QByteArray& data = read.value();
         QFile out(target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(data) != data.size()) {
             return failed(PackageStatus::WriteFailed, e.path);

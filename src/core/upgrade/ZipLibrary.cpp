@@ -7,15 +7,15 @@ namespace velcrest::upgrade {
 
 namespace {
 
-struct Loaded {
+struct LoadedLibrary {
     ZipLibrary functions;
     QString error;
     bool ok = false;
 };
 
-Loaded load()
+LoadedLibrary load()
 {
-    Loaded out;
+    LoadedLibrary out;
     // The library this program was built with first; plain names where the
     // build could not tell (a DLL beside the program on Windows).
     QStringList names;
@@ -50,12 +50,12 @@ Loaded load()
 
 } // namespace
 
-const ZipLibrary* ZipLibrary::get(QString* error)
+ZipLibrary::Loaded ZipLibrary::get()
 {
-    static const Loaded loaded = load();
-    if (!loaded.ok && error)
-        *error = loaded.error;
-    return loaded.ok ? &loaded.functions : nullptr;
+    static const LoadedLibrary loaded = load();
+    if (!loaded.ok)
+        return Loaded::failure(Status::NotLoaded, loaded.error);
+    return Loaded::success(&loaded.functions);
 }
 
 } // namespace velcrest::upgrade

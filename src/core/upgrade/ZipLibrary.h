@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QString>
 
 #include <zip.h>
@@ -31,9 +33,11 @@ struct ZipLibrary {
     VELCREST_ZIP_FUNCTIONS(VELCREST_ZIP_MEMBER)
 #undef VELCREST_ZIP_MEMBER
 
-    // The library, loaded on the first call; null when it cannot be, with the
-    // reason in `error`.
-    static const ZipLibrary* get(QString* error = nullptr);
+    enum class Status { Ready, NotLoaded };
+    using Loaded = Result<Status, const ZipLibrary*>;
+    // The library, loaded on the first call; a failure gives the reason it
+    // cannot be.
+    static Loaded get();
 };
 
 } // namespace velcrest::upgrade

@@ -354,7 +354,7 @@ int main(int argc, char* argv[])
             (void)periods.load(ini, now.date()); // every point is replaced below
             rota::fill(periods, duties.value());
             periods.save(ini);
-            if (!ini.save()) {
+            if (!ini.save().ok()) {
                 err << "velcrest-send: the special periods cannot be stored in " << ini.path() << "; nothing was sent"
                     << Qt::endl;
                 return kExitFailed;

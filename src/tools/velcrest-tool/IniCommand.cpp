@@ -17,13 +17,14 @@ int runIni(const QStringList& args, QTextStream& out, QTextStream& err)
         return kExitOk;
     }
     if (args.size() == 5 && args[0] == u"set") {
-        IniFile ini(args[1]);
-        if (ini.status() == IniFile::Status::Unreadable) {
+        auto read = IniFile::read(args[1]);
+        IniFile& ini = read.value();
+        if (read.error() == IniFile::Status::Unreadable) {
             err << "velcrest-tool: cannot read " << args[1] << '\n';
             return kExitFailure;
         }
         ini.writeString(args[2], args[3], args[4]);
-        if (!ini.save()) {
+        if (!ini.save().ok()) {
             err << "velcrest-tool: cannot write " << args[1] << '\n';
             return kExitFailure;
         }

@@ -37,7 +37,7 @@ OpeningHours storeHours(AppRig& r, bool pharmacyHours)
         h.onHour = QStringLiteral("08");
     }
     h.save(ini);
-    (void)ini.save();
+    (void)ini.save().ok();
     return h;
 }
 
@@ -49,7 +49,7 @@ SpecialPeriods storePeriods(AppRig& r, const QDate& first)
     p.setDate(1, first);
     p.setDate(2, first.addDays(2));
     p.save(ini);
-    (void)ini.save();
+    (void)ini.save().ok();
     return p;
 }
 

@@ -257,7 +257,7 @@ private slots:
         IniFile ini(r.dir.file("tiaoping.ini"));
         ini.writeString("time", "non-stop7", "1");
         ini.writeString("time", "SpecialTimeCheck1", "1");
-        QVERIFY(ini.save());
+        QVERIFY(ini.save().ok());
         w.refresh();
         // Open all Sunday, and no duty any more.
         QCOMPARE(dayText(w, kMonday.addDays(6)), QString("00:00-24:00 open [«PHARMACIE»]"));

@@ -247,7 +247,7 @@ private slots:
         QVERIFY(launcher.opened.isEmpty());
         IniFile ini(dir.file("tiaoping.ini"));
         tiaoping::write(ini, tiaoping::kLanguage, "FRANCAIS");
-        QVERIFY(ini.save());
+        QVERIFY(ini.save().ok());
         const qsizetype toldBefore = shell.r.prompts.told.size();
         shell.main().faqButton->click();
         QCOMPARE(launcher.opened, QStringList({dir.file("FAQ/FAQ_fr.pdf")}));

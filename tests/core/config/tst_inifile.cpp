@@ -159,18 +159,20 @@ private slots:
 
         IniFile ini(path);
         ini.writeInteger("system", "commport", 4);
-        QVERIFY(ini.save());
+        QVERIFY(ini.save().ok());
         QCOMPARE(dir.read("tiaoping.ini"), QByteArray("[system]\r\ncommport=4\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"tiaoping.ini"}));
 
         // Without write permission the file stays as it is and the caller learns it.
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
         ini.writeInteger("system", "commport", 6);
-        QVERIFY(!ini.save());
-        QCOMPARE(ini.status(), IniFile::Status::ReadOnly);
+        const IniFile::Saved refused = ini.save();
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.error(), IniFile::Status::ReadOnly);
+        QVERIFY(refused.message().contains(path));
         QCOMPARE(dir.read("tiaoping.ini"), QByteArray("[system]\r\ncommport=4\r\n"));
         QVERIFY(IniFile::makeWritable(path));
-        QVERIFY(ini.save());
+        QVERIFY(ini.save().ok());
         QCOMPARE(IniFile(path).readInteger("system", "commport", 0), 6);
     }
 
@@ -190,11 +192,11 @@ private slots:
         small.rlim_cur = 1024;
         signal(SIGXFSZ, SIG_IGN);
         setrlimit(RLIMIT_FSIZE, &small);
-        const bool ok = ini.save();
+        const IniFile::Saved written = ini.save();
         setrlimit(RLIMIT_FSIZE, &saved);
 
-        QVERIFY(!ok);
-        QCOMPARE(ini.status(), IniFile::Status::WriteFailed);
+        QVERIFY(!written.ok());
+        QCOMPARE(written.error(), IniFile::Status::WriteFailed);
         QCOMPARE(dir.read("tiaoping.ini"), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"tiaoping.ini"}));
 #else

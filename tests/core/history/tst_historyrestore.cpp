@@ -86,7 +86,7 @@ private slots:
             hours.load(ini);
             QCOMPARE(hours.applyTimeSection(e.timePeriod), OpeningHours::SectionStatus::Ok);
             hours.save(ini);
-            QVERIFY(ini.save());
+            QVERIFY(ini.save().ok());
         }
         QVERIFY(saveSnapshot(state, QString::number(id)));
         dir.write("tiaoping.ini", "[bright]\r\nbrightauto=1\r\nbright=1\r\n");

@@ -57,9 +57,9 @@ private slots:
         for (const char* name : {"FRANCAIS.ini", "ENGLISH.ini", "ZEVoruviv.ini", "zevoruviv.ini", "notes.txt"})
             dir.write(QString("language/") + name, "[Message]\n");
         QCOMPARE(languageList(dir.folder()), QStringList({"ENGLISH", "FRANCAIS"}));
-        QCOMPARE(loadLanguage(dir.folder(), "ENGLISH").status(), IniFile::Status::Ok);
-        QCOMPARE(loadLanguage(dir.folder(), "../tiaoping").status(), IniFile::Status::Missing);
-        QCOMPARE(loadLanguage(dir.folder(), "Chinese").status(), IniFile::Status::Missing);
+        QVERIFY(loadLanguage(dir.folder(), "ENGLISH").exists());
+        QVERIFY(!loadLanguage(dir.folder(), "../tiaoping").exists());
+        QVERIFY(!loadLanguage(dir.folder(), "Chinese").exists());
     }
 
     void shippedLanguageFilesHaveEveryMessage()

@@ -159,7 +159,7 @@ private slots:
         {
             IniFile ini(f.dir.file(QStringLiteral("tiaoping.ini")));
             rota::setFilter(ini, QStringLiteral("garde"));
-            QVERIFY(ini.save());
+            QVERIFY(ini.save().ok());
         }
         f.dir.write(QStringLiteral("rota.ics"), test::readTestData(QStringLiteral("rota/weekly-paris.ics")));
         (void)f.authorPeriods(); // the table brings periods of its own, which the rota replaces

@@ -63,7 +63,7 @@ QString scheduleInSettings(test::TempProgramFolder& dir, ProgramSelector selecto
         hours.switchOff = true;
         hours.offHour = QStringLiteral("20");
         hours.save(ini);
-        if (!ini.save())
+        if (!ini.save().ok())
             return {};
         return hours.timeSection();
     }
@@ -71,7 +71,7 @@ QString scheduleInSettings(test::TempProgramFolder& dir, ProgramSelector selecto
     (void)periods.load(ini, QDate(2024, 3, 1));
     periods.setDate(1, QDate(2030, 6, 1));
     periods.save(ini);
-    if (!ini.save())
+    if (!ini.save().ok())
         return {};
     return periods.timeSection();
 }
@@ -249,7 +249,7 @@ private slots:
         QVERIFY2(r.ok(), qPrintable(r.message()));
         QCOMPARE(r->items, 3);
         QCOMPARE(r->timeSect, schedule);
-        QCOMPARE(r->schedule, schedule::Stored::Stored);
+        QCOMPARE(r->schedule, schedule::StoreStatus::Stored);
         const auto& a = program::slotsOf(saved, selector);
         const auto& b = program::slotsOf(loaded, selector);
         QCOMPARE(b.count, 3);
@@ -404,8 +404,8 @@ private slots:
     {
         QTest::addColumn<QString>("timeSect");
         QTest::addColumn<int>("schedule");
-        QTest::newRow("damaged") << "0900xx" << int(schedule::Stored::Unreadable);
-        QTest::newRow("none") << "" << int(schedule::Stored::None);
+        QTest::newRow("damaged") << "0900xx" << int(schedule::StoreStatus::Unreadable);
+        QTest::newRow("none") << "" << int(schedule::StoreStatus::Empty);
     }
     void unreadableScheduleKeepsTheHours()
     {

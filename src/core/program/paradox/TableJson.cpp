@@ -43,17 +43,19 @@ QJsonValue toJson(FieldType type, const QVariant& v)
     }
 }
 
-bool fromJson(const Field& f, const QJsonValue& j, QVariant& out, QString& error)
+using FieldValue = velcrest::Result<Status, QVariant>;
+
+FieldValue fromJson(const Field& f, const QJsonValue& j)
 {
-    out = QVariant();
     if (j.isNull() || j.isUndefined())
-        return true;
+        return FieldValue::success();
+    QVariant out;
     switch (f.type) {
     case FieldType::Alpha:
         if (!j.isString())
             break;
         out = j.toString();
-        return true;
+        return FieldValue::success(out);
     case FieldType::Short:
     case FieldType::Long:
     case FieldType::AutoInc: {
@@ -61,29 +63,29 @@ bool fromJson(const Field& f, const QJsonValue& j, QVariant& out, QString& error
         if (!j.isDouble() || d != std::floor(d))
             break;
         out = qint64(d);
-        return true;
+        return FieldValue::success(out);
     }
     case FieldType::Number:
     case FieldType::Currency:
         if (!j.isDouble())
             break;
         out = j.toDouble();
-        return true;
+        return FieldValue::success(out);
     case FieldType::Logical:
         if (!j.isBool())
             break;
         out = j.toBool();
-        return true;
+        return FieldValue::success(out);
     case FieldType::Date:
         out = QDate::fromString(j.toString(), Qt::ISODate);
         if (!out.toDate().isValid())
             break;
-        return true;
+        return FieldValue::success(out);
     case FieldType::Time:
         out = QTime::fromString(j.toString(), Qt::ISODateWithMs);
         if (!out.toTime().isValid())
             break;
-        return true;
+        return FieldValue::success(out);
     case FieldType::Graphic:
     case FieldType::Blob: {
         if (!j.isString())
@@ -92,14 +94,14 @@ bool fromJson(const Field& f, const QJsonValue& j, QVariant& out, QString& error
         if (!decoded)
             break;
         out = *decoded;
-        return true;
+        return FieldValue::success(out);
     }
     default:
-        error = QStringLiteral("field %1: type %2 cannot be written").arg(f.name, typeName(f.type));
-        return false;
+        return FieldValue::failure(Status::BadValue,
+                                   QStringLiteral("field %1: type %2 cannot be written").arg(f.name, typeName(f.type)));
     }
-    error = QStringLiteral("field %1: value does not suit a %2 field").arg(f.name, typeName(f.type));
-    return false;
+    return FieldValue::failure(
+        Status::BadValue, QStringLiteral("field %1: value does not suit a %2 field").arg(f.name, typeName(f.type)));
 }
 
 } // namespace
@@ -122,35 +124,32 @@ QByteArray tableToJson(const Table& table)
         .toJson(QJsonDocument::Indented);
 }
 
-namespace {
-
-bool readJson(const QByteArray& json, Table& out, QString& error)
+Result tableFromJson(const QByteArray& json, Table& out)
 {
     out = Table{};
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
     if (parse.error != QJsonParseError::NoError) {
-        error = QStringLiteral("not JSON: %1 at offset %2").arg(parse.errorString()).arg(parse.offset);
-        return false;
+        return Result::failure(Status::BadValue,
+                               QStringLiteral("not JSON: %1 at offset %2").arg(parse.errorString()).arg(parse.offset));
     }
     const QJsonObject root = doc.object();
     if (!doc.isObject() || !root.value(QStringLiteral("fields")).isArray() ||
         !root.value(QStringLiteral("records")).isArray()) {
-        error = QStringLiteral("expected an object with \"fields\" and \"records\" arrays");
-        return false;
+        return Result::failure(Status::BadValue,
+                               QStringLiteral("expected an object with \"fields\" and \"records\" arrays"));
     }
     for (const QJsonValue& fv : root.value(QStringLiteral("fields")).toArray()) {
         const QJsonObject fo = fv.toObject();
         Field f;
         f.name = fo.value(QStringLiteral("name")).toString();
         if (f.name.isEmpty() || !typeFromName(fo.value(QStringLiteral("type")).toString(), f.type)) {
-            error = QStringLiteral("field %1: needs a name and a known type").arg(out.fields.size() + 1);
-            return false;
+            return Result::failure(
+                Status::BadValue, QStringLiteral("field %1: needs a name and a known type").arg(out.fields.size() + 1));
         }
         f.size = fixedSize(f.type) ? fixedSize(f.type) : fo.value(QStringLiteral("size")).toInt(0);
         if (out.findField(f.name)) {
-            error = QStringLiteral("field %1 appears twice").arg(f.name);
-            return false;
+            return Result::failure(Status::BadValue, QStringLiteral("field %1 appears twice").arg(f.name));
         }
         out.fields.push_back(f);
     }
@@ -158,35 +157,23 @@ bool readJson(const QByteArray& json, Table& out, QString& error)
     for (const QJsonValue& rv : root.value(QStringLiteral("records")).toArray()) {
         ++n;
         if (!rv.isObject()) {
-            error = QStringLiteral("record %1 is not an object").arg(n);
-            return false;
+            return Result::failure(Status::BadValue, QStringLiteral("record %1 is not an object").arg(n));
         }
         const QJsonObject ro = rv.toObject();
         for (auto it = ro.begin(); it != ro.end(); ++it)
             if (std::none_of(out.fields.cbegin(), out.fields.cend(),
                              [&](const Field& f) { return f.name == it.key(); })) {
-                error = QStringLiteral("record %1: no field %2").arg(n).arg(it.key());
-                return false;
+                return Result::failure(Status::BadValue, QStringLiteral("record %1: no field %2").arg(n).arg(it.key()));
             }
         QList<QVariant> rec(out.fields.size());
         for (int i = 0; i < out.fields.size(); ++i) {
-            if (!fromJson(out.fields[i], ro.value(out.fields[i].name), rec[i], error)) {
-                error = QStringLiteral("record %1: %2").arg(n).arg(error);
-                return false;
-            }
+            const FieldValue value = fromJson(out.fields[i], ro.value(out.fields[i].name));
+            if (!value.ok())
+                return Result::failure(value.error(), QStringLiteral("record %1: %2").arg(n).arg(value.message()));
+            rec[i] = value.value();
         }
         out.records.push_back(std::move(rec));
     }
-    return true;
-}
-
-} // namespace
-
-Result tableFromJson(const QByteArray& json, Table& out)
-{
-    QString why;
-    if (!readJson(json, out, why))
-        return Result::failure(Status::BadValue, why);
     return Result::success();
 }
 
