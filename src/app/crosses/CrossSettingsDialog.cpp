@@ -296,7 +296,7 @@ void CrossSettingsDialog::send(HistoryStore::Kind kind, const QByteArray& payloa
     m_state.windows.progressClosePermission = false;
     m_progress.started(m_state.messages.Sending, false);
     const link::LinkStatus status =
-        (framing == Framing::Addressed ? m_link.sendFramedAA(payload, true) : m_link.sendFramed(payload, true)).status;
+        (framing == Framing::Addressed ? m_link.sendFramedAA(payload, true) : m_link.sendFramed(payload, true)).error();
     // The outcome says what went to which cross, and on a failure what to check.
     const Messages& m = m_state.messages;
     const QString cross = chosenCross();

@@ -50,11 +50,11 @@ link::portdetection::Result PortQueryDialog::query()
         found = m_devices.transmitterPorts();
         return found;
     });
-    if (!r.found)
+    if (!r.ok())
         return r;
     resultText->setPlainText(found.join(u'\n'));
-    if (r.portNumber > 0)
-        emit portDetected(r.portNumber);
+    if (r->portNumber > 0)
+        emit portDetected(r->portNumber);
     return r;
 }
 

@@ -75,7 +75,7 @@ public:
         p.report(link::ReportOutcome::Running, p.waitingText());
         const link::LinkResult heard = m_link.sendFramedAA(
             link::addressedPayload(cross, std::uint8_t(payload.at(0)), payload.mid(1), false), true);
-        switch (heard.status) {
+        switch (heard.error()) {
         case link::LinkStatus::Ok:
             return m_state.messages.SendingOk;
         case link::LinkStatus::NoPort:

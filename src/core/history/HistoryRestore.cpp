@@ -27,9 +27,10 @@ bool splitBrightness(const QString& text, int& level, int& mode)
 RestoreResult GetdateFromAccess(const HistoryStore& store, int bianhao, AppState& state, const QDate& today)
 {
     RestoredEntry r;
-    const HistoryStore::Stored s = store.read(bianhao);
-    if (!s.found)
-        return RestoreResult::failure(RestoreStatus::NotFound);
+    const auto read = store.read(bianhao);
+    if (!read.ok())
+        return RestoreResult::failure(RestoreStatus::NotFound, read.message());
+    const HistoryStore::Stored& s = read.value();
     r.kind = s.kind;
     r.targets = s.targets;
     r.syncTime = s.syncTime;

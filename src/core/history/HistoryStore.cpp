@@ -260,8 +260,10 @@ QList<HistoryStore::Row> HistoryStore::list() const
     return rows;
 }
 
-HistoryStore::Stored HistoryStore::read(int bianhao) const
+auto HistoryStore::read(int bianhao) const -> velcrest::Result<Status, Stored>
 {
+    using Read = velcrest::Result<Status, Stored>;
+    const Read notFound = Read::failure(Status::NotFound, QStringLiteral("no entry %1").arg(bianhao));
     Stored s;
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery q(db);
@@ -272,11 +274,10 @@ HistoryStore::Stored HistoryStore::read(int bianhao) const
         return q.exec();
     };
     if (!select(QStringLiteral("SELECT ID FROM List WHERE Bianhao = ?")) || !q.next())
-        return s;
+        return notFound;
     const std::optional<Kind> kind = kindOf(q.value(0).toInt());
     if (!kind)
-        return s;
-    s.found = true;
+        return notFound;
     s.kind = *kind;
     const QString brightTable = s.kind == StandbyProgram ? QStringLiteral("Bright2") : QStringLiteral("Bright");
     if (select(QStringLiteral("SELECT Bright, Brightauto FROM %1 WHERE ID = ?").arg(brightTable)) && q.next())
@@ -293,7 +294,7 @@ HistoryStore::Stored HistoryStore::read(int bianhao) const
             s.targets.append({q.value(0).toString(), q.value(1).toInt() != 0, q.value(2).toInt() != 0});
     if (select(QStringLiteral("SELECT Datatimes FROM SYNtime WHERE ID = ? ORDER BY Key")) && q.next())
         s.syncTime = QDateTime::fromString(q.value(0).toString(), Qt::ISODate);
-    return s;
+    return Read::success(std::move(s));
 }
 
 std::optional<int> HistoryStore::findLatest(Kind kind) const

@@ -74,7 +74,6 @@ public:
 
     // What an entry holds, for restoring it.
     struct Stored {
-        bool found = false; // false also for an entry of no known kind
         Kind kind = Clock;
         QString brightness;    // "level,mode" from Bright (or Bright2 for kind 5)
         QString normalPeriod;  // the last NormalTimePeriod row's string
@@ -90,7 +89,8 @@ public:
     HistoryStore& operator=(const HistoryStore&) = delete;
 
     // Database failures; the message holds the database's own words, for the log.
-    enum class Status { Ok, NotOpen, Database, FilesLeft };
+    // NotFound: no entry of a known kind under that number, or none that can be read.
+    enum class Status { Ok, NotOpen, Database, FilesLeft, NotFound };
     using Result = velcrest::Result<Status>;
     // The value is the new entry's Bianhao.
     using RecordResult = velcrest::Result<Status, int>;
@@ -119,7 +119,7 @@ public:
     }
 
     QList<Row> list() const;
-    Stored read(int bianhao) const;
+    [[nodiscard]] velcrest::Result<Status, Stored> read(int bianhao) const;
     // The newest entry of a kind (by time), if there is one.
     std::optional<int> findLatest(Kind kind) const;
 

@@ -113,7 +113,7 @@ Outcome Enrolment::enrol(const QString& serial, const std::function<void(int)>& 
         if (step + 1 < kProgressSteps)
             m_link.delay(kProgressStepMs);
     }
-    if (!heard.acknowledged)
+    if (!heard->acknowledged)
         return Outcome::NoAnswer;
 
     int style = m_state.crosses.defaultStyle == 1 ? 1 : 0;

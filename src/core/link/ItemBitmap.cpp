@@ -49,47 +49,33 @@ EncodedBitmap encodePixels(const QImage& image)
 
 BitmapResult encodeItemBitmap(const QImage& image, int chunkLength)
 {
-    BitmapResult r;
-    r.bitmap = encodePixels(image);
+    EncodedBitmap bitmap = encodePixels(image);
     const int rows = panelRows(chunkLength);
-    if (image.height() != rows) {
-        r.error = BitmapError::WrongHeight;
-        r.detail = QStringLiteral("%1 rows, the panel has %2").arg(image.height()).arg(rows);
-        return r;
-    }
-    const int n = r.bitmap.chunkCount;
-    if (n < 1) {
-        r.error = BitmapError::TooNarrow;
-        r.detail = QStringLiteral("%1 pixels wide, less than one panel").arg(image.width());
-        return r;
-    }
-    if (n > kMaxChunks) {
-        r.error = BitmapError::TooWide;
-        r.detail = QStringLiteral("%1 panel widths, at most %2").arg(n).arg(kMaxChunks);
-        return r;
-    }
+    if (image.height() != rows)
+        return BitmapResult::failure(BitmapError::WrongHeight,
+                                     QStringLiteral("%1 rows, the panel has %2").arg(image.height()).arg(rows));
+    const int n = bitmap.chunkCount;
+    if (n < 1)
+        return BitmapResult::failure(BitmapError::TooNarrow,
+                                     QStringLiteral("%1 pixels wide, less than one panel").arg(image.width()));
+    if (n > kMaxChunks)
+        return BitmapResult::failure(BitmapError::TooWide,
+                                     QStringLiteral("%1 panel widths, at most %2").arg(n).arg(kMaxChunks));
     for (int k = 0; k < n; ++k)
-        r.bitmap.chunks.append(r.bitmap.pixels.mid(qsizetype(k) * chunkLength, chunkLength));
-    return r;
+        bitmap.chunks.append(bitmap.pixels.mid(qsizetype(k) * chunkLength, chunkLength));
+    return BitmapResult::success(std::move(bitmap));
 }
 
 BitmapResult loadItemBitmap(const QString& path, int chunkLength)
 {
-    BitmapResult r;
-    if (!QFileInfo(path).isFile()) {
-        r.error = BitmapError::Missing;
-        r.detail = QStringLiteral("no picture %1").arg(path);
-        return r;
-    }
+    if (!QFileInfo(path).isFile())
+        return BitmapResult::failure(BitmapError::Missing, QStringLiteral("no picture %1").arg(path));
     QImage image;
-    if (!image.load(path) || image.isNull()) {
-        r.error = BitmapError::Unreadable;
-        r.detail = QStringLiteral("cannot read the picture %1").arg(path);
-        return r;
-    }
-    r = encodeItemBitmap(image, chunkLength);
+    if (!image.load(path) || image.isNull())
+        return BitmapResult::failure(BitmapError::Unreadable, QStringLiteral("cannot read the picture %1").arg(path));
+    BitmapResult r = encodeItemBitmap(image, chunkLength);
     if (!r.ok())
-        r.detail = path + QStringLiteral(": ") + r.detail;
+        return BitmapResult::failure(r.error(), path + QStringLiteral(": ") + r.message());
     return r;
 }
 

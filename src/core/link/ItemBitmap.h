@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -18,12 +20,8 @@ struct EncodedBitmap {
 
 enum class BitmapError { None, Missing, Unreadable, TooNarrow, TooWide, WrongHeight };
 
-struct BitmapResult {
-    BitmapError error = BitmapError::None;
-    QString detail; // technical: the file and what is wrong with it
-    EncodedBitmap bitmap;
-    bool ok() const { return error == BitmapError::None; }
-};
+// The encoded picture; a failure says, technically, the file and what is wrong with it.
+using BitmapResult = Result<BitmapError, EncodedBitmap>;
 
 // The most panel widths a picture may hold: the part byte keeps the chunk
 // count in its high nibble.

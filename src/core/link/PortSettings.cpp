@@ -118,19 +118,19 @@ int portNumberFromName(const QString& name)
 
 Result apply(AppState& state, const QStringList& transmitterPorts)
 {
-    Result r;
     if (transmitterPorts.isEmpty())
-        return r;
-    r.found = true;
-    r.portName = transmitterPorts.first();
-    r.portNumber = portNumberFromName(r.portName);
-    state.port.detectedName = r.portName;
-    if (r.portNumber > 0) {
-        state.port.number = r.portNumber;
-        r.stored = portsettings::store(state.folder.tiaopingIni(),
-                                       [&](IniFile& ini) { tiaoping::write(ini, tiaoping::kCommPort, r.portNumber); });
+        return Result::failure(Status::NoTransmitter);
+    DetectedPort port;
+    port.portName = transmitterPorts.first();
+    port.portNumber = portNumberFromName(port.portName);
+    state.port.detectedName = port.portName;
+    if (port.portNumber > 0) {
+        state.port.number = port.portNumber;
+        if (!portsettings::store(state.folder.tiaopingIni(),
+                                 [&](IniFile& ini) { tiaoping::write(ini, tiaoping::kCommPort, port.portNumber); }))
+            return Result::partial(port, Status::NotStored, state.folder.tiaopingIni());
     }
-    return r;
+    return Result::success(port);
 }
 
 QStringList transmitterPorts()
@@ -163,7 +163,7 @@ Result run(AppState& state, const std::function<QStringList()>& lister)
 {
     const IniFile ini(state.folder.tiaopingIni());
     if (!tiaoping::read(ini, tiaoping::kPortPath).trimmed().isEmpty() || !lister)
-        return {};
+        return Result::failure(Status::NotSearched);
     return apply(state, lister());
 }
 

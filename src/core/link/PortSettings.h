@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include "config/IniFile.h"
 #include "config/ProgramFolder.h"
 #include "link/SignLink.h"
@@ -69,12 +71,17 @@ namespace portdetection {
 // /dev/ttyUSB0 → 1 (the device port 1 opens). 0 when the name gives none.
 int portNumberFromName(const QString& name);
 
-struct Result {
-    bool found = false;
-    QString portName;    // the first transmitter port
-    int portNumber = 0;  // 0 when the name gives no number
-    bool stored = false; // commport written to tiaoping.ini
+enum class Status {
+    Found,
+    NotSearched,   // the settings name a device: no search
+    NoTransmitter, // no transmitter among the system's ports
+    NotStored,     // found and taken, but commport could not be written (ok all the same)
 };
+struct DetectedPort {
+    QString portName;   // the first transmitter port
+    int portNumber = 0; // 0 when the name gives no number
+};
+using Result = velcrest::Result<Status, DetectedPort>;
 
 // Takes the first of the transmitter ports into the state (detected name and,
 // when the name gives one, the port number) and writes commport. No port: nothing changes.

@@ -76,16 +76,16 @@ void ProgramTransfer::attemptStarted(int attempt)
     p->positionChanged(*m_position);
 }
 
-ProgramTransfer::Result ProgramTransfer::fail(LinkStatus status, const QString& detail)
+ProgramTransfer::Result ProgramTransfer::fail(LinkStatus status, const QString& detail, int refusedPicture)
 {
     progress(100);
     m_link.disableReplyTimer();
     m_link.endExchange();
     m_link.reportFailure();
-    Result r;
-    r.status = status;
-    r.detail = status == LinkStatus::Cancelled ? QStringLiteral("stopped by the user before the next attempt") : detail;
-    return r;
+    return Result::failure(
+        status,
+        status == LinkStatus::Cancelled ? QStringLiteral("stopped by the user before the next attempt") : detail,
+        Transferred{0, refusedPicture});
 }
 
 ProgramTransfer::Result ProgramTransfer::run(int mode, const QString& data, const QString& serial)
@@ -94,9 +94,9 @@ ProgramTransfer::Result ProgramTransfer::run(int mode, const QString& data, cons
     if ((mode == StopTime || mode == StartTime) && standby)
         return {};
     if (mode != Items && mode != Hours && mode != StopTime && mode != StartTime)
-        return {LinkStatus::Protocol, QStringLiteral("unknown transfer mode %1").arg(mode), 0};
+        return Result::failure(LinkStatus::Protocol, QStringLiteral("unknown transfer mode %1").arg(mode));
     if (!m_link.beginExchange())
-        return {LinkStatus::NoPort, QStringLiteral("the port cannot be opened"), 0};
+        return Result::failure(LinkStatus::NoPort, QStringLiteral("the port cannot be opened"));
     m_total = qMax(1, m_state.programs.current().count);
     m_link.writeBytes(wire::kTransferHeader, Pacing::SignFrame);
     Result r = mode == Items ? items(serial) : settingFrame(mode, data, serial);
@@ -124,9 +124,9 @@ ProgramTransfer::Result ProgramTransfer::settingFrame(int mode, const QString& d
         progress(attempt * 100 / kAttempts);
         attemptStarted(attempt);
     };
-    const LinkStatus s = m_link.sendAcknowledged(frame, Acknowledgement::byte(expected), kAttempts, hooks).status;
+    const LinkStatus s = m_link.sendAcknowledged(frame, Acknowledgement::byte(expected), kAttempts, hooks).error();
     if (s == LinkStatus::Ok)
-        return {LinkStatus::Ok, {}, 1};
+        return Result::success({1, 0});
     return fail(s, QStringLiteral("no acknowledgement after %1 attempts").arg(kAttempts));
 }
 
@@ -138,7 +138,7 @@ LinkStatus ProgramTransfer::sendItemFrame(const QByteArray& frame, std::uint8_t 
     hooks.after = [&](int attempt, LinkStatus s) {
         progress(s == LinkStatus::Ok ? step * m_done : step * (m_done - 1) + (step / kAttempts) * attempt);
     };
-    const LinkStatus s = m_link.sendAcknowledged(frame, Acknowledgement::byte(expected), kAttempts, hooks).status;
+    const LinkStatus s = m_link.sendAcknowledged(frame, Acknowledgement::byte(expected), kAttempts, hooks).error();
     if (s == LinkStatus::Ok)
         ++m_done;
     return s;
@@ -204,17 +204,15 @@ ProgramTransfer::Result ProgramTransfer::items(const QString& serial)
             if (s != LinkStatus::Ok)
                 return fail(
                     s, QStringLiteral("item %1: no acknowledgement after %2 attempts").arg(slot + 1).arg(kAttempts));
-            ++r.framesSent;
+            ++r->framesSent;
             continue;
         }
 
         const BitmapResult pic = loadItemBitmap(itemPicturePath(d.dirstr, panel), chunkLength);
         if (!pic.ok()) {
-            Result refused = fail(LinkStatus::Protocol, QStringLiteral("item %1: %2").arg(slot + 1).arg(pic.detail));
-            refused.refusedPicture = slot + 1;
-            return refused;
+            return fail(LinkStatus::Protocol, QStringLiteral("item %1: %2").arg(slot + 1).arg(pic.message()), slot + 1);
         }
-        const int n = pic.bitmap.chunkCount;
+        const int n = pic->chunkCount;
         f.entryEffect = mappedEntryEffect(d.inmodeint);
         f.exitEffect = f.entryEffect;
         for (int k = 0; k < n; ++k) {
@@ -226,14 +224,14 @@ ProgramTransfer::Result ProgramTransfer::items(const QString& serial)
                      : k < kChunksPerHead ? cmd::kItemBitmapHead
                                           : cmd::kItemBitmapTail;
             f.part = std::uint8_t(((n << 4) + k) & 0xFF);
-            f.data = pic.bitmap.chunks[k];
+            f.data = pic->chunks[k];
             const LinkStatus s = sendItemFrame(itemFrame(f), dataChecksum(f.data));
             if (s != LinkStatus::Ok)
                 return fail(s, QStringLiteral("item %1 chunk %2: no acknowledgement after %3 attempts")
                                    .arg(slot + 1)
                                    .arg(k)
                                    .arg(kAttempts));
-            ++r.framesSent;
+            ++r->framesSent;
         }
     }
     return r;

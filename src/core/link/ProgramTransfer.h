@@ -34,13 +34,12 @@ public:
     enum Mode { Items = 1, Hours = 2, StopTime = 10, StartTime = 11 };
     static constexpr int kAttempts = 5;
 
-    struct Result {
-        LinkStatus status = LinkStatus::Ok;
-        QString detail; // technical, for the command line
+    struct Transferred {
         int framesSent = 0;
         int refusedPicture = 0; // the item (from 1) whose picture could not be sent
-        bool ok() const { return status == LinkStatus::Ok; }
     };
+    // The message is technical, for the command line.
+    using Result = velcrest::Result<LinkStatus, Transferred>;
 
     ProgramTransfer(SignLink& link, AppState& state);
 
@@ -56,7 +55,7 @@ private:
     [[nodiscard]] Result items(const QString& serial);
     // Up to five attempts of one item frame, with the progress arithmetic.
     [[nodiscard]] LinkStatus sendItemFrame(const QByteArray& frame, std::uint8_t expected);
-    [[nodiscard]] Result fail(LinkStatus status, const QString& detail);
+    [[nodiscard]] Result fail(LinkStatus status, const QString& detail, int refusedPicture = 0);
     void progress(int percent);
     // Tells the progress window, within a send, which attempt goes out.
     void attemptStarted(int attempt);

@@ -153,7 +153,7 @@ void SendSequence::note(SendSummary& summary, const StepOutcome& o)
 void SendSequence::sendClock(SendSummary& summary, const QString& serial)
 {
     m_link.detectPort();
-    note(summary, serial, SendStep::Clock, m_link.sendFramed(clockFramePayload(serial, m_now()), true).status);
+    note(summary, serial, SendStep::Clock, m_link.sendFramed(clockFramePayload(serial, m_now()), true).error());
 }
 
 void SendSequence::sendBrightness(SendSummary& summary, const QString& serial)
@@ -165,7 +165,7 @@ void SendSequence::sendBrightness(SendSummary& summary, const QString& serial)
         m_link.reportFailure();
         return;
     }
-    note(summary, serial, SendStep::Brightness, m_link.sendFramedAA(brightnessPayload(serial, b), true).status);
+    note(summary, serial, SendStep::Brightness, m_link.sendFramedAA(brightnessPayload(serial, b), true).error());
 }
 
 void SendSequence::sendTransfer(SendSummary& summary, const SendPosition& where, int mode, const QString& data)
@@ -173,7 +173,7 @@ void SendSequence::sendTransfer(SendSummary& summary, const SendPosition& where,
     ProgramTransfer transfer(m_link, m_state);
     transfer.setPosition(where);
     const ProgramTransfer::Result r = transfer.run(mode, data, where.serial);
-    note(summary, where.serial, where.step, r.status, r.detail, r.refusedPicture);
+    note(summary, where.serial, where.step, r.error(), r.message(), r->refusedPicture);
 }
 
 namespace {
@@ -286,7 +286,7 @@ void SendSequence::runStep(SendSummary& summary, const SendPosition& where)
     switch (where.step) {
     case SendStep::Master:
         note(summary, where.serial, where.step,
-             m_link.sendFramedAA(masterPayload(where.serial, m_master), true).status);
+             m_link.sendFramedAA(masterPayload(where.serial, m_master), true).error());
         break;
     case SendStep::Clock:
         sendClock(summary, where.serial);

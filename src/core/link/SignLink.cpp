@@ -187,7 +187,7 @@ LinkResult SignLink::waitAckResult(std::uint8_t expected)
             qCDebug(lcWire, "%lld %lld bytes waiting: discarded", m_clock.now(), waiting);
             purge(Transport::Purge::Receive);
             closePort();
-            return {LinkStatus::Protocol, false, {}, {}};
+            return linkResult(LinkStatus::Protocol);
         }
         if (waiting >= 1) {
             const QByteArray got = readWire(qMin(waiting, kAckFlood));
@@ -206,10 +206,10 @@ LinkResult SignLink::waitAckResult(std::uint8_t expected)
     }
     disableReplyTimer();
     if (ack)
-        return {LinkStatus::Ok, true, heard, {}};
+        return linkResult(LinkStatus::Ok, {true, heard, {}});
     if (!m_transport.isOpen() && !taken)
-        return {LinkStatus::Io, false, heard, {}};
-    return {taken ? LinkStatus::Protocol : LinkStatus::Timeout, false, heard, {}};
+        return linkResult(LinkStatus::Io, {false, heard, {}});
+    return linkResult(taken ? LinkStatus::Protocol : LinkStatus::Timeout, {false, heard, {}});
 }
 
 bool SignLink::waitAck(std::uint8_t expected)
@@ -343,20 +343,20 @@ LinkResult SignLink::sendAcknowledged(const QByteArray& frame, Acknowledgement a
                                       const AttemptHooks& hooks)
 {
     const bool inExchange = ack.kind == Acknowledgement::Kind::Byte;
-    LinkResult r{LinkStatus::Timeout, false, {}, {}};
+    LinkResult r = linkResult(LinkStatus::Timeout);
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         // The flood rule closes the port and says Protocol; another attempt
         // would only pretend to write.
         if (inExchange && !m_transport.isOpen())
-            return {LinkStatus::Io, false, {}, {}};
+            return linkResult(LinkStatus::Io);
         if (stopRequested())
-            return {LinkStatus::Cancelled, false, {}, {}};
+            return linkResult(LinkStatus::Cancelled);
         if (hooks.before)
             hooks.before(attempt);
         r = inExchange ? frameAttempt(frame, ack.value) : sendStatus(frame, ack.value);
         if (hooks.after)
-            hooks.after(attempt, r.status);
-        if (r.ok() || (inExchange && r.status == LinkStatus::Io))
+            hooks.after(attempt, r.error());
+        if (r.ok() || (inExchange && r.error() == LinkStatus::Io))
             break;
     }
     return r;
@@ -366,7 +366,7 @@ LinkResult SignLink::framed(const QByteArray& payload, bool awaitReply, bool via
 {
     const std::uint8_t expected = viaReplyTimer ? wire::kAck : expectedAckByte(payload);
     if (!openFor(awaitReply ? expected : -1, viaReplyTimer ? Transport::Purge::Both : Transport::Purge::Receive))
-        return {LinkStatus::NoPort, false, {}, {}};
+        return linkResult(LinkStatus::NoPort);
     writeBytes(signFrame(payload), Pacing::SignFrame);
     const qint64 sentAt = m_clock.now();
     if (m_progress)
@@ -446,7 +446,7 @@ bool SignLink::sendRawEcho(const QByteArray& bytes, const QByteArray& expected)
 LinkResult SignLink::sendStatus(const QByteArray& frame, std::uint8_t command)
 {
     if (!openFor(kStatusAnswer + command))
-        return {LinkStatus::NoPort, false, {}, {}};
+        return linkResult(LinkStatus::NoPort);
     writeBytes(frame, Pacing::None);
     const qint64 sentAt = m_clock.now();
     const bool version = command == cmd::kVersionQuery;
@@ -467,15 +467,15 @@ LinkResult SignLink::sendStatus(const QByteArray& frame, std::uint8_t command)
     else
         unanswered(sentAt, m_timings.replyTimeoutMs);
     if (verdict)
-        return {*verdict ? LinkStatus::Ok : LinkStatus::Protocol, *verdict, {}, named};
-    return {lost ? LinkStatus::Io : LinkStatus::Timeout, false, {}, {}};
+        return linkResult(*verdict ? LinkStatus::Ok : LinkStatus::Protocol, {*verdict, {}, named});
+    return linkResult(lost ? LinkStatus::Io : LinkStatus::Timeout);
 }
 
 LinkResult SignLink::checkVersion(const QByteArray& frame)
 {
     detectPort();
     if (!openFor(kStatusAnswer + cmd::kVersionQuery))
-        return {LinkStatus::NoPort, false, {}, {}};
+        return linkResult(LinkStatus::NoPort);
     writeBytes(frame, Pacing::None);
     const qint64 sentAt = m_clock.now();
     bool judged = false;
@@ -495,8 +495,8 @@ LinkResult SignLink::checkVersion(const QByteArray& frame)
     else
         unanswered(sentAt, m_timings.versionTimeoutMs);
     if (ok)
-        return {LinkStatus::Ok, true, {}, named};
-    return {judged ? LinkStatus::Protocol : LinkStatus::Timeout, false, {}, {}};
+        return linkResult(LinkStatus::Ok, {true, {}, named});
+    return linkResult(judged ? LinkStatus::Protocol : LinkStatus::Timeout);
 }
 
 } // namespace velcrest::link

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Result.h"
 #include "link/Clock.h"
 #include "link/PortName.h"
 #include "link/Reporters.h"
@@ -20,19 +21,22 @@ namespace velcrest::link {
 
 enum class LinkStatus { Ok, Timeout, Protocol, NoPort, Io, Cancelled };
 
-// What an exchange heard: how it went and, where the exchange has them, what
-// the cross answered.
-struct LinkResult {
-    LinkStatus status = LinkStatus::Ok;
+// What the cross answered an exchange, where the exchange has it; a failed
+// exchange keeps what it heard too.
+struct LinkReply {
     // A reply acknowledged the frame (only exchanges that wait for one).
     bool acknowledged = false;
     // The first byte that answered the frame, right or wrong.
     std::optional<std::uint8_t> replyByte;
     // The version a version reply named, right or wrong.
     std::optional<double> deviceVersion;
-
-    [[nodiscard]] bool ok() const { return status == LinkStatus::Ok; }
 };
+// How an exchange went (its error, Ok when it succeeded) and what it heard.
+using LinkResult = Result<LinkStatus, LinkReply>;
+inline LinkResult linkResult(LinkStatus status, LinkReply reply = {})
+{
+    return status == LinkStatus::Ok ? LinkResult::success(reply) : LinkResult::failure(status, {}, reply);
+}
 
 // The pauses and time-outs of an exchange. Tools and tests may shorten them;
 // the program uses the defaults, which are what the crosses were made for.

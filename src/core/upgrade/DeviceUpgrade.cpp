@@ -146,9 +146,9 @@ bool DeviceUpgrade::checkVersions()
     for (UpgradeRow& row : m_rows) {
         row = UpgradeRow{row.serial, {}, {}, {}};
         const link::LinkResult r = m_link.checkVersion(link::statusFrame(row.serial, link::cmd::kVersionQuery, {}));
-        if (!r.ok() || r.deviceVersion.value_or(0) == 0)
+        if (!r.ok() || r->deviceVersion.value_or(0) == 0)
             continue;
-        row.current = versionName(*r.deviceVersion, row.serial);
+        row.current = versionName(*r->deviceVersion, row.serial);
         any = true;
     }
     return any;
@@ -223,7 +223,7 @@ bool DeviceUpgrade::firmwareRuns(const QString& serial, const DeviceImage& image
     const link::LinkResult r =
         m_link.sendAcknowledged(link::statusFrame(serial, link::cmd::kVersionQuery, {}),
                                 link::Acknowledgement::statusReply(link::cmd::kVersionQuery), kTries);
-    return r.ok() && r.deviceVersion.value_or(0) == image.version;
+    return r.ok() && r->deviceVersion.value_or(0) == image.version;
 }
 
 bool DeviceUpgrade::sendSettings(const QString& serial, const QString& configPath)

@@ -335,7 +335,7 @@ int main(int argc, char* argv[])
                                               ? history.findLatest(isStandby(selector) ? HistoryStore::StandbyProgram
                                                                                        : HistoryStore::NormalProgram)
                                               : std::nullopt;
-            table = id ? history.read(*id).path : QString();
+            table = id ? history.read(*id)->path : QString();
             if (table.isEmpty())
                 return usageError(err,
                                   QStringLiteral("no %1 program sent before: give TABLE.db")

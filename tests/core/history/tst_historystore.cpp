@@ -73,8 +73,9 @@ private slots:
         QCOMPARE(count(db, "SYNtime"), 2);
         QCOMPARE(count(db, "Program"), 2);
 
-        const HistoryStore::Stored s = store.read(second);
-        QVERIFY(s.found);
+        const auto read = store.read(second);
+        QVERIFY(read.ok());
+        const HistoryStore::Stored& s = read.value();
         QCOMPARE(s.kind, 4);
         QCOMPARE(s.brightness, QString("3,2"));
         QCOMPARE(s.normalPeriod, QString(128, u'0'));
@@ -86,7 +87,7 @@ private slots:
         QCOMPARE(s.syncTime, QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)));
         QCOMPARE(store.findLatest(HistoryStore::NormalProgram), std::optional<int>(second));
         QVERIFY(!store.findLatest(HistoryStore::StandbyProgram));
-        QVERIFY(!store.read(999).found);
+        QCOMPARE(store.read(999).error(), HistoryStore::Status::NotFound);
     }
 
     void perKindTables_data()
@@ -113,7 +114,8 @@ private slots:
              {"Bright", "Bright2", "NormalTimePeriod", "SpecialTimePeriod", "Program", "Sn", "SYNtime"})
             QCOMPARE(count(dir.file("history.db"), table), filled.contains(table) ? 1 : 0);
         if (kind == 5)
-            QCOMPARE(store.read(store.findLatest(HistoryStore::StandbyProgram).value_or(0)).brightness, QString("3,2"));
+            QCOMPARE(store.read(store.findLatest(HistoryStore::StandbyProgram).value_or(0))->brightness,
+                     QString("3,2"));
     }
 
     void quotesAndSqlAreStoredAsTyped()
@@ -126,7 +128,7 @@ private slots:
         const int id = store.record(e, dir.path()).value();
         QVERIFY(id > 0);
         QCOMPARE(store.list().first().name, QString::fromUtf8("Pharmacie de l'Église"));
-        QCOMPARE(store.read(id).targets.first().serial, QString("'); DROP TABLE List;--"));
+        QCOMPARE(store.read(id)->targets.first().serial, QString("'); DROP TABLE List;--"));
         QCOMPARE(count(dir.file("history.db"), "List"), 1);
     }
 

@@ -40,11 +40,11 @@ private slots:
     void settingsCommands()
     {
         Rig r;
-        QCOMPARE(r.link.sendFramedAA(addressedPayload(kSerial, cmd::kMaster, "00000-0000", true), true).status,
+        QCOMPARE(r.link.sendFramedAA(addressedPayload(kSerial, cmd::kMaster, "00000-0000", true), true).error(),
                  LinkStatus::Ok);
-        QCOMPARE(r.link.sendFramed(addressedPayload(kSerial, cmd::kHardwareStyle, "\x02", true), true).status,
+        QCOMPARE(r.link.sendFramed(addressedPayload(kSerial, cmd::kHardwareStyle, "\x02", true), true).error(),
                  LinkStatus::Ok);
-        QCOMPARE(r.link.sendFramedAA(addressedPayload(kSerial, cmd::kBrightness, "0\xFF\x27", false), true).status,
+        QCOMPARE(r.link.sendFramedAA(addressedPayload(kSerial, cmd::kBrightness, "0\xFF\x27", false), true).error(),
                  LinkStatus::Ok);
         QVERIFY(r.link.sendRawQuiet(crossSettingsFrame(kSerial, QByteArray::fromHex("01030002"))));
         QVERIFY(r.link.sendRawEcho(settingsQueryFrame(kSerial), QByteArray::fromHex("01030002")));
@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(r.link
                      .sendAcknowledged(settingFrame(kSerial, cmd::kOpeningHours, hours),
                                        Acknowledgement::byte(dataChecksum(hours)), 5, note)
-                     .status,
+                     .error(),
                  LinkStatus::Ok);
         ItemFrameFields item;
         item.serial = kSerial;
@@ -78,13 +78,13 @@ private slots:
         item.kind = cmd::kItemDate;
         item.data = QByteArray(1, char(cmd::kItemDate));
         QCOMPARE(
-            r.link.sendAcknowledged(itemFrame(item), Acknowledgement::byte(dataChecksum(item.data)), 5, note).status,
+            r.link.sendAcknowledged(itemFrame(item), Acknowledgement::byte(dataChecksum(item.data)), 5, note).error(),
             LinkStatus::Ok);
         item.sequence = 2;
         item.kind = 17;
         item.data = QByteArray(1, char(17));
         QCOMPARE(
-            r.link.sendAcknowledged(itemFrame(item), Acknowledgement::byte(dataChecksum(item.data)), 5, note).status,
+            r.link.sendAcknowledged(itemFrame(item), Acknowledgement::byte(dataChecksum(item.data)), 5, note).error(),
             LinkStatus::Ok);
         r.link.writeBytes(wire::kTransferTrailer, Pacing::SignFrame);
         r.link.endExchange();
@@ -101,7 +101,7 @@ private slots:
         Rig r(o);
         const LinkResult version = r.link.checkVersion(statusFrame(kSerial, cmd::kVersionQuery, {}));
         QVERIFY(version.ok());
-        QCOMPARE(version.deviceVersion, std::optional<double>(190901.7));
+        QCOMPARE(version->deviceVersion, std::optional<double>(190901.7));
         QVERIFY(r.link.sendStatus(statusFrame(kSerial, cmd::kUpgradeStart, {}), cmd::kUpgradeStart).ok());
         const QByteArray block(1020, '\xF0');
         QVERIFY(r.link

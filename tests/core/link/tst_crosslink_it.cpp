@@ -94,14 +94,14 @@ private slots:
         QElapsedTimer t;
         t.start();
         const LinkResult clock = r.link.sendFramed(clockPayload(), true);
-        QCOMPARE(clock.status, LinkStatus::Ok);
+        QCOMPARE(clock.error(), LinkStatus::Ok);
         QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(r.progress.text, QStringLiteral("ok"));
-        QVERIFY(clock.acknowledged);
+        QVERIFY(clock->acknowledged);
         // A frame with F0 bytes and a data byte pair FF 27, through the reply timer.
         QCOMPARE(
             r.link.sendFramedAA(addressedPayload(kSerial, cmd::kBrightness, QByteArray("\x32\xFF\x27"), false), true)
-                .status,
+                .error(),
             LinkStatus::Ok);
         QCOMPARE(r.portErrors.failedDevices.size(), 0);
 
@@ -119,10 +119,10 @@ private slots:
         quick.ackTimeoutMs = 300;
         r.link.setTimings(quick);
         const LinkResult clock = r.link.sendFramed(clockPayload(), true);
-        QCOMPARE(clock.status, LinkStatus::Timeout);
+        QCOMPARE(clock.error(), LinkStatus::Timeout);
         QCOMPARE(r.progress.text, QStringLiteral("error"));
         QCOMPARE(r.progress.outcome, ReportOutcome::Unanswered);
-        QVERIFY(!clock.acknowledged);
+        QVERIFY(!clock->acknowledged);
     }
 
     // The adapter goes away while the link waits for the answer.
@@ -137,7 +137,7 @@ private slots:
         QTimer::singleShot(400, [&] { cross.kill(); });
         QElapsedTimer t;
         t.start();
-        QVERIFY(r.link.sendFramed(clockPayload(), true).status != LinkStatus::Ok);
+        QVERIFY(r.link.sendFramed(clockPayload(), true).error() != LinkStatus::Ok);
         QCOMPARE(r.progress.text, QStringLiteral("error"));
         QVERIFY2(t.elapsed() < slow.ackTimeoutMs, qPrintable(QString::number(t.elapsed())));
     }
@@ -149,16 +149,16 @@ private slots:
         Rig r(cross.device);
         const LinkResult status = r.link.sendStatus(statusFrame(kSerial, cmd::kVersionQuery, {}), cmd::kVersionQuery);
         QVERIFY(status.ok());
-        QCOMPARE(status.deviceVersion, std::optional<double>(190901.7));
+        QCOMPARE(status->deviceVersion, std::optional<double>(190901.7));
         const LinkResult checked = r.link.checkVersion(statusFrame(kSerial, cmd::kVersionQuery, {}));
         QVERIFY(checked.ok());
-        QCOMPARE(checked.deviceVersion, std::optional<double>(190901.7));
+        QCOMPARE(checked->deviceVersion, std::optional<double>(190901.7));
     }
 
     void missingPortReported()
     {
         Rig r(QStringLiteral("/dev/velcrest-no-such-port"));
-        QCOMPARE(r.link.sendFramed(clockPayload(), true).status, LinkStatus::NoPort);
+        QCOMPARE(r.link.sendFramed(clockPayload(), true).error(), LinkStatus::NoPort);
         QCOMPARE(r.portErrors.failedDevices, QStringList{QStringLiteral("/dev/velcrest-no-such-port")});
         QCOMPARE(r.progress.statusCount, 0);
     }

@@ -119,8 +119,8 @@ private slots:
         const qint64 start = clock.now();
         switch (Pair(pair)) {
         case Pair::Exchanges:
-            one = link.sendFramed(addressedPayload(kSerial, cmd::kClock, "0702403037090", false), true).status;
-            two = link.sendFramedAA(addressedPayload(kSerial, cmd::kBrightness, "0\xFF\x27", false), true).status;
+            one = link.sendFramed(addressedPayload(kSerial, cmd::kClock, "0702403037090", false), true).error();
+            two = link.sendFramedAA(addressedPayload(kSerial, cmd::kBrightness, "0\xFF\x27", false), true).error();
             break;
         case Pair::Items:
         case Pair::LongItems: {
@@ -129,15 +129,15 @@ private slots:
             const auto sum = long_ ? dataChecksum(pictureChunk()) : cmd::kItemDate;
             QVERIFY(link.beginExchange());
             link.writeBytes(wire::kTransferHeader, Pacing::SignFrame);
-            one = link.sendAcknowledged(item(1), Acknowledgement::byte(sum), 5).status;
-            two = link.sendAcknowledged(item(2), Acknowledgement::byte(sum), 5).status;
+            one = link.sendAcknowledged(item(1), Acknowledgement::byte(sum), 5).error();
+            two = link.sendAcknowledged(item(2), Acknowledgement::byte(sum), 5).error();
             link.endExchange();
             break;
         }
         case Pair::StatusBlocks:
             QVERIFY(link.sendStatus(statusFrame(kSerial, cmd::kUpgradeStart, {}), cmd::kUpgradeStart).ok());
-            one = link.sendAcknowledged(firmwareBlock(0), Acknowledgement::statusReply(cmd::kFirmwareBlock), 3).status;
-            two = link.sendAcknowledged(firmwareBlock(1), Acknowledgement::statusReply(cmd::kFirmwareBlock), 3).status;
+            one = link.sendAcknowledged(firmwareBlock(0), Acknowledgement::statusReply(cmd::kFirmwareBlock), 3).error();
+            two = link.sendAcknowledged(firmwareBlock(1), Acknowledgement::statusReply(cmd::kFirmwareBlock), 3).error();
             break;
         }
         QCOMPARE(int(one), first);

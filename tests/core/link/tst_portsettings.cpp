@@ -58,10 +58,10 @@ private slots:
         AppState state;
         SignLink link(port, clock, state);
         link.setPortDetector({});
-        QCOMPARE(link.sendFramedAA(portsettings::temperaturePayload(kSerial, -3), true).status, LinkStatus::Ok);
-        QCOMPARE(link.sendFramed(portsettings::rotationPayload(kSerial, 2), true).status, LinkStatus::Ok);
-        QCOMPARE(link.sendFramed(portsettings::hardwareStylePayload(kSerial, 0), true).status, LinkStatus::Ok);
-        QCOMPARE(link.sendFramedAA(portsettings::outlinePayload(kSerial, 1), true).status, LinkStatus::Ok);
+        QCOMPARE(link.sendFramedAA(portsettings::temperaturePayload(kSerial, -3), true).error(), LinkStatus::Ok);
+        QCOMPARE(link.sendFramed(portsettings::rotationPayload(kSerial, 2), true).error(), LinkStatus::Ok);
+        QCOMPARE(link.sendFramed(portsettings::hardwareStylePayload(kSerial, 0), true).error(), LinkStatus::Ok);
+        QCOMPARE(link.sendFramedAA(portsettings::outlinePayload(kSerial, 1), true).error(), LinkStatus::Ok);
         const auto& c = port.cross.crosses().first();
         QCOMPARE(c.temperatureCorrection, -3);
         QCOMPARE(c.rotation, 3);
@@ -116,14 +116,15 @@ private slots:
         dir.write(QStringLiteral("tiaoping.ini"), "[system]\r\ncommport=1\r\n");
         AppState state(dir.folder());
         const auto r = portdetection::apply(state, {QStringLiteral("/dev/ttyUSB2"), QStringLiteral("/dev/ttyUSB0")});
-        QVERIFY(r.found && r.stored);
+        QVERIFY(r.ok());
+        QCOMPARE(r.error(), portdetection::Status::Found);
         QCOMPARE(state.port.number, 3);
         QCOMPARE(state.port.detectedName, QStringLiteral("/dev/ttyUSB2"));
         QCOMPARE(IniFile(dir.file("tiaoping.ini")).readInteger("system", "commport", 0), 3);
 
         // No transmitter: nothing changes.
         const auto none = portdetection::apply(state, {});
-        QVERIFY(!none.found);
+        QCOMPARE(none.error(), portdetection::Status::NoTransmitter);
         QCOMPARE(state.port.number, 3);
     }
 
@@ -140,7 +141,7 @@ private slots:
             return QStringList{QStringLiteral("/dev/ttyUSB0")};
         });
         QVERIFY(!listed);
-        QVERIFY(!found.found && !found.stored);
+        QCOMPARE(found.error(), portdetection::Status::NotSearched);
         QCOMPARE(state.port.number, 2);
     }
 

@@ -195,9 +195,9 @@ private slots:
         QFETCH(int, error);
         QFETCH(int, chunks);
         const BitmapResult r = encodeItemBitmap(test::patternBitmap(width, height), chunkLength);
-        QCOMPARE(int(r.error), error);
-        QCOMPARE(int(r.bitmap.chunks.size()), chunks);
-        for (const QByteArray& c : r.bitmap.chunks)
+        QCOMPARE(int(r.error()), error);
+        QCOMPARE(int(r->chunks.size()), chunks);
+        for (const QByteArray& c : r->chunks)
             QCOMPARE(int(c.size()), chunkLength);
     }
 
@@ -634,7 +634,7 @@ private slots:
         QVERIFY(sent.crossOk(kLd) && !sent.crossOk(kLd2)); // only kLd is on the line
         const int id = history.lastEntry();
         QVERIFY(id > 0);
-        const HistoryStore::Stored st = store.read(id);
+        const HistoryStore::Stored st = store.read(id).value();
         QCOMPARE(st.kind, int(HistoryStore::NormalProgram));
         QCOMPARE(st.normalPeriod, QStringLiteral("hours"));
         QCOMPARE(st.brightness, QStringLiteral("2,2"));
@@ -657,7 +657,7 @@ private slots:
         // Nothing went out: not the success text.
         QCOMPARE(r.progress.text, QStringLiteral("nothing"));
         QCOMPARE(r.progress.outcome, ReportOutcome::Failed);
-        QCOMPARE(store.read(history.lastEntry()).kind, int(HistoryStore::Clock));
+        QCOMPARE(store.read(history.lastEntry())->kind, int(HistoryStore::Clock));
         QCOMPARE(r.state.send.kind, SendKind::FullProgram);
 
         HistoryStore closed;

@@ -111,14 +111,14 @@ private slots:
         r.port.reply(reply);
         const qint64 start = r.clock.now();
         const LinkResult heard = r.link.sendFramed(payload, true);
-        QCOMPARE(int(heard.status), status);
+        QCOMPARE(int(heard.error()), status);
         QCOMPARE(r.port.writtenBytes(), signFrame(payload));
         QVERIFY(!r.port.isOpen());
         QCOMPARE(r.progress.progress, 100);
         const bool ok = status == int(LinkStatus::Ok);
         QCOMPARE(r.progress.text, ok ? QStringLiteral("ok") : QStringLiteral("error"));
         QCOMPARE(r.progress.outcome, ok ? ReportOutcome::Succeeded : ReportOutcome::Unanswered);
-        QCOMPARE(heard.acknowledged, ok);
+        QCOMPARE(heard->acknowledged, ok);
         // Only silence costs the whole time-out; the 200 ms pause comes first.
         const qint64 took = r.clock.now() - start;
         if (reply.isEmpty())
@@ -132,7 +132,7 @@ private slots:
         Rig r;
         r.port.reply(QByteArray(12, char(0xAA)));
         const qint64 start = r.clock.now();
-        QCOMPARE(r.link.sendFramed(clockPayload(), true).status, LinkStatus::Protocol);
+        QCOMPARE(r.link.sendFramed(clockPayload(), true).error(), LinkStatus::Protocol);
         QVERIFY(r.clock.now() - start < 300);
         QVERIFY(!r.port.isOpen());
         QCOMPARE(r.progress.outcome, ReportOutcome::Unanswered);
@@ -152,8 +152,8 @@ private slots:
         };
         const qint64 start = r.clock.now();
         const LinkResult heard = r.link.sendFramedAA(addressedPayload(kSerial, 0xDC, hex("30FF27"), false), true);
-        QCOMPARE(heard.status, LinkStatus::Ok);
-        QCOMPARE(heard.replyByte, std::optional<std::uint8_t>(0xAA));
+        QCOMPARE(heard.error(), LinkStatus::Ok);
+        QCOMPARE(heard->replyByte, std::optional<std::uint8_t>(0xAA));
         QVERIFY(r.clock.now() - start >= 200 + 5000);
         QVERIFY(!r.link.replyTimerEnabled());
         QCOMPARE(r.progress.text, QStringLiteral("ok"));
@@ -179,9 +179,9 @@ private slots:
             }
         };
         const LinkResult heard = s.link.sendFramedAA(addressedPayload(kSerial, 0xDC, hex("30FF27"), false), true);
-        QCOMPARE(heard.status, LinkStatus::Timeout);
-        QVERIFY(!heard.acknowledged);
-        QCOMPARE(heard.replyByte, std::optional<std::uint8_t>(0x55));
+        QCOMPARE(heard.error(), LinkStatus::Timeout);
+        QVERIFY(!heard->acknowledged);
+        QCOMPARE(heard->replyByte, std::optional<std::uint8_t>(0x55));
     }
 
     void pacing()
@@ -193,7 +193,7 @@ private slots:
                                                                    "0-0006"),
                                                     0xA0, hex("F000"), true);
         QCOMPARE(char(dataChecksum(hex("F000"))), char(0xF0));
-        QCOMPARE(r.link.sendFramed(payload, true).status, LinkStatus::Ok);
+        QCOMPARE(r.link.sendFramed(payload, true).error(), LinkStatus::Ok);
         const auto& w = r.port.written;
         int paced = 0;
         for (int i = 1; i < w.size(); ++i) {
@@ -241,14 +241,14 @@ private slots:
         r.port.reply(reply);
         const LinkResult status = r.link.sendStatus(statusFrame(kSerial, cmd::kVersionQuery, {}), cmd::kVersionQuery);
         QVERIFY(status.ok());
-        QCOMPARE(status.deviceVersion, std::optional<double>(60300.0));
+        QCOMPARE(status->deviceVersion, std::optional<double>(60300.0));
 
         // The version check skips a block that does not start with 7E.
         Rig v;
         v.port.reply(QByteArray(20, '\x11') + reply);
         const LinkResult checked = v.link.checkVersion(statusFrame(kSerial, cmd::kVersionQuery, {}));
         QVERIFY(checked.ok());
-        QCOMPARE(checked.deviceVersion, std::optional<double>(60300.0));
+        QCOMPARE(checked->deviceVersion, std::optional<double>(60300.0));
 
         // SendStatus lets the first block decide.
         Rig s;
@@ -273,7 +273,7 @@ private slots:
         Rig r;
         r.port.openResult = TransportStatus::NotFound;
         r.state.port.number = 3;
-        QCOMPARE(r.link.sendFramed(clockPayload(), true).status, LinkStatus::NoPort);
+        QCOMPARE(r.link.sendFramed(clockPayload(), true).error(), LinkStatus::NoPort);
         QVERIFY(r.port.written.isEmpty());
         QCOMPARE(r.progress.statusCount, 0);
         QCOMPARE(r.portErrors.failedDevices.size(), 1);
@@ -286,7 +286,7 @@ private slots:
     {
         Rig r;
         r.port.configureResult = TransportStatus::Settings;
-        QCOMPARE(r.link.sendFramed(clockPayload(), true).status, LinkStatus::NoPort);
+        QCOMPARE(r.link.sendFramed(clockPayload(), true).error(), LinkStatus::NoPort);
         QVERIFY(!r.port.isOpen());
         QCOMPARE(r.portErrors.failedDevices.size(), 1);
     }
@@ -296,7 +296,7 @@ private slots:
         Rig r;
         r.port.vanishAfterWrites = 5;
         const qint64 start = r.clock.now();
-        QVERIFY(r.link.sendFramed(clockPayload(), true).status != LinkStatus::Ok);
+        QVERIFY(r.link.sendFramed(clockPayload(), true).error() != LinkStatus::Ok);
         QVERIFY(r.clock.now() - start < 1000);
         QCOMPARE(r.progress.outcome, ReportOutcome::Unanswered);
     }
@@ -312,7 +312,7 @@ private slots:
         QList<int> seen;
         AttemptHooks hooks;
         hooks.after = [&](int attempt, LinkStatus st) { seen.append(attempt * 10 + int(st == LinkStatus::Ok)); };
-        const LinkStatus s = r.link.sendAcknowledged(frame, Acknowledgement::byte(0x34), 5, hooks).status;
+        const LinkStatus s = r.link.sendAcknowledged(frame, Acknowledgement::byte(0x34), 5, hooks).error();
         r.link.endExchange();
         QCOMPARE(s, LinkStatus::Ok);
         QCOMPARE(seen, (QList<int>{10, 20, 31}));
@@ -387,8 +387,8 @@ private slots:
             statusReply ? r.link
                               .sendAcknowledged(upgradeStartFrame(), Acknowledgement::statusReply(cmd::kUpgradeStart),
                                                 attempts, hooks)
-                              .status
-                        : r.link.sendAcknowledged(ackFrame(), Acknowledgement::byte(0x34), attempts, hooks).status;
+                              .error()
+                        : r.link.sendAcknowledged(ackFrame(), Acknowledgement::byte(0x34), attempts, hooks).error();
         r.link.endExchange();
         QCOMPARE(statusName(s), result);
         // Each attempt is announced before it goes and told after it.
