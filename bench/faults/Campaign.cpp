@@ -446,7 +446,7 @@ Trace execute(const Scenario& s, const LineFaults& faults, const QString& packag
             StepTrace st;
             st.serial = s.enrolSerial;
             st.step = QStringLiteral("enrolment");
-            st.ok = outcome == link::enrolment::Outcome::Enrolled;
+            st.ok = outcome.ok() && !outcome->placeholder;
             const VirtualCross::Cross* c = crossNamed(line, s.enrolSerial);
             st.held = c ? c->clock : QByteArray("no such cross");
             st.toMs = clock.now();

@@ -237,7 +237,7 @@ void AnimationChooserDialog::itemChanged(QListWidgetItem* item)
         return;
     const int row = lstAnimation->row(item);
     const bool on = item->checkState() == Qt::Checked;
-    if (m_chooser.setChecked(row, on) == AnimationChooser::CheckStatus::Refused) {
+    if (!m_chooser.setChecked(row, on)) {
         {
             const QSignalBlocker block(lstAnimation);
             item->setCheckState(Qt::Unchecked);

@@ -154,10 +154,13 @@ void EnrolCrossDialog::onOkClicked()
 {
     okButton->setEnabled(false);
     const QString serial = link::enrolment::serialFrom(modelEdit->text(), seriesEdit->text(), numberEdit->text());
-    using link::enrolment::Outcome;
-    const Outcome outcome = m_enrolment.enrol(serial, [this](int p) { progressBar->setValue(p); });
-    switch (outcome) {
-    case Outcome::Enrolled:
+    using link::enrolment::Status;
+    const link::enrolment::Outcome outcome = m_enrolment.enrol(serial, [this](int p) { progressBar->setValue(p); });
+    if (outcome.ok()) {
+        if (outcome->placeholder) {
+            restart();
+            return;
+        }
         if (m_prompts.confirm(this, m_state.messages.SystemMSG, m_state.messages.AnotherRester)) {
             clearFields();
             // The window shown at start is not modal: the next crosses are enrolled in a modal one.
@@ -170,17 +173,18 @@ void EnrolCrossDialog::onOkClicked()
         }
         restart();
         return;
-    case Outcome::Placeholder:
-        restart();
-        return;
-    case Outcome::WriteFailed:
+    }
+    switch (outcome.error()) {
+    case Status::Enrolled: // told above
+        break;
+    case Status::WriteFailed:
         m_prompts.warn(this, m_state.messages.SystemMSG,
                        loadLanguage(m_state.folder, m_state.language)
                            .readString(QStringLiteral("NewMessage"), QStringLiteral("RegisterWriteError"),
                                        m_state.folder.regeditDir()));
         break;
-    case Outcome::NoAnswer:
-    case Outcome::Invalid:
+    case Status::NoAnswer:
+    case Status::Invalid:
         emit enrolmentFailed();
         break;
     }

@@ -272,7 +272,7 @@ void OpeningHoursDialog::showEvent(QShowEvent* e)
 
 bool OpeningHoursDialog::Writeini(const QString& section)
 {
-    switch (m_hours.applyTimeSection(section)) {
+    switch (m_hours.applyTimeSection(section).error()) {
     case OpeningHours::SectionStatus::Ok:
         break;
     case OpeningHours::SectionStatus::WrongLength:

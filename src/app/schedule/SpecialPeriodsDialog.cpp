@@ -173,7 +173,7 @@ void SpecialPeriodsDialog::FormShow()
     refresh();
     m_state.programs.timeSection = m_periods.timeSection();
     m_confirmed = false;
-    if (status == SpecialPeriods::Status::BadDate)
+    if (status.error() == SpecialPeriods::Status::BadDate)
         message(SpecialPeriods::kDateFormat);
 }
 
@@ -185,7 +185,7 @@ void SpecialPeriodsDialog::showEvent(QShowEvent* e)
 
 bool SpecialPeriodsDialog::Writeini(const QString& section)
 {
-    switch (m_periods.applyTimeSection(section)) {
+    switch (m_periods.applyTimeSection(section).error()) {
     case SpecialPeriods::Status::Ok:
         break;
     case SpecialPeriods::Status::NotSpecialPeriods:

@@ -134,7 +134,7 @@ AboutDialog& VelcrestApplication::about()
         connect(w, &AboutDialog::serviceSignalRequested, this, [this, w] {
             m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
             // A port that cannot be opened is said by the port-error window.
-            const link::LinkStatus status = m_link.sendServiceString();
+            const link::LinkStatus status = m_link.sendServiceString().error();
             w->serviceSignalSent(status == link::LinkStatus::Ok);
             recordSingleSend(HistoryStore::TestSignal, {}, status);
         });

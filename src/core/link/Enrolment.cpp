@@ -98,7 +98,7 @@ Outcome Enrolment::enrol(const QString& serial, const std::function<void(int)>& 
 {
     // The serial names a file: only the serial shape may get that far.
     if (!isSerial(serial))
-        return Outcome::Invalid;
+        return Outcome::failure(Status::Invalid, serial);
     if (serial == kPlaceholderSerial)
         return enrolPlaceholder();
 
@@ -114,16 +114,16 @@ Outcome Enrolment::enrol(const QString& serial, const std::function<void(int)>& 
             m_link.delay(kProgressStepMs);
     }
     if (!heard->acknowledged)
-        return Outcome::NoAnswer;
+        return Outcome::failure(Status::NoAnswer, serial);
 
     int style = m_state.crosses.defaultStyle == 1 ? 1 : 0;
     if (serial.startsWith(QStringLiteral("FP")))
         style = 1;
     if (!writeFiles(serial, style))
-        return Outcome::WriteFailed;
+        return Outcome::failure(Status::WriteFailed, m_state.folder.regeditDir());
     m_state.crosses.enrolledFlag = 1;
     m_state.crosses.defaultStyle = style;
-    return Outcome::Enrolled;
+    return Outcome::success();
 }
 
 bool Enrolment::writeFiles(const QString& serial, int style)
@@ -155,18 +155,18 @@ bool Enrolment::writeFiles(const QString& serial, int style)
 Outcome Enrolment::enrolPlaceholder()
 {
     if (!QDir().mkpath(m_state.folder.regeditDir()))
-        return Outcome::WriteFailed;
+        return Outcome::failure(Status::WriteFailed, m_state.folder.regeditDir());
     IniFile cross(m_state.folder.enrolmentFile(kPlaceholderSerial));
     cross.writeInteger(QStringLiteral("system"), QStringLiteral("check"), m_state.crosses.enrolledFlag);
     if (!cross.save().ok())
-        return Outcome::WriteFailed;
+        return Outcome::failure(Status::WriteFailed, m_state.folder.regeditDir());
     const QString settingsPath = m_state.folder.tiaopingIni();
     IniFile settings(settingsPath);
     tiaoping::write(settings, tiaoping::kCheck, 1);
     tiaoping::write(settings, tiaoping::kStyle, 0);
     if (!IniFile::makeWritable(settingsPath) || !settings.save().ok())
-        return Outcome::WriteFailed;
-    return Outcome::Placeholder;
+        return Outcome::failure(Status::WriteFailed, m_state.folder.regeditDir());
+    return Outcome::success({true});
 }
 
 } // namespace velcrest::link::enrolment

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include "link/SignLink.h"
 
 #include <QDateTime>
@@ -33,13 +35,18 @@ QString serialFrom(const QString& model, const QString& series, const QString& n
 // Two letters or digits, three digits or S, "-", four digits or T.
 bool isSerial(const QString& serial);
 
-enum class Outcome {
-    Enrolled,    // the cross answered; its file and the settings are written
-    Placeholder, // the placeholder serial, enrolled without a cross
+enum class Status {
+    Enrolled,
     NoAnswer,    // nothing written
     Invalid,     // not a serial; nothing sent or written
     WriteFailed, // the cross answered but the files could not be written
 };
+struct Enrolled {
+    // The placeholder serial, enrolled without a cross; otherwise the cross
+    // answered. Either way its file and the settings are written.
+    bool placeholder = false;
+};
+using Outcome = Result<Status, Enrolled>;
 
 // Enrols crosses into the program folder of the state.
 class Enrolment {

@@ -307,7 +307,7 @@ void SendSequence::runStep(SendSummary& summary, const SendPosition& where)
         sendTransfer(summary, where, ProgramTransfer::Items, {});
         break;
     case SendStep::StartDisplay:
-        note(summary, {}, where.step, m_link.sendRaw(wire::kStartDisplay));
+        note(summary, {}, where.step, m_link.sendRaw(wire::kStartDisplay).error());
         break;
     case SendStep::History:
         break;

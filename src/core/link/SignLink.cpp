@@ -399,22 +399,22 @@ LinkResult SignLink::sendFramedAA(const QByteArray& payload, bool awaitReply)
     return framed(payload, awaitReply, true);
 }
 
-LinkStatus SignLink::sendRaw(const QByteArray& bytes)
+LinkResult SignLink::sendRaw(const QByteArray& bytes)
 {
     if (!beginExchange())
-        return LinkStatus::NoPort;
+        return linkResult(LinkStatus::NoPort);
     writeBytes(bytes, Pacing::SignFrame);
     endExchange();
-    return LinkStatus::Ok;
+    return linkResult(LinkStatus::Ok);
 }
 
-LinkStatus SignLink::sendServiceString()
+LinkResult SignLink::sendServiceString()
 {
     detectPort();
     for (int i = 0; i < wire::kServiceRepeats; ++i)
-        if (const LinkStatus s = sendRaw(wire::kServiceString); s != LinkStatus::Ok)
-            return s;
-    return LinkStatus::Ok;
+        if (LinkResult sent = sendRaw(wire::kServiceString); !sent.ok())
+            return sent;
+    return linkResult(LinkStatus::Ok);
 }
 
 bool SignLink::sendRawQuiet(const QByteArray& bytes)

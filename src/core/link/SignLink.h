@@ -117,10 +117,10 @@ public:
     // Like sendFramed, after discarding both buffers; the reply timer may take the AA.
     [[nodiscard]] LinkResult sendFramedAA(const QByteArray& payload, bool awaitReply);
     // The bytes as they are, paced; no reply.
-    [[nodiscard]] LinkStatus sendRaw(const QByteArray& bytes);
+    [[nodiscard]] LinkResult sendRaw(const QByteArray& bytes);
     // The About box's test signal, kServiceRepeats times; NoPort when the
     // port cannot be opened.
-    [[nodiscard]] LinkStatus sendServiceString();
+    [[nodiscard]] LinkResult sendServiceString();
     // The bytes as they are, unpaced; true once written.
     [[nodiscard]] bool sendRawQuiet(const QByteArray& bytes);
     // The bytes as they are; true when a 4-byte block equal to expected comes back.

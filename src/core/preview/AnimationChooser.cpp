@@ -44,16 +44,16 @@ int AnimationChooser::checkedCount() const
     return n;
 }
 
-AnimationChooser::CheckStatus AnimationChooser::setChecked(int i, bool on)
+bool AnimationChooser::setChecked(int i, bool on)
 {
     if (i < 0 || i >= size())
-        return CheckStatus::Refused;
+        return false;
     Entry& e = m_entries[size_t(i)];
     if (on && !e.checked && checkedCount() + 1 > m_limit)
-        return CheckStatus::Refused;
+        return false;
     e.checked = on;
     updateRandomFlag();
-    return CheckStatus::Done;
+    return true;
 }
 
 void AnimationChooser::setSpeedPosition(int i, int position)

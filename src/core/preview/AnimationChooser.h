@@ -37,10 +37,9 @@ public:
     // Unchecked entries are greyed once the checked ones reach the limit.
     bool atLimit() const { return checkedCount() >= m_limit; }
 
-    enum class CheckStatus { Done, Refused };
-    // Refused (and the entry stays unchecked) when checking would exceed the
+    // False (and the entry stays unchecked) when checking would exceed the
     // limit; the caller then shows the limit message.
-    [[nodiscard]] CheckStatus setChecked(int i, bool on);
+    [[nodiscard]] bool setChecked(int i, bool on);
 
     // Track bar positions 1..5 and the static choice of an entry.
     void setSpeedPosition(int i, int position);

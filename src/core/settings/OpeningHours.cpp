@@ -92,21 +92,21 @@ QString OpeningHours::timeSection() const
     return s;
 }
 
-OpeningHours::SectionStatus OpeningHours::applyTimeSection(const QString& section)
+Result<OpeningHours::SectionStatus> OpeningHours::applyTimeSection(const QString& section)
 {
     if (section.size() != kSectionLength)
-        return SectionStatus::WrongLength;
+        return Result<SectionStatus>::failure(SectionStatus::WrongLength, section);
     auto two = [&section](int pos) { return section.mid(pos - 1, 2); };
     auto flag = [&section](int pos) { return section.at(pos - 1); };
     for (int n = 1; n <= kFields; ++n)
         if (!timetext::isValue(two(2 * n - 1), isHourField(n) ? 23 : 59))
-            return SectionStatus::BadField;
+            return Result<SectionStatus>::failure(SectionStatus::BadField, section);
     for (int pos = 113; pos <= 120; ++pos)
         if (flag(pos) != u'0' && flag(pos) != u'1')
-            return SectionStatus::BadFlag;
+            return Result<SectionStatus>::failure(SectionStatus::BadFlag, section);
     for (int pos = 121; pos <= 127; pos += 2)
         if (!timetext::isValue(two(pos), (pos - 121) % 4 == 0 ? 23 : 59))
-            return SectionStatus::BadField;
+            return Result<SectionStatus>::failure(SectionStatus::BadField, section);
 
     for (int n = 1; n <= kFields; ++n)
         setField(n, two(2 * n - 1));
@@ -117,7 +117,7 @@ OpeningHours::SectionStatus OpeningHours::applyTimeSection(const QString& sectio
     offMinute = two(123);
     onHour = two(125);
     onMinute = two(127);
-    return SectionStatus::Ok;
+    return Result<SectionStatus>::success();
 }
 
 QString OpeningHours::timeness() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include "config/IniFile.h"
 
 #include <QString>
@@ -58,7 +60,7 @@ public:
     // The 128-character time-section string.
     QString timeSection() const;
     // Takes a time-section string; on any error nothing changes.
-    SectionStatus applyTimeSection(const QString& section);
+    [[nodiscard]] Result<SectionStatus> applyTimeSection(const QString& section);
 
     QString timeness() const;
     QString timeStop() const;

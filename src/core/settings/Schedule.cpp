@@ -26,13 +26,13 @@ StoreResult store(const QString& tiaopingPath, ProgramSelector selector, const Q
     if (!isStandby(selector)) {
         OpeningHours hours;
         hours.load(ini);
-        if (hours.applyTimeSection(section) != OpeningHours::SectionStatus::Ok)
+        if (!hours.applyTimeSection(section).ok())
             return StoreResult::failure(StoreStatus::Unreadable, section);
         hours.save(ini);
     } else {
         SpecialPeriods periods;
         (void)periods.load(ini, today); // replaced just below: how well they read does not matter
-        if (periods.applyTimeSection(section) != SpecialPeriods::Status::Ok)
+        if (!periods.applyTimeSection(section).ok())
             return StoreResult::failure(StoreStatus::Unreadable, section);
         periods.save(ini);
     }

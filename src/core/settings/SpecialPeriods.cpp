@@ -45,7 +45,7 @@ QString SpecialPeriods::field(int n) const
     return n % 2 == 1 ? p.hour : p.minute;
 }
 
-SpecialPeriods::Status SpecialPeriods::load(const IniFile& ini, const QDate& today)
+SpecialPeriods::Outcome SpecialPeriods::load(const IniFile& ini, const QDate& today)
 {
     Status status = Status::Ok;
     for (int i = 1; i <= kPoints; ++i) {
@@ -65,7 +65,9 @@ SpecialPeriods::Status SpecialPeriods::load(const IniFile& ini, const QDate& tod
     for (int r = 1; r <= kPeriods; ++r)
         setPeriodOff(r, ini.readString(kSection, checkKey(r), QStringLiteral("0")).trimmed() == u"1");
     deriveSet();
-    return status;
+    if (status != Status::Ok)
+        return Outcome::failure(status, QStringLiteral("a special-period date cannot be read"));
+    return Outcome::success();
 }
 
 void SpecialPeriods::deriveSet()
@@ -100,24 +102,24 @@ QString SpecialPeriods::timeSection() const
     return s;
 }
 
-SpecialPeriods::Status SpecialPeriods::applyTimeSection(const QString& section)
+SpecialPeriods::Outcome SpecialPeriods::applyTimeSection(const QString& section)
 {
     if (!section.contains(u'-'))
-        return Status::NotSpecialPeriods;
+        return Outcome::failure(Status::NotSpecialPeriods, section);
     if (section.size() != kSectionLength)
-        return Status::WrongLength;
+        return Outcome::failure(Status::WrongLength, section);
     std::array<QDate, kPoints> dates;
     for (int i = 1; i <= kPoints; ++i) {
         dates[size_t(i - 1)] = parseDate(section.mid((i - 1) * 10, 10));
         if (!dates[size_t(i - 1)].isValid())
-            return Status::BadDate;
+            return Outcome::failure(Status::BadDate, section);
     }
     for (int n = 1; n <= kFields; ++n)
         if (!timetext::isValue(section.mid(60 + (n - 1) * 2, 2), n % 2 == 1 ? 23 : 59))
-            return Status::BadField;
+            return Outcome::failure(Status::BadField, section);
     for (int r = 1; r <= kPeriods; ++r)
         if (section.at(83 + r) != u'0' && section.at(83 + r) != u'1')
-            return Status::BadFlag;
+            return Outcome::failure(Status::BadFlag, section);
 
     for (int i = 1; i <= kPoints; ++i)
         point(i).date = dates[size_t(i - 1)];
@@ -128,7 +130,7 @@ SpecialPeriods::Status SpecialPeriods::applyTimeSection(const QString& section)
     for (int r = 1; r <= kPeriods; ++r)
         setPeriodOff(r, section.at(83 + r) == u'1');
     deriveSet();
-    return Status::Ok;
+    return Outcome::success();
 }
 
 QString SpecialPeriods::timeness() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include "config/IniFile.h"
 
 #include <QDate>
@@ -21,6 +23,7 @@ public:
     static inline const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
 
     enum class Status { Ok, NotSpecialPeriods, WrongLength, BadDate, BadField, BadFlag };
+    using Outcome = Result<Status>;
 
     struct Point {
         QDate date;
@@ -49,12 +52,12 @@ public:
     // that cannot be read also shows today and the result says BadDate, so
     // that the window can tell (the other points are still read). Unusable
     // time values take "00".
-    [[nodiscard]] Status load(const IniFile& ini, const QDate& today);
+    [[nodiscard]] Outcome load(const IniFile& ini, const QDate& today);
     void save(IniFile& ini) const;
 
     QString timeSection() const;
     // Only a string holding "-" is taken; on any error nothing changes.
-    [[nodiscard]] Status applyTimeSection(const QString& section);
+    [[nodiscard]] Outcome applyTimeSection(const QString& section);
 
     // 72 characters: each point as YYYYMMDD hh mm; a period that is off
     // repeats its start point as its end.

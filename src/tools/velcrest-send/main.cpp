@@ -209,20 +209,21 @@ int main(int argc, char* argv[])
         // A port not found shows as the enrolment's own failure below.
         link::enrolment::Enrolment enrolment(state, signLink, {}, [&state] { (void)link::portdetection::run(state); });
         const QString serial = pos[1];
-        switch (enrolment.enrol(serial)) {
-        case link::enrolment::Outcome::Enrolled:
-            out << serial << " enrolment: ok\n";
+        const link::enrolment::Outcome enrolled = enrolment.enrol(serial);
+        if (enrolled.ok()) {
+            out << serial << (enrolled->placeholder ? " enrolment: ok, without a cross\n" : " enrolment: ok\n");
             return kExitOk;
-        case link::enrolment::Outcome::Placeholder:
-            out << serial << " enrolment: ok, without a cross\n";
+        }
+        switch (enrolled.error()) {
+        case link::enrolment::Status::Enrolled: // told above
             return kExitOk;
-        case link::enrolment::Outcome::NoAnswer:
+        case link::enrolment::Status::NoAnswer:
             out << serial << " enrolment: no answer\n";
             return kExitFailed;
-        case link::enrolment::Outcome::Invalid:
+        case link::enrolment::Status::Invalid:
             return usageError(err,
                               QStringLiteral("not a cross serial number: %1 (the shape is AB123-4567)").arg(serial));
-        case link::enrolment::Outcome::WriteFailed:
+        case link::enrolment::Status::WriteFailed:
             err << "velcrest-send: the cross answered, but its enrolment cannot be written in " << folder.path()
                 << Qt::endl;
             return kExitFailed;

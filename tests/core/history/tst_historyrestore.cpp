@@ -84,7 +84,7 @@ private slots:
             IniFile ini(dir.file("tiaoping.ini"));
             OpeningHours hours;
             hours.load(ini);
-            QCOMPARE(hours.applyTimeSection(e.timePeriod), OpeningHours::SectionStatus::Ok);
+            QVERIFY(hours.applyTimeSection(e.timePeriod).ok());
             hours.save(ini);
             QVERIFY(ini.save().ok());
         }

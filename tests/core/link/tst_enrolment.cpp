@@ -108,7 +108,7 @@ private slots:
     {
         Rig r;
         QList<int> bar;
-        QCOMPARE(r.enrolment.enrol(QStringLiteral("LD010-0006"), [&](int p) { bar << p; }), Outcome::Enrolled);
+        QVERIFY(r.enrolment.enrol(QStringLiteral("LD010-0006"), [&](int p) { bar << p; }).ok());
         QCOMPARE(bar, (QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
         QCOMPARE(r.detections, 1);
         QCOMPARE(r.state.crosses.enrolledFlag, 1);
@@ -125,7 +125,7 @@ private slots:
     void fpCrossGetsStyleOne()
     {
         Rig r({QStringLiteral("FP010-0001")});
-        QCOMPARE(r.enrolment.enrol(QStringLiteral("FP010-0001")), Outcome::Enrolled);
+        QVERIFY(r.enrolment.enrol(QStringLiteral("FP010-0001")).ok());
         QCOMPARE(r.settings().readInteger("system", "style", -1), 1);
         QCOMPARE(r.state.crosses.defaultStyle, 1);
     }
@@ -133,7 +133,7 @@ private slots:
     void otherSerialWritesNothing()
     {
         Rig r;
-        QCOMPARE(r.enrolment.enrol(QStringLiteral("LD010-0007")), Outcome::NoAnswer);
+        QCOMPARE(r.enrolment.enrol(QStringLiteral("LD010-0007")).error(), Status::NoAnswer);
         QVERIFY(!r.enrolled(QStringLiteral("LD010-0007")));
         QCOMPARE(r.settings().readInteger("system", "check", -1), 0);
         QCOMPARE(r.state.crosses.enrolledFlag, 0);
@@ -144,14 +144,14 @@ private slots:
     {
         Rig r;
         r.link.setManualPort(true);
-        QCOMPARE(r.enrolment.enrol(QStringLiteral("LD010-0006")), Outcome::Enrolled);
+        QVERIFY(r.enrolment.enrol(QStringLiteral("LD010-0006")).ok());
         QCOMPARE(r.detections, 0);
     }
 
     void placeholderContactsNothing()
     {
         Rig r;
-        QCOMPARE(r.enrolment.enrol(QStringLiteral("88888-8888")), Outcome::Placeholder);
+        QVERIFY(r.enrolment.enrol(QStringLiteral("88888-8888"))->placeholder);
         QCOMPARE(r.port.openCount, 0);
         QCOMPARE(r.detections, 0);
         QVERIFY(r.enrolled(QStringLiteral("88888-8888")));
@@ -162,7 +162,7 @@ private slots:
     void badSerialIsNeverSent()
     {
         Rig r;
-        QCOMPARE(r.enrolment.enrol(QStringLiteral("../../x-0006")), Outcome::Invalid);
+        QCOMPARE(r.enrolment.enrol(QStringLiteral("../../x-0006")).error(), Status::Invalid);
         QCOMPARE(r.port.openCount, 0);
     }
 
@@ -172,7 +172,7 @@ private slots:
         Rig r;
         QFile::remove(r.dir.file(QStringLiteral("tiaoping.ini")));
         QVERIFY(QDir(r.dir.path()).mkdir(QStringLiteral("tiaoping.ini")));
-        QCOMPARE(r.enrolment.enrol(QStringLiteral("LD010-0006")), Outcome::WriteFailed);
+        QCOMPARE(r.enrolment.enrol(QStringLiteral("LD010-0006")).error(), Status::WriteFailed);
         QCOMPARE(r.state.crosses.enrolledFlag, 0);
         QVERIFY(!r.enrolled(QStringLiteral("LD010-0006")));
     }

@@ -405,7 +405,7 @@ private slots:
     void rawWrites()
     {
         Rig r;
-        QCOMPARE(r.link.sendRaw(wire::kStartDisplay), LinkStatus::Ok);
+        QVERIFY(r.link.sendRaw(wire::kStartDisplay).ok());
         QVERIFY(r.link.sendRawQuiet(hex("F0F0")));
         QCOMPARE(r.port.writtenBytes(), wire::kStartDisplay + hex("F0F0"));
         // Quiet writes are never paced.

@@ -195,9 +195,10 @@ private slots:
 
             // What was sent is what the special-periods window now shows.
             SpecialPeriods stored;
-            QCOMPARE(stored.load(IniFile(f.dir.file(QStringLiteral("tiaoping.ini"))),
-                                 QDate::fromString(QString(run.now).left(10), Qt::ISODate)),
-                     SpecialPeriods::Status::Ok);
+            QVERIFY(stored
+                        .load(IniFile(f.dir.file(QStringLiteral("tiaoping.ini"))),
+                              QDate::fromString(QString(run.now).left(10), Qt::ISODate))
+                        .ok());
             QCOMPARE(stored.timeness(), QString::fromLatin1(run.timeness));
         }
     }

@@ -276,15 +276,15 @@ void TestAnimationList::limitRefusesAndStandbyHeader()
     QCOMPARE(c.withLimit(QStringLiteral("Up to 15 animations (15 max)")), header);
     for (int i = 0; i < limit; ++i) {
         QVERIFY(!c.atLimit());
-        QCOMPARE(c.setChecked(i, true), AnimationChooser::CheckStatus::Done);
+        QVERIFY(c.setChecked(i, true));
     }
     QVERIFY(c.atLimit());
-    QCOMPARE(c.setChecked(limit, true), AnimationChooser::CheckStatus::Refused);
+    QVERIFY(!c.setChecked(limit, true));
     QVERIFY(!c.entry(limit).checked);
     QCOMPARE(c.checkedCount(), limit);
     // Unchecking makes room again.
-    QCOMPARE(c.setChecked(0, false), AnimationChooser::CheckStatus::Done);
-    QCOMPARE(c.setChecked(limit, true), AnimationChooser::CheckStatus::Done);
+    QVERIFY(c.setChecked(0, false));
+    QVERIFY(c.setChecked(limit, true));
 }
 
 void TestAnimationList::okAppendsOnlyWhatFits_data()
@@ -311,7 +311,7 @@ void TestAnimationList::okAppendsOnlyWhatFits()
     AnimationChooser c;
     c.open(state, selector);
     for (int i = 0; i < checked; ++i)
-        QCOMPARE(c.setChecked(i * 1, true), AnimationChooser::CheckStatus::Done);
+        QVERIFY(c.setChecked(i * 1, true));
     QCOMPARE(c.apply(state), added);
     const ProgramSlots& p = program::slotsOf(state, selector);
     QCOMPARE(p.count, others + added);
@@ -332,8 +332,8 @@ void TestAnimationList::reopeningShowsProgramSettings()
     addTimeItems(state, ProgramSelector::Normal, 2);
     AnimationChooser c;
     c.open(state, ProgramSelector::Normal);
-    QCOMPARE(c.setChecked(1, true), AnimationChooser::CheckStatus::Done);
-    QCOMPARE(c.setChecked(4, true), AnimationChooser::CheckStatus::Done);
+    QVERIFY(c.setChecked(1, true));
+    QVERIFY(c.setChecked(4, true));
     c.setSpeedPosition(1, 5); // speed 1
     c.setPausePosition(1, 1); // pause 1
     c.setStatic(4, true);
@@ -353,7 +353,7 @@ void TestAnimationList::reopeningShowsProgramSettings()
     // Unchecked entries come back with the defaults.
     QCOMPARE(int(again.entry(0).data.inspeed), 3);
     QCOMPARE(int(again.entry(0).data.stoptime), 5);
-    QVERIFY(again.setChecked(1, false) == AnimationChooser::CheckStatus::Done);
+    QVERIFY(again.setChecked(1, false));
     QCOMPARE(again.apply(state), 1);
     const ProgramSlots& p = state.programs.all[0];
     QCOMPARE(p.count, 3);
@@ -371,11 +371,11 @@ void TestAnimationList::randomFlagClearedWithoutRandomChecked()
     c.open(state, ProgramSelector::Normal);
     QVERIFY(!state.animations.randomEnabled); // nothing checked
     state.animations.randomEnabled = true;
-    QCOMPARE(c.setChecked(2, true), AnimationChooser::CheckStatus::Done); // number 3 is random
+    QVERIFY(c.setChecked(2, true)); // number 3 is random
     QVERIFY(state.animations.randomEnabled);
-    QCOMPARE(c.setChecked(0, true), AnimationChooser::CheckStatus::Done);
+    QVERIFY(c.setChecked(0, true));
     QVERIFY(state.animations.randomEnabled);
-    QCOMPARE(c.setChecked(2, false), AnimationChooser::CheckStatus::Done);
+    QVERIFY(c.setChecked(2, false));
     QVERIFY(!state.animations.randomEnabled);
 }
 

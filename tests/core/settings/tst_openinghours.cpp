@@ -258,7 +258,7 @@ private slots:
         h.chooseOnHour(8);
         const QString section = h.timeSection();
         OpeningHours back;
-        QCOMPARE(back.applyTimeSection(section), OpeningHours::SectionStatus::Ok);
+        QVERIFY(back.applyTimeSection(section).ok());
         QCOMPARE(back.timeSection(), section);
         QCOMPARE(back.timeness(), h.timeness());
         QCOMPARE(back.timeStop(), QString("2000"));
@@ -286,7 +286,7 @@ private slots:
         OpeningHours h;
         setDay(h, 1, "0800120014001900");
         const QString before = h.timeSection();
-        QCOMPARE(h.applyTimeSection(section), error);
+        QCOMPARE(h.applyTimeSection(section).error(), error);
         QCOMPARE(h.timeSection(), before);
     }
 };

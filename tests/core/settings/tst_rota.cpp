@@ -250,9 +250,10 @@ private slots:
         QFETCH(QString, timeness);
         // Periods as they may stand before: every one on, at other times.
         SpecialPeriods periods;
-        QCOMPARE(periods.load(IniFile::fromBytes("[time]\nSpecialTimeYear6=01-06-2025\nSpecialTime11=22\n"),
-                              QDate(2025, 3, 12)),
-                 SpecialPeriods::Status::Ok);
+        QVERIFY(
+            periods
+                .load(IniFile::fromBytes("[time]\nSpecialTimeYear6=01-06-2025\nSpecialTime11=22\n"), QDate(2025, 3, 12))
+                .ok());
         rota::fill(periods, spans);
         QCOMPARE(periods.timeness(), timeness);
         for (int r = 1; r <= SpecialPeriods::kPeriods; ++r)
@@ -277,7 +278,7 @@ private slots:
         IniFile ini = IniFile::fromBytes({});
         periods.save(ini);
         SpecialPeriods back;
-        QCOMPARE(back.load(ini, now.date()), SpecialPeriods::Status::Ok);
+        QVERIFY(back.load(ini, now.date()).ok());
         QCOMPARE(back.timeness(), periods.timeness());
         QCOMPARE(back.timeness().left(12), s->first().start.toString("yyyyMMddHHmm"));
     }

@@ -24,7 +24,7 @@ private slots:
     void freshInstallation()
     {
         SpecialPeriods s;
-        QCOMPARE(s.load(IniFile::fromBytes({}), kToday), SpecialPeriods::Status::Ok);
+        QCOMPARE(s.load(IniFile::fromBytes({}), kToday).error(), SpecialPeriods::Status::Ok);
         QCOMPARE(points(s), QStringList(6, "05-03 00:00").join(' '));
         QCOMPARE(s.timeness(), QString("202403050000").repeated(6));
         const QString section = s.timeSection();
@@ -37,7 +37,7 @@ private slots:
     void whichPeriodsAreSet()
     {
         SpecialPeriods s;
-        QVERIFY(s.load(IniFile::fromBytes({}), kToday) == SpecialPeriods::Status::Ok);
+        QVERIFY(s.load(IniFile::fromBytes({}), kToday).ok());
         QVERIFY(!s.isSet(1) && !s.isSet(2) && !s.isSet(3));
         QVERIFY(s.setField(1, "19")); // period 1 chosen; its end follows, still 19:00 to 19:00
         QVERIFY(s.isSet(1) && !s.isSet(2));
@@ -49,7 +49,7 @@ private slots:
 
         // Read back: the span of period 1 is set, the zero-length period 2 is not.
         SpecialPeriods again;
-        QVERIFY(again.applyTimeSection(s.timeSection()) == SpecialPeriods::Status::Ok);
+        QVERIFY(again.applyTimeSection(s.timeSection()).ok());
         QVERIFY(again.isSet(1) && !again.isSet(2) && again.isSet(3));
     }
 
@@ -73,7 +73,7 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(SpecialPeriods::Status, status);
         SpecialPeriods s;
-        QCOMPARE(s.load(IniFile::fromBytes(ini), kToday), status);
+        QCOMPARE(s.load(IniFile::fromBytes(ini), kToday).error(), status);
         QCOMPARE(points(s), expected);
     }
 
@@ -126,7 +126,7 @@ private slots:
     void periodOffRepeatsItsStart()
     {
         SpecialPeriods s;
-        QCOMPARE(s.load(IniFile::fromBytes({}), kToday), SpecialPeriods::Status::Ok);
+        QCOMPARE(s.load(IniFile::fromBytes({}), kToday).error(), SpecialPeriods::Status::Ok);
         s.setDate(3, QDate(2024, 4, 1));
         QVERIFY(s.setField(5, "09"));
         s.setDate(4, QDate(2024, 4, 3));
@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(ini.readString("time", "SpecialTime7"), QString("19"));
         QCOMPARE(ini.readString("time", "SpecialTimeCheck2"), QString("1"));
         SpecialPeriods back;
-        QCOMPARE(back.load(ini, kToday), SpecialPeriods::Status::Ok);
+        QCOMPARE(back.load(ini, kToday).error(), SpecialPeriods::Status::Ok);
         QCOMPARE(back.timeSection(), s.timeSection());
     }
 
@@ -162,9 +162,9 @@ private slots:
         QFETCH(QString, section);
         QFETCH(SpecialPeriods::Status, status);
         SpecialPeriods s;
-        QCOMPARE(s.load(IniFile::fromBytes({}), kToday), SpecialPeriods::Status::Ok);
+        QCOMPARE(s.load(IniFile::fromBytes({}), kToday).error(), SpecialPeriods::Status::Ok);
         const QString before = s.timeSection();
-        QCOMPARE(s.applyTimeSection(section), status);
+        QCOMPARE(s.applyTimeSection(section).error(), status);
         QCOMPARE(s.timeSection(), status == SpecialPeriods::Status::Ok ? section : before);
     }
 };
