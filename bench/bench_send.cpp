@@ -49,14 +49,14 @@ public:
     qint64 f0Bytes = 0; // every byte sent is paced: one 5 ms pause each
     int openings = 0;
 
-    TransportStatus open(const QString&) override
+    TransportResult open(const QString&) override
     {
         m_open = true;
         ++openings;
-        return TransportStatus::Ok;
+        return velcrest::link::transportResult(TransportStatus::Ok);
     }
-    TransportStatus configure() override { return TransportStatus::Ok; }
-    TransportStatus writeByte(std::uint8_t b) override
+    TransportResult configure() override { return velcrest::link::transportResult(TransportStatus::Ok); }
+    TransportResult writeByte(std::uint8_t b) override
     {
         m_txFree = qMax(m_txFree, m_clock.us) + kByteUs;
         ++txBytes;
@@ -67,13 +67,13 @@ public:
             at += kByteUs;
             m_rx.push_back({at, c});
         }
-        return TransportStatus::Ok;
+        return velcrest::link::transportResult(TransportStatus::Ok);
     }
     // The bytes queued leave at the line's pace: waiting for them takes that long.
-    TransportStatus drain() override
+    TransportResult drain() override
     {
         m_clock.us = qMax(m_clock.us, m_txFree);
-        return TransportStatus::Ok;
+        return velcrest::link::transportResult(TransportStatus::Ok);
     }
     qint64 bytesAvailable() override
     {
@@ -83,27 +83,26 @@ public:
                 ++n;
         return m_open ? n : 0;
     }
-    TransportStatus read(qint64 maxBytes, QByteArray& out) override
+    TransportRead read(qint64 maxBytes) override
     {
-        out.clear();
+        QByteArray out;
         while (!m_rx.empty() && out.size() < maxBytes && m_rx.front().first <= m_clock.us) {
             out.append(m_rx.front().second);
             m_rx.pop_front();
             ++rxBytes;
         }
-        return TransportStatus::Ok;
+        return velcrest::link::transportRead(TransportStatus::Ok, out);
     }
-    TransportStatus purge(Purge which) override
+    TransportResult purge(Purge which) override
     {
         // Only what has arrived is in the port's buffer to be discarded.
         if (which != Purge::Transmit)
             while (!m_rx.empty() && m_rx.front().first <= m_clock.us)
                 m_rx.pop_front();
-        return TransportStatus::Ok;
+        return velcrest::link::transportResult(TransportStatus::Ok);
     }
     void close() override { m_open = false; }
     bool isOpen() const override { return m_open; }
-    QString errorString() const override { return {}; }
 
 private:
     AccountingClock& m_clock;

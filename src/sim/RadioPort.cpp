@@ -11,32 +11,32 @@ void RadioPort::collect()
         m_rx += arrived;
 }
 
-TransportStatus RadioPort::open(const QString&)
+TransportResult RadioPort::open(const QString&)
 {
     collect(); // what came while nobody listened is gone
     m_rx.clear();
     m_open = true;
-    return TransportStatus::Ok;
+    return link::transportResult(TransportStatus::Ok);
 }
 
-TransportStatus RadioPort::writeByte(std::uint8_t byte)
+TransportResult RadioPort::writeByte(std::uint8_t byte)
 {
     if (!m_open)
-        return TransportStatus::Closed;
+        return link::transportResult(TransportStatus::Closed);
     collect();
     m_line.send(byte, m_clock.now());
-    return TransportStatus::Ok;
+    return link::transportResult(TransportStatus::Ok);
 }
 
-TransportStatus RadioPort::drain()
+TransportResult RadioPort::drain()
 {
     if (!m_open)
-        return TransportStatus::Closed;
+        return link::transportResult(TransportStatus::Closed);
     const qint64 freeMs = (m_line.wireFreeUs() + 999) / 1000;
     if (const qint64 left = freeMs - m_clock.now(); left > 0)
         m_clock.wait(int(left));
     collect();
-    return TransportStatus::Ok;
+    return link::transportResult(TransportStatus::Ok);
 }
 
 qint64 RadioPort::bytesAvailable()
@@ -45,20 +45,21 @@ qint64 RadioPort::bytesAvailable()
     return m_open ? m_rx.size() : 0;
 }
 
-TransportStatus RadioPort::read(qint64 maxBytes, QByteArray& out)
+TransportRead RadioPort::read(qint64 maxBytes)
 {
+    QByteArray out;
     collect();
     out = m_rx.left(maxBytes);
     m_rx.remove(0, out.size());
-    return m_open ? TransportStatus::Ok : TransportStatus::Closed;
+    return link::transportRead(m_open ? TransportStatus::Ok : TransportStatus::Closed, out);
 }
 
-TransportStatus RadioPort::purge(Purge which)
+TransportResult RadioPort::purge(Purge which)
 {
     collect();
     if (which != Purge::Transmit)
         m_rx.clear();
-    return TransportStatus::Ok;
+    return link::transportResult(TransportStatus::Ok);
 }
 
 void RadioPort::close()

@@ -17,17 +17,16 @@ public:
     RadioLine& line() { return m_line; }
     const RadioLine& line() const { return m_line; }
 
-    TransportStatus open(const QString& device) override;
-    TransportStatus configure() override { return TransportStatus::Ok; }
-    TransportStatus writeByte(std::uint8_t byte) override;
+    TransportResult open(const QString& device) override;
+    TransportResult configure() override { return velcrest::link::transportResult(TransportStatus::Ok); }
+    TransportResult writeByte(std::uint8_t byte) override;
     // Waits, on the clock, until the bytes written have reached the line's far end.
-    TransportStatus drain() override;
+    TransportResult drain() override;
     qint64 bytesAvailable() override;
-    TransportStatus read(qint64 maxBytes, QByteArray& out) override;
-    TransportStatus purge(Purge which) override;
+    TransportRead read(qint64 maxBytes) override;
+    TransportResult purge(Purge which) override;
     void close() override;
     bool isOpen() const override { return m_open; }
-    QString errorString() const override { return {}; }
 
 private:
     void collect();

@@ -193,12 +193,12 @@ private slots:
     {
         velcrest::test::FakeClock clock;
         RadioPort port(clock, options({{InjectedFault::LateReply, 0, 200}}));
-        QCOMPARE(port.open(QString()), TransportStatus::Ok);
+        QVERIFY(port.open(QString()).ok());
         for (char c : clockFrame())
-            QCOMPARE(port.writeByte(std::uint8_t(c)), TransportStatus::Ok);
+            QVERIFY(port.writeByte(std::uint8_t(c)).ok());
         port.close();
         clock.advance(6000);
-        QCOMPARE(port.open(QString()), TransportStatus::Ok);
+        QVERIFY(port.open(QString()).ok());
         QCOMPARE(port.bytesAvailable(), 0);
     }
 };

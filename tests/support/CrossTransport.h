@@ -33,45 +33,46 @@ public:
 
     link::TransportStatus openResult = link::TransportStatus::Ok; // what opening answers
     QStringList missing;                                          // devices that do not exist
-    link::TransportStatus open(const QString& device) override
+    link::TransportResult open(const QString& device) override
     {
         if (openResult != link::TransportStatus::Ok)
-            return openResult;
+            return link::transportResult(openResult);
         if (missing.contains(device))
-            return link::TransportStatus::NotFound;
+            return link::transportResult(link::TransportStatus::NotFound);
         m_open = true;
         ++openCount;
-        return link::TransportStatus::Ok;
+        return link::transportResult(link::TransportStatus::Ok);
     }
-    link::TransportStatus configure() override { return link::TransportStatus::Ok; }
-    link::TransportStatus writeByte(std::uint8_t byte) override
+    link::TransportResult configure() override { return link::transportResult(link::TransportStatus::Ok); }
+    link::TransportResult writeByte(std::uint8_t byte) override
     {
         if (!m_open)
-            return link::TransportStatus::Closed;
+            return link::transportResult(link::TransportStatus::Closed);
         written.append({m_clock.now(), byte});
         if (!filter || filter(byte))
             m_coming += cross.feed(QByteArray(1, char(byte)));
         m_comingAt = m_clock.now();
-        return link::TransportStatus::Ok;
+        return link::transportResult(link::TransportStatus::Ok);
     }
     qint64 bytesAvailable() override
     {
         arrive();
         return m_open ? m_rx.size() : 0;
     }
-    link::TransportStatus read(qint64 maxBytes, QByteArray& out) override
+    link::TransportRead read(qint64 maxBytes) override
     {
+        QByteArray out;
         arrive();
         out = m_rx.left(maxBytes);
         m_rx.remove(0, out.size());
-        return m_open ? link::TransportStatus::Ok : link::TransportStatus::Closed;
+        return link::transportRead(m_open ? link::TransportStatus::Ok : link::TransportStatus::Closed, out);
     }
-    link::TransportStatus purge(Purge which) override
+    link::TransportResult purge(Purge which) override
     {
         arrive();
         if (which != Purge::Transmit)
             m_rx.clear();
-        return link::TransportStatus::Ok;
+        return link::transportResult(link::TransportStatus::Ok);
     }
     void close() override { m_open = false; }
     // The answers given so far never arrive.
@@ -81,7 +82,6 @@ public:
         m_coming.clear();
     }
     bool isOpen() const override { return m_open; }
-    QString errorString() const override { return {}; }
 
 private:
     void arrive()

@@ -2,6 +2,8 @@
 
 namespace velcrest::test {
 
+using link::TransportRead;
+using link::TransportResult;
 using link::TransportStatus;
 
 QByteArray FakeTransport::writtenBytes() const
@@ -12,43 +14,41 @@ QByteArray FakeTransport::writtenBytes() const
     return out;
 }
 
-TransportStatus FakeTransport::open(const QString& device)
+TransportResult FakeTransport::open(const QString& device)
 {
     openedDevices.append(device);
     if (openResult != TransportStatus::Ok) {
-        m_error = QStringLiteral("cannot open %1").arg(device);
-        return openResult;
+        return link::transportResult(openResult, QStringLiteral("cannot open %1").arg(device));
     }
     m_open = true;
     m_vanished = false;
-    return TransportStatus::Ok;
+    return link::transportResult(TransportStatus::Ok);
 }
 
-TransportStatus FakeTransport::configure()
+TransportResult FakeTransport::configure()
 {
-    return m_open ? configureResult : TransportStatus::Closed;
+    return link::transportResult(m_open ? configureResult : TransportStatus::Closed);
 }
 
-TransportStatus FakeTransport::drain()
+TransportResult FakeTransport::drain()
 {
     if (!isOpen())
-        return TransportStatus::Closed;
+        return link::transportResult(TransportStatus::Closed);
     drains.append({int(written.size()), m_clock.now()});
-    return TransportStatus::Ok;
+    return link::transportResult(TransportStatus::Ok);
 }
 
-TransportStatus FakeTransport::writeByte(std::uint8_t byte)
+TransportResult FakeTransport::writeByte(std::uint8_t byte)
 {
     if (!isOpen())
-        return TransportStatus::Closed;
+        return link::transportResult(TransportStatus::Closed);
     if (vanishAfterWrites >= 0 && written.size() >= vanishAfterWrites) {
         m_vanished = true;
-        m_error = QStringLiteral("device removed");
-        return TransportStatus::Io;
+        return link::transportResult(TransportStatus::Io, QStringLiteral("device removed"));
     }
     written.append({m_clock.now(), byte});
     m_wroteSinceReply = true;
-    return TransportStatus::Ok;
+    return link::transportResult(TransportStatus::Ok);
 }
 
 void FakeTransport::deliver()
@@ -75,25 +75,25 @@ qint64 FakeTransport::bytesAvailable()
     return m_rx.size();
 }
 
-TransportStatus FakeTransport::read(qint64 maxBytes, QByteArray& out)
+TransportRead FakeTransport::read(qint64 maxBytes)
 {
-    out.clear();
+    QByteArray out;
     if (!isOpen())
-        return TransportStatus::Closed;
+        return link::transportRead(TransportStatus::Closed, out);
     deliver();
     out = m_rx.left(maxBytes);
     m_rx.remove(0, out.size());
-    return TransportStatus::Ok;
+    return link::transportRead(TransportStatus::Ok, out);
 }
 
-TransportStatus FakeTransport::purge(Purge which)
+TransportResult FakeTransport::purge(Purge which)
 {
     ++purgeCount;
     if (!isOpen())
-        return TransportStatus::Closed;
+        return link::transportResult(TransportStatus::Closed);
     if (which != Purge::Transmit)
         m_rx.clear();
-    return TransportStatus::Ok;
+    return link::transportResult(TransportStatus::Ok);
 }
 
 void FakeTransport::close()

@@ -51,16 +51,15 @@ public:
     int purgeCount = 0;
     int scriptLeft() const { return int(m_script.size()); }
 
-    link::TransportStatus open(const QString& device) override;
-    link::TransportStatus configure() override;
-    link::TransportStatus writeByte(std::uint8_t byte) override;
-    link::TransportStatus drain() override;
+    link::TransportResult open(const QString& device) override;
+    link::TransportResult configure() override;
+    link::TransportResult writeByte(std::uint8_t byte) override;
+    link::TransportResult drain() override;
     qint64 bytesAvailable() override;
-    link::TransportStatus read(qint64 maxBytes, QByteArray& out) override;
-    link::TransportStatus purge(Purge which) override;
+    link::TransportRead read(qint64 maxBytes) override;
+    link::TransportResult purge(Purge which) override;
     void close() override;
     bool isOpen() const override { return m_open && !m_vanished; }
-    QString errorString() const override { return m_error; }
 
 private:
     void deliver();
@@ -73,7 +72,6 @@ private:
     bool m_wroteSinceReply = false;
     bool m_open = false;
     bool m_vanished = false;
-    QString m_error;
 };
 
 } // namespace velcrest::test

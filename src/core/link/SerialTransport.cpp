@@ -63,14 +63,14 @@ void SerialTransport::onError(QSerialPort::SerialPortError error)
         this, [this] { m_port.close(); }, Qt::QueuedConnection);
 }
 
-TransportStatus SerialTransport::open(const QString& device)
+TransportResult SerialTransport::open(const QString& device)
 {
     close();
     m_failed = false;
     m_error.clear();
     if (device.isEmpty()) {
         m_error = QStringLiteral("no port");
-        return TransportStatus::NotFound;
+        return result(TransportStatus::NotFound);
     }
     m_pseudoTerminal = isPseudoTerminal(device);
     m_port.setPortName(device);
@@ -78,15 +78,15 @@ TransportStatus SerialTransport::open(const QString& device)
         m_error = m_port.errorString();
         const TransportStatus s = statusOf(m_port.error());
         m_port.clearError();
-        return s == TransportStatus::Ok ? TransportStatus::Io : s;
+        return result(s == TransportStatus::Ok ? TransportStatus::Io : s);
     }
-    return TransportStatus::Ok;
+    return result(TransportStatus::Ok);
 }
 
-TransportStatus SerialTransport::configure()
+TransportResult SerialTransport::configure()
 {
     if (!m_port.isOpen())
-        return TransportStatus::Closed;
+        return result(TransportStatus::Closed);
     bool ok = m_port.setBaudRate(QSerialPort::Baud9600);
     ok = m_port.setDataBits(QSerialPort::Data8) && ok;
     ok = m_port.setParity(QSerialPort::NoParity) && ok;
@@ -96,40 +96,40 @@ TransportStatus SerialTransport::configure()
     if (m_port.flowControl() == QSerialPort::SoftwareControl)
         ok = m_port.setFlowControl(QSerialPort::NoFlowControl) && ok;
     if (ok)
-        return TransportStatus::Ok;
+        return result(TransportStatus::Ok);
     m_error = m_port.errorString();
     m_port.clearError();
     if (m_pseudoTerminal) {
         // A pseudo-terminal ignores some line settings; it carries bytes all the same.
         qCWarning(lcSerial) << "line settings on" << m_port.portName() << "not fully applied:" << m_error;
-        return TransportStatus::Ok;
+        return result(TransportStatus::Ok);
     }
-    return TransportStatus::Settings;
+    return result(TransportStatus::Settings);
 }
 
-TransportStatus SerialTransport::writeByte(std::uint8_t byte)
+TransportResult SerialTransport::writeByte(std::uint8_t byte)
 {
     if (m_failed || !m_port.isOpen())
-        return TransportStatus::Closed;
+        return result(TransportStatus::Closed);
     const char c = char(byte);
     if (m_port.write(&c, 1) != 1)
-        return TransportStatus::Io;
+        return result(TransportStatus::Io);
     // Synchronous, like the single-byte writes the crosses were used with.
     m_port.flush();
-    return TransportStatus::Ok;
+    return result(TransportStatus::Ok);
 }
 
-TransportStatus SerialTransport::drain()
+TransportResult SerialTransport::drain()
 {
     if (m_failed || !m_port.isOpen())
-        return TransportStatus::Closed;
+        return result(TransportStatus::Closed);
     // Qt's buffer to the driver first, then the driver's to the wire.
     while (m_port.bytesToWrite() > 0)
         if (!m_port.waitForBytesWritten(1000))
-            return TransportStatus::Io;
+            return result(TransportStatus::Io);
 #ifdef Q_OS_WIN
     if (!FlushFileBuffers(reinterpret_cast<HANDLE>(m_port.handle())))
-        return TransportStatus::Io;
+        return result(TransportStatus::Io);
 #else
     int rc;
     do
@@ -137,9 +137,9 @@ TransportStatus SerialTransport::drain()
     while (rc != 0 && errno == EINTR);
     // A pseudo-terminal (the virtual cross) may not support draining; it has no wire to wait for.
     if (rc != 0 && !m_pseudoTerminal)
-        return TransportStatus::Io;
+        return result(TransportStatus::Io);
 #endif
-    return TransportStatus::Ok;
+    return result(TransportStatus::Ok);
 }
 
 qint64 SerialTransport::bytesAvailable()
@@ -149,19 +149,17 @@ qint64 SerialTransport::bytesAvailable()
     return m_port.bytesAvailable();
 }
 
-TransportStatus SerialTransport::read(qint64 maxBytes, QByteArray& out)
+TransportRead SerialTransport::read(qint64 maxBytes)
 {
-    out.clear();
     if (m_failed || !m_port.isOpen())
-        return TransportStatus::Closed;
-    out = m_port.read(maxBytes);
-    return TransportStatus::Ok;
+        return TransportRead::failure(TransportStatus::Closed, m_error);
+    return TransportRead::success(m_port.read(maxBytes));
 }
 
-TransportStatus SerialTransport::purge(Purge which)
+TransportResult SerialTransport::purge(Purge which)
 {
     if (m_failed || !m_port.isOpen())
-        return TransportStatus::Closed;
+        return result(TransportStatus::Closed);
     QSerialPort::Directions d = QSerialPort::AllDirections;
     if (which == Purge::Receive)
         d = QSerialPort::Input;
@@ -170,7 +168,7 @@ TransportStatus SerialTransport::purge(Purge which)
     // Bytes already taken into Qt's buffer are discarded too.
     if (d & QSerialPort::Input)
         m_port.readAll();
-    return m_port.clear(d) || m_pseudoTerminal ? TransportStatus::Ok : TransportStatus::Io;
+    return result(m_port.clear(d) || m_pseudoTerminal ? TransportStatus::Ok : TransportStatus::Io);
 }
 
 void SerialTransport::close()
@@ -185,9 +183,9 @@ bool SerialTransport::isOpen() const
     return m_port.isOpen() && !m_failed;
 }
 
-QString SerialTransport::errorString() const
+TransportResult SerialTransport::result(TransportStatus status) const
 {
-    return m_error;
+    return status == TransportStatus::Ok ? TransportResult::success() : TransportResult::failure(status, m_error);
 }
 
 } // namespace velcrest::link

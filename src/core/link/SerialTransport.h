@@ -14,18 +14,19 @@ public:
     explicit SerialTransport(QObject* parent = nullptr);
     ~SerialTransport() override;
 
-    [[nodiscard]] TransportStatus open(const QString& device) override;
-    [[nodiscard]] TransportStatus configure() override;
-    [[nodiscard]] TransportStatus writeByte(std::uint8_t byte) override;
-    [[nodiscard]] TransportStatus drain() override;
+    [[nodiscard]] TransportResult open(const QString& device) override;
+    [[nodiscard]] TransportResult configure() override;
+    [[nodiscard]] TransportResult writeByte(std::uint8_t byte) override;
+    [[nodiscard]] TransportResult drain() override;
     qint64 bytesAvailable() override;
-    [[nodiscard]] TransportStatus read(qint64 maxBytes, QByteArray& out) override;
-    [[nodiscard]] TransportStatus purge(Purge which) override;
+    [[nodiscard]] TransportRead read(qint64 maxBytes) override;
+    [[nodiscard]] TransportResult purge(Purge which) override;
     void close() override;
     bool isOpen() const override;
-    QString errorString() const override;
 
 private:
+    // A status as a result, with the last error's words when it is a failure.
+    TransportResult result(TransportStatus status) const;
     void onError(QSerialPort::SerialPortError error);
 
     QSerialPort m_port;

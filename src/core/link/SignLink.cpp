@@ -58,20 +58,19 @@ void SignLink::detectPort()
 bool SignLink::openPort()
 {
     const QString device = portDevice();
-    TransportStatus s = m_transport.open(device);
-    if (s == TransportStatus::Ok) {
-        s = m_transport.configure();
-        if (s != TransportStatus::Ok)
+    TransportResult opened = m_transport.open(device);
+    if (opened.ok()) {
+        opened = m_transport.configure();
+        if (!opened.ok())
             m_transport.close();
     }
-    if (s == TransportStatus::Ok) {
+    if (opened.ok()) {
         qCDebug(lcWire, "%lld open %s", m_clock.now(), qPrintable(device));
         return true;
     }
-    qCDebug(lcWire, "%lld cannot open %s: %s", m_clock.now(), qPrintable(device),
-            qPrintable(m_transport.errorString()));
+    qCDebug(lcWire, "%lld cannot open %s: %s", m_clock.now(), qPrintable(device), qPrintable(opened.message()));
     if (m_linkReporter)
-        m_linkReporter->portOpenFailed(device, m_transport.errorString());
+        m_linkReporter->portOpenFailed(device, opened.message());
     return false;
 }
 
@@ -81,7 +80,7 @@ bool SignLink::canOpen(const QString& device)
         return false;
     if (m_transport.isOpen())
         return true; // an exchange holds it: it opened
-    const bool ok = m_transport.open(device) == TransportStatus::Ok;
+    const bool ok = m_transport.open(device).ok();
     m_transport.close();
     return ok;
 }
@@ -129,9 +128,8 @@ void SignLink::writeBytes(const QByteArray& bytes, Pacing pacing)
 
 QByteArray SignLink::readWire(qint64 maxBytes)
 {
-    QByteArray got;
     // A failed read gives no bytes, which every wait takes as silence.
-    (void)m_transport.read(maxBytes, got);
+    const QByteArray got = m_transport.read(maxBytes).value();
     if (!got.isEmpty())
         qCDebug(lcWire, "%lld rx %s", m_clock.now(), got.toHex(' ').toUpper().constData());
     return got;

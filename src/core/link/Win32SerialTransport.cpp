@@ -47,13 +47,13 @@ TransportStatus Win32SerialTransport::fail(TransportStatus status)
     return status;
 }
 
-TransportStatus Win32SerialTransport::open(const QString& device)
+TransportResult Win32SerialTransport::open(const QString& device)
 {
     close();
     m_error.clear();
     if (device.trimmed().isEmpty()) {
         m_error = QStringLiteral("no port");
-        return TransportStatus::NotFound;
+        return result(TransportStatus::NotFound);
     }
     const QString path = devicePath(device);
     HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
@@ -65,12 +65,12 @@ TransportStatus Win32SerialTransport::open(const QString& device)
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_NAME:
-            return TransportStatus::NotFound;
+            return result(TransportStatus::NotFound);
         case ERROR_ACCESS_DENIED:
         case ERROR_SHARING_VIOLATION:
-            return TransportStatus::Busy;
+            return result(TransportStatus::Busy);
         default:
-            return TransportStatus::Io;
+            return result(TransportStatus::Io);
         }
     }
     m_handle = h;
@@ -85,19 +85,19 @@ TransportStatus Win32SerialTransport::open(const QString& device)
     if (!SetCommTimeouts(h, &t)) {
         const TransportStatus s = fail(TransportStatus::Settings);
         close();
-        return s;
+        return result(s);
     }
-    return TransportStatus::Ok;
+    return result(TransportStatus::Ok);
 }
 
-TransportStatus Win32SerialTransport::configure()
+TransportResult Win32SerialTransport::configure()
 {
     if (!m_handle)
-        return TransportStatus::Closed;
+        return result(TransportStatus::Closed);
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     if (!GetCommState(handleOf(m_handle), &dcb))
-        return fail(TransportStatus::Settings);
+        return result(fail(TransportStatus::Settings));
     dcb.BaudRate = CBR_9600;
     dcb.ByteSize = 8;
     dcb.Parity = NOPARITY;
@@ -118,37 +118,37 @@ TransportStatus Win32SerialTransport::configure()
     dcb.fNull = FALSE;
     dcb.fAbortOnError = FALSE;
     if (!SetCommState(handleOf(m_handle), &dcb))
-        return fail(TransportStatus::Settings);
-    return TransportStatus::Ok;
+        return result(fail(TransportStatus::Settings));
+    return result(TransportStatus::Ok);
 }
 
-TransportStatus Win32SerialTransport::writeByte(std::uint8_t byte)
+TransportResult Win32SerialTransport::writeByte(std::uint8_t byte)
 {
     if (!m_handle)
-        return TransportStatus::Closed;
+        return result(TransportStatus::Closed);
     const char c = char(byte);
     DWORD written = 0;
     if (!WriteFile(handleOf(m_handle), &c, 1, &written, nullptr))
-        return fail(TransportStatus::Io);
+        return result(fail(TransportStatus::Io));
     if (written != 1) {
         m_error = QStringLiteral("write timed out");
-        return TransportStatus::Io;
+        return result(TransportStatus::Io);
     }
-    return TransportStatus::Ok;
+    return result(TransportStatus::Ok);
 }
 
-TransportStatus Win32SerialTransport::drain()
+TransportResult Win32SerialTransport::drain()
 {
     if (!m_handle)
-        return TransportStatus::Closed;
+        return result(TransportStatus::Closed);
     if (FlushFileBuffers(handleOf(m_handle)))
-        return TransportStatus::Ok;
+        return result(TransportStatus::Ok);
     // A port without a transmit queue (a virtual one) has nothing to wait for.
     const DWORD e = GetLastError();
     if (e == ERROR_INVALID_FUNCTION || e == ERROR_NOT_SUPPORTED)
-        return TransportStatus::Ok;
+        return result(TransportStatus::Ok);
     m_error = systemMessage(e);
-    return TransportStatus::Io;
+    return result(TransportStatus::Io);
 }
 
 bool Win32SerialTransport::fetch()
@@ -178,22 +178,21 @@ qint64 Win32SerialTransport::bytesAvailable()
     return m_pending.size();
 }
 
-TransportStatus Win32SerialTransport::read(qint64 maxBytes, QByteArray& out)
+TransportRead Win32SerialTransport::read(qint64 maxBytes)
 {
-    out.clear();
     if (!m_handle)
-        return TransportStatus::Closed;
+        return TransportRead::failure(TransportStatus::Closed);
     if (m_pending.size() < maxBytes && !fetch())
-        return TransportStatus::Io;
-    out = m_pending.left(maxBytes);
+        return TransportRead::failure(TransportStatus::Io, m_error);
+    QByteArray out = m_pending.left(maxBytes);
     m_pending.remove(0, out.size());
-    return TransportStatus::Ok;
+    return TransportRead::success(std::move(out));
 }
 
-TransportStatus Win32SerialTransport::purge(Purge which)
+TransportResult Win32SerialTransport::purge(Purge which)
 {
     if (!m_handle)
-        return TransportStatus::Closed;
+        return result(TransportStatus::Closed);
     DWORD flags = 0;
     if (which != Purge::Transmit) {
         flags |= PURGE_RXCLEAR | PURGE_RXABORT;
@@ -202,8 +201,8 @@ TransportStatus Win32SerialTransport::purge(Purge which)
     if (which != Purge::Receive)
         flags |= PURGE_TXCLEAR | PURGE_TXABORT;
     if (!PurgeComm(handleOf(m_handle), flags))
-        return fail(TransportStatus::Io);
-    return TransportStatus::Ok;
+        return result(fail(TransportStatus::Io));
+    return result(TransportStatus::Ok);
 }
 
 void Win32SerialTransport::close()
@@ -219,9 +218,9 @@ bool Win32SerialTransport::isOpen() const
     return m_handle != nullptr;
 }
 
-QString Win32SerialTransport::errorString() const
+TransportResult Win32SerialTransport::result(TransportStatus status) const
 {
-    return m_error;
+    return status == TransportStatus::Ok ? TransportResult::success() : TransportResult::failure(status, m_error);
 }
 
 } // namespace velcrest::link

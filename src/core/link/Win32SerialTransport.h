@@ -19,21 +19,22 @@ public:
     Win32SerialTransport& operator=(const Win32SerialTransport&) = delete;
 
     // "COM1", "com12", "\\.\COM3" or any device path the system opens.
-    [[nodiscard]] TransportStatus open(const QString& device) override;
-    [[nodiscard]] TransportStatus configure() override;
-    [[nodiscard]] TransportStatus writeByte(std::uint8_t byte) override;
-    [[nodiscard]] TransportStatus drain() override;
+    [[nodiscard]] TransportResult open(const QString& device) override;
+    [[nodiscard]] TransportResult configure() override;
+    [[nodiscard]] TransportResult writeByte(std::uint8_t byte) override;
+    [[nodiscard]] TransportResult drain() override;
     qint64 bytesAvailable() override;
-    [[nodiscard]] TransportStatus read(qint64 maxBytes, QByteArray& out) override;
-    [[nodiscard]] TransportStatus purge(Purge which) override;
+    [[nodiscard]] TransportRead read(qint64 maxBytes) override;
+    [[nodiscard]] TransportResult purge(Purge which) override;
     void close() override;
     bool isOpen() const override;
-    QString errorString() const override;
 
     // The name CreateFile needs: COM10 and above only open as \\.\COMn.
     static QString devicePath(const QString& device);
 
 private:
+    // A status as a result, with the last error's words when it is a failure.
+    TransportResult result(TransportStatus status) const;
     // Takes what the driver holds into m_pending; false when the port failed.
     bool fetch();
     TransportStatus fail(TransportStatus status);

@@ -78,9 +78,9 @@ public:
     QByteArray muteAfter; // serial + command
     bool muted = false;
     int muteHits = 0;
-    TransportStatus writeByte(std::uint8_t b) override
+    TransportResult writeByte(std::uint8_t b) override
     {
-        const TransportStatus s = CrossTransport::writeByte(b);
+        TransportResult s = CrossTransport::writeByte(b);
         m_tail.append(char(b));
         if (m_tail.size() > muteAfter.size())
             m_tail.remove(0, m_tail.size() - muteAfter.size());

@@ -17,9 +17,10 @@ class TestSerialLoopback : public QObject {
         QElapsedTimer t;
         t.start();
         while (got.size() < n && t.elapsed() < 2000) {
-            QByteArray part;
-            if (port.bytesAvailable() > 0 && port.read(n - got.size(), part) == TransportStatus::Ok)
-                got += part;
+            const auto part =
+                port.bytesAvailable() > 0 ? port.read(n - got.size()) : TransportRead::failure(TransportStatus::Closed);
+            if (part.ok() && !part->isEmpty())
+                got += part.value();
             else
                 QTest::qWait(5);
         }
@@ -35,11 +36,12 @@ private slots:
 #else
         const QString absent = QStringLiteral("/dev/velcrest-no-such-port");
 #endif
-        QCOMPARE(port.open(absent), TransportStatus::NotFound);
+        const TransportResult opened = port.open(absent);
+        QCOMPARE(opened.error(), TransportStatus::NotFound);
         QVERIFY(!port.isOpen());
-        QVERIFY(!port.errorString().isEmpty());
-        QCOMPARE(port.open(QString()), TransportStatus::NotFound);
-        QCOMPARE(port.writeByte(0x55), TransportStatus::Closed);
+        QVERIFY(!opened.message().isEmpty());
+        QCOMPARE(port.open(QString()).error(), TransportStatus::NotFound);
+        QCOMPARE(port.writeByte(0x55).error(), TransportStatus::Closed);
         QCOMPARE(port.bytesAvailable(), 0);
     }
 
@@ -71,31 +73,31 @@ private slots:
         if (device.isEmpty())
             QSKIP("no loop-back port (VELCREST_LOOPBACK_PORT)");
         SystemSerialTransport port;
-        QCOMPARE(port.open(device), TransportStatus::Ok);
-        QCOMPARE(port.configure(), TransportStatus::Ok);
-        QCOMPARE(port.purge(Transport::Purge::Both), TransportStatus::Ok);
+        QCOMPARE(port.open(device).error(), TransportStatus::Ok);
+        QCOMPARE(port.configure().error(), TransportStatus::Ok);
+        QCOMPARE(port.purge(Transport::Purge::Both).error(), TransportStatus::Ok);
 
         QByteArray all;
         for (int b = 0; b < 256; ++b)
             all.append(char(b));
         for (char c : all)
-            QCOMPARE(port.writeByte(std::uint8_t(c)), TransportStatus::Ok);
-        QCOMPARE(port.drain(), TransportStatus::Ok);
+            QCOMPARE(port.writeByte(std::uint8_t(c)).error(), TransportStatus::Ok);
+        QCOMPARE(port.drain().error(), TransportStatus::Ok);
         QCOMPARE(readBack(port, all.size()), all);
 
         // What arrived but was not read is gone after a purge of the input.
-        QCOMPARE(port.writeByte(0xA5), TransportStatus::Ok);
-        QCOMPARE(port.drain(), TransportStatus::Ok);
+        QCOMPARE(port.writeByte(0xA5).error(), TransportStatus::Ok);
+        QCOMPARE(port.drain().error(), TransportStatus::Ok);
         QTRY_VERIFY_WITH_TIMEOUT(port.bytesAvailable() > 0, 2000);
-        QCOMPARE(port.purge(Transport::Purge::Receive), TransportStatus::Ok);
+        QCOMPARE(port.purge(Transport::Purge::Receive).error(), TransportStatus::Ok);
         QCOMPARE(port.bytesAvailable(), 0);
 
         // Closed and opened again, the port works as before.
         port.close();
         QVERIFY(!port.isOpen());
-        QCOMPARE(port.open(device), TransportStatus::Ok);
-        QCOMPARE(port.configure(), TransportStatus::Ok);
-        QCOMPARE(port.writeByte(0x3C), TransportStatus::Ok);
+        QCOMPARE(port.open(device).error(), TransportStatus::Ok);
+        QCOMPARE(port.configure().error(), TransportStatus::Ok);
+        QCOMPARE(port.writeByte(0x3C).error(), TransportStatus::Ok);
         QCOMPARE(readBack(port, 1), QByteArray(1, char(0x3C)));
     }
 };
