@@ -1,10 +1,10 @@
 // One keystroke in the text field of the item editor: the text goes into the
 // item, the eleven bitmaps are rendered and written, and the preview restarts.
 // It runs on the UI thread, so it has to stay well inside one 16 ms frame.
-#include "compose/ItemEditor.h"
-#include "shell/MainWindow.h"
-#include "shell/SystemPlatform.h"
-#include "shell/VelcrestApplication.h"
+#include "app/compose/ItemEditor.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/SystemPlatform.h"
+#include "app/shell/VelcrestApplication.h"
 
 #include <QApplication>
 #include <QKeyEvent>

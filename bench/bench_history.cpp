@@ -1,5 +1,5 @@
 // Recording one full-send entry happens before the first byte goes out.
-#include "history/HistoryStore.h"
+#include "core/history/HistoryStore.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // Reading tiaoping.ini happens at every window's show; it must stay instant.
-#include "config/IniFile.h"
-#include "config/Tiaoping.h"
+#include "core/config/IniFile.h"
+#include "core/config/Tiaoping.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // The sign link's hot paths: writing a sign frame byte by byte (what it costs
 // beyond the 5 ms pauses before F0 bytes, against the 9600-baud line time of
 // the same bytes), and the codec's throughput.
-#include "link/FrameCodec.h"
-#include "link/SerialTransport.h"
-#include "link/SignLink.h"
+#include "core/link/FrameCodec.h"
+#include "core/link/SerialTransport.h"
+#include "core/link/SignLink.h"
 #include "sim/VirtualCross.h"
-#include "state/AppState.h"
+#include "core/state/AppState.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // One preview tick, painting the whole band into the cross picture. The
 // fastest timer fires every 19 ms (5 ms for the rolling and wiping effects of
 // the clock items); a tick must cost a small fraction of that.
-#include "preview/CrossPicture.h"
-#include "preview/PreviewEngine.h"
+#include "core/preview/CrossPicture.h"
+#include "core/preview/PreviewEngine.h"
 
 #include <benchmark/benchmark.h>
 

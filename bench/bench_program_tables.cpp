@@ -1,9 +1,9 @@
 // Saving and opening a full program: 44 text items, each with ten 720-pixel
 // pictures. Both happen while the user waits (save before a send, open from
 // the start page); target well under 100 ms each.
-#include "program/ItemModel.h"
-#include "program/ProgramTable.h"
-#include "state/AppState.h"
+#include "core/program/ItemModel.h"
+#include "core/program/ProgramTable.h"
+#include "core/state/AppState.h"
 
 #include <QBuffer>
 #include <QFile>

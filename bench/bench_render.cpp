@@ -1,5 +1,5 @@
 // The item editor renders the whole bitmap set on every keystroke, on the UI thread.
-#include "render/TextRenderPass.h"
+#include "core/render/TextRenderPass.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -6,16 +6,16 @@
 // costs beyond the floor is the link's waiting granularity, the few
 // milliseconds a chunk shorter than the copy window waits so that a copy of
 // the previous answer cannot acknowledge it, and our own work.
-#include "link/FrameCodec.h"
-#include "link/SendSequence.h"
-#include "link/SignLink.h"
-#include "link/Transport.h"
-#include "program/ItemModel.h"
-#include "render/LedBitmap.h"
-#include "settings/Brightness.h"
-#include "settings/OpeningHours.h"
+#include "core/link/FrameCodec.h"
+#include "core/link/SendSequence.h"
+#include "core/link/SignLink.h"
+#include "core/link/Transport.h"
+#include "core/program/ItemModel.h"
+#include "core/render/LedBitmap.h"
+#include "core/settings/Brightness.h"
+#include "core/settings/OpeningHours.h"
 #include "sim/VirtualCross.h"
-#include "state/AppState.h"
+#include "core/state/AppState.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

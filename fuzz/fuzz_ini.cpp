@@ -1,7 +1,7 @@
 // Any bytes as an INI file: reading, writing and reading back must not crash,
 // and what was written must read back the same.
-#include "config/IniFile.h"
-#include "config/Tiaoping.h"
+#include "core/config/IniFile.h"
+#include "core/config/Tiaoping.h"
 
 #include <cstdlib>
 

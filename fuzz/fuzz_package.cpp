@@ -1,5 +1,5 @@
 // Upgrade packages: the entry checks and reading every entry, all in memory.
-#include "upgrade/Package.h"
+#include "core/upgrade/Package.h"
 
 #include <QByteArray>
 

@@ -1,9 +1,9 @@
 // Any bytes as a table: a .db, optionally followed by "\nMB\n" and its .mb.
 // Reading must not crash; a table that reads and writes must read back the
 // same records; the program reader takes whatever reads (writing no files).
-#include "program/ProgramTable.h"
-#include "program/paradox/ParadoxTable.h"
-#include "program/paradox/TableJson.h"
+#include "core/program/ProgramTable.h"
+#include "core/program/paradox/ParadoxTable.h"
+#include "core/program/paradox/TableJson.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 // Any reply from a cross: the judges and the send operations must not crash,
 // and escaping must round-trip.
-#include "link/FrameCodec.h"
-#include "link/SignLink.h"
-#include "state/AppState.h"
+#include "core/link/FrameCodec.h"
+#include "core/link/SignLink.h"
+#include "core/state/AppState.h"
 
 #include <cstdlib>
 

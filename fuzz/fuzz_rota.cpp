@@ -1,7 +1,7 @@
 // Any bytes as an on-duty calendar: reading must not crash or hang, and what it
 // takes must be at most three spans, in order, apart from each other, none too long.
-#include "settings/Rota.h"
-#include "settings/SpecialPeriods.h"
+#include "core/settings/Rota.h"
+#include "core/settings/SpecialPeriods.h"
 
 #include <cstdlib>
 

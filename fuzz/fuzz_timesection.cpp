@@ -1,8 +1,8 @@
 // Any text as a time-section string (program tables and the history hand
 // them back): reading must not crash, a string that is taken must come back
 // unchanged, and a refused one must change nothing.
-#include "settings/OpeningHours.h"
-#include "settings/SpecialPeriods.h"
+#include "core/settings/OpeningHours.h"
+#include "core/settings/SpecialPeriods.h"
 
 #include <cstdlib>
 

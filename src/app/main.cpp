@@ -1,10 +1,10 @@
-#include "config/ProgramFolder.h"
-#include "config/Tiaoping.h"
-#include "shell/MainWindow.h"
-#include "shell/SingleInstance.h"
-#include "shell/SystemPlatform.h"
-#include "shell/SplashScreen.h"
-#include "shell/VelcrestApplication.h"
+#include "core/config/ProgramFolder.h"
+#include "core/config/Tiaoping.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/SingleInstance.h"
+#include "app/shell/SystemPlatform.h"
+#include "app/shell/SplashScreen.h"
+#include "app/shell/VelcrestApplication.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #include "sim/RadioLine.h"
 
-#include "link/FrameCodec.h"
+#include "core/link/FrameCodec.h"
 
 #include <QJsonArray>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/Clock.h"
-#include "link/Transport.h"
+#include "core/link/Clock.h"
+#include "core/link/Transport.h"
 #include "sim/RadioLine.h"
 
 namespace velcrest::link {

@@ -1,7 +1,7 @@
 #include "sim/VirtualCross.h"
 
-#include "link/FrameCodec.h"
-#include "link/SerialInfo.h"
+#include "core/link/FrameCodec.h"
+#include "core/link/SerialInfo.h"
 
 #include <QCryptographicHash>
 #include <QDir>

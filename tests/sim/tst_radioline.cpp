@@ -1,7 +1,7 @@
 // The faulty radio line: faults drawn from a seed replay, each is named with
 // the frame it hit, and replies keep the times the faults give them.
 #include "FakeClock.h"
-#include "link/FrameCodec.h"
+#include "core/link/FrameCodec.h"
 #include "sim/RadioLine.h"
 #include "sim/RadioPort.h"
 

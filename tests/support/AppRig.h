@@ -6,10 +6,10 @@
 #include "ModalDriver.h"
 #include "RecordingLauncher.h"
 #include "TempProgramFolder.h"
-#include "preview/PreviewClock.h"
-#include "shell/MainWindow.h"
-#include "shell/Platform.h"
-#include "shell/VelcrestApplication.h"
+#include "core/preview/PreviewClock.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/Platform.h"
+#include "app/shell/VelcrestApplication.h"
 
 #include <QFile>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/Clock.h"
+#include "core/link/Clock.h"
 
 #include <functional>
 

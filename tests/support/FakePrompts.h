@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Prompts.h"
+#include "app/shell/Prompts.h"
 
 #include <QList>
 #include <QStringList>

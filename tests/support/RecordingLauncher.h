@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Launcher.h"
+#include "core/shell/Launcher.h"
 
 #include <QList>
 #include <QStringList>

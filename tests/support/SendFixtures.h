@@ -1,10 +1,10 @@
 #pragma once
 
-#include "program/ItemModel.h"
-#include "render/LedBitmap.h"
-#include "settings/Brightness.h"
-#include "settings/OpeningHours.h"
-#include "state/AppState.h"
+#include "core/program/ItemModel.h"
+#include "core/render/LedBitmap.h"
+#include "core/settings/Brightness.h"
+#include "core/settings/OpeningHours.h"
+#include "core/state/AppState.h"
 
 #include <QImage>
 #include <QString>

@@ -3,9 +3,9 @@
 // velcrest-send and velcrest-cross as processes, for the end-to-end tests.
 #include "SendFixtures.h"
 #include "TempProgramFolder.h"
-#include "program/ProgramTable.h"
-#include "settings/OpeningHours.h"
-#include "settings/SpecialPeriods.h"
+#include "core/program/ProgramTable.h"
+#include "core/settings/OpeningHours.h"
+#include "core/settings/SpecialPeriods.h"
 
 #include <QDir>
 #include <QFile>

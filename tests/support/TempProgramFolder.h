@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/ProgramFolder.h"
+#include "core/config/ProgramFolder.h"
 
 #include <QByteArray>
 #include <QString>

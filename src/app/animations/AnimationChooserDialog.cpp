@@ -1,12 +1,12 @@
-#include "animations/AnimationChooserDialog.h"
+#include "app/animations/AnimationChooserDialog.h"
 
-#include "preview/AnimationList.h"
-#include "program/ItemModel.h"
-#include "state/AppState.h"
-#include "widgets/GifView.h"
-#include "widgets/RadioGroup.h"
-#include "shell/MainWindow.h"
-#include "shell/Prompts.h"
+#include "core/preview/AnimationList.h"
+#include "core/program/ItemModel.h"
+#include "core/state/AppState.h"
+#include "app/widgets/GifView.h"
+#include "app/widgets/RadioGroup.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/Prompts.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preview/AnimationChooser.h"
+#include "core/preview/AnimationChooser.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "animations/AnimationNamesDialog.h"
+#include "app/animations/AnimationNamesDialog.h"
 
-#include "preview/AnimationList.h"
-#include "state/AppState.h"
+#include "core/preview/AnimationList.h"
+#include "core/state/AppState.h"
 
 #include <QGridLayout>
 #include <QLabel>

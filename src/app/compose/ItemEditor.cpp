@@ -1,18 +1,18 @@
-#include "compose/ItemEditor.h"
+#include "app/compose/ItemEditor.h"
 
-#include "link/SerialInfo.h"
+#include "core/link/SerialInfo.h"
 
-#include "compose/ProgramLists.h"
-#include "compose/ItemKindChooser.h"
-#include "config/IniFile.h"
-#include "config/Tiaoping.h"
-#include "preview/PreviewController.h"
-#include "program/ItemEditing.h"
-#include "program/ItemModel.h"
-#include "render/PainBmp.h"
-#include "render/TextRenderPass.h"
-#include "state/AppState.h"
-#include "widgets/RadioGroup.h"
+#include "app/compose/ProgramLists.h"
+#include "app/compose/ItemKindChooser.h"
+#include "core/config/IniFile.h"
+#include "core/config/Tiaoping.h"
+#include "app/preview/PreviewController.h"
+#include "core/program/ItemEditing.h"
+#include "core/program/ItemModel.h"
+#include "core/render/PainBmp.h"
+#include "core/render/TextRenderPass.h"
+#include "core/state/AppState.h"
+#include "app/widgets/RadioGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "compose/ItemKindChooser.h"
+#include "app/compose/ItemKindChooser.h"
 
-#include "preview/PreviewClock.h"
-#include "program/ItemModel.h"
-#include "state/AppState.h"
+#include "core/preview/PreviewClock.h"
+#include "core/program/ItemModel.h"
+#include "core/state/AppState.h"
 
 #include <QComboBox>
 #include <algorithm>

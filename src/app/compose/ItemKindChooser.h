@@ -1,6 +1,6 @@
 #pragma once
 
-#include "program/ItemRecords.h"
+#include "core/program/ItemRecords.h"
 
 #include <QDate>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "compose/ProgramKindQuestion.h"
+#include "app/compose/ProgramKindQuestion.h"
 
 #include <QLabel>
 #include <QPushButton>

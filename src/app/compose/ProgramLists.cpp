@@ -1,14 +1,14 @@
-#include "compose/ProgramLists.h"
+#include "app/compose/ProgramLists.h"
 
-#include "compose/ItemEditor.h"
-#include "shell/Prompts.h"
-#include "link/SerialInfo.h"
-#include "preview/PreviewController.h"
-#include "program/ItemModel.h"
-#include "compose/ProgramSaving.h"
-#include "program/ProgramTable.h"
-#include "state/AppState.h"
-#include "schedule/ItemDatesDialog.h"
+#include "app/compose/ItemEditor.h"
+#include "app/shell/Prompts.h"
+#include "core/link/SerialInfo.h"
+#include "app/preview/PreviewController.h"
+#include "core/program/ItemModel.h"
+#include "app/compose/ProgramSaving.h"
+#include "core/program/ProgramTable.h"
+#include "core/state/AppState.h"
+#include "app/schedule/ItemDatesDialog.h"
 
 #include <QDir>
 #include <QGridLayout>

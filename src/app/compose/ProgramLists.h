@@ -1,8 +1,8 @@
 #pragma once
 
-#include "compose/ProgramSaving.h"
-#include "program/ProgramTable.h"
-#include "state/Selectors.h"
+#include "app/compose/ProgramSaving.h"
+#include "core/program/ProgramTable.h"
+#include "core/state/Selectors.h"
 
 #include <QWidget>
 #include <array>

@@ -1,8 +1,8 @@
-#include "compose/ProgramSaving.h"
+#include "app/compose/ProgramSaving.h"
 
-#include "program/ProgramTable.h"
-#include "shell/Prompts.h"
-#include "state/AppState.h"
+#include "core/program/ProgramTable.h"
+#include "app/shell/Prompts.h"
+#include "core/state/AppState.h"
 
 #include <QDir>
 

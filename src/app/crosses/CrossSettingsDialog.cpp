@@ -1,15 +1,15 @@
-#include "crosses/CrossSettingsDialog.h"
+#include "app/crosses/CrossSettingsDialog.h"
 
-#include "config/Tiaoping.h"
-#include "i18n/Messages.h"
-#include "link/FrameCodec.h"
-#include "link/PortName.h"
-#include "link/SignLink.h"
-#include "state/AppState.h"
-#include "widgets/RadioGroup.h"
-#include "shell/PictureViewer.h"
-#include "shell/Platform.h"
-#include "shell/Prompts.h"
+#include "core/config/Tiaoping.h"
+#include "core/i18n/Messages.h"
+#include "core/link/FrameCodec.h"
+#include "core/link/PortName.h"
+#include "core/link/SignLink.h"
+#include "core/state/AppState.h"
+#include "app/widgets/RadioGroup.h"
+#include "app/shell/PictureViewer.h"
+#include "app/shell/Platform.h"
+#include "app/shell/Prompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

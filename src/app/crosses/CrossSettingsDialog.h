@@ -1,8 +1,8 @@
 #pragma once
 
-#include "history/HistoryStore.h"
-#include "link/PortSettings.h"
-#include "link/SignLink.h"
+#include "core/history/HistoryStore.h"
+#include "core/link/PortSettings.h"
+#include "core/link/SignLink.h"
 
 #include <QDialog>
 #include <array>

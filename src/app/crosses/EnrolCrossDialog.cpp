@@ -1,10 +1,10 @@
-#include "crosses/EnrolCrossDialog.h"
+#include "app/crosses/EnrolCrossDialog.h"
 
-#include "shell/Prompts.h"
+#include "app/shell/Prompts.h"
 
-#include "i18n/Languages.h"
-#include "link/Enrolment.h"
-#include "state/AppState.h"
+#include "core/i18n/Languages.h"
+#include "core/link/Enrolment.h"
+#include "core/state/AppState.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

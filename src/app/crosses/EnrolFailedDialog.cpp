@@ -1,6 +1,6 @@
-#include "crosses/EnrolFailedDialog.h"
+#include "app/crosses/EnrolFailedDialog.h"
 
-#include "crosses/HelpPanels.h"
+#include "app/crosses/HelpPanels.h"
 
 #include <QDialogButtonBox>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "crosses/HelpPanels.h"
+#include "app/crosses/HelpPanels.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

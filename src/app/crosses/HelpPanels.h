@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Shell.h"
+#include "core/shell/Shell.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "crosses/MasterCrossDialog.h"
+#include "app/crosses/MasterCrossDialog.h"
 
-#include "i18n/Messages.h"
-#include "settings/MasterSlave.h"
-#include "shell/Prompts.h"
-#include "state/AppState.h"
+#include "core/i18n/Messages.h"
+#include "core/settings/MasterSlave.h"
+#include "app/shell/Prompts.h"
+#include "core/state/AppState.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
-#include "crosses/PortErrorDialog.h"
+#include "app/crosses/PortErrorDialog.h"
 
-#include "config/IniFile.h"
-#include "config/ProgramFolder.h"
-#include "config/Tiaoping.h"
-#include "crosses/HelpPanels.h"
-#include "i18n/Messages.h"
+#include "core/config/IniFile.h"
+#include "core/config/ProgramFolder.h"
+#include "core/config/Tiaoping.h"
+#include "app/crosses/HelpPanels.h"
+#include "core/i18n/Messages.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/Reporters.h"
+#include "core/link/Reporters.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
-#include "crosses/PortQueryDialog.h"
+#include "app/crosses/PortQueryDialog.h"
 
-#include "i18n/Languages.h"
-#include "shell/Platform.h"
-#include "state/AppState.h"
+#include "core/i18n/Languages.h"
+#include "app/shell/Platform.h"
+#include "core/state/AppState.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/PortSettings.h"
+#include "core/link/PortSettings.h"
 
 #include <QDialog>
 

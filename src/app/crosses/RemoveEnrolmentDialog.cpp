@@ -1,10 +1,10 @@
-#include "crosses/RemoveEnrolmentDialog.h"
+#include "app/crosses/RemoveEnrolmentDialog.h"
 
-#include "shell/Prompts.h"
+#include "app/shell/Prompts.h"
 
-#include "config/IniFile.h"
-#include "config/Tiaoping.h"
-#include "state/AppState.h"
+#include "core/config/IniFile.h"
+#include "core/config/Tiaoping.h"
+#include "core/state/AppState.h"
 
 #include <QDir>
 #include <QEvent>

@@ -1,10 +1,10 @@
-#include "crosses/TargetCrossesDialog.h"
+#include "app/crosses/TargetCrossesDialog.h"
 
-#include "shell/Prompts.h"
+#include "app/shell/Prompts.h"
 
-#include "state/AppState.h"
-#include "widgets/OkCancel.h"
-#include "widgets/RadioGroup.h"
+#include "core/state/AppState.h"
+#include "app/widgets/OkCancel.h"
+#include "app/widgets/RadioGroup.h"
 
 #include <QGroupBox>
 #include <QLabel>

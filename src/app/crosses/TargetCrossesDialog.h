@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/TargetChoice.h"
+#include "core/link/TargetChoice.h"
 
 #include <QDialog>
 #include <QStringList>

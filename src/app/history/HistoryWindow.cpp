@@ -1,12 +1,12 @@
-#include "history/HistoryWindow.h"
+#include "app/history/HistoryWindow.h"
 
-#include "sending/ReportColours.h"
-#include "shell/Prompts.h"
+#include "app/sending/ReportColours.h"
+#include "app/shell/Prompts.h"
 
-#include "history/HistoryStore.h"
-#include "link/Reporters.h"
-#include "program/ItemModel.h"
-#include "state/AppState.h"
+#include "core/history/HistoryStore.h"
+#include "core/link/Reporters.h"
+#include "core/program/ItemModel.h"
+#include "core/state/AppState.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "history/HistoryRestore.h"
-#include "state/Selectors.h"
+#include "core/history/HistoryRestore.h"
+#include "core/state/Selectors.h"
 
 #include <QDialog>
 #include <QStringList>

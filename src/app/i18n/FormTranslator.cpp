@@ -1,10 +1,10 @@
-#include "i18n/FormTranslator.h"
+#include "app/i18n/FormTranslator.h"
 
 #include <optional>
 
-#include "i18n/Languages.h"
-#include "i18n/Messages.h"
-#include "widgets/RadioGroup.h"
+#include "core/i18n/Languages.h"
+#include "core/i18n/Messages.h"
+#include "app/widgets/RadioGroup.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,7 +1,7 @@
-#include "notices/CheckMarkNotice.h"
+#include "app/notices/CheckMarkNotice.h"
 
-#include "state/AppState.h"
-#include "notices/NoticeStyle.h"
+#include "core/state/AppState.h"
+#include "app/notices/NoticeStyle.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

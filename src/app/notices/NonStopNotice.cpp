@@ -1,6 +1,6 @@
-#include "notices/NonStopNotice.h"
+#include "app/notices/NonStopNotice.h"
 
-#include "notices/NoticeStyle.h"
+#include "app/notices/NoticeStyle.h"
 
 #include <QCheckBox>
 #include <QFrame>

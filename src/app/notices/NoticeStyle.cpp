@@ -1,4 +1,4 @@
-#include "notices/NoticeStyle.h"
+#include "app/notices/NoticeStyle.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -1,14 +1,14 @@
-#include "preview/PreviewController.h"
+#include "app/preview/PreviewController.h"
 
 #include <QMetaMethod>
 
-#include "preview/AnimationList.h"
-#include "program/ItemModel.h"
-#include "render/LedBitmap.h"
+#include "core/preview/AnimationList.h"
+#include "core/program/ItemModel.h"
+#include "core/render/LedBitmap.h"
 
-#include "state/AppState.h"
-#include "widgets/CrossView.h"
-#include "widgets/GifView.h"
+#include "core/state/AppState.h"
+#include "app/widgets/CrossView.h"
+#include "app/widgets/GifView.h"
 
 #include <QMovie>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "preview/PreviewEngine.h"
-#include "program/ItemRecords.h"
+#include "core/preview/PreviewEngine.h"
+#include "core/program/ItemRecords.h"
 
 #include <QObject>
 #include <QVector>

@@ -1,12 +1,12 @@
-#include "schedule/BrightnessDialog.h"
+#include "app/schedule/BrightnessDialog.h"
 
-#include "shell/Shell.h"
+#include "core/shell/Shell.h"
 
-#include "shell/Prompts.h"
+#include "app/shell/Prompts.h"
 
-#include "config/Tiaoping.h"
-#include "state/AppState.h"
-#include "widgets/BrightnessIcons.h"
+#include "core/config/Tiaoping.h"
+#include "core/state/AppState.h"
+#include "app/widgets/BrightnessIcons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

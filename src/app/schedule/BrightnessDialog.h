@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/Brightness.h"
+#include "core/settings/Brightness.h"
 
 #include <QDialog>
 #include <array>

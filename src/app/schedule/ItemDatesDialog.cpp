@@ -1,12 +1,12 @@
-#include "schedule/ItemDatesDialog.h"
+#include "app/schedule/ItemDatesDialog.h"
 
-#include "preview/PreviewClock.h"
+#include "core/preview/PreviewClock.h"
 
-#include "settings/TimeText.h"
-#include "state/AppState.h"
-#include "widgets/OkCancel.h"
-#include "widgets/PickList.h"
-#include "widgets/RadioGroup.h"
+#include "core/settings/TimeText.h"
+#include "core/state/AppState.h"
+#include "app/widgets/OkCancel.h"
+#include "app/widgets/PickList.h"
+#include "app/widgets/RadioGroup.h"
 
 #include <QAction>
 #include <QCalendarWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/DateWindow.h"
+#include "core/settings/DateWindow.h"
 
 #include <QDialog>
 #include <array>

@@ -1,11 +1,11 @@
-#include "schedule/OpeningHoursDialog.h"
+#include "app/schedule/OpeningHoursDialog.h"
 
-#include "shell/Prompts.h"
+#include "app/shell/Prompts.h"
 
-#include "settings/TimeText.h"
-#include "state/AppState.h"
-#include "widgets/PickList.h"
-#include "notices/NonStopNotice.h"
+#include "core/settings/TimeText.h"
+#include "core/state/AppState.h"
+#include "app/widgets/PickList.h"
+#include "app/notices/NonStopNotice.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

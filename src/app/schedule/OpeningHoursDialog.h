@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/OpeningHours.h"
+#include "core/settings/OpeningHours.h"
 
 #include <QDialog>
 #include <array>

@@ -1,10 +1,10 @@
-#include "schedule/RotaImportDialog.h"
+#include "app/schedule/RotaImportDialog.h"
 
-#include "shell/Prompts.h"
+#include "app/shell/Prompts.h"
 
-#include "config/IniFile.h"
-#include "preview/PreviewClock.h"
-#include "state/AppState.h"
+#include "core/config/IniFile.h"
+#include "core/preview/PreviewClock.h"
+#include "core/state/AppState.h"
 
 #include <QDir>
 #include <QHBoxLayout>

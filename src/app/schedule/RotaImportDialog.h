@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/Rota.h"
+#include "core/settings/Rota.h"
 
 #include <QDialog>
 #include <optional>

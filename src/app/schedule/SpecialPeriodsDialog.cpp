@@ -1,12 +1,12 @@
-#include "schedule/SpecialPeriodsDialog.h"
+#include "app/schedule/SpecialPeriodsDialog.h"
 
-#include "schedule/RotaImportDialog.h"
+#include "app/schedule/RotaImportDialog.h"
 
-#include "preview/PreviewClock.h"
-#include "shell/Prompts.h"
+#include "core/preview/PreviewClock.h"
+#include "app/shell/Prompts.h"
 
-#include "state/AppState.h"
-#include "widgets/PickList.h"
+#include "core/state/AppState.h"
+#include "app/widgets/PickList.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

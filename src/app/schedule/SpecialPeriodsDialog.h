@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/DateWindow.h"
-#include "settings/SpecialPeriods.h"
+#include "core/settings/DateWindow.h"
+#include "core/settings/SpecialPeriods.h"
 
 #include <QDialog>
 #include <array>

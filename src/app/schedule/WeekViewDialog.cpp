@@ -1,13 +1,13 @@
-#include "schedule/WeekViewDialog.h"
+#include "app/schedule/WeekViewDialog.h"
 
-#include "shell/Prompts.h"
+#include "app/shell/Prompts.h"
 
-#include "config/IniFile.h"
-#include "preview/PreviewClock.h"
-#include "program/ItemModel.h"
-#include "settings/DateWindow.h"
-#include "settings/TimeText.h"
-#include "state/AppState.h"
+#include "core/config/IniFile.h"
+#include "core/preview/PreviewClock.h"
+#include "core/program/ItemModel.h"
+#include "core/settings/DateWindow.h"
+#include "core/settings/TimeText.h"
+#include "core/state/AppState.h"
 
 #include <QEvent>
 #include <QFileInfo>

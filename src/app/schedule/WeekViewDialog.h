@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/ShowPlan.h"
+#include "core/settings/ShowPlan.h"
 
 #include <QDialog>
 #include <QWidget>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "state/Selectors.h"
-#include "history/HistoryStore.h"
-#include "history/SendHistory.h"
-#include "link/SendSequence.h"
-#include "link/SignLink.h"
+#include "core/state/Selectors.h"
+#include "core/history/HistoryStore.h"
+#include "core/history/SendHistory.h"
+#include "core/link/SendSequence.h"
+#include "core/link/SignLink.h"
 
 #include <QObject>
 #include <QString>

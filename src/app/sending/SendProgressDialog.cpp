@@ -1,12 +1,12 @@
-#include "sending/SendProgressDialog.h"
+#include "app/sending/SendProgressDialog.h"
 
-#include "sending/ReportColours.h"
+#include "app/sending/ReportColours.h"
 
-#include "shell/Shell.h"
+#include "core/shell/Shell.h"
 
-#include "config/IniFile.h"
-#include "config/Tiaoping.h"
-#include "state/AppState.h"
+#include "core/config/IniFile.h"
+#include "core/config/Tiaoping.h"
+#include "core/state/AppState.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/Reporters.h"
-#include "link/SendSteps.h"
+#include "core/link/Reporters.h"
+#include "core/link/SendSteps.h"
 
 #include <QDialog>
 #include <array>

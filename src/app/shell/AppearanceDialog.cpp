@@ -1,10 +1,10 @@
-#include "shell/AppearanceDialog.h"
+#include "app/shell/AppearanceDialog.h"
 
-#include "shell/Prompts.h"
-#include "widgets/DeferredIconStyle.h"
+#include "app/shell/Prompts.h"
+#include "app/widgets/DeferredIconStyle.h"
 
-#include "config/Tiaoping.h"
-#include "state/AppState.h"
+#include "core/config/Tiaoping.h"
+#include "core/state/AppState.h"
 
 #include <QApplication>
 #include <QComboBox>

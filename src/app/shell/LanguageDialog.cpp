@@ -1,7 +1,7 @@
-#include "shell/LanguageDialog.h"
+#include "app/shell/LanguageDialog.h"
 
-#include "i18n/Languages.h"
-#include "state/AppState.h"
+#include "core/i18n/Languages.h"
+#include "core/state/AppState.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,15 +1,15 @@
-#include "shell/LinkAdapters.h"
+#include "app/shell/LinkAdapters.h"
 
-#include "config/IniFile.h"
-#include "config/Tiaoping.h"
-#include "settings/MasterSlave.h"
-#include "crosses/PortErrorDialog.h"
-#include "link/FrameCodec.h"
-#include "link/Reporters.h"
-#include "link/SignLink.h"
-#include "sending/SendProgressDialog.h"
-#include "shell/VelcrestApplication.h"
-#include "state/AppState.h"
+#include "core/config/IniFile.h"
+#include "core/config/Tiaoping.h"
+#include "core/settings/MasterSlave.h"
+#include "app/crosses/PortErrorDialog.h"
+#include "core/link/FrameCodec.h"
+#include "core/link/Reporters.h"
+#include "core/link/SignLink.h"
+#include "app/sending/SendProgressDialog.h"
+#include "app/shell/VelcrestApplication.h"
+#include "core/state/AppState.h"
 
 namespace velcrest {
 

@@ -1,18 +1,18 @@
-#include "shell/MainWindow.h"
+#include "app/shell/MainWindow.h"
 
-#include "compose/ProgramSaving.h"
-#include "program/ItemModel.h"
+#include "app/compose/ProgramSaving.h"
+#include "core/program/ItemModel.h"
 
-#include "compose/ItemEditor.h"
-#include "compose/ItemKindChooser.h"
-#include "compose/ProgramLists.h"
-#include "i18n/Languages.h"
-#include "preview/PreviewController.h"
-#include "shell/Prompts.h"
-#include "state/AppState.h"
-#include "widgets/CrossView.h"
-#include "widgets/Flags.h"
-#include "widgets/RadioGroup.h"
+#include "app/compose/ItemEditor.h"
+#include "app/compose/ItemKindChooser.h"
+#include "app/compose/ProgramLists.h"
+#include "core/i18n/Languages.h"
+#include "app/preview/PreviewController.h"
+#include "app/shell/Prompts.h"
+#include "core/state/AppState.h"
+#include "app/widgets/CrossView.h"
+#include "app/widgets/Flags.h"
+#include "app/widgets/RadioGroup.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/Selectors.h"
+#include "core/state/Selectors.h"
 #include <QMainWindow>
 
 class QAction;

@@ -1,4 +1,4 @@
-#include "shell/PictureViewer.h"
+#include "app/shell/PictureViewer.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "shell/Platform.h"
+#include "app/shell/Platform.h"
 
-#include "link/PortSettings.h"
+#include "core/link/PortSettings.h"
 
 namespace velcrest {
 

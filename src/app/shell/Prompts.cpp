@@ -1,7 +1,7 @@
-#include "shell/Prompts.h"
+#include "app/shell/Prompts.h"
 
-#include "config/IniFile.h"
-#include "i18n/Messages.h"
+#include "core/config/IniFile.h"
+#include "core/i18n/Messages.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "shell/RealLauncher.h"
+#include "app/shell/RealLauncher.h"
 
 #include <QDesktopServices>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "shell/ScreenPlacement.h"
+#include "app/shell/ScreenPlacement.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "shell/SplashScreen.h"
+#include "app/shell/SplashScreen.h"
 
-#include "widgets/CrossShape.h"
+#include "app/widgets/CrossShape.h"
 
 #include <QPainter>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "link/Clock.h"
-#include "link/SystemSerialTransport.h"
-#include "preview/PreviewClock.h"
-#include "shell/Platform.h"
-#include "shell/Prompts.h"
-#include "shell/RealLauncher.h"
+#include "core/link/Clock.h"
+#include "core/link/SystemSerialTransport.h"
+#include "core/preview/PreviewClock.h"
+#include "app/shell/Platform.h"
+#include "app/shell/Prompts.h"
+#include "app/shell/RealLauncher.h"
 
 namespace velcrest {
 

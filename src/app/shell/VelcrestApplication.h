@@ -1,10 +1,10 @@
 #pragma once
 
-#include "history/HistoryStore.h"
-#include "link/SignLink.h"
-#include "shell/Platform.h"
-#include "shell/Shell.h"
-#include "state/AppState.h"
+#include "core/history/HistoryStore.h"
+#include "core/link/SignLink.h"
+#include "app/shell/Platform.h"
+#include "core/shell/Shell.h"
+#include "core/state/AppState.h"
 
 #include <QList>
 #include <QObject>

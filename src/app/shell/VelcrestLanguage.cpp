@@ -1,17 +1,17 @@
 // The composition root's language: the switch of every window's texts, the template
 // export and the history's names for what was sent.
-#include "shell/VelcrestApplication.h"
+#include "app/shell/VelcrestApplication.h"
 
-#include "compose/ItemEditor.h"
-#include "config/IniFile.h"
-#include "config/Tiaoping.h"
-#include "i18n/FormTranslator.h"
-#include "i18n/Languages.h"
-#include "i18n/QtTranslations.h"
-#include "preview/AnimationList.h"
-#include "shell/AboutDialog.h"
-#include "shell/MainWindow.h"
-#include "shell/Prompts.h"
+#include "app/compose/ItemEditor.h"
+#include "core/config/IniFile.h"
+#include "core/config/Tiaoping.h"
+#include "app/i18n/FormTranslator.h"
+#include "core/i18n/Languages.h"
+#include "app/i18n/QtTranslations.h"
+#include "core/preview/AnimationList.h"
+#include "app/shell/AboutDialog.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/Prompts.h"
 
 #include <QApplication>
 #include <QDir>

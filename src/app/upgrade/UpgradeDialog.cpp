@@ -1,14 +1,14 @@
-#include "upgrade/UpgradeDialog.h"
+#include "app/upgrade/UpgradeDialog.h"
 
-#include "shell/Prompts.h"
+#include "app/shell/Prompts.h"
 
-#include "config/IniFile.h"
-#include "config/Tiaoping.h"
-#include "i18n/Languages.h"
-#include "link/Clock.h"
-#include "link/SignLink.h"
-#include "state/AppState.h"
-#include "upgrade/UploadTrafficWindow.h"
+#include "core/config/IniFile.h"
+#include "core/config/Tiaoping.h"
+#include "core/i18n/Languages.h"
+#include "core/link/Clock.h"
+#include "core/link/SignLink.h"
+#include "core/state/AppState.h"
+#include "app/upgrade/UploadTrafficWindow.h"
 
 #include <QDir>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/Reporters.h"
-#include "upgrade/DeviceUpgrade.h"
+#include "core/link/Reporters.h"
+#include "core/upgrade/DeviceUpgrade.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "upgrade/UploadTrafficWindow.h"
+#include "app/upgrade/UploadTrafficWindow.h"
 
 #include <QMessageBox>
 #include <QPlainTextEdit>

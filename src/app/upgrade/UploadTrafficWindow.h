@@ -1,7 +1,7 @@
 #pragma once
 
-#include "upgrade/DeviceUpgrade.h"
-#include "upgrade/TrafficLog.h"
+#include "core/upgrade/DeviceUpgrade.h"
+#include "core/upgrade/TrafficLog.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "widgets/BrightnessIcons.h"
+#include "app/widgets/BrightnessIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

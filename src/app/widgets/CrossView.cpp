@@ -1,4 +1,4 @@
-#include "widgets/CrossView.h"
+#include "app/widgets/CrossView.h"
 
 #include <QPainter>
 

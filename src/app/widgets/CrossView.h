@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preview/CrossPicture.h"
+#include "core/preview/CrossPicture.h"
 
 #include <QWidget>
 

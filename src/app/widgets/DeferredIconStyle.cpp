@@ -1,4 +1,4 @@
-#include "widgets/DeferredIconStyle.h"
+#include "app/widgets/DeferredIconStyle.h"
 
 #include <QApplication>
 #include <QIconEngine>

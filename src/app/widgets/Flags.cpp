@@ -1,4 +1,4 @@
-#include "widgets/Flags.h"
+#include "app/widgets/Flags.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
-#include "widgets/GifView.h"
+#include "app/widgets/GifView.h"
 
-#include "preview/AnimationList.h"
+#include "core/preview/AnimationList.h"
 
 #include <QFileInfo>
 #include <QImageReader>

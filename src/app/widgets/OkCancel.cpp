@@ -1,4 +1,4 @@
-#include "widgets/OkCancel.h"
+#include "app/widgets/OkCancel.h"
 
 #include <QBoxLayout>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "widgets/PickList.h"
+#include "app/widgets/PickList.h"
 
-#include "settings/TimeText.h"
+#include "core/settings/TimeText.h"
 
 #include <QApplication>
 #include <QKeyEvent>

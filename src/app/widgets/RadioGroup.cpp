@@ -1,4 +1,4 @@
-#include "widgets/RadioGroup.h"
+#include "app/widgets/RadioGroup.h"
 
 #include <QHBoxLayout>
 #include <QRadioButton>

@@ -1,4 +1,4 @@
-#include "config/IniFile.h"
+#include "core/config/IniFile.h"
 
 #include <QFile>
 #include <QSet>

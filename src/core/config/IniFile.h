@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Result.h"
-#include "config/TextCodec.h"
+#include "core/Result.h"
+#include "core/config/TextCodec.h"
 
 #include <QHash>
 #include <QString>

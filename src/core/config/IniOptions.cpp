@@ -1,4 +1,4 @@
-#include "config/IniOptions.h"
+#include "core/config/IniOptions.h"
 
 namespace velcrest {
 

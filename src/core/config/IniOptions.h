@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/IniFile.h"
+#include "core/config/IniFile.h"
 
 #include <QString>
 #include <array>

@@ -1,4 +1,4 @@
-#include "config/ProgramFolder.h"
+#include "core/config/ProgramFolder.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,4 +1,4 @@
-#include "config/TextCodec.h"
+#include "core/config/TextCodec.h"
 
 #include <QStringDecoder>
 

@@ -1,4 +1,4 @@
-#include "config/Tiaoping.h"
+#include "core/config/Tiaoping.h"
 
 namespace velcrest::tiaoping {
 

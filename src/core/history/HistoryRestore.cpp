@@ -1,10 +1,10 @@
-#include "history/HistoryRestore.h"
+#include "core/history/HistoryRestore.h"
 
-#include "config/IniOptions.h"
-#include "program/ItemModel.h"
-#include "program/ProgramTable.h"
-#include "settings/Schedule.h"
-#include "state/AppState.h"
+#include "core/config/IniOptions.h"
+#include "core/program/ItemModel.h"
+#include "core/program/ProgramTable.h"
+#include "core/settings/Schedule.h"
+#include "core/state/AppState.h"
 
 namespace velcrest {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Result.h"
-#include "link/SendSteps.h"
+#include "core/Result.h"
+#include "core/link/SendSteps.h"
 
 #include <QDateTime>
 #include <QList>

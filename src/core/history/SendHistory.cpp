@@ -1,7 +1,7 @@
-#include "history/SendHistory.h"
+#include "core/history/SendHistory.h"
 
-#include "program/ProgramTable.h"
-#include "state/AppState.h"
+#include "core/program/ProgramTable.h"
+#include "core/state/AppState.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "history/HistoryStore.h"
-#include "link/SendRecorder.h"
+#include "core/history/HistoryStore.h"
+#include "core/link/SendRecorder.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "i18n/Languages.h"
+#include "core/i18n/Languages.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "config/IniFile.h"
-#include "config/ProgramFolder.h"
+#include "core/config/IniFile.h"
+#include "core/config/ProgramFolder.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "i18n/Messages.h"
+#include "core/i18n/Messages.h"
 
 namespace velcrest {
 

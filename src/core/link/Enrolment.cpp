@@ -1,10 +1,10 @@
-#include "link/Enrolment.h"
+#include "core/link/Enrolment.h"
 
-#include "config/IniFile.h"
-#include "config/Tiaoping.h"
-#include "link/FrameCodec.h"
-#include "settings/DateWindow.h"
-#include "state/AppState.h"
+#include "core/config/IniFile.h"
+#include "core/config/Tiaoping.h"
+#include "core/link/FrameCodec.h"
+#include "core/settings/DateWindow.h"
+#include "core/state/AppState.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Result.h"
+#include "core/Result.h"
 
-#include "link/SignLink.h"
+#include "core/link/SignLink.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "link/ItemBitmap.h"
+#include "core/link/ItemBitmap.h"
 
-#include "link/SerialInfo.h"
-#include "program/ItemModel.h"
-#include "render/LedBitmap.h"
+#include "core/link/SerialInfo.h"
+#include "core/program/ItemModel.h"
+#include "core/render/LedBitmap.h"
 
 #include <QFileInfo>
 

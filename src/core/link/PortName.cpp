@@ -1,6 +1,6 @@
-#include "link/PortName.h"
+#include "core/link/PortName.h"
 
-#include "link/SystemPorts.h"
+#include "core/link/SystemPorts.h"
 
 namespace velcrest::link {
 

@@ -1,11 +1,11 @@
-#include "link/PortSettings.h"
+#include "core/link/PortSettings.h"
 
-#include "link/SerialInfo.h"
-#include "config/Tiaoping.h"
-#include "link/FrameCodec.h"
-#include "link/PortName.h"
-#include "link/SystemPorts.h"
-#include "state/AppState.h"
+#include "core/link/SerialInfo.h"
+#include "core/config/Tiaoping.h"
+#include "core/link/FrameCodec.h"
+#include "core/link/PortName.h"
+#include "core/link/SystemPorts.h"
+#include "core/state/AppState.h"
 
 #include <QDir>
 #include <QRegularExpression>

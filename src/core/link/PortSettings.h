@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Result.h"
+#include "core/Result.h"
 
-#include "config/IniFile.h"
-#include "config/ProgramFolder.h"
-#include "link/SignLink.h"
+#include "core/config/IniFile.h"
+#include "core/config/ProgramFolder.h"
+#include "core/link/SignLink.h"
 
 #include <QByteArray>
 #include <QString>

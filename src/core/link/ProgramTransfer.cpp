@@ -1,10 +1,10 @@
-#include "link/ProgramTransfer.h"
+#include "core/link/ProgramTransfer.h"
 
-#include "link/FrameCodec.h"
-#include "link/ItemBitmap.h"
-#include "link/SerialInfo.h"
-#include "program/ItemModel.h"
-#include "state/AppState.h"
+#include "core/link/FrameCodec.h"
+#include "core/link/ItemBitmap.h"
+#include "core/link/SerialInfo.h"
+#include "core/program/ItemModel.h"
+#include "core/state/AppState.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/SendSteps.h"
-#include "link/SignLink.h"
+#include "core/link/SendSteps.h"
+#include "core/link/SignLink.h"
 
 #include <QString>
 #include <cstdint>

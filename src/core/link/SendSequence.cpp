@@ -1,10 +1,10 @@
-#include "link/SendSequence.h"
+#include "core/link/SendSequence.h"
 
-#include "link/FrameCodec.h"
-#include "link/SendRecorder.h"
-#include "settings/DateWindow.h"
-#include "settings/MasterSlave.h"
-#include "state/AppState.h"
+#include "core/link/FrameCodec.h"
+#include "core/link/SendRecorder.h"
+#include "core/settings/DateWindow.h"
+#include "core/settings/MasterSlave.h"
+#include "core/state/AppState.h"
 
 #include <algorithm>
 

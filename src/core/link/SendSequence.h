@@ -1,9 +1,9 @@
 #pragma once
 
-#include "link/ProgramTransfer.h"
-#include "link/SendSteps.h"
-#include "link/SignLink.h"
-#include "link/StopRequest.h"
+#include "core/link/ProgramTransfer.h"
+#include "core/link/SendSteps.h"
+#include "core/link/SignLink.h"
+#include "core/link/StopRequest.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/SignLink.h"
+#include "core/link/SignLink.h"
 
 #include <QString>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "link/SerialInfo.h"
+#include "core/link/SerialInfo.h"
 
-#include "config/ProgramFolder.h"
+#include "core/config/ProgramFolder.h"
 
 #include <QDir>
 

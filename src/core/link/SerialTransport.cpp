@@ -1,4 +1,4 @@
-#include "link/SerialTransport.h"
+#include "core/link/SerialTransport.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>

@@ -1,7 +1,7 @@
-#include "link/SignLink.h"
+#include "core/link/SignLink.h"
 
-#include "link/FrameCodec.h"
-#include "state/AppState.h"
+#include "core/link/FrameCodec.h"
+#include "core/state/AppState.h"
 
 #include <QLoggingCategory>
 

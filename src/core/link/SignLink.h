@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Result.h"
-#include "link/Clock.h"
-#include "link/PortName.h"
-#include "link/Reporters.h"
-#include "link/StopRequest.h"
-#include "link/Transport.h"
+#include "core/Result.h"
+#include "core/link/Clock.h"
+#include "core/link/PortName.h"
+#include "core/link/Reporters.h"
+#include "core/link/StopRequest.h"
+#include "core/link/Transport.h"
 
 #include <QByteArray>
 #include <QString>

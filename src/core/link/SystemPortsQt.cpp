@@ -1,5 +1,5 @@
-#include "link/PortName.h"
-#include "link/SystemPorts.h"
+#include "core/link/PortName.h"
+#include "core/link/SystemPorts.h"
 
 #include <QSerialPortInfo>
 

@@ -2,12 +2,12 @@
 
 // The serial transport of the platform the program is built for.
 #ifdef _WIN32
-#include "link/Win32SerialTransport.h"
+#include "core/link/Win32SerialTransport.h"
 namespace velcrest::link {
 using SystemSerialTransport = Win32SerialTransport;
 }
 #else
-#include "link/SerialTransport.h"
+#include "core/link/SerialTransport.h"
 namespace velcrest::link {
 using SystemSerialTransport = SerialTransport;
 }

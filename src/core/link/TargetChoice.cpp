@@ -1,9 +1,9 @@
-#include "link/TargetChoice.h"
+#include "core/link/TargetChoice.h"
 
-#include "config/IniFile.h"
-#include "link/SerialInfo.h"
-#include "settings/MasterSlave.h"
-#include "state/AppState.h"
+#include "core/config/IniFile.h"
+#include "core/link/SerialInfo.h"
+#include "core/settings/MasterSlave.h"
+#include "core/state/AppState.h"
 
 #include <QDir>
 #include <QFile>

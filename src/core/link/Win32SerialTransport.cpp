@@ -1,4 +1,4 @@
-#include "link/Win32SerialTransport.h"
+#include "core/link/Win32SerialTransport.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>

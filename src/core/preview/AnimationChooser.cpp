@@ -1,8 +1,8 @@
-#include "preview/AnimationChooser.h"
+#include "core/preview/AnimationChooser.h"
 
-#include "preview/AnimationList.h"
-#include "program/ItemModel.h"
-#include "state/AppState.h"
+#include "core/preview/AnimationList.h"
+#include "core/program/ItemModel.h"
+#include "core/state/AppState.h"
 
 namespace velcrest {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "program/ItemRecords.h"
-#include "state/Selectors.h"
+#include "core/program/ItemRecords.h"
+#include "core/state/Selectors.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "preview/AnimationList.h"
+#include "core/preview/AnimationList.h"
 
-#include "config/Tiaoping.h"
-#include "state/AppState.h"
+#include "core/config/Tiaoping.h"
+#include "core/state/AppState.h"
 
 namespace velcrest {
 

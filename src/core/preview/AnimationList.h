@@ -1,8 +1,8 @@
 #pragma once
 
-#include "config/IniFile.h"
-#include "config/IniOptions.h"
-#include "config/ProgramFolder.h"
+#include "core/config/IniFile.h"
+#include "core/config/IniOptions.h"
+#include "core/config/ProgramFolder.h"
 
 #include <QString>
 #include <QStringList>

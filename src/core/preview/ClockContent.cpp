@@ -1,4 +1,4 @@
-#include "preview/ClockContent.h"
+#include "core/preview/ClockContent.h"
 
 namespace velcrest {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "preview/ClockFonts.h"
-#include "preview/TMyArray.h"
+#include "core/preview/ClockFonts.h"
+#include "core/preview/TMyArray.h"
 
 #include <QDate>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "preview/ClockFonts.h"
+#include "core/preview/ClockFonts.h"
 
 namespace velcrest {
 

@@ -1,4 +1,4 @@
-#include "preview/CrossPicture.h"
+#include "core/preview/CrossPicture.h"
 
 namespace velcrest {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preview/PreviewSurface.h"
+#include "core/preview/PreviewSurface.h"
 
 #include <QImage>
 #include <functional>

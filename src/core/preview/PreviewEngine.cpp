@@ -1,6 +1,6 @@
-#include "preview/PreviewEngine.h"
+#include "core/preview/PreviewEngine.h"
 
-#include "preview/ClockContent.h"
+#include "core/preview/ClockContent.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "preview/PreviewClock.h"
-#include "preview/PreviewSurface.h"
-#include "preview/TMyArray.h"
+#include "core/preview/PreviewClock.h"
+#include "core/preview/PreviewSurface.h"
+#include "core/preview/TMyArray.h"
 
 #include <QImage>
 #include <QRgb>

@@ -1,4 +1,4 @@
-#include "preview/PreviewStepper.h"
+#include "core/preview/PreviewStepper.h"
 
 namespace velcrest {
 

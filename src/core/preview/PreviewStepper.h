@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preview/PreviewEngine.h"
+#include "core/preview/PreviewEngine.h"
 
 #include <array>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "preview/TMyArray.h"
+#include "core/preview/TMyArray.h"
 
-#include "render/LedBitmap.h"
+#include "core/render/LedBitmap.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "program/DeviceImage.h"
+#include "core/program/DeviceImage.h"
 
 #include <QDir>
 #include <QFile>

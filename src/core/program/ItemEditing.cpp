@@ -1,6 +1,6 @@
-#include "program/ItemEditing.h"
+#include "core/program/ItemEditing.h"
 
-#include "program/ItemModel.h"
+#include "core/program/ItemModel.h"
 
 namespace velcrest::editing {
 

@@ -1,6 +1,6 @@
-#include "program/ItemModel.h"
+#include "core/program/ItemModel.h"
 
-#include "state/AppState.h"
+#include "core/state/AppState.h"
 
 #include <QDataStream>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Result.h"
-#include "state/Selectors.h"
-#include "program/ItemRecords.h"
+#include "core/Result.h"
+#include "core/state/Selectors.h"
+#include "core/program/ItemRecords.h"
 
 #include <QDate>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "program/ItemRecords.h"
+#include "core/program/ItemRecords.h"
 
 #include <QtGlobal>
 #include <utility>

@@ -1,13 +1,13 @@
-#include "program/ProgramTable.h"
+#include "core/program/ProgramTable.h"
 
-#include "config/IniFile.h"
-#include "config/Tiaoping.h"
-#include "program/ItemEditing.h"
-#include "program/ItemModel.h"
-#include "render/LedBitmap.h"
-#include "settings/Schedule.h"
-#include "render/TextRenderPass.h"
-#include "state/AppState.h"
+#include "core/config/IniFile.h"
+#include "core/config/Tiaoping.h"
+#include "core/program/ItemEditing.h"
+#include "core/program/ItemModel.h"
+#include "core/render/LedBitmap.h"
+#include "core/settings/Schedule.h"
+#include "core/render/TextRenderPass.h"
+#include "core/state/AppState.h"
 
 #include <QBuffer>
 #include <QDir>

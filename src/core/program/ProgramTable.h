@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Result.h"
-#include "state/Selectors.h"
-#include "program/ItemModel.h"
-#include "program/ItemRecords.h"
-#include "program/paradox/ParadoxTable.h"
-#include "settings/Schedule.h"
+#include "core/Result.h"
+#include "core/state/Selectors.h"
+#include "core/program/ItemModel.h"
+#include "core/program/ItemRecords.h"
+#include "core/program/paradox/ParadoxTable.h"
+#include "core/settings/Schedule.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "render/BuiltInFonts.h"
+#include "core/render/BuiltInFonts.h"
 
 #include <cstdint>
 

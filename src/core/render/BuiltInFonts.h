@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/PanelType.h"
+#include "core/render/PanelType.h"
 
 #include <QChar>
 #include <QStringView>

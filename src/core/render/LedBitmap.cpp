@@ -1,4 +1,4 @@
-#include "render/LedBitmap.h"
+#include "core/render/LedBitmap.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Result.h"
+#include "core/Result.h"
 
-#include "render/PanelType.h"
+#include "core/render/PanelType.h"
 
 #include <QImage>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "render/PainBmp.h"
+#include "core/render/PainBmp.h"
 
-#include "render/LedBitmap.h"
-#include "render/SystemFonts.h"
+#include "core/render/LedBitmap.h"
+#include "core/render/SystemFonts.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>

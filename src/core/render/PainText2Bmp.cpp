@@ -1,6 +1,6 @@
-#include "render/PainText2Bmp.h"
+#include "core/render/PainText2Bmp.h"
 
-#include "render/LedBitmap.h"
+#include "core/render/LedBitmap.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/BuiltInFonts.h"
-#include "render/PanelType.h"
+#include "core/render/BuiltInFonts.h"
+#include "core/render/PanelType.h"
 
 #include <QImage>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "render/PanelType.h"
+#include "core/render/PanelType.h"
 
 namespace velcrest {
 

@@ -1,6 +1,6 @@
-#include "render/SystemFonts.h"
+#include "core/render/SystemFonts.h"
 
-#include "config/ProgramFolder.h"
+#include "core/config/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "render/TextRenderPass.h"
+#include "core/render/TextRenderPass.h"
 
-#include "render/LedBitmap.h"
-#include "render/PainText2Bmp.h"
+#include "core/render/LedBitmap.h"
+#include "core/render/PainText2Bmp.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Result.h"
+#include "core/Result.h"
 
-#include "render/PainBmp.h"
-#include "render/PanelType.h"
-#include "render/TextPreviewSink.h"
+#include "core/render/PainBmp.h"
+#include "core/render/PanelType.h"
+#include "core/render/TextPreviewSink.h"
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "settings/Brightness.h"
+#include "core/settings/Brightness.h"
 
-#include "config/Tiaoping.h"
+#include "core/config/Tiaoping.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "settings/DateWindow.h"
+#include "core/settings/DateWindow.h"
 
-#include "settings/TimeText.h"
+#include "core/settings/TimeText.h"
 
 #include <QLocale>
 #include <algorithm>

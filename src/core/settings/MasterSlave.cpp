@@ -1,7 +1,7 @@
-#include "settings/MasterSlave.h"
+#include "core/settings/MasterSlave.h"
 
-#include "link/SerialInfo.h"
-#include "config/Tiaoping.h"
+#include "core/link/SerialInfo.h"
+#include "core/config/Tiaoping.h"
 
 #include <QDir>
 #include <QDirIterator>

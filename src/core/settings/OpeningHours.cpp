@@ -1,6 +1,6 @@
-#include "settings/OpeningHours.h"
+#include "core/settings/OpeningHours.h"
 
-#include "settings/TimeText.h"
+#include "core/settings/TimeText.h"
 
 #include <algorithm>
 

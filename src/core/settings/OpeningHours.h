@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Result.h"
+#include "core/Result.h"
 
-#include "config/IniFile.h"
+#include "core/config/IniFile.h"
 
 #include <QString>
 #include <array>

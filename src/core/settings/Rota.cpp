@@ -1,9 +1,9 @@
-#include "settings/Rota.h"
+#include "core/settings/Rota.h"
 
-#include "config/IniFile.h"
-#include "config/Tiaoping.h"
-#include "settings/SpecialPeriods.h"
-#include "settings/TimeText.h"
+#include "core/config/IniFile.h"
+#include "core/config/Tiaoping.h"
+#include "core/settings/SpecialPeriods.h"
+#include "core/settings/TimeText.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "settings/Schedule.h"
+#include "core/settings/Schedule.h"
 
-#include "config/IniFile.h"
-#include "settings/OpeningHours.h"
-#include "settings/SpecialPeriods.h"
+#include "core/config/IniFile.h"
+#include "core/settings/OpeningHours.h"
+#include "core/settings/SpecialPeriods.h"
 
 namespace velcrest::schedule {
 

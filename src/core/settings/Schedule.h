@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Result.h"
-#include "state/Selectors.h"
+#include "core/Result.h"
+#include "core/state/Selectors.h"
 
 #include <QDate>
 #include <QString>

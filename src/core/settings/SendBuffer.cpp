@@ -1,10 +1,10 @@
-#include "settings/SendBuffer.h"
+#include "core/settings/SendBuffer.h"
 
-#include "config/IniFile.h"
-#include "settings/Brightness.h"
-#include "settings/OpeningHours.h"
-#include "settings/SpecialPeriods.h"
-#include "state/AppState.h"
+#include "core/config/IniFile.h"
+#include "core/settings/Brightness.h"
+#include "core/settings/OpeningHours.h"
+#include "core/settings/SpecialPeriods.h"
+#include "core/state/AppState.h"
 
 namespace velcrest::sendbuffer {
 

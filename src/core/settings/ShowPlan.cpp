@@ -1,9 +1,9 @@
-#include "settings/ShowPlan.h"
+#include "core/settings/ShowPlan.h"
 
-#include "config/IniFile.h"
-#include "settings/DateWindow.h"
-#include "settings/TimeText.h"
-#include "state/AppState.h"
+#include "core/config/IniFile.h"
+#include "core/settings/DateWindow.h"
+#include "core/settings/TimeText.h"
+#include "core/state/AppState.h"
 
 #include <algorithm>
 

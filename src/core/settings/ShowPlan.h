@@ -1,9 +1,9 @@
 #pragma once
 
-#include "program/ItemRecords.h"
-#include "settings/OpeningHours.h"
-#include "settings/SpecialPeriods.h"
-#include "state/Selectors.h"
+#include "core/program/ItemRecords.h"
+#include "core/settings/OpeningHours.h"
+#include "core/settings/SpecialPeriods.h"
+#include "core/state/Selectors.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "settings/SpecialPeriods.h"
+#include "core/settings/SpecialPeriods.h"
 
-#include "settings/TimeText.h"
+#include "core/settings/TimeText.h"
 
 namespace velcrest {
 

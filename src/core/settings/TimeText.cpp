@@ -1,4 +1,4 @@
-#include "settings/TimeText.h"
+#include "core/settings/TimeText.h"
 
 namespace velcrest::timetext {
 

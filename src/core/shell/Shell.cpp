@@ -1,8 +1,8 @@
-#include "shell/Shell.h"
+#include "core/shell/Shell.h"
 
-#include "config/Tiaoping.h"
-#include "shell/Launcher.h"
-#include "state/AppState.h"
+#include "core/config/Tiaoping.h"
+#include "core/shell/Launcher.h"
+#include "core/state/AppState.h"
 
 #include <QDir>
 #include <QFile>

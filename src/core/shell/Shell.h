@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Result.h"
-#include "config/ProgramFolder.h"
+#include "core/Result.h"
+#include "core/config/ProgramFolder.h"
 
 #include <QString>
 #include <QStringList>

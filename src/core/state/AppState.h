@@ -1,9 +1,9 @@
 #pragma once
 
-#include "config/ProgramFolder.h"
-#include "i18n/Messages.h"
-#include "program/ItemRecords.h"
-#include "state/Selectors.h"
+#include "core/config/ProgramFolder.h"
+#include "core/i18n/Messages.h"
+#include "core/program/ItemRecords.h"
+#include "core/state/Selectors.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,16 +1,16 @@
-#include "upgrade/DeviceUpgrade.h"
+#include "core/upgrade/DeviceUpgrade.h"
 
-#include "link/SerialInfo.h"
-#include "config/IniFile.h"
-#include "config/IniOptions.h"
-#include "config/Tiaoping.h"
-#include "link/Clock.h"
-#include "link/FrameCodec.h"
-#include "link/Reporters.h"
-#include "link/SignLink.h"
-#include "program/DeviceImage.h"
-#include "state/AppState.h"
-#include "upgrade/Versions.h"
+#include "core/link/SerialInfo.h"
+#include "core/config/IniFile.h"
+#include "core/config/IniOptions.h"
+#include "core/config/Tiaoping.h"
+#include "core/link/Clock.h"
+#include "core/link/FrameCodec.h"
+#include "core/link/Reporters.h"
+#include "core/link/SignLink.h"
+#include "core/program/DeviceImage.h"
+#include "core/state/AppState.h"
+#include "core/upgrade/Versions.h"
 
 #include <QDir>
 #include <QFile>

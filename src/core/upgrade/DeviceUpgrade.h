@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Result.h"
+#include "core/Result.h"
 
-#include "config/ProgramFolder.h"
-#include "upgrade/Package.h"
-#include "upgrade/UpgradeTexts.h"
-#include "upgrade/Versions.h"
+#include "core/config/ProgramFolder.h"
+#include "core/upgrade/Package.h"
+#include "core/upgrade/UpgradeTexts.h"
+#include "core/upgrade/Versions.h"
 
 #include <QByteArray>
 #include <QString>

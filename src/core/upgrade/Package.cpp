@@ -1,6 +1,6 @@
-#include "upgrade/Package.h"
+#include "core/upgrade/Package.h"
 
-#include "upgrade/ZipLibrary.h"
+#include "core/upgrade/ZipLibrary.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Result.h"
+#include "core/Result.h"
 
-#include "config/ProgramFolder.h"
+#include "core/config/ProgramFolder.h"
 
 #include <QByteArray>
 #include <QString>

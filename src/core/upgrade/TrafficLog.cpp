@@ -1,4 +1,4 @@
-#include "upgrade/TrafficLog.h"
+#include "core/upgrade/TrafficLog.h"
 
 #include <QRandomGenerator>
 

@@ -1,6 +1,6 @@
-#include "upgrade/UpgradeTexts.h"
+#include "core/upgrade/UpgradeTexts.h"
 
-#include "config/IniFile.h"
+#include "core/config/IniFile.h"
 
 namespace velcrest::upgrade {
 

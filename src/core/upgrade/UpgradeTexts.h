@@ -1,6 +1,6 @@
 #pragma once
 
-#include "upgrade/Package.h"
+#include "core/upgrade/Package.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "upgrade/Versions.h"
+#include "core/upgrade/Versions.h"
 
 #include <array>
 #include <cmath>

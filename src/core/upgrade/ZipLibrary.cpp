@@ -1,4 +1,4 @@
-#include "upgrade/ZipLibrary.h"
+#include "core/upgrade/ZipLibrary.h"
 
 #include <QLibrary>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "commands/PreviewCommand.h"
 
-#include "preview/PreviewEngine.h"
-#include "preview/PreviewStepper.h"
+#include "core/preview/PreviewEngine.h"
+#include "core/preview/PreviewStepper.h"
 
 #include <QCommandLineParser>
 #include <QImage>

@@ -1,9 +1,9 @@
 #include "commands/RenderCommand.h"
 
-#include "render/LedBitmap.h"
-#include "render/PainText2Bmp.h"
-#include "render/PainBmp.h"
-#include "render/TextRenderPass.h"
+#include "core/render/LedBitmap.h"
+#include "core/render/PainText2Bmp.h"
+#include "core/render/PainBmp.h"
+#include "core/render/TextRenderPass.h"
 
 #include <QGuiApplication>
 

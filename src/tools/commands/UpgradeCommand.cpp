@@ -1,15 +1,15 @@
 #include "commands/UpgradeCommand.h"
 
-#include "config/IniFile.h"
-#include "config/Tiaoping.h"
-#include "i18n/Languages.h"
-#include "link/Clock.h"
-#include "link/SystemSerialTransport.h"
-#include "link/SignLink.h"
-#include "shell/Launcher.h"
-#include "shell/Shell.h"
-#include "state/AppState.h"
-#include "upgrade/DeviceUpgrade.h"
+#include "core/config/IniFile.h"
+#include "core/config/Tiaoping.h"
+#include "core/i18n/Languages.h"
+#include "core/link/Clock.h"
+#include "core/link/SystemSerialTransport.h"
+#include "core/link/SignLink.h"
+#include "core/shell/Launcher.h"
+#include "core/shell/Shell.h"
+#include "core/state/AppState.h"
+#include "core/upgrade/DeviceUpgrade.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

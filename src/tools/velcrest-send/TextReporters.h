@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/Reporters.h"
-#include "link/SendSequence.h"
+#include "core/link/Reporters.h"
+#include "core/link/SendSequence.h"
 
 #include <QTextStream>
 

@@ -2,8 +2,8 @@
 // static variants, in the folders the animation lists look in.
 #include "Command.h"
 
-#include "render/BuiltInFonts.h"
-#include "render/GifWriter.h"
+#include "core/render/BuiltInFonts.h"
+#include "core/render/GifWriter.h"
 
 #include <QDir>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // (encoding, line endings and every other line kept), for scripts.
 #include "Command.h"
 
-#include "config/IniFile.h"
+#include "core/config/IniFile.h"
 
 namespace velcrest::tool {
 namespace {

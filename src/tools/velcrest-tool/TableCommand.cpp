@@ -1,8 +1,8 @@
 // velcrest-tool table show FILE.db | table make FILE.json FILE.db
 #include "Command.h"
 
-#include "program/paradox/ParadoxTable.h"
-#include "program/paradox/TableJson.h"
+#include "core/program/paradox/ParadoxTable.h"
+#include "core/program/paradox/TableJson.h"
 
 #include <QFile>
 

@@ -1,15 +1,15 @@
 // The animation chooser, its preview and the "Set animation" window, reached
 // through the program as it is built for the user.
 #include "AppRig.h"
-#include "compose/ItemEditor.h"
-#include "compose/ItemKindChooser.h"
-#include "compose/ProgramLists.h"
-#include "config/IniFile.h"
-#include "program/ItemModel.h"
-#include "widgets/GifView.h"
-#include "widgets/RadioGroup.h"
-#include "animations/AnimationChooserDialog.h"
-#include "animations/AnimationNamesDialog.h"
+#include "app/compose/ItemEditor.h"
+#include "app/compose/ItemKindChooser.h"
+#include "app/compose/ProgramLists.h"
+#include "core/config/IniFile.h"
+#include "core/program/ItemModel.h"
+#include "app/widgets/GifView.h"
+#include "app/widgets/RadioGroup.h"
+#include "app/animations/AnimationChooserDialog.h"
+#include "app/animations/AnimationNamesDialog.h"
 
 #include <QAction>
 #include <QApplication>

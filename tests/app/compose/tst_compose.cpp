@@ -1,16 +1,16 @@
 // Composing in the main window: the program lists, the item editor and the
 // item type chooser, used through the program as it is built for the user.
 #include "AppRig.h"
-#include "render/LedBitmap.h"
-#include "compose/ItemEditor.h"
-#include "compose/ItemKindChooser.h"
-#include "compose/ProgramLists.h"
-#include "crosses/RemoveEnrolmentDialog.h"
-#include "notices/CheckMarkNotice.h"
-#include "preview/PreviewController.h"
-#include "program/ItemModel.h"
-#include "schedule/ItemDatesDialog.h"
-#include "widgets/RadioGroup.h"
+#include "core/render/LedBitmap.h"
+#include "app/compose/ItemEditor.h"
+#include "app/compose/ItemKindChooser.h"
+#include "app/compose/ProgramLists.h"
+#include "app/crosses/RemoveEnrolmentDialog.h"
+#include "app/notices/CheckMarkNotice.h"
+#include "app/preview/PreviewController.h"
+#include "core/program/ItemModel.h"
+#include "app/schedule/ItemDatesDialog.h"
+#include "app/widgets/RadioGroup.h"
 
 #include <QAction>
 #include <QApplication>

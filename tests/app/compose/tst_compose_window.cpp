@@ -3,12 +3,12 @@
 // again. Run by hand under Xvfb with VELCREST_SHOT_DIR set (and QT_QPA_PLATFORM
 // unset) to take screenshots of each stage.
 #include "AppRig.h"
-#include "compose/ItemEditor.h"
-#include "compose/ProgramLists.h"
-#include "compose/ItemKindChooser.h"
-#include "program/ItemModel.h"
-#include "state/AppState.h"
-#include "shell/MainWindow.h"
+#include "app/compose/ItemEditor.h"
+#include "app/compose/ProgramLists.h"
+#include "app/compose/ItemKindChooser.h"
+#include "core/program/ItemModel.h"
+#include "core/state/AppState.h"
+#include "app/shell/MainWindow.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>

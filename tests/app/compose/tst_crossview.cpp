@@ -1,13 +1,13 @@
 #include "AppRig.h"
-#include "compose/ItemEditor.h"
-#include "compose/ProgramLists.h"
-#include "preview/AnimationList.h"
-#include "widgets/GifView.h"
-#include "preview/CrossPicture.h"
-#include "preview/PreviewController.h"
-#include "state/AppState.h"
-#include "widgets/CrossView.h"
-#include "shell/MainWindow.h"
+#include "app/compose/ItemEditor.h"
+#include "app/compose/ProgramLists.h"
+#include "core/preview/AnimationList.h"
+#include "app/widgets/GifView.h"
+#include "core/preview/CrossPicture.h"
+#include "app/preview/PreviewController.h"
+#include "core/state/AppState.h"
+#include "app/widgets/CrossView.h"
+#include "app/shell/MainWindow.h"
 
 #include <QListWidget>
 #include <QMovie>

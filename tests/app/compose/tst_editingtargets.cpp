@@ -2,15 +2,15 @@
 // decides the animations offered and how they are sent, and how wide a text
 // may be; the animation names are one list wherever they are shown.
 #include "AppRig.h"
-#include "animations/AnimationChooserDialog.h"
-#include "compose/ItemEditor.h"
-#include "compose/ItemKindChooser.h"
-#include "compose/ProgramLists.h"
-#include "link/FrameCodec.h"
-#include "program/ItemModel.h"
-#include "render/LedBitmap.h"
-#include "render/PainBmp.h"
-#include "render/TextRenderPass.h"
+#include "app/animations/AnimationChooserDialog.h"
+#include "app/compose/ItemEditor.h"
+#include "app/compose/ItemKindChooser.h"
+#include "app/compose/ProgramLists.h"
+#include "core/link/FrameCodec.h"
+#include "core/program/ItemModel.h"
+#include "core/render/LedBitmap.h"
+#include "core/render/PainBmp.h"
+#include "core/render/TextRenderPass.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,12 +1,12 @@
 // Stored programs used as a pharmacy uses them: saved from the new-program and
 // send questions, opened again, sent, and asked for when the program closes.
 #include "AppRig.h"
-#include "compose/ItemEditor.h"
-#include "compose/ProgramLists.h"
-#include "config/IniFile.h"
-#include "program/ItemModel.h"
-#include "settings/OpeningHours.h"
-#include "settings/SpecialPeriods.h"
+#include "app/compose/ItemEditor.h"
+#include "app/compose/ProgramLists.h"
+#include "core/config/IniFile.h"
+#include "core/program/ItemModel.h"
+#include "core/settings/OpeningHours.h"
+#include "core/settings/SpecialPeriods.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,10 +1,10 @@
 // Enrolment through the window against velcrest-cross on a pseudo-terminal.
 #include "AppRig.h"
-#include "config/IniFile.h"
-#include "crosses/EnrolCrossDialog.h"
-#include "crosses/EnrolFailedDialog.h"
-#include "crosses/PortErrorDialog.h"
-#include "link/SerialTransport.h"
+#include "core/config/IniFile.h"
+#include "app/crosses/EnrolCrossDialog.h"
+#include "app/crosses/EnrolFailedDialog.h"
+#include "app/crosses/PortErrorDialog.h"
+#include "core/link/SerialTransport.h"
 
 #include <QDir>
 #include <QLineEdit>

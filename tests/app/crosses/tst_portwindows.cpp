@@ -1,16 +1,16 @@
 // Enrolment, target choice, port settings, port query and the help windows,
 // each reached through the program as it is built for the user.
 #include "AppRig.h"
-#include "config/Tiaoping.h"
-#include "crosses/CrossSettingsDialog.h"
-#include "crosses/EnrolCrossDialog.h"
-#include "crosses/EnrolFailedDialog.h"
-#include "crosses/PortErrorDialog.h"
-#include "crosses/PortQueryDialog.h"
-#include "crosses/TargetCrossesDialog.h"
-#include "sending/SendProgressDialog.h"
-#include "shell/PictureViewer.h"
-#include "widgets/RadioGroup.h"
+#include "core/config/Tiaoping.h"
+#include "app/crosses/CrossSettingsDialog.h"
+#include "app/crosses/EnrolCrossDialog.h"
+#include "app/crosses/EnrolFailedDialog.h"
+#include "app/crosses/PortErrorDialog.h"
+#include "app/crosses/PortQueryDialog.h"
+#include "app/crosses/TargetCrossesDialog.h"
+#include "app/sending/SendProgressDialog.h"
+#include "app/shell/PictureViewer.h"
+#include "app/widgets/RadioGroup.h"
 
 #include <QAction>
 #include <QComboBox>

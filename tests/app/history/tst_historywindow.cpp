@@ -1,11 +1,11 @@
 // The history window, opened from the menu of the program as it is built for the user.
 #include "AppRig.h"
-#include "crosses/CrossSettingsDialog.h"
-#include "history/HistoryStore.h"
-#include "history/HistoryWindow.h"
-#include "schedule/BrightnessDialog.h"
-#include "schedule/OpeningHoursDialog.h"
-#include "shell/LanguageDialog.h"
+#include "app/crosses/CrossSettingsDialog.h"
+#include "core/history/HistoryStore.h"
+#include "app/history/HistoryWindow.h"
+#include "app/schedule/BrightnessDialog.h"
+#include "app/schedule/OpeningHoursDialog.h"
+#include "app/shell/LanguageDialog.h"
 
 #include <QAction>
 #include <QComboBox>

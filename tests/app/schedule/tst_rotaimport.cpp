@@ -2,8 +2,8 @@
 // reached through the program.
 #include "AppRig.h"
 #include "ParisTime.h"
-#include "schedule/RotaImportDialog.h"
-#include "schedule/SpecialPeriodsDialog.h"
+#include "app/schedule/RotaImportDialog.h"
+#include "app/schedule/SpecialPeriodsDialog.h"
 
 #include <QDateEdit>
 #include <QLabel>

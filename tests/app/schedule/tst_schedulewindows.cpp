@@ -1,16 +1,16 @@
 // The schedule windows (opening hours, special periods, brightness, item
 // dates) and the master/slave window, reached through the program.
 #include "AppRig.h"
-#include "compose/ProgramLists.h"
-#include "settings/DateWindow.h"
-#include "widgets/PickList.h"
-#include "widgets/RadioGroup.h"
-#include "schedule/ItemDatesDialog.h"
-#include "crosses/MasterCrossDialog.h"
-#include "schedule/BrightnessDialog.h"
-#include "notices/NonStopNotice.h"
-#include "schedule/SpecialPeriodsDialog.h"
-#include "schedule/OpeningHoursDialog.h"
+#include "app/compose/ProgramLists.h"
+#include "core/settings/DateWindow.h"
+#include "app/widgets/PickList.h"
+#include "app/widgets/RadioGroup.h"
+#include "app/schedule/ItemDatesDialog.h"
+#include "app/crosses/MasterCrossDialog.h"
+#include "app/schedule/BrightnessDialog.h"
+#include "app/notices/NonStopNotice.h"
+#include "app/schedule/SpecialPeriodsDialog.h"
+#include "app/schedule/OpeningHoursDialog.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

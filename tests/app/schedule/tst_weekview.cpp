@@ -2,16 +2,16 @@
 // will show it, each moment playable on the main window's cross.
 #include "AppRig.h"
 #include "SendFixtures.h"
-#include "compose/ProgramLists.h"
-#include "preview/PreviewController.h"
-#include "program/ItemModel.h"
-#include "program/ProgramTable.h"
-#include "program/paradox/ParadoxTable.h"
-#include "schedule/OpeningHoursDialog.h"
-#include "schedule/WeekViewDialog.h"
-#include "settings/DateWindow.h"
-#include "shell/MainWindow.h"
-#include "widgets/CrossView.h"
+#include "app/compose/ProgramLists.h"
+#include "app/preview/PreviewController.h"
+#include "core/program/ItemModel.h"
+#include "core/program/ProgramTable.h"
+#include "core/program/paradox/ParadoxTable.h"
+#include "app/schedule/OpeningHoursDialog.h"
+#include "app/schedule/WeekViewDialog.h"
+#include "core/settings/DateWindow.h"
+#include "app/shell/MainWindow.h"
+#include "app/widgets/CrossView.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,15 +2,15 @@
 // in-process cross: the settings windows, the questions, the progress window.
 #include "AppRig.h"
 #include "SendFixtures.h"
-#include "compose/ItemEditor.h"
-#include "compose/ProgramLists.h"
-#include "crosses/PortErrorDialog.h"
-#include "history/HistoryStore.h"
-#include "render/LedBitmap.h"
-#include "history/HistoryWindow.h"
-#include "sending/SendController.h"
-#include "sending/SendProgressDialog.h"
-#include "shell/LanguageDialog.h"
+#include "app/compose/ItemEditor.h"
+#include "app/compose/ProgramLists.h"
+#include "app/crosses/PortErrorDialog.h"
+#include "core/history/HistoryStore.h"
+#include "core/render/LedBitmap.h"
+#include "app/history/HistoryWindow.h"
+#include "app/sending/SendController.h"
+#include "app/sending/SendProgressDialog.h"
+#include "app/shell/LanguageDialog.h"
 
 #include <QAction>
 #include <QComboBox>

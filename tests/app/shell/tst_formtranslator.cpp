@@ -1,9 +1,9 @@
 #include "TempProgramFolder.h"
-#include "i18n/FormTranslator.h"
-#include "i18n/Languages.h"
-#include "i18n/Messages.h"
-#include "i18n/QtTranslations.h"
-#include "widgets/RadioGroup.h"
+#include "app/i18n/FormTranslator.h"
+#include "core/i18n/Languages.h"
+#include "core/i18n/Messages.h"
+#include "app/i18n/QtTranslations.h"
+#include "app/widgets/RadioGroup.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // Every window of the program on the screen, as the user opens them: within
 // the screen's available area, centred on the window they belong to.
 #include "AppRig.h"
-#include "history/HistoryWindow.h"
-#include "upgrade/UpgradeDialog.h"
+#include "app/history/HistoryWindow.h"
+#include "app/upgrade/UpgradeDialog.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,16 +1,16 @@
 // The shell: start, language, menu, FAQ, exit and the single instance, on the
 // program as it is built for the user.
 #include "AppRig.h"
-#include "config/Tiaoping.h"
-#include "crosses/EnrolCrossDialog.h"
-#include "history/HistoryWindow.h"
-#include "i18n/FormTranslator.h"
-#include "shell/AboutDialog.h"
-#include "shell/LanguageDialog.h"
-#include "shell/SingleInstance.h"
-#include "shell/SplashScreen.h"
-#include "upgrade/UpgradeDialog.h"
-#include "widgets/DeferredIconStyle.h"
+#include "core/config/Tiaoping.h"
+#include "app/crosses/EnrolCrossDialog.h"
+#include "app/history/HistoryWindow.h"
+#include "app/i18n/FormTranslator.h"
+#include "app/shell/AboutDialog.h"
+#include "app/shell/LanguageDialog.h"
+#include "app/shell/SingleInstance.h"
+#include "app/shell/SplashScreen.h"
+#include "app/upgrade/UpgradeDialog.h"
+#include "app/widgets/DeferredIconStyle.h"
 
 #include <QDir>
 #include <QAction>

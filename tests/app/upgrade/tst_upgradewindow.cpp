@@ -2,9 +2,9 @@
 // program as it is built for the user, against the in-process virtual cross.
 #include "AppRig.h"
 #include "ZipBuilder.h"
-#include "sending/SendProgressDialog.h"
-#include "upgrade/UpgradeDialog.h"
-#include "upgrade/UploadTrafficWindow.h"
+#include "app/sending/SendProgressDialog.h"
+#include "app/upgrade/UpgradeDialog.h"
+#include "app/upgrade/UploadTrafficWindow.h"
 
 #include <QAction>
 #include <QApplication>

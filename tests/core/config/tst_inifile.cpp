@@ -1,5 +1,5 @@
 #include "TempProgramFolder.h"
-#include "config/IniFile.h"
+#include "core/config/IniFile.h"
 
 #include <QFile>
 #ifdef Q_OS_UNIX

@@ -1,5 +1,5 @@
 #include "TempProgramFolder.h"
-#include "config/ProgramFolder.h"
+#include "core/config/ProgramFolder.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #include "TempProgramFolder.h"
-#include "config/IniOptions.h"
-#include "config/Tiaoping.h"
+#include "core/config/IniOptions.h"
+#include "core/config/Tiaoping.h"
 
 #include <QtTest>
 

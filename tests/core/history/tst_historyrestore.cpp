@@ -1,11 +1,11 @@
 #include "GuiTestMain.h"
 #include "TempProgramFolder.h"
-#include "config/IniOptions.h"
-#include "history/HistoryRestore.h"
-#include "program/ItemModel.h"
-#include "program/ProgramTable.h"
-#include "settings/OpeningHours.h"
-#include "state/AppState.h"
+#include "core/config/IniOptions.h"
+#include "core/history/HistoryRestore.h"
+#include "core/program/ItemModel.h"
+#include "core/program/ProgramTable.h"
+#include "core/settings/OpeningHours.h"
+#include "core/state/AppState.h"
 
 #include <QtTest>
 

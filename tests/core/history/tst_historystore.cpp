@@ -1,5 +1,5 @@
 #include "TempProgramFolder.h"
-#include "history/HistoryStore.h"
+#include "core/history/HistoryStore.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #include "TempProgramFolder.h"
-#include "i18n/Languages.h"
-#include "i18n/Messages.h"
+#include "core/i18n/Languages.h"
+#include "core/i18n/Messages.h"
 
 #include <QtTest>
 

@@ -3,9 +3,9 @@
 #include "CrossTransport.h"
 #include "FakeClock.h"
 #include "FakeReporters.h"
-#include "link/FrameCodec.h"
-#include "link/SignLink.h"
-#include "state/AppState.h"
+#include "core/link/FrameCodec.h"
+#include "core/link/SignLink.h"
+#include "core/state/AppState.h"
 
 #include <QtTest>
 

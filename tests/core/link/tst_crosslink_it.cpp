@@ -1,8 +1,8 @@
 // The link against velcrest-cross over a real pseudo-terminal with the real clock.
-#include "link/FrameCodec.h"
-#include "link/SerialTransport.h"
-#include "link/SignLink.h"
-#include "state/AppState.h"
+#include "core/link/FrameCodec.h"
+#include "core/link/SerialTransport.h"
+#include "core/link/SignLink.h"
+#include "core/state/AppState.h"
 
 #include "FakeReporters.h"
 

@@ -2,11 +2,11 @@
 // theirs: each case sends two frames over the radio line, the cross never
 // hears the second, and an answer to the first is misplaced in time.
 #include "FakeClock.h"
-#include "link/FrameCodec.h"
-#include "link/SerialInfo.h"
-#include "link/SignLink.h"
+#include "core/link/FrameCodec.h"
+#include "core/link/SerialInfo.h"
+#include "core/link/SignLink.h"
 #include "sim/RadioPort.h"
-#include "state/AppState.h"
+#include "core/state/AppState.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "config/IniFile.h"
-#include "link/FrameCodec.h"
-#include "link/PortSettings.h"
-#include "state/AppState.h"
+#include "core/config/IniFile.h"
+#include "core/link/FrameCodec.h"
+#include "core/link/PortSettings.h"
+#include "core/state/AppState.h"
 
 #include "CrossTransport.h"
 #include "FakeClock.h"

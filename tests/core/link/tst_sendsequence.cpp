@@ -5,14 +5,14 @@
 #include "FakeReporters.h"
 #include "SendFixtures.h"
 #include "TempProgramFolder.h"
-#include "history/HistoryRestore.h"
-#include "history/SendHistory.h"
-#include "settings/OpeningHours.h"
-#include "link/FrameCodec.h"
-#include "link/ItemBitmap.h"
-#include "link/SendSequence.h"
-#include "link/SerialInfo.h"
-#include "settings/DateWindow.h"
+#include "core/history/HistoryRestore.h"
+#include "core/history/SendHistory.h"
+#include "core/settings/OpeningHours.h"
+#include "core/link/FrameCodec.h"
+#include "core/link/ItemBitmap.h"
+#include "core/link/SendSequence.h"
+#include "core/link/SerialInfo.h"
+#include "core/settings/DateWindow.h"
 
 #include <QtTest>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "link/SerialInfo.h"
+#include "core/link/SerialInfo.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // The platform's serial transport on a real port whose output comes back as
 // input (a loop-back plug, or under Wine a COM port on a pseudo-terminal that
 // echoes). VELCREST_LOOPBACK_PORT names the port; without it the exchange is skipped.
-#include "link/SystemSerialTransport.h"
+#include "core/link/SystemSerialTransport.h"
 
 #include <QtTest>
 

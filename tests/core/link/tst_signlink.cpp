@@ -1,10 +1,10 @@
 #include "FakeClock.h"
 #include "FakeReporters.h"
 #include "FakeTransport.h"
-#include "link/FrameCodec.h"
-#include "link/PortName.h"
-#include "link/SignLink.h"
-#include "state/AppState.h"
+#include "core/link/FrameCodec.h"
+#include "core/link/PortName.h"
+#include "core/link/SignLink.h"
+#include "core/state/AppState.h"
 
 #include <QtTest>
 

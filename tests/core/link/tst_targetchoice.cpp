@@ -1,6 +1,6 @@
-#include "config/IniFile.h"
-#include "link/TargetChoice.h"
-#include "state/AppState.h"
+#include "core/config/IniFile.h"
+#include "core/link/TargetChoice.h"
+#include "core/state/AppState.h"
 
 #include "TempProgramFolder.h"
 

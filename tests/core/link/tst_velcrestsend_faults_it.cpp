@@ -1,7 +1,7 @@
 // velcrest-send against a cross that loses frames or never answers, and the
 // command line's own errors.
 #include "SendProcesses.h"
-#include "history/HistoryStore.h"
+#include "core/history/HistoryStore.h"
 
 #include <QtTest>
 

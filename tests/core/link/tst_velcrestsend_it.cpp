@@ -1,8 +1,8 @@
 // velcrest-send against velcrest-cross on a pseudo-terminal: what the cross
 // reports must be what was composed.
 #include "SendProcesses.h"
-#include "history/HistoryStore.h"
-#include "settings/Rota.h"
+#include "core/history/HistoryStore.h"
+#include "core/settings/Rota.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 #include "TempProgramFolder.h"
-#include "config/IniFile.h"
-#include "preview/AnimationChooser.h"
-#include "preview/AnimationList.h"
-#include "program/ItemModel.h"
-#include "state/AppState.h"
+#include "core/config/IniFile.h"
+#include "core/preview/AnimationChooser.h"
+#include "core/preview/AnimationList.h"
+#include "core/program/ItemModel.h"
+#include "core/state/AppState.h"
 
 #include <QFile>
 #include <QtTest>

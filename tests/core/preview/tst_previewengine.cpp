@@ -1,6 +1,6 @@
-#include "preview/ClockContent.h"
-#include "preview/PreviewEngine.h"
-#include "preview/PreviewStepper.h"
+#include "core/preview/ClockContent.h"
+#include "core/preview/PreviewEngine.h"
+#include "core/preview/PreviewStepper.h"
 
 #include <QtTest>
 

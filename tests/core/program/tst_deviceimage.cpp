@@ -1,5 +1,5 @@
 #include "TempProgramFolder.h"
-#include "program/DeviceImage.h"
+#include "core/program/DeviceImage.h"
 
 #include <QDir>
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "program/ItemEditing.h"
-#include "program/ItemModel.h"
+#include "core/program/ItemEditing.h"
+#include "core/program/ItemModel.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "TempProgramFolder.h"
-#include "program/ItemEditing.h"
-#include "program/ItemModel.h"
-#include "state/AppState.h"
+#include "core/program/ItemEditing.h"
+#include "core/program/ItemModel.h"
+#include "core/state/AppState.h"
 
 #include <QFileInfo>
 #include <QImage>

@@ -1,5 +1,5 @@
 #include "TempProgramFolder.h"
-#include "program/paradox/ParadoxTable.h"
+#include "core/program/paradox/ParadoxTable.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,14 +1,14 @@
 #include "GuiTestMain.h"
 #include "SendFixtures.h"
 #include "TempProgramFolder.h"
-#include "config/IniFile.h"
-#include "program/ItemModel.h"
-#include "program/ProgramTable.h"
-#include "render/LedBitmap.h"
-#include "render/TextRenderPass.h"
-#include "settings/OpeningHours.h"
-#include "settings/SpecialPeriods.h"
-#include "state/AppState.h"
+#include "core/config/IniFile.h"
+#include "core/program/ItemModel.h"
+#include "core/program/ProgramTable.h"
+#include "core/render/LedBitmap.h"
+#include "core/render/TextRenderPass.h"
+#include "core/settings/OpeningHours.h"
+#include "core/settings/SpecialPeriods.h"
+#include "core/state/AppState.h"
 
 #include <QBuffer>
 #include <QDir>

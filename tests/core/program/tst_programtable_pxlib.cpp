@@ -3,9 +3,9 @@
 // It cannot read the pictures and is never given the blob file.
 #include "GuiTestMain.h"
 #include "TempProgramFolder.h"
-#include "program/ItemModel.h"
-#include "program/ProgramTable.h"
-#include "state/AppState.h"
+#include "core/program/ItemModel.h"
+#include "core/program/ProgramTable.h"
+#include "core/state/AppState.h"
 
 #include <QtTest>
 

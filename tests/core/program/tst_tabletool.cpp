@@ -1,9 +1,9 @@
 // velcrest-tool table show / make, run as support staff would run it.
 #include "GuiTestMain.h"
 #include "TempProgramFolder.h"
-#include "program/ItemModel.h"
-#include "program/ProgramTable.h"
-#include "state/AppState.h"
+#include "core/program/ItemModel.h"
+#include "core/program/ProgramTable.h"
+#include "core/state/AppState.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

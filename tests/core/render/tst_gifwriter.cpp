@@ -1,4 +1,4 @@
-#include "render/GifWriter.h"
+#include "core/render/GifWriter.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,9 +1,9 @@
 #include "GuiTestMain.h"
 #include "TempProgramFolder.h"
-#include "config/ProgramFolder.h"
-#include "render/LedBitmap.h"
-#include "render/PainBmp.h"
-#include "render/SystemFonts.h"
+#include "core/config/ProgramFolder.h"
+#include "core/render/LedBitmap.h"
+#include "core/render/PainBmp.h"
+#include "core/render/SystemFonts.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

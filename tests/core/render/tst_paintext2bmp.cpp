@@ -1,7 +1,7 @@
 #include "GuiTestMain.h"
-#include "render/BuiltInFonts.h"
-#include "render/LedBitmap.h"
-#include "render/PainText2Bmp.h"
+#include "core/render/BuiltInFonts.h"
+#include "core/render/LedBitmap.h"
+#include "core/render/PainText2Bmp.h"
 
 using namespace velcrest;
 

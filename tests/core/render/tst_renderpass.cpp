@@ -1,8 +1,8 @@
 #include "GuiTestMain.h"
 #include "TempProgramFolder.h"
 #include "commands/RenderCommand.h"
-#include "render/LedBitmap.h"
-#include "render/TextRenderPass.h"
+#include "core/render/LedBitmap.h"
+#include "core/render/TextRenderPass.h"
 
 #include <QBuffer>
 #include <QDir>

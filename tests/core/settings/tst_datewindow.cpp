@@ -1,4 +1,4 @@
-#include "settings/DateWindow.h"
+#include "core/settings/DateWindow.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "settings/OpeningHours.h"
-#include "settings/TimeText.h"
+#include "core/settings/OpeningHours.h"
+#include "core/settings/TimeText.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "TempProgramFolder.h"
-#include "config/IniFile.h"
-#include "settings/Rota.h"
-#include "settings/SpecialPeriods.h"
+#include "core/config/IniFile.h"
+#include "core/settings/Rota.h"
+#include "core/settings/SpecialPeriods.h"
 
 #include "ParisTime.h"
 

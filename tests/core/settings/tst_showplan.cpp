@@ -1,7 +1,7 @@
-#include "config/IniFile.h"
-#include "settings/DateWindow.h"
-#include "settings/ShowPlan.h"
-#include "state/AppState.h"
+#include "core/config/IniFile.h"
+#include "core/settings/DateWindow.h"
+#include "core/settings/ShowPlan.h"
+#include "core/state/AppState.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "TempProgramFolder.h"
-#include "settings/Brightness.h"
-#include "settings/MasterSlave.h"
+#include "core/settings/Brightness.h"
+#include "core/settings/MasterSlave.h"
 
 #include <QtTest>
 

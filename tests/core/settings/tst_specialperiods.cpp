@@ -1,5 +1,5 @@
-#include "settings/OpeningHours.h"
-#include "settings/SpecialPeriods.h"
+#include "core/settings/OpeningHours.h"
+#include "core/settings/SpecialPeriods.h"
 
 #include <QtTest>
 

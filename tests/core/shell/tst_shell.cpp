@@ -1,8 +1,8 @@
 #include "RecordingLauncher.h"
 #include "TempProgramFolder.h"
-#include "config/Tiaoping.h"
-#include "shell/Shell.h"
-#include "state/AppState.h"
+#include "core/config/Tiaoping.h"
+#include "core/shell/Shell.h"
+#include "core/state/AppState.h"
 
 #include <QDir>
 #include <QFile>

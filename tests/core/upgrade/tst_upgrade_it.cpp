@@ -1,6 +1,6 @@
 // The command-line upgrade against velcrest-cross on a pseudo-terminal.
 #include "commands/UpgradeCommand.h"
-#include "link/Clock.h"
+#include "core/link/Clock.h"
 
 #include "RecordingLauncher.h"
 #include "TempProgramFolder.h"

@@ -1,5 +1,5 @@
 // Unpacking upgrade packages: what is refused, and that a refusal writes nothing.
-#include "upgrade/Package.h"
+#include "core/upgrade/Package.h"
 
 #include "TempProgramFolder.h"
 #include "ZipBuilder.h"

@@ -1,9 +1,9 @@
 // Version names, the compatibility decision, block bodies, progress and the traffic lines.
-#include "link/FrameCodec.h"
-#include "program/DeviceImage.h"
-#include "upgrade/DeviceUpgrade.h"
-#include "upgrade/TrafficLog.h"
-#include "upgrade/Versions.h"
+#include "core/link/FrameCodec.h"
+#include "core/program/DeviceImage.h"
+#include "core/upgrade/DeviceUpgrade.h"
+#include "core/upgrade/TrafficLog.h"
+#include "core/upgrade/Versions.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "program/paradox/ParadoxTable.h"
+#include "core/program/paradox/ParadoxTable.h"
 
-#include "config/TextCodec.h"
+#include "core/config/TextCodec.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "program/paradox/TableJson.h"
+#include "core/program/paradox/TableJson.h"
 
 #include <QDate>
 #include <QDateTime>

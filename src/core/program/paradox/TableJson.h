@@ -1,6 +1,6 @@
 #pragma once
 
-#include "program/paradox/ParadoxTable.h"
+#include "core/program/paradox/ParadoxTable.h"
 
 #include <QByteArray>
 #include <QString>
