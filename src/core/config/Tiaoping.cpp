@@ -14,7 +14,7 @@ void setAnimationName(IniFile& ini, int n, const QString& name)
 
 AnimationTable readAnimationTable(const IniFile& ini)
 {
-    AnimationTable table;
+    std::vector<int> numbers;
     const QStringList lines = ini.sectionValues(QStringLiteral("Animination"));
     // The first line holds the total, whatever it is called.
     for (int i = 1; i < lines.size(); ++i) {
@@ -27,19 +27,17 @@ AnimationTable readAnimationTable(const IniFile& ini)
         for (QChar c : digits)
             ok = ok && c >= u'0' && c <= u'9';
         const int number = ok ? digits.toInt(&ok) : 0;
-        if (!ok) {
-            table.badLine = line;
-            break;
-        }
-        table.numbers.push_back(number);
+        if (!ok)
+            return AnimationTable::partial(std::move(numbers), TableStatus::BadLine, line);
+        numbers.push_back(number);
     }
-    return table;
+    return AnimationTable::success(std::move(numbers));
 }
 
-QStringList animationChooserEntries(const AnimationTable& table)
+QStringList animationChooserEntries(const std::vector<int>& numbers)
 {
     QStringList out;
-    for (size_t i = 0; i < table.numbers.size(); ++i)
+    for (size_t i = 0; i < numbers.size(); ++i)
         out << QStringLiteral("Animination %1").arg(i + 1);
     return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include "core/config/IniFile.h"
 
 #include <QString>
@@ -103,16 +105,13 @@ inline constexpr int kAnimationNames = 29;
 
 // The enabled-animation table of [Animination]: entry t (from 1) is the
 // animation number the cross plays for an item of type code t.
-struct AnimationTable {
-    std::vector<int> numbers;
-    // Empty when every line was read; otherwise the line whose number part is
-    // not a number (reading stopped there, the entries before it are kept).
-    QString badLine;
-    bool ok() const { return badLine.isEmpty(); }
-};
+// A line whose number part is not a number stops the reading: the entries
+// before it are kept (a partial result, BadLine, the line as its message).
+enum class TableStatus { Complete, BadLine };
+using AnimationTable = Result<TableStatus, std::vector<int>>;
 AnimationTable readAnimationTable(const IniFile& ini);
 // The chooser's entries for the table: "Animination 1", "Animination 2", …
-QStringList animationChooserEntries(const AnimationTable& table);
+QStringList animationChooserEntries(const std::vector<int>& numbers);
 
 // The entry- and exit-effect lists of [mode].
 struct EffectLists {

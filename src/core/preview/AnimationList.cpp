@@ -95,9 +95,11 @@ void GetAnimationList(AppState& state, int family, bool fp)
     Lists l = readLists(ini, family, fp);
     // A settings file without lists for the family keeps the table read at
     // start: offering no animation at all would lose what it has.
-    if (l.numbers.empty())
-        for (int n : tiaoping::readAnimationTable(ini).numbers)
+    if (l.numbers.empty()) {
+        const tiaoping::AnimationTable table = tiaoping::readAnimationTable(ini);
+        for (int n : table.value())
             l.numbers.push_back(std::uint8_t(n));
+    }
     state.animations.enabled = std::move(l.numbers);
     state.animations.randomList = l.randomList;
     state.animations.randomListFP = l.randomListFP;

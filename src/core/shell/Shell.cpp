@@ -62,10 +62,10 @@ ShowSettings formShowSettings(AppState& state)
     state.animations.languageAnimations = tiaoping::read(ini, tiaoping::kLanguageAni);
     const tiaoping::AnimationTable table = tiaoping::readAnimationTable(ini);
     state.animations.enabled.clear();
-    for (int n : table.numbers)
+    for (int n : table.value())
         state.animations.enabled.push_back(std::uint8_t(n));
-    s.animationEntries = tiaoping::animationChooserEntries(table);
-    s.animationTableError = table.badLine;
+    s.animationEntries = tiaoping::animationChooserEntries(table.value());
+    s.animationTableError = table.message();
     state.language = tiaoping::read(ini, tiaoping::kLanguage);
 
     state.send.refused = false;

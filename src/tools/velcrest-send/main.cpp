@@ -314,7 +314,8 @@ int main(int argc, char* argv[])
     IniFile ini(folder.tiaopingIni());
     state.language = tiaoping::read(ini, tiaoping::kLanguage);
     state.messages.load(loadLanguage(folder, state.language));
-    for (int n : tiaoping::readAnimationTable(ini).numbers)
+    const tiaoping::AnimationTable enabled = tiaoping::readAnimationTable(ini);
+    for (int n : enabled.value())
         state.animations.enabled.push_back(std::uint8_t(n));
     state.port.number = tiaoping::read(ini, tiaoping::kCommPort);
     state.send.refused = refused;

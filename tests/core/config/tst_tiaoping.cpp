@@ -21,8 +21,8 @@ private slots:
         QCOMPARE(tp::read(none, tp::kSpeAniTotal), 2);
         QCOMPARE(tp::read(none, tp::kHardSN), QString("FFFF-FFFF"));
         QCOMPARE(tp::read(none, tp::kCustomAngleEnable), false);
-        QVERIFY(tp::readAnimationTable(none).numbers.empty());
-        QVERIFY(tp::readAnimationTable(none).ok());
+        QVERIFY(tp::readAnimationTable(none).value().empty());
+        QCOMPARE(tp::readAnimationTable(none).error(), tp::TableStatus::Complete);
         QCOMPARE(tp::animationName(none, 29), QString("Animation 29"));
 
         const tp::EffectLists lists = tp::readEffectLists(none);
@@ -67,11 +67,11 @@ private slots:
         QFETCH(bool, ok);
         const IniFile ini = IniFile::fromBytes("[Animination]\n" + section);
         const tp::AnimationTable table = tp::readAnimationTable(ini);
-        QCOMPARE(QList<int>(table.numbers.begin(), table.numbers.end()), numbers);
-        QCOMPARE(table.ok(), ok);
-        QCOMPARE(tp::animationChooserEntries(table).size(), numbers.size());
+        QCOMPARE(QList<int>(table->begin(), table->end()), numbers);
+        QCOMPARE(table.error() == tp::TableStatus::Complete, ok);
+        QCOMPARE(tp::animationChooserEntries(table.value()).size(), numbers.size());
         if (!numbers.isEmpty())
-            QCOMPARE(tp::animationChooserEntries(table).first(), QString("Animination 1"));
+            QCOMPARE(tp::animationChooserEntries(table.value()).first(), QString("Animination 1"));
     }
 
     void effectListsFromIni()
