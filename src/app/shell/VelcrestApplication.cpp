@@ -363,7 +363,7 @@ void VelcrestApplication::FormShow()
     if (!s.animationTableError.isEmpty())
         m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG,
                                 m_state.messages.AnimationTableError.arg(s.animationTableError));
-    const shell::EnrolmentCheck enrolment = shell::checkEnrolment(m_state);
+    const shell::EnrolmentCheck enrolment = shell::checkEnrolment(m_state).error();
     if (enrolment == shell::EnrolmentCheck::Corrupted) {
         const QString text = m_language->readString(QStringLiteral("NewMessage"), QStringLiteral("RegisterCorrupted"));
         m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG, text.isEmpty() ? kCorrupted : text);

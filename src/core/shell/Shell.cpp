@@ -74,10 +74,10 @@ ShowSettings formShowSettings(AppState& state)
     return s;
 }
 
-EnrolmentCheck checkEnrolment(AppState& state)
+Result<EnrolmentCheck> checkEnrolment(AppState& state)
 {
     if (state.crosses.enrolledFlag == 0)
-        return EnrolmentCheck::NothingEnrolled;
+        return Result<EnrolmentCheck>::failure(EnrolmentCheck::NothingEnrolled);
     QStringList files = enrolmentFiles(state.folder);
     const QString placeholder = kPlaceholder + QStringLiteral(".ini");
     if (files.size() == 1 && files.first().compare(placeholder, Qt::CaseInsensitive) == 0) {
@@ -91,7 +91,7 @@ EnrolmentCheck checkEnrolment(AppState& state)
     files = enrolmentFiles(state.folder);
     if (files.isEmpty()) {
         state.crosses.enrolledFlag = 0;
-        return EnrolmentCheck::Corrupted;
+        return Result<EnrolmentCheck>::failure(EnrolmentCheck::Corrupted, state.folder.regeditDir());
     }
     state.crosses.enrolledCount = 0;
     for (const QString& f : files) {
@@ -99,7 +99,7 @@ EnrolmentCheck checkEnrolment(AppState& state)
             break;
         state.crosses.enrolledSerials[size_t(state.crosses.enrolledCount++)] = f.left(10);
     }
-    return EnrolmentCheck::Enrolled;
+    return Result<EnrolmentCheck>::success();
 }
 
 int deleteGeneratedBitmaps(const ProgramFolder& folder)

@@ -33,8 +33,10 @@ struct ShowSettings {
 ShowSettings formShowSettings(AppState& state);
 
 // The enrolment check at start, with the placeholder rules.
+// NothingEnrolled: the settings say no cross was enrolled; Corrupted: they
+// say one was, but no enrolment file is left.
 enum class EnrolmentCheck { Enrolled, NothingEnrolled, Corrupted };
-EnrolmentCheck checkEnrolment(AppState& state);
+[[nodiscard]] Result<EnrolmentCheck> checkEnrolment(AppState& state);
 
 // Deletes the generated bitmaps (*.bmp) of the program folder itself: no
 // sub-folders, and a link is removed as a link, never followed.

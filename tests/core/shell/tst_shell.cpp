@@ -193,7 +193,7 @@ private slots:
             dir.write("Regedit/" + f, "[system]\r\ncheck=1\r\n");
         AppState state(dir.folder());
         state.crosses.enrolledFlag = flag;
-        QCOMPARE(int(shell::checkEnrolment(state)), result);
+        QCOMPARE(int(shell::checkEnrolment(state).error()), result);
         QCOMPARE(state.send.refused, refused);
         QCOMPARE(QDir(dir.file("Regedit")).entryList(QDir::Files), left);
         if (result == int(shell::EnrolmentCheck::Corrupted))
