@@ -23,13 +23,16 @@ private:
 class ReplayPort : public Transport {
 public:
     explicit ReplayPort(QByteArray reply) : m_reply(std::move(reply)) {}
-    TransportStatus open(const QString&) override
+    TransportResult open(const QString&) override
     {
         m_open = true;
-        return TransportStatus::Ok;
+        return TransportResult::success();
     }
-    TransportStatus configure() override { return TransportStatus::Ok; }
-    TransportStatus writeByte(std::uint8_t) override { return m_open ? TransportStatus::Ok : TransportStatus::Closed; }
+    TransportResult configure() override { return TransportResult::success(); }
+    TransportResult writeByte(std::uint8_t) override
+    {
+        return transportResult(m_open ? TransportStatus::Ok : TransportStatus::Closed);
+    }
     qint64 bytesAvailable() override
     {
         if (!m_open)
@@ -37,16 +40,15 @@ public:
         m_shown = qMin(m_reply.size(), m_shown + 7);
         return m_shown - m_taken;
     }
-    TransportStatus read(qint64 maxBytes, QByteArray& out) override
+    TransportRead read(qint64 maxBytes) override
     {
-        out = m_reply.mid(m_taken, qMin(maxBytes, m_shown - m_taken));
+        const QByteArray out = m_reply.mid(m_taken, qMin(maxBytes, m_shown - m_taken));
         m_taken += out.size();
-        return TransportStatus::Ok;
+        return TransportRead::success(out);
     }
-    TransportStatus purge(Purge) override { return TransportStatus::Ok; }
+    TransportResult purge(Purge) override { return TransportResult::success(); }
     void close() override { m_open = false; }
     bool isOpen() const override { return m_open; }
-    QString errorString() const override { return {}; }
 
 private:
     QByteArray m_reply;

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     OpeningHours hours;
     const QString before = hours.timeSection();
-    if (hours.applyTimeSection(text) == OpeningHours::SectionStatus::Ok) {
+    if (hours.applyTimeSection(text).ok()) {
         if (hours.timeSection() != text || hours.timeness().size() != OpeningHours::kTimenessLength)
             std::abort();
     } else if (hours.timeSection() != before) {
@@ -22,10 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     SpecialPeriods periods;
     const QString untouched = periods.timeSection();
-    if (periods.applyTimeSection(text) == SpecialPeriods::Status::Ok) {
+    if (periods.applyTimeSection(text).ok()) {
         const QString taken = periods.timeSection();
         SpecialPeriods again;
-        if (again.applyTimeSection(taken) != SpecialPeriods::Status::Ok || again.timeSection() != taken ||
+        if (!again.applyTimeSection(taken).ok() || again.timeSection() != taken ||
             periods.timeness().size() != SpecialPeriods::kTimenessLength)
             std::abort();
     } else if (periods.timeSection() != untouched) {

@@ -350,13 +350,16 @@ void VelcrestApplication::FormShow()
 {
     const shell::ShowSettings s = shell::formShowSettings(m_state);
     // The empty picture stands in for missing pictures when a program is saved.
-    if (!shell::writeEmptyPicture(m_state.folder))
-        m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG,
-                                m_state.messages.FileWriteError.arg(m_state.folder.file(QStringLiteral("1.bmp"))));
+    const bool emptyPictureWritten = shell::writeEmptyPicture(m_state.folder);
     AppearanceDialog::applySkin(s.skin);
     m_main->productLabel->setText(s.caption);
     QApplication::setApplicationDisplayName(s.caption);
     translateAll(m_state.language);
+    // Told once the language's texts are loaded.
+    if (!emptyPictureWritten)
+        m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG,
+                                m_state.messages.FileWriteError.arg(
+                                    QDir::toNativeSeparators(m_state.folder.file(QStringLiteral("1.bmp")))));
     if (!m_unsavedAtStart.isEmpty())
         m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG,
                                 m_state.messages.FileWriteError.arg(std::exchange(m_unsavedAtStart, QString())));

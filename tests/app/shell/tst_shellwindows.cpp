@@ -287,6 +287,17 @@ private slots:
                              "again."});
     }
 
+    // At start the language is loaded before a failure is told: the text is in it.
+    void emptyPictureThatCannotBeWrittenIsTold()
+    {
+        AppRig r("[Language]\nLanguage=ENGLISH\n", {"LD010-0006"});
+        QVERIFY(QDir(r.dir.path()).mkdir("1.bmp"));
+        r.start();
+        QVERIFY(r.prompts.told.contains(QDir::toNativeSeparators(r.dir.file("1.bmp")) +
+                                        " could not be written. Check that the file and its folder can be written "
+                                        "to, then try again."));
+    }
+
     void languageWindowListsLanguagesAndOkNeedsAChoice()
     {
         AppRig r("[Language]\nLanguage=FRANCAIS\n", {"LD010-0006"});
