@@ -62,7 +62,12 @@ QByteArray encodeWindows1252(const QString& text)
 
 QString decode(const QByteArray& bytes, TextEncoding encoding)
 {
-    return encoding == TextEncoding::Utf8 ? QString::fromUtf8(bytes) : decodeWindows1252(bytes);
+    if (encoding != TextEncoding::Utf8)
+        return decodeWindows1252(bytes);
+    // Only a file's first bytes can be its byte-order mark (the caller takes
+    // it off); one further on is a character, whichever encoding the file has.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
 }
 
 QByteArray encode(const QString& text, TextEncoding encoding)

@@ -107,6 +107,19 @@ private slots:
         QCOMPARE(back.readString("s", "zh"), QString::fromUtf8("串口"));
     }
 
+    // A byte-order mark inside the file starts no section, in either encoding:
+    // a change that turns the file from Windows-1252 to UTF-8 keeps its shape.
+    void byteOrderMarkInsideTheFileIsText()
+    {
+        IniFile ini = IniFile::fromBytes("[system]\n\xEF\xBB\xBF[system]\ncommport=\xFF\n");
+        QCOMPARE(ini.encoding(), TextEncoding::Windows1252);
+        ini.writeString("system", "commport", "7");
+        const IniFile back = IniFile::fromBytes(ini.toBytes());
+        QCOMPARE(back.encoding(), TextEncoding::Utf8);
+        QCOMPARE(back.readInteger("system", "commport", 0), 7);
+        QCOMPARE(back.sections(), QStringList{"system"});
+    }
+
     void writeKeepsOrderCommentsAndPlacesNewKeys()
     {
         IniFile ini = IniFile::fromBytes("; head\n[a]\nx=1\n\n[b]\ny=2\n");
