@@ -92,8 +92,7 @@ void MasterCrossDialog::onSetClicked()
             break;
         }
     IniFile ini(m_state.folder.tiaopingIni());
-    if (!masterslave::set(ini, m_crosses, master, &m_sender,
-                          [this](int i, const QString& text) { results.value(i)->setText(text); }))
+    if (!masterslave::set(ini, m_crosses, master, &m_sender, [this](int i, link::LinkStatus s) { showResult(i, s); }))
         settingsNotSaved(ini);
 }
 
@@ -102,9 +101,20 @@ void MasterCrossDialog::onUnsetClicked()
     for (QRadioButton* r : radios)
         r->setEnabled(false);
     IniFile ini(m_state.folder.tiaopingIni());
-    if (!masterslave::unset(ini, m_crosses, &m_sender,
-                            [this](int i, const QString& text) { results.value(i)->setText(text); }))
+    if (!masterslave::unset(ini, m_crosses, &m_sender, [this](int i, link::LinkStatus s) { showResult(i, s); }))
         settingsNotSaved(ini);
+}
+
+void MasterCrossDialog::showResult(int row, link::LinkStatus status)
+{
+    // A port that does not open is told apart from a cross that does not answer.
+    const Messages& m = m_state.messages;
+    QLabel* label = results.value(row);
+    if (!label)
+        return;
+    label->setText(status == link::LinkStatus::Ok       ? m.SendingOk
+                   : status == link::LinkStatus::NoPort ? m.portopenError
+                                                        : m.AnswerError);
 }
 
 void MasterCrossDialog::settingsNotSaved(const IniFile& ini)

@@ -15,6 +15,9 @@ class AppState;
 class IniFile;
 class MasterSlaveSender;
 class Prompts;
+namespace link {
+enum class LinkStatus;
+}
 
 // Chooses the master among the enrolled crosses and tells every enrolled
 // cross which cross is its master, or that it has none.
@@ -46,6 +49,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void showResult(int row, link::LinkStatus status);
     void clearList();
     // Told after the crosses, which are told all the same.
     void settingsNotSaved(const IniFile& ini);

@@ -67,22 +67,15 @@ public:
         m_app.progress().started(m_app.progress().waitingText(), false);
     }
 
-    QString sendMasterFrame(const QString& cross, const QByteArray& payload) override
+    link::LinkStatus sendMasterFrame(const QString& cross, const QByteArray& payload) override
     {
-        // Each cross's result is what the link reports for its own frame: the
-        // window shows it too, and a port that does not open is told apart.
+        // Each cross's result is what the link reports for its own frame; the
+        // progress window shows it too.
         SendProgressDialog& p = m_app.progress();
         p.report(link::ReportOutcome::Running, p.waitingText());
-        const link::LinkResult heard = m_link.sendFramedAA(
-            link::addressedPayload(cross, std::uint8_t(payload.at(0)), payload.mid(1), false), true);
-        switch (heard.error()) {
-        case link::LinkStatus::Ok:
-            return m_state.messages.SendingOk;
-        case link::LinkStatus::NoPort:
-            return m_state.messages.portopenError;
-        default:
-            return m_state.messages.AnswerError;
-        }
+        return m_link
+            .sendFramedAA(link::addressedPayload(cross, std::uint8_t(payload.at(0)), payload.mid(1), false), true)
+            .error();
     }
 
     void end() override

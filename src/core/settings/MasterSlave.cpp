@@ -13,15 +13,16 @@ const tiaoping::IntKey kEnabled{"mainled", "isenable", 0};
 const tiaoping::StrKey kMaster{"mainled", "master", "0"};
 
 void sendAll(const QStringList& crosses, const QString& master, MasterSlaveSender* sender,
-             const std::function<void(int, const QString&)>& result)
+             const std::function<void(int, link::LinkStatus)>& result)
 {
     if (!sender)
         return;
     sender->begin();
     for (int i = 0; i < crosses.size(); ++i) {
-        const QString text = sender->sendMasterFrame(crosses[i], masterFramePayload(masterFor(crosses[i], master)));
+        const link::LinkStatus status =
+            sender->sendMasterFrame(crosses[i], masterFramePayload(masterFor(crosses[i], master)));
         if (result)
-            result(i, text);
+            result(i, status);
     }
     sender->end();
 }
@@ -71,7 +72,7 @@ void Settings::write(IniFile& ini) const
 }
 
 bool set(IniFile& ini, const QStringList& crosses, const QString& master, MasterSlaveSender* sender,
-         const std::function<void(int, const QString&)>& result)
+         const std::function<void(int, link::LinkStatus)>& result)
 {
     if (sender)
         sender->ensurePort();
@@ -84,7 +85,7 @@ bool set(IniFile& ini, const QStringList& crosses, const QString& master, Master
 }
 
 bool unset(IniFile& ini, const QStringList& crosses, MasterSlaveSender* sender,
-           const std::function<void(int, const QString&)>& result)
+           const std::function<void(int, link::LinkStatus)>& result)
 {
     if (sender)
         sender->ensurePort();

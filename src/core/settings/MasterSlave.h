@@ -2,6 +2,7 @@
 
 #include "core/config/IniFile.h"
 #include "core/config/ProgramFolder.h"
+#include "core/link/SignLink.h"
 
 #include <QByteArray>
 #include <QString>
@@ -50,9 +51,8 @@ public:
     virtual void ensurePort() = 0;
     // Shows the progress window with its waiting text, its button disabled.
     virtual void begin() = 0;
-    // Sends the payload (A0, serial, checksum) to the cross and answers the
-    // result text the progress window shows afterwards.
-    virtual QString sendMasterFrame(const QString& cross, const QByteArray& payload) = 0;
+    // Sends the payload (A0, serial, checksum) to the cross: how the exchange went.
+    virtual link::LinkStatus sendMasterFrame(const QString& cross, const QByteArray& payload) = 0;
     // Lets the progress window be closed.
     virtual void end() = 0;
 };
@@ -64,10 +64,10 @@ namespace masterslave {
 // False when the settings file kept the old choice; the crosses are told all
 // the same.
 [[nodiscard]] bool set(IniFile& ini, const QStringList& crosses, const QString& master, MasterSlaveSender* sender,
-                       const std::function<void(int index, const QString& text)>& result);
+                       const std::function<void(int index, link::LinkStatus status)>& result);
 // "UnSet": stores no master and tells every cross so; false as for set().
 [[nodiscard]] bool unset(IniFile& ini, const QStringList& crosses, MasterSlaveSender* sender,
-                         const std::function<void(int index, const QString& text)>& result);
+                         const std::function<void(int index, link::LinkStatus status)>& result);
 
 } // namespace masterslave
 } // namespace velcrest

@@ -14,10 +14,10 @@ public:
     QSet<QString> silent; // crosses that never answer
     void ensurePort() override { log << "port"; }
     void begin() override { log << "begin"; }
-    QString sendMasterFrame(const QString& cross, const QByteArray& payload) override
+    link::LinkStatus sendMasterFrame(const QString& cross, const QByteArray& payload) override
     {
         log << cross + ' ' + QString::fromLatin1(payload.mid(1, 10)) + ' ' + QString::number(uchar(payload.back()), 16);
-        return silent.contains(cross) ? "No answer" : "Sent";
+        return silent.contains(cross) ? link::LinkStatus::Timeout : link::LinkStatus::Ok;
     }
     void end() override { log << "end"; }
 };
@@ -109,12 +109,13 @@ private slots:
         IniFile ini(dir.file("tiaoping.ini"));
         FakeSender sender;
         sender.silent << "HD110-0001";
-        QStringList results(3);
+        QList<link::LinkStatus> results(3);
         QVERIFY(masterslave::set(ini, {"LD010-0006", "LD010-0007", "HD110-0001"}, "LD010-0007", &sender,
-                                 [&](int i, const QString& t) { results[i] = t; }));
+                                 [&](int i, link::LinkStatus s) { results[i] = s; }));
         QCOMPARE(sender.log, QStringList({"port", "begin", "LD010-0006 LD010-0007 15", "LD010-0007 LD010-0007 15",
                                           "HD110-0001 00000-0000 dd", "end"}));
-        QCOMPARE(results, QStringList({"Sent", "Sent", "No answer"}));
+        QCOMPARE(results,
+                 QList<link::LinkStatus>({link::LinkStatus::Ok, link::LinkStatus::Ok, link::LinkStatus::Timeout}));
         const IniFile stored(dir.file("tiaoping.ini"));
         QCOMPARE(stored.readInteger("mainled", "isenable", 0), 1);
         QCOMPARE(stored.readString("mainled", "master"), QString("LD010-0007"));
