@@ -85,7 +85,7 @@ ProgramTransfer::Result ProgramTransfer::fail(LinkStatus status, const QString& 
     return Result::failure(
         status,
         status == LinkStatus::Cancelled ? QStringLiteral("stopped by the user before the next attempt") : detail,
-        Transferred{0, refusedPicture});
+        Transferred{refusedPicture});
 }
 
 ProgramTransfer::Result ProgramTransfer::run(int mode, const QString& data, const QString& serial)
@@ -126,7 +126,7 @@ ProgramTransfer::Result ProgramTransfer::settingFrame(int mode, const QString& d
     };
     const LinkStatus s = m_link.sendAcknowledged(frame, Acknowledgement::byte(expected), kAttempts, hooks).error();
     if (s == LinkStatus::Ok)
-        return Result::success({1, 0});
+        return Result::success();
     return fail(s, QStringLiteral("no acknowledgement after %1 attempts").arg(kAttempts));
 }
 
@@ -154,7 +154,6 @@ ProgramTransfer::Result ProgramTransfer::items(const QString& serial)
     // Numbering starts afresh with each program; a two-part picture takes two numbers.
     int sequence = standby ? kStandbyFirstSequence : kNormalFirstSequence;
     m_done = 1;
-    Result r;
     const int count = qBound(0, program.count, kSlots);
     for (int slot = 0; slot < count; ++slot) {
         if (!standby)
@@ -204,7 +203,6 @@ ProgramTransfer::Result ProgramTransfer::items(const QString& serial)
             if (s != LinkStatus::Ok)
                 return fail(
                     s, QStringLiteral("item %1: no acknowledgement after %2 attempts").arg(slot + 1).arg(kAttempts));
-            ++r->framesSent;
             continue;
         }
 
@@ -231,10 +229,9 @@ ProgramTransfer::Result ProgramTransfer::items(const QString& serial)
                                    .arg(slot + 1)
                                    .arg(k)
                                    .arg(kAttempts));
-            ++r->framesSent;
         }
     }
-    return r;
+    return Result::success();
 }
 
 } // namespace velcrest::link

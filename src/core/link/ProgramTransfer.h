@@ -35,7 +35,6 @@ public:
     static constexpr int kAttempts = 5;
 
     struct Transferred {
-        int framesSent = 0;
         int refusedPicture = 0; // the item (from 1) whose picture could not be sent
     };
     // The message is technical, for the command line.

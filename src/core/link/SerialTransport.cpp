@@ -185,7 +185,7 @@ bool SerialTransport::isOpen() const
 
 TransportResult SerialTransport::result(TransportStatus status) const
 {
-    return status == TransportStatus::Ok ? TransportResult::success() : TransportResult::failure(status, m_error);
+    return transportResult(status, m_error);
 }
 
 } // namespace velcrest::link

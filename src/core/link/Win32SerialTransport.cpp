@@ -220,7 +220,7 @@ bool Win32SerialTransport::isOpen() const
 
 TransportResult Win32SerialTransport::result(TransportStatus status) const
 {
-    return status == TransportStatus::Ok ? TransportResult::success() : TransportResult::failure(status, m_error);
+    return transportResult(status, m_error);
 }
 
 } // namespace velcrest::link
