@@ -427,6 +427,20 @@ void SendProgressDialog::stepFinished(const link::StepOutcome& o)
     addStepRow(o);
 }
 
+QColor SendProgressDialog::crossColour(const QString& serial) const
+{
+    // A cross is red once a step of it failed; stopped, it is no longer green.
+    bool stopped = false;
+    for (const link::StepOutcome& o : m_outcomes) {
+        if (o.serial != serial || o.ok())
+            continue;
+        if (o.status != link::LinkStatus::Cancelled)
+            return reportcolours::kFailure;
+        stopped = true;
+    }
+    return stopped ? reportcolours::kNeutral : reportcolours::kSuccess;
+}
+
 void SendProgressDialog::addStepRow(const link::StepOutcome& o)
 {
     const bool stopped = o.status == link::LinkStatus::Cancelled;
@@ -438,9 +452,7 @@ void SendProgressDialog::addStepRow(const link::StepOutcome& o)
         row = new QTreeWidgetItem(tvSteps);
     } else {
         QTreeWidgetItem* cross = crossRow(o.serial);
-        // A cross is red once a step of it failed; stopped, it is no longer green.
-        if (!o.ok() && (!stopped || cross->foreground(0).color() == reportcolours::kSuccess))
-            cross->setForeground(0, colour);
+        cross->setForeground(0, crossColour(o.serial));
         row = new QTreeWidgetItem(cross);
         cross->setExpanded(true);
     }

@@ -80,6 +80,8 @@ private:
     QString outcomeText(const link::StepOutcome& outcome) const;
     QTreeWidgetItem* crossRow(const QString& serial);
     void addStepRow(const link::StepOutcome& outcome);
+    // The colour of a cross's row, from the outcomes of its steps so far.
+    QColor crossColour(const QString& serial) const;
     // The help panel of the stored language, with the support link.
     void showLanguagePanel();
     // The height the wrapped texts need at the window's fixed width.
