@@ -28,7 +28,9 @@ int windows1252Code(char16_t u)
 
 bool isValidUtf8(const QByteArray& bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless: a sequence cut off at the end is an error, not something to
+    // wait for in a later call.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     (void)QString(decoder(bytes)); // only whether it decodes matters, not the text
     return !decoder.hasError();
 }
@@ -66,7 +68,8 @@ QString decode(const QByteArray& bytes, TextEncoding encoding)
         return decodeWindows1252(bytes);
     // Only a file's first bytes can be its byte-order mark (the caller takes
     // it off); one further on is a character, whichever encoding the file has.
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     return utf8.decode(bytes);
 }
 

@@ -120,6 +120,19 @@ private slots:
         QCOMPARE(back.sections(), QStringList{"system"});
     }
 
+    // A file that ends inside a UTF-8 sequence is not UTF-8: its last byte is
+    // a Windows-1252 letter, not dropped, and the file keeps its shape once written.
+    void fileEndingInACutSequenceIsWindows1252()
+    {
+        IniFile ini = IniFile::fromBytes("[system\xE1");
+        QCOMPARE(ini.encoding(), TextEncoding::Windows1252);
+        QCOMPARE(ini.sections(), QStringList{QString::fromUtf8("systemá")});
+        ini.writeString("system", "commport", "7");
+        const IniFile back = IniFile::fromBytes(ini.toBytes());
+        QCOMPARE(back.readInteger("system", "commport", 0), 7);
+        QCOMPARE(back.sections(), (QStringList{QString::fromUtf8("systemá"), "system"}));
+    }
+
     void writeKeepsOrderCommentsAndPlacesNewKeys()
     {
         IniFile ini = IniFile::fromBytes("; head\n[a]\nx=1\n\n[b]\ny=2\n");
