@@ -43,6 +43,14 @@ constexpr int kWidth = 480;
 constexpr int kScreenMargin = 40;
 constexpr int kStepRows = 9; // a full send to one cross, before the list scrolls
 
+// Green when the step went through, grey when the user stopped it, else red.
+QColor stepColour(const link::StepOutcome& o)
+{
+    if (o.ok())
+        return reportcolours::kSuccess;
+    return o.status == link::LinkStatus::Cancelled ? reportcolours::kNeutral : reportcolours::kFailure;
+}
+
 QLabel* wrapping(QLabel* label)
 {
     label->setWordWrap(true);
@@ -430,23 +438,20 @@ void SendProgressDialog::stepFinished(const link::StepOutcome& o)
 QColor SendProgressDialog::crossColour(const QString& serial) const
 {
     // A cross is red once a step of it failed; stopped, it is no longer green.
-    bool stopped = false;
+    QColor colour = reportcolours::kSuccess;
     for (const link::StepOutcome& o : m_outcomes) {
         if (o.serial != serial || o.ok())
             continue;
-        if (o.status != link::LinkStatus::Cancelled)
-            return reportcolours::kFailure;
-        stopped = true;
+        colour = stepColour(o);
+        if (colour == reportcolours::kFailure)
+            break;
     }
-    return stopped ? reportcolours::kNeutral : reportcolours::kSuccess;
+    return colour;
 }
 
 void SendProgressDialog::addStepRow(const link::StepOutcome& o)
 {
-    const bool stopped = o.status == link::LinkStatus::Cancelled;
-    const QColor colour = o.ok()    ? reportcolours::kSuccess
-                          : stopped ? reportcolours::kNeutral
-                                    : reportcolours::kFailure;
+    const QColor colour = stepColour(o);
     QTreeWidgetItem* row = nullptr;
     if (o.serial.isEmpty()) {
         row = new QTreeWidgetItem(tvSteps);
