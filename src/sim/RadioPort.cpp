@@ -47,9 +47,8 @@ qint64 RadioPort::bytesAvailable()
 
 TransportRead RadioPort::read(qint64 maxBytes)
 {
-    QByteArray out;
     collect();
-    out = m_rx.left(maxBytes);
+    const QByteArray out = m_rx.left(maxBytes);
     m_rx.remove(0, out.size());
     return link::transportRead(m_open ? TransportStatus::Ok : TransportStatus::Closed, out);
 }

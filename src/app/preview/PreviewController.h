@@ -20,7 +20,7 @@ class GifView;
 class PreviewController : public QObject {
     Q_OBJECT
 public:
-    // Without a clock the system clock is used.
+    // The preview shows time and date from `clock`, the root's for the whole program.
     PreviewController(AppState& state, CrossView* view, const PreviewClock& clock, QObject* parent = nullptr);
     ~PreviewController() override;
 
