@@ -79,9 +79,9 @@ class Recorder : public link::SendRecorder {
 public:
     QMap<QString, bool> outcomes;
     Result<Status> recordSend(AppState&, const QString&) override { return Result<Status>::success(); }
-    void recordOutcome(const QString& serial, link::CrossOutcome outcome) override
+    void recordOutcome(const QString& serial, const link::CrossResult& result) override
     {
-        outcomes[serial] = outcome == link::CrossOutcome::Ok;
+        outcomes[serial] = result.summary() == link::CrossOutcome::Ok;
     }
 };
 

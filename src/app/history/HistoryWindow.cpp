@@ -173,12 +173,17 @@ QString HistoryWindow::resultText(const HistoryStore::Row& row) const
         }
         return m.StepFailed;
     };
-    // Every cross through: one word; otherwise each cross that was not, and why.
+    const auto said = [&word](link::CrossOutcome o) { return word(o).isEmpty() ? crossOutcomeName(o) : word(o); };
+    // Every cross through: one word; otherwise each cross that was not, and
+    // why: a failure, then the user's Stop that cut its send short.
     QStringList parts;
     for (const HistoryStore::TargetOutcome& c : row.outcomes) {
         if (c.outcome == link::CrossOutcome::Ok)
             continue;
-        const QString why = word(c.outcome).isEmpty() ? crossOutcomeName(c.outcome) : word(c.outcome);
+        QString why = said(c.outcome);
+        if (c.stop && *c.stop != c.outcome)
+            why = m.HistoryThenStopped.isEmpty() ? why + QStringLiteral(", ") + said(*c.stop)
+                                                 : m.HistoryThenStopped.arg(why);
         parts << (c.serial.isEmpty() ? why : c.serial + QStringLiteral(": ") + why);
     }
     if (!row.outcomes.isEmpty() && parts.isEmpty())

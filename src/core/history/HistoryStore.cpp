@@ -84,19 +84,25 @@ HistoryStore::Result HistoryStore::createTables()
     for (const char* sql : kSchema)
         if (Result r = exec(QString::fromLatin1(sql)); !r.ok())
             return r;
-    return addOutcomeColumn();
+    return addOutcomeColumns();
 }
 
-HistoryStore::Result HistoryStore::addOutcomeColumn()
+HistoryStore::Result HistoryStore::addOutcomeColumns()
 {
-    // Files written before outcomes were kept in words have only Ok.
+    // Files written before outcomes were kept in words have only Ok; files
+    // written before a Stop was kept beside a failure have no Stop.
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     if (!q.exec(QStringLiteral("PRAGMA table_info(SendResult)")))
         return databaseError(q.lastError());
+    QStringList columns;
     while (q.next())
-        if (q.value(1).toString().compare(QLatin1String("Outcome"), Qt::CaseInsensitive) == 0)
-            return Result::success();
-    return exec(QStringLiteral("ALTER TABLE SendResult ADD COLUMN Outcome TEXT"));
+        columns << q.value(1).toString();
+    for (const char* column : {"Outcome", "Stop"})
+        if (!columns.contains(QLatin1String(column), Qt::CaseInsensitive))
+            if (Result r = exec(QStringLiteral("ALTER TABLE SendResult ADD COLUMN %1 TEXT").arg(QLatin1String(column)));
+                !r.ok())
+                return r;
+    return Result::success();
 }
 
 HistoryStore::Result HistoryStore::exec(const QString& sql, const QVariantList& values)
@@ -212,10 +218,14 @@ HistoryStore::RecordResult HistoryStore::record(const Entry& e, const QString& p
     return RecordResult::success(id);
 }
 
-HistoryStore::Result HistoryStore::recordResult(int bianhao, const QString& serial, link::CrossOutcome outcome)
+HistoryStore::Result HistoryStore::recordResult(int bianhao, const QString& serial, const link::CrossResult& result)
 {
-    return exec(QStringLiteral("INSERT INTO SendResult (ID, Sn, Ok, Outcome) VALUES (?, ?, ?, ?)"),
-                {bianhao, serial, boolValue(outcome == link::CrossOutcome::Ok), link::crossOutcomeName(outcome)});
+    // Outcome keeps one word, as older versions read it; Stop adds the stop to a failure.
+    const link::CrossOutcome summary = result.summary();
+    return exec(
+        QStringLiteral("INSERT INTO SendResult (ID, Sn, Ok, Outcome, Stop) VALUES (?, ?, ?, ?, ?)"),
+        {bianhao, serial, boolValue(summary == link::CrossOutcome::Ok), link::crossOutcomeName(summary),
+         result.stop ? QVariant(link::crossOutcomeName(*result.stop)) : QVariant(QMetaType(QMetaType::QString))});
 }
 
 std::optional<HistoryStore::Kind> HistoryStore::kindOf(int stored)
@@ -235,11 +245,11 @@ QList<HistoryStore::Row> HistoryStore::list() const
     // Rows of no known kind (written by something else) are not listed.
     while (q.next())
         if (const std::optional<Kind> kind = kindOf(q.value(1).toInt()))
-            rows.append({q.value(0).toInt(), *kind, q.value(2).toString(), q.value(3).toString(), {}});
+            rows.append({q.value(0).toInt(), *kind, q.value(2).toString(), q.value(3).toString(), {}, {}});
 
     QSqlQuery r(QSqlDatabase::database(m_connection, false));
     for (Row& row : rows) {
-        r.prepare(QStringLiteral("SELECT Sn, Ok, Outcome FROM SendResult WHERE ID = ? ORDER BY rowid"));
+        r.prepare(QStringLiteral("SELECT Sn, Ok, Outcome, Stop FROM SendResult WHERE ID = ? ORDER BY rowid"));
         r.addBindValue(row.bianhao);
         if (!r.exec())
             continue;
@@ -249,8 +259,11 @@ QList<HistoryStore::Row> HistoryStore::list() const
             any = true;
             const bool ok = r.value(1).toInt() != 0;
             const std::optional<link::CrossOutcome> outcome = link::crossOutcomeFromName(r.value(2).toString());
-            row.outcomes.append(
-                {r.value(0).toString(), outcome.value_or(ok ? link::CrossOutcome::Ok : link::CrossOutcome::Failed)});
+            std::optional<link::CrossOutcome> stop = link::crossOutcomeFromName(r.value(3).toString());
+            if (stop != link::CrossOutcome::Stopped && stop != link::CrossOutcome::NotSent)
+                stop.reset();
+            row.outcomes.append({r.value(0).toString(),
+                                 outcome.value_or(ok ? link::CrossOutcome::Ok : link::CrossOutcome::Failed), stop});
             if (!ok)
                 failed << r.value(0).toString();
         }

@@ -60,7 +60,10 @@ public:
     // signal, which addresses no cross).
     struct TargetOutcome {
         QString serial;
+        // In one word; and, when the user stopped the send, how that met the
+        // cross (entries written before stops were kept have none).
         link::CrossOutcome outcome = link::CrossOutcome::Ok;
+        std::optional<link::CrossOutcome> stop;
     };
 
     struct Row {
@@ -112,7 +115,11 @@ public:
     // entry.programPath is empty (programFolder must then be given).
     [[nodiscard]] RecordResult record(const Entry& entry, const QString& programFolder = {});
     // Records the outcome per cross after the send.
-    [[nodiscard]] Result recordResult(int bianhao, const QString& serial, link::CrossOutcome outcome);
+    [[nodiscard]] Result recordResult(int bianhao, const QString& serial, const link::CrossResult& result);
+    [[nodiscard]] Result recordResult(int bianhao, const QString& serial, link::CrossOutcome outcome)
+    {
+        return recordResult(bianhao, serial, link::CrossResult{outcome, std::nullopt});
+    }
     [[nodiscard]] Result recordResult(int bianhao, const QString& serial, bool ok)
     {
         return recordResult(bianhao, serial, ok ? link::CrossOutcome::Ok : link::CrossOutcome::Failed);
@@ -132,7 +139,7 @@ public:
 private:
     [[nodiscard]] Result exec(const QString& sql, const QVariantList& values = {});
     [[nodiscard]] Result createTables();
-    [[nodiscard]] Result addOutcomeColumn();
+    [[nodiscard]] Result addOutcomeColumns();
     QString m_connection;
     QString m_whyClosed;
 };

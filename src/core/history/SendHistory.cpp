@@ -64,11 +64,11 @@ auto SendHistory::recordSend(AppState& state, const QString& master) -> Result<S
     return Result<Status>::success();
 }
 
-void SendHistory::recordOutcome(const QString& serial, link::CrossOutcome outcome)
+void SendHistory::recordOutcome(const QString& serial, const link::CrossResult& result)
 {
     if (m_id == 0)
         return;
-    const HistoryStore::Result recorded = m_store.recordResult(m_id, serial, outcome);
+    const HistoryStore::Result recorded = m_store.recordResult(m_id, serial, result);
     if (!recorded.ok() && m_outcomeNotRecorded)
         m_outcomeNotRecorded(recorded.message());
 }

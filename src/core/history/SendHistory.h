@@ -32,7 +32,7 @@ public:
     void setOutcomeNotRecorded(std::function<void(const QString& why)> told) { m_outcomeNotRecorded = std::move(told); }
 
     [[nodiscard]] Result<Status> recordSend(AppState& state, const QString& master) override;
-    void recordOutcome(const QString& serial, link::CrossOutcome outcome) override;
+    void recordOutcome(const QString& serial, const link::CrossResult& result) override;
 
     // The key of the entry written last, 0 when none.
     int lastEntry() const { return m_id; }

@@ -104,6 +104,7 @@ const Messages::Entry Messages::kEntries[] = {
     VELCREST_MSG("NewMessage", SendStopped),
     VELCREST_MSG("NewMessage", StepStopped),
     VELCREST_MSG("NewMessage", StepNotSent),
+    VELCREST_MSG("NewMessage", HistoryThenStopped),
     VELCREST_MSG("NewMessage", HistoryOutline),
     VELCREST_MSG("NewMessage", HistoryTemperature),
     VELCREST_MSG("NewMessage", HistoryHardwareStyle),

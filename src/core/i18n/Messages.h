@@ -44,10 +44,11 @@ struct Messages {
     // [NewMessage], our own: the File menu's open and save, and a folder that
     // holds no stored program yet.
     QString NoStoredProgram, NothingToSave, AskSaveBeforeOpen;
-    // [NewMessage], our own: stopping a send, and the history's names of the
-    // sends of the port and cross settings window and of the test signal.
-    QString SendStop, SendStopHint, SendStopping, SendStopped, StepStopped, StepNotSent, HistoryOutline,
-        HistoryTemperature, HistoryHardwareStyle, HistoryRotation, HistoryTestSignal;
+    // [NewMessage], our own: stopping a send (and a cross's failure followed
+    // by the Stop, in the history), and the history's names of the sends of
+    // the port and cross settings window and of the test signal.
+    QString SendStop, SendStopHint, SendStopping, SendStopped, StepStopped, StepNotSent, HistoryThenStopped,
+        HistoryOutline, HistoryTemperature, HistoryHardwareStyle, HistoryRotation, HistoryTestSignal;
 
     struct Entry {
         const char* section;

@@ -21,7 +21,7 @@ public:
     // selector, targets, settings). A failure says what could not be written;
     // the send goes on regardless.
     [[nodiscard]] virtual Result<Status> recordSend(AppState& state, const QString& master) = 0;
-    virtual void recordOutcome(const QString& serial, CrossOutcome outcome) = 0;
+    virtual void recordOutcome(const QString& serial, const CrossResult& result) = 0;
 };
 
 } // namespace velcrest::link

@@ -99,20 +99,26 @@ bool SendSummary::crossOk(const QString& serial) const
     return !refused;
 }
 
-CrossOutcome SendSummary::crossOutcome(const QString& serial) const
+CrossResult SendSummary::crossResult(const QString& serial) const
 {
-    if (refused)
-        return CrossOutcome::NotSent;
-    bool stoppedHere = false;
-    for (const StepOutcome& s : steps) {
-        if (s.serial != serial || s.ok())
-            continue;
-        if (s.status == LinkStatus::Cancelled)
-            stoppedHere = true;
-        else
-            return crossOutcomeOf(s.status);
+    CrossResult r;
+    if (refused) {
+        r.outcome = CrossOutcome::NotSent;
+        return r;
     }
-    return stoppedHere ? CrossOutcome::Stopped : CrossOutcome::Ok;
+    bool begun = false, stopped = false;
+    for (const StepOutcome& s : steps) {
+        if (s.serial != serial)
+            continue;
+        begun = begun || s.started;
+        if (s.status == LinkStatus::Cancelled)
+            stopped = true;
+        else if (!s.ok() && r.outcome == CrossOutcome::Ok)
+            r.outcome = crossOutcomeOf(s.status);
+    }
+    if (stopped)
+        r.stop = begun ? CrossOutcome::Stopped : CrossOutcome::NotSent;
+    return r;
 }
 
 SendSequence::SendSequence(SignLink& link, AppState& state)
@@ -141,8 +147,15 @@ void SendSequence::note(SendSummary& summary, const QString& serial, SendStep st
     note(summary, StepOutcome{serial, step, status, detail, refusedPicture});
 }
 
-void SendSequence::note(SendSummary& summary, const StepOutcome& o)
+void SendSequence::note(SendSummary& summary, const StepOutcome& finished)
 {
+    StepOutcome o = finished;
+    // Stop pressed while the answer was awaited: the cross's silence after
+    // that says nothing, the user gave up on it.
+    if (o.status == LinkStatus::Timeout && m_stop.requested()) {
+        o.status = LinkStatus::Cancelled;
+        o.detail = QStringLiteral("stopped by the user while the answer was awaited");
+    }
     summary.steps.append(o);
     if (m_observer)
         m_observer->stepFinished(o);
@@ -414,7 +427,7 @@ SendSummary SendSequence::SendRecord()
 
     if (m_recorder)
         for (const QString& serial : targets)
-            m_recorder->recordOutcome(serial, summary.crossOutcome(serial));
+            m_recorder->recordOutcome(serial, summary.crossResult(serial));
     return summary;
 }
 

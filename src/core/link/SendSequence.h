@@ -32,9 +32,9 @@ struct SendSummary {
     bool allOk() const;
     // Whether every step addressed to this cross was acknowledged.
     bool crossOk(const QString& serial) const;
-    // How the send ended for this cross: its first failure, else stopped when
-    // a step of it did not go out, else Ok.
-    CrossOutcome crossOutcome(const QString& serial) const;
+    // How the send ended for this cross: its first failure, and whether a
+    // Stop kept some of its steps from going out.
+    CrossResult crossResult(const QString& serial) const;
 };
 
 // The send operation: for the send kind of the shared state (0 full program,

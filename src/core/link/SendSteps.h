@@ -27,6 +27,15 @@ struct StepOutcome {
 // confirmed, a step unanswered, no transmitter, another failure, stopped by
 // the user before all its steps went out, or nothing sent at all.
 enum class CrossOutcome { Ok, NoAnswer, NoTransmitter, Failed, Stopped, NotSent };
+// How the send ended for one cross: the first failure among its steps that
+// went out (Ok when none failed) and, when the user's Stop kept some of its
+// steps from going out, Stopped (some had begun) or NotSent (none had).
+struct CrossResult {
+    CrossOutcome outcome = CrossOutcome::Ok;
+    std::optional<CrossOutcome> stop;
+    // In one word, as files that keep no stop hold it: the failure, else the stop.
+    CrossOutcome summary() const { return outcome != CrossOutcome::Ok ? outcome : stop.value_or(CrossOutcome::Ok); }
+};
 // "ok", "no-answer" … as stored; nothing for a name no version wrote.
 QString crossOutcomeName(CrossOutcome outcome);
 std::optional<CrossOutcome> crossOutcomeFromName(const QString& name);

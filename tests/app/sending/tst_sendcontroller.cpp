@@ -482,7 +482,8 @@ private slots:
     // Stop, clicked while the second attempt's frame is going out: that frame
     // goes out whole and no attempt follows it. The headline stays neutral
     // while the send runs and ends red; the window lists what went and what
-    // did not, and the history says stopped for both crosses.
+    // did not, and the history says stopped for the first cross and not sent
+    // for the second.
     void stopEndsTheSendAfterTheAttemptUnderWay()
     {
         AppRig r(setup({kLd, kLd2}, true));
@@ -545,11 +546,83 @@ private slots:
         const QList<HistoryStore::Row> rows = r.app->history().list();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().outcomes.size(), 2);
-        for (const HistoryStore::TargetOutcome& c : rows.first().outcomes)
-            QCOMPARE(c.outcome, link::CrossOutcome::Stopped);
+        QCOMPARE(rows.first().outcomes[0].outcome, link::CrossOutcome::Stopped);
+        QCOMPARE(rows.first().outcomes[1].outcome, link::CrossOutcome::NotSent);
         r.main().historyAction->trigger();
         QCOMPARE(r.app->historyWindow().entryTable->item(0, 2)->text(),
-                 QString("LD010-0006: stopped, LD010-0007: stopped"));
+                 QString("LD010-0006: stopped, LD010-0007: not sent"));
+    }
+
+    // A silent cross, Stop pressed while the link waits for its answer: the
+    // step under way is stopped, not unanswered, and the steps that never
+    // began are not sent; the history says so for each cross, after the
+    // failures of the steps that went out before the Stop.
+    void stopWhileACrossKeepsSilent_data()
+    {
+        QTest::addColumn<QString>("send");   // the menu entry or button
+        QTest::addColumn<QString>("stopAt"); // the step under way, as the window says it
+        QTest::addColumn<QStringList>("window");
+        QTest::addColumn<QString>("history");
+        QTest::newRow("clock, first cross")
+            << "clock"
+            << "Cross LD010-0006 (1/2)\nClock"
+            << QStringList({"Cross LD010-0006", "  Clock: stopped", "Cross LD010-0007", "  Clock: not sent"})
+            << "LD010-0006: stopped, LD010-0007: not sent";
+        QTest::newRow("hours, last attempt")
+            << "hours"
+            << "Cross LD010-0006 (1/2)\nSwitch-on time — attempt 5 of 5"
+            << QStringList({"Cross LD010-0006", "  Opening hours: no answer", "  Switch-off time: no answer",
+                            "  Switch-on time: stopped", "Cross LD010-0007", "  Opening hours: not sent",
+                            "  Switch-off time: not sent", "  Switch-on time: not sent"})
+            << "LD010-0006: no answer (then stopped), LD010-0007: not sent";
+        QTest::newRow("full program, second cross's clock")
+            << "program"
+            << "Cross LD010-0007 (2/2)\nClock"
+            << QStringList({"Cross LD010-0006", "  Synchronisation: no answer", "  Clock: no answer",
+                            "  Brightness: no answer", "  Opening hours: no answer", "  Switch-off time: no answer",
+                            "  Switch-on time: no answer", "  Program items: no answer", "Cross LD010-0007",
+                            "  Synchronisation: no answer", "  Clock: stopped", "  Brightness: not sent",
+                            "  Opening hours: not sent", "  Switch-off time: not sent", "  Switch-on time: not sent",
+                            "  Program items: not sent", "Start of the show: not sent"})
+            << "LD010-0006: no answer, LD010-0007: no answer (then stopped)";
+    }
+    void stopWhileACrossKeepsSilent()
+    {
+        QFETCH(QString, send);
+        QFETCH(QString, stopAt);
+        QFETCH(QStringList, window);
+        QFETCH(QString, history);
+        AppRig r(setup({kLd, kLd2}, true));
+        r.start();
+        composeDateItem(r, ProgramSelector::Normal);
+        r.prompts.answers = {false, true}; // not saved, sent
+        ModalDriver driver(tickEveryCross);
+        SendProgressDialog& p = r.app->progress();
+        auto* stop = p.findChild<QPushButton*>(QStringLiteral("btnStop"));
+        QVERIFY(stop);
+        bool clicked = false;
+        r.clock.onWait = [&](qint64) {
+            // Once the frame has gone out (it ends in FF 28) and its answer is awaited.
+            const auto& w = r.port->written;
+            const bool awaiting = w.size() >= 2 && w[w.size() - 2].value == 0xFF && w.last().value == 0x28;
+            if (!clicked && awaiting && p.lblStep->text() == stopAt && stop->isEnabled()) {
+                clicked = true;
+                QTest::mouseClick(stop, Qt::LeftButton);
+            }
+        };
+        if (send == "clock")
+            r.main().TimeMenu->trigger();
+        else if (send == "hours")
+            r.main().HourMenu->trigger();
+        else
+            r.main().programLists->normalSendButton->click();
+        r.clock.onWait = {};
+        QVERIFY(clicked);
+        QCOMPARE(outcomes(p), window);
+        QCOMPARE(p.statusLabel->text(), r.state().messages.SendStopped);
+
+        r.main().historyAction->trigger();
+        QCOMPARE(r.app->historyWindow().entryTable->item(0, 2)->text(), history);
     }
 
     // The send window left at the top of the screen by the user: growing

@@ -205,10 +205,26 @@ private slots:
         QCOMPARE(rows[1].result, QString("OK"));
     }
 
-    // Outcomes are kept in words (no answer, stopped …); a file written when
-    // only Ok was kept opens, and its rows read as OK or failed.
+    // Outcomes are kept in words (no answer, stopped …), with the user's Stop
+    // beside a failure; files written when only Ok was kept, or no Stop, open
+    // and their rows read as they were written.
+    void outcomesInWordsAlsoInOlderFiles_data()
+    {
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<QList<link::CrossOutcome>>("older");
+        using O = link::CrossOutcome;
+        QTest::newRow("only Ok") << "ID INTEGER, Sn TEXT, Ok INTEGER"
+                                 << "(1, 'LD010-0006', -1), (1, 'LD010-0007', 0)" << QList<O>({O::Ok, O::Failed});
+        QTest::newRow("no Stop") << "ID INTEGER, Sn TEXT, Ok INTEGER, Outcome TEXT"
+                                 << "(1, 'LD010-0006', 0, 'stopped'), (1, 'LD010-0007', 0, 'no-answer')"
+                                 << QList<O>({O::Stopped, O::NoAnswer});
+    }
     void outcomesInWordsAlsoInOlderFiles()
     {
+        QFETCH(QString, columns);
+        QFETCH(QString, values);
+        QFETCH(QList<link::CrossOutcome>, older);
         test::TempProgramFolder dir;
         const QString path = dir.file("history.db");
         {
@@ -218,9 +234,9 @@ private slots:
             QSqlQuery q(db);
             QVERIFY(q.exec("CREATE TABLE List (Bianhao INTEGER PRIMARY KEY AUTOINCREMENT, ID TEXT, Datatime TEXT, "
                            "Name TEXT)"));
-            QVERIFY(q.exec("CREATE TABLE SendResult (ID INTEGER, Sn TEXT, Ok INTEGER)"));
+            QVERIFY(q.exec("CREATE TABLE SendResult (" + columns + ")"));
             QVERIFY(q.exec("INSERT INTO List (ID, Datatime, Name) VALUES ('0', '2026-12-01 08:00:00', 'SET TIME')"));
-            QVERIFY(q.exec("INSERT INTO SendResult VALUES (1, 'LD010-0006', -1), (1, 'LD010-0007', 0)"));
+            QVERIFY(q.exec("INSERT INTO SendResult VALUES " + values));
             db.close();
         }
         QSqlDatabase::removeDatabase("older");
@@ -229,21 +245,30 @@ private slots:
         const HistoryStore::Result opened = store.open(path);
         QVERIFY2(opened.ok(), qPrintable(opened.message()));
         const int b = store.record(normalSend("b"), dir.path()).value();
-        QVERIFY(store.recordResult(b, "LD010-0006", link::CrossOutcome::NoAnswer).ok());
-        QVERIFY(store.recordResult(b, "LD010-0007", link::CrossOutcome::Stopped).ok());
-        QVERIFY(store.recordResult(b, "HD110-0001", link::CrossOutcome::Ok).ok());
+        using O = link::CrossOutcome;
+        QVERIFY(store.recordResult(b, "LD010-0006", link::CrossResult{O::NoAnswer, O::Stopped}).ok());
+        QVERIFY(store.recordResult(b, "LD010-0007", link::CrossResult{O::Ok, O::NotSent}).ok());
+        QVERIFY(store.recordResult(b, "HD110-0001", O::Ok).ok());
         const auto rows = store.list();
         QCOMPARE(rows.size(), 2);
-        using O = link::CrossOutcome;
         const auto outcomes = [](const HistoryStore::Row& row) {
             QList<O> o;
             for (const HistoryStore::TargetOutcome& c : row.outcomes)
                 o << c.outcome;
             return o;
         };
-        QCOMPARE(outcomes(rows[0]), QList<O>({O::NoAnswer, O::Stopped, O::Ok}));
+        const auto stops = [](const HistoryStore::Row& row) {
+            QList<std::optional<O>> o;
+            for (const HistoryStore::TargetOutcome& c : row.outcomes)
+                o << c.stop;
+            return o;
+        };
+        QCOMPARE(outcomes(rows[0]), QList<O>({O::NoAnswer, O::NotSent, O::Ok}));
+        QCOMPARE(stops(rows[0]), QList<std::optional<O>>({O::Stopped, O::NotSent, std::nullopt}));
         QCOMPARE(rows[0].outcomes[1].serial, QString("LD010-0007"));
-        QCOMPARE(outcomes(rows[1]), QList<O>({O::Ok, O::Failed}));
+        QCOMPARE(rows[0].result, QString("LD010-0006, LD010-0007"));
+        QCOMPARE(outcomes(rows[1]), older);
+        QCOMPARE(stops(rows[1]), QList<std::optional<O>>(older.size(), std::nullopt));
     }
 
     void deleteAllEmptiesTempWithoutFollowingLinks()
