@@ -78,18 +78,26 @@ SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDial
     statusLabel->setFont(f);
     layout->addWidget(statusLabel);
 
+    // Stop beside the bar: nothing above them changes while a send runs, so
+    // Stop stays where the pointer is while the steps' rows come below.
+    auto* bar = new QHBoxLayout;
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    bar->addWidget(progressBar, 1);
+    btnStop = new QPushButton(QStringLiteral("Stop"), this);
+    btnStop->setObjectName(QStringLiteral("btnStop"));
+    btnStop->hide();
+    bar->addWidget(btnStop);
+    layout->addLayout(bar);
+
     lblStep = wrapping(new QLabel(this));
     lblStep->setObjectName(QStringLiteral("lblStep"));
     lblStep->setAlignment(Qt::AlignCenter);
     lblStep->setTextFormat(Qt::PlainText);
     lblStep->hide();
     layout->addWidget(lblStep);
-
-    progressBar = new QProgressBar(this);
-    progressBar->setObjectName(QStringLiteral("ProgressBar1"));
-    progressBar->setRange(0, 100);
-    progressBar->setValue(0);
-    layout->addWidget(progressBar);
 
     tvSteps = new QTreeWidget(this);
     tvSteps->setObjectName(QStringLiteral("tvSteps"));
@@ -134,11 +142,7 @@ SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDial
     auto* buttons = new QHBoxLayout;
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("Button1"));
-    btnStop = new QPushButton(QStringLiteral("Stop"), this);
-    btnStop->setObjectName(QStringLiteral("btnStop"));
-    btnStop->hide();
     buttons->addStretch();
-    buttons->addWidget(btnStop);
     buttons->addWidget(okButton);
     buttons->addStretch();
     layout->addLayout(buttons);
@@ -158,10 +162,9 @@ void SendProgressDialog::fitHeight()
     int h = layout()->totalHeightForWidth(width());
     if (h <= 0)
         h = layout()->totalSizeHint().height();
-    // Rows come and go while the window is shown: it keeps its centre. The
-    // screen placement then keeps the grown window on the screen.
-    if (const int grown = h - height(); isVisible() && grown != 0)
-        move(pos() - QPoint(0, grown / 2));
+    // Rows come and go while the window is shown: it keeps its top-left
+    // corner, so that Stop stays under the pointer. The screen placement
+    // moves a window that grew past the screen's edge just back onto it.
     setFixedHeight(h);
 }
 

@@ -22,10 +22,11 @@ class AppState;
 // progress bar, and after a failure the help panel in the user's language.
 // While a send of several steps runs it shows the cross, the step and the
 // attempt under way, lists how each step ended, and offers Stop; its
-// headline stays neutral until the send's outcome turns it green or red. Its texts wrap within a
-// width that fits the screen. Stays on top; closes (OK or the close box) only
-// while the send has granted the close permission, and closing takes the
-// permission back.
+// headline stays neutral until the send's outcome turns it green or red. Its
+// texts wrap within a width that fits the screen; it grows downwards from
+// where it was shown, so that Stop stays under the pointer. Stays on top;
+// closes (OK or the close box) only while the send has granted the close
+// permission, and closing takes the permission back.
 // Form `Tformerror` (object name `formerror`).
 class SendProgressDialog : public QDialog, public link::ProgressReporter {
     Q_OBJECT

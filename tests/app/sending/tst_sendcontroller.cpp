@@ -45,6 +45,11 @@ AppRig::Setup setup(QStringList crosses = {kLd}, bool silent = false)
     return s;
 }
 
+QString text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 QString statusColour(SendProgressDialog& p)
 {
     return p.statusLabel->styleSheet();
@@ -623,6 +628,57 @@ private slots:
 
         r.main().historyAction->trigger();
         QCOMPARE(r.app->historyWindow().entryTable->item(0, 2)->text(), history);
+    }
+
+    // Rows come as the steps end, but the window keeps its place once shown,
+    // so that Stop stays under the pointer; left low on the screen by the
+    // user, it moves up only as much as its growth needs.
+    void sendWindowKeepsItsPlace_data()
+    {
+        QTest::addColumn<bool>("low"); // left by the user near the bottom of the screen
+        QTest::newRow("where it opens") << false;
+        QTest::newRow("near the bottom") << true;
+    }
+    void sendWindowKeepsItsPlace()
+    {
+        QFETCH(bool, low);
+        AppRig r(setup({kLd, kLd2, QStringLiteral("LD010-0008")}, true));
+        r.start();
+        const QRect area = r.main().screen()->availableGeometry();
+        SendProgressDialog& p = r.app->progress();
+        if (low) {
+            p.show();
+            p.move(area.left() + 10, area.bottom() - p.frameGeometry().height() - 60);
+            p.hide();
+        }
+        auto* stop = p.findChild<QPushButton*>(QStringLiteral("btnStop"));
+        QVERIFY(stop);
+        ModalDriver driver(tickEveryCross);
+        QList<QRect> frames;
+        QList<QPoint> stopAt; // while Stop is offered
+        r.port->filter = [&](std::uint8_t) {
+            if (frames.isEmpty() || frames.last() != p.frameGeometry())
+                frames << p.frameGeometry();
+            if (stop->isVisible())
+                stopAt << stop->mapToGlobal(QPoint(0, 0));
+            return true;
+        };
+        r.main().HourMenu->trigger();
+        QVERIFY(p.tvSteps->verticalScrollBar()->maximum() > 0); // rows enough to fill the list
+        QVERIFY(frames.size() > 2);                             // the window grew while shown
+        QVERIFY(!stopAt.isEmpty());
+        for (int i = 1; i < frames.size(); ++i) {
+            const QRect& f = frames[i];
+            const QString where = text(f) + " after " + text(frames[i - 1]);
+            QVERIFY2(area.contains(f), qPrintable(where));
+            if (!low)
+                QVERIFY2(f.topLeft() == frames.first().topLeft(), qPrintable(where));
+            else if (f.topLeft() != frames[i - 1].topLeft())
+                QVERIFY2(f.left() == frames[i - 1].left() && f.bottom() == area.bottom(), qPrintable(where));
+        }
+        if (!low)
+            QVERIFY(
+                std::all_of(stopAt.cbegin(), stopAt.cend(), [&](const QPoint& at) { return at == stopAt.first(); }));
     }
 
     // The send window left at the top of the screen by the user: growing
