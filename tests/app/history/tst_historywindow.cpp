@@ -126,6 +126,27 @@ private slots:
         QVERIFY(grid->item(0, 1)->text() != QString("Heures d'ouverture"));
     }
 
+    // A send the user stopped: each cross says how the Stop met it, after the
+    // failure of a step that went out before; grey unless something failed.
+    void stoppedSendsKeepTheStop()
+    {
+        Fixture f;
+        f.r.app->changeLanguage("FRANCAIS");
+        using O = link::CrossOutcome;
+        const int a = f.record(HistoryStore::Clock, "SET TIME");
+        QVERIFY(f.store().recordResult(a, "LD010-0006", link::CrossResult{O::NoAnswer, O::Stopped}).ok());
+        QVERIFY(f.store().recordResult(a, "LD010-0007", link::CrossResult{O::Ok, O::NotSent}).ok());
+        const int b = f.record(HistoryStore::Clock, "SET TIME");
+        QVERIFY(f.store().recordResult(b, "LD010-0006", link::CrossResult{O::Ok, O::Stopped}).ok());
+        f.window->FormShow();
+        QTableWidget* grid = f.window->entryTable;
+        QCOMPARE(grid->item(0, 2)->text(), QString::fromUtf8("LD010-0006: arrêté"));
+        QCOMPARE(grid->item(0, 2)->foreground().color(), QColor(0x30, 0x30, 0x30));
+        QCOMPARE(grid->item(1, 2)->text(),
+                 QString::fromUtf8("LD010-0006: pas de réponse (puis arrêté), LD010-0007: non envoyé"));
+        QCOMPARE(grid->item(1, 2)->foreground().color(), QColor(255, 0, 0));
+    }
+
     // The four sends of the port and cross settings window and the About
     // box's test signal are in the history with their cross and outcome;
     // they are a record only: restoring one sends nothing.
