@@ -28,6 +28,7 @@ public:
     QList<Byte> written;
     link::VirtualCross cross;
     int openCount = 0;
+    QStringList opened; // the device of each open, in order
     // When set, a written byte reaches the cross only if this returns true.
     std::function<bool(std::uint8_t)> filter;
 
@@ -41,6 +42,7 @@ public:
             return link::transportResult(link::TransportStatus::NotFound);
         m_open = true;
         ++openCount;
+        opened.append(device);
         return link::transportResult(link::TransportStatus::Ok);
     }
     link::TransportResult configure() override { return link::transportResult(link::TransportStatus::Ok); }

@@ -80,6 +80,9 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
     path->addWidget(lblPortPath);
     path->addWidget(cbbPortPath, 1);
     layout->addLayout(path);
+    lblPortUsed = named(new QLabel(this), "lblPortUsed");
+    lblPortUsed->setWordWrap(true);
+    layout->addWidget(lblPortUsed);
 
     outlineChoice = named(new RadioGroup(this), "rg1");
     outlineChoice->setTitle(QStringLiteral("Example"));
@@ -156,7 +159,17 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
     lblRotateAsk = named(new QLabel(QStringLiteral("Are you sure you want to rotate?"), this), "lblRotateAsk");
     lblRotateAsk->hide();
 
-    connect(manualPortBox, &QCheckBox::toggled, this, [this](bool on) { m_link.setManualPort(on); });
+    connect(manualPortBox, &QCheckBox::toggled, this, [this](bool on) {
+        m_link.setManualPort(on);
+        showPortUsed();
+    });
+    connect(rdcom, &RadioGroup::itemIndexChanged, this, [this] {
+        // A device named as well would go on winning over the button the user
+        // just picked, unseen.
+        cbbPortPath->setCurrentText(QString());
+        showPortUsed();
+    });
+    connect(cbbPortPath, &QComboBox::currentTextChanged, this, &CrossSettingsDialog::showPortUsed);
     connect(moreButton, &QToolButton::clicked, this, &CrossSettingsDialog::onMoreClicked);
     connect(edtCode, &QLineEdit::textChanged, this, &CrossSettingsDialog::edtCodeChange);
     connect(rgCustomAngle, &RadioGroup::itemIndexChanged, this, [this](int choice) {
@@ -206,6 +219,7 @@ void CrossSettingsDialog::FormShow()
     if (!m_settings.portPath.isEmpty() && cbbPortPath->findText(m_settings.portPath) < 0)
         cbbPortPath->addItem(m_settings.portPath);
     cbbPortPath->setCurrentText(m_settings.portPath);
+    showPortUsed();
 
     crossList->clear();
     crossList->addItems(ps::enrolledSerials(m_state.folder));
@@ -227,6 +241,41 @@ void CrossSettingsDialog::selectPort(int portNumber)
 {
     if (portNumber >= 1 && portNumber <= ps::kPortCount)
         rdcom->setItemIndex(portNumber - 1);
+    showPortUsed();
+}
+
+link::PortChoice CrossSettingsDialog::chosenPort() const
+{
+    link::PortChoice choice;
+    choice.portNumber = rdcom->itemIndex() + 1;
+    choice.manualPort = manualPortBox->isChecked();
+    choice.detectedPortName = m_state.port.detectedName;
+    choice.portPath = cbbPortPath->currentText().trimmed();
+    return choice;
+}
+
+void CrossSettingsDialog::showPortUsed()
+{
+    const link::PortChoice choice = chosenPort();
+    const Messages& m = m_state.messages;
+    const QString com = rdcom->itemText(rdcom->itemIndex());
+    const QString device = ps::portChoiceDevice(choice.portNumber);
+    // The button's name, and the device it opens where that name does not say it.
+    const QString button = device.isEmpty() || device.compare(com, Qt::CaseInsensitive) == 0
+                               ? com
+                               : QStringLiteral("%1 (%2)").arg(com, device);
+    switch (link::portSource(choice)) {
+    case link::PortSource::DevicePath:
+        lblPortUsed->setText(m.PortUsedDevice.arg(choice.portPath));
+        break;
+    case link::PortSource::DetectedName:
+        lblPortUsed->setText(m.PortUsedFound.arg(choice.detectedPortName));
+        break;
+    case link::PortSource::PortNumber:
+        // Without the manual option each send looks for the transmitter first.
+        lblPortUsed->setText((choice.manualPort ? m.PortUsedCom : m.PortUsedSearch).arg(button));
+        break;
+    }
 }
 
 void CrossSettingsDialog::onMoreClicked()
@@ -313,12 +362,7 @@ void CrossSettingsDialog::send(HistoryStore::Kind kind, const QByteArray& payloa
 
 bool CrossSettingsDialog::portMayBeStored()
 {
-    link::PortChoice choice;
-    choice.portNumber = rdcom->itemIndex() + 1;
-    choice.manualPort = manualPortBox->isChecked();
-    choice.detectedPortName = m_state.port.detectedName;
-    choice.portPath = cbbPortPath->currentText().trimmed();
-    const QString device = link::portDevice(choice);
+    const QString device = link::portDevice(chosenPort());
     if (device == m_link.portDevice() || m_link.canOpen(device))
         return true;
     const QString shown = device.isEmpty() ? rdcom->itemText(rdcom->itemIndex()) : device;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/history/HistoryStore.h"
+#include "core/link/PortName.h"
 #include "core/link/PortSettings.h"
 #include "core/link/SignLink.h"
 
@@ -56,6 +57,7 @@ public:
     RadioGroup* rdcom;        // Com1 … Com6
     QLabel* lblPortPath;
     QComboBox* cbbPortPath;    // any serial device, ours
+    QLabel* lblPortUsed;       // which port the sends go through, in words
     RadioGroup* outlineChoice; // rg1: BB1 / BB2
     QLabel* lblOutlineHelp;    // what the outline is and what OK does
     QLabel* lblTemperature;
@@ -83,6 +85,9 @@ protected:
 
 private:
     void setRotationVisible(bool visible);
+    // The port as the window's choices name it.
+    link::PortChoice chosenPort() const;
+    void showPortUsed();
     void storeSettings(bool withHardStyle);
     // The port as chosen on the window may be stored: it opens, it is the
     // one in use, or the user keeps it knowingly.

@@ -187,6 +187,7 @@ OpeningHoursDialog::OpeningHoursDialog(AppState& state, Prompts& prompts, NonSto
     validateButton = new QPushButton(QStringLiteral("Valider"), this);
     validateButton->setObjectName(QStringLiteral("Button9"));
     validateButton->setDefault(true);
+    validateButton->installEventFilter(this); // the last typed value can move the focus here
     buttons->addStretch();
     buttons->addWidget(btnQuit);
     buttons->addWidget(validateButton);
@@ -328,9 +329,11 @@ bool OpeningHoursDialog::isHourBox(const QLineEdit* field) const
     return field == offHourEdit || field == onHourEdit;
 }
 
-void OpeningHoursDialog::picked(QLineEdit* field, int row)
+void OpeningHoursDialog::picked(QLineEdit* field, int row, PickList::Taken how)
 {
-    apply(field, isHourBox(field) ? row : row * 5, true);
+    apply(field, isHourBox(field) ? row : row * 5, how != PickList::Taken::Leaving);
+    if (how == PickList::Taken::Typed)
+        m_afterTyping = focusWidget();
 }
 
 void OpeningHoursDialog::apply(QLineEdit* field, int value, bool moveOn)
@@ -442,6 +445,21 @@ void OpeningHoursDialog::focusAfter(QLineEdit* field)
 
 bool OpeningHoursDialog::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        const bool afterTyping = watched == m_afterTyping;
+        m_afterTyping = nullptr;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (afterTyping || !m_typed.isEmpty())) {
+            // Enter ends the typing of a time; only the next one confirms.
+            commitTyped();
+            return true;
+        }
+    } else if (e->type() == QEvent::MouseButtonPress) {
+        m_afterTyping = nullptr;
+    } else if (e->type() == QEvent::FocusOut && watched == m_afterTyping &&
+               static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
+        m_afterTyping = nullptr;
+    }
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (!field)
         return QDialog::eventFilter(watched, e);
@@ -463,6 +481,7 @@ bool OpeningHoursDialog::eventFilter(QObject* watched, QEvent* e)
         const QString text = key->text();
         if (text.size() == 1 && text.at(0) >= u'0' && text.at(0) <= u'9' && field->isEnabled()) {
             typeDigit(field, text);
+            m_afterTyping = focusWidget();
             return true;
         }
         if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Escape) {
@@ -472,8 +491,6 @@ bool OpeningHoursDialog::eventFilter(QObject* watched, QEvent* e)
                 return true;
             }
         }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            commitTyped();
         // Anything else typed would bypass the rules.
         return !isNavigationKey(key->key());
     }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/settings/OpeningHours.h"
+#include "app/widgets/PickList.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <array>
 #include <memory>
 #include <optional>
@@ -17,7 +19,6 @@ namespace velcrest {
 
 class AppState;
 class Prompts;
-class PickList;
 class NonStopNotice;
 
 // The weekly opening hours of the normal program, with Non-Stop and the
@@ -86,7 +87,7 @@ private:
     void refresh();
     void nonStopChanged(bool checked);
     void openPickList(QLineEdit* field);
-    void picked(QLineEdit* field, int row);
+    void picked(QLineEdit* field, int row, PickList::Taken how);
     // A value for any time field, typed or picked; a taken value moves the
     // focus on when asked.
     void apply(QLineEdit* field, int value, bool moveOn);
@@ -106,6 +107,10 @@ private:
     int m_focusField = 1;
     QLineEdit* m_typedField = nullptr;
     QString m_typed; // digits typed so far into m_typedField
+    // Where a typed value left the focus: the Enter that follows there only
+    // ends the typing, it does not confirm the window. Any other key, a click
+    // or leaving it forgets it.
+    QPointer<QWidget> m_afterTyping;
     bool m_confirmed = false;
     bool m_loaded = false;
 };

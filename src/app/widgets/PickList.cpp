@@ -39,39 +39,77 @@ void PickList::popup(QLineEdit* field, const QStringList& items)
     setFocus();
 }
 
-void PickList::choose(int row)
+void PickList::choose(int row, Taken how)
 {
     if (row < 0 || row >= count())
         return;
     hide();
     if (m_field)
-        emit picked(m_field, row);
+        emit picked(m_field, row, how);
+}
+
+QList<int> PickList::values() const
+{
+    QList<int> out;
+    for (int i = 0; i < count(); ++i)
+        out << item(i)->text().toInt();
+    return out;
+}
+
+int PickList::typedSoFarRow() const
+{
+    const QList<int> all = values();
+    const timetext::Typed t = timetext::typedSoFar(m_typed, all);
+    return t.state == timetext::Typed::Complete ? int(all.indexOf(t.value)) : -1;
 }
 
 void PickList::keyPressEvent(QKeyEvent* e)
 {
+    const int key = e->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_typed.isEmpty()) {
+        const int row = typedSoFarRow();
+        m_typed.clear();
+        if (row < 0) // "1" among the minutes spells none: nothing is taken
+            QApplication::beep();
+        else
+            choose(row);
+        return;
+    }
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        const QPointer<QLineEdit> field = m_field;
+        const int row = m_typed.isEmpty() ? -1 : typedSoFarRow();
+        m_typed.clear();
+        if (row >= 0)
+            choose(row, Taken::Leaving);
+        else
+            hide();
+        if (field) {
+            field->setFocus(Qt::PopupFocusReason);
+            QKeyEvent tab(QEvent::KeyPress, key, e->modifiers());
+            QCoreApplication::sendEvent(field, &tab);
+        }
+        return;
+    }
     const QString text = e->text();
     if (text.size() != 1 || !text.at(0).isDigit()) {
         QListWidget::keyPressEvent(e);
         return;
     }
-    QList<int> values;
-    for (int i = 0; i < count(); ++i)
-        values << item(i)->text().toInt();
+    const QList<int> all = values();
     // A value the list does not hold changes nothing. A complete value is
     // taken at once, as typing into the field does, so the digits that follow
     // go on into the next field ("1000" is 10, then 00).
     m_typed += text;
-    const timetext::Typed t = timetext::typed(m_typed, values);
+    const timetext::Typed t = timetext::typed(m_typed, all);
     if (t.state == timetext::Typed::Invalid) {
         m_typed.clear();
         QApplication::beep();
         return;
     }
-    const int row = int(values.indexOf(t.value));
+    const int row = int(all.indexOf(t.value));
     if (t.state == timetext::Typed::Complete) {
         m_typed.clear();
-        choose(row);
+        choose(row, Taken::Typed);
         return;
     }
     if (row >= 0) { // minutes "1" waits for 10 or 15 and selects nothing yet

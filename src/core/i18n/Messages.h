@@ -40,7 +40,10 @@ struct Messages {
     QString ProgramInText, ProgramCInText;
     // What the port and cross settings window sent, and to which cross.
     QString SettingSent, SettingNotSent, SettingOutline, SettingTemperature, SettingHardStyle, SettingRotation;
-    QString PortNotOpened, PdfSaved;
+    QString PortNotOpened;
+    // Which port the sends go through, as the port and cross settings window says it.
+    QString PortUsedDevice, PortUsedCom, PortUsedSearch, PortUsedFound;
+    QString PdfSaved;
     // [NewMessage], our own: the File menu's open and save, and a folder that
     // holds no stored program yet.
     QString NoStoredProgram, NothingToSave, AskSaveBeforeOpen;

@@ -4,26 +4,36 @@
 
 namespace velcrest::link {
 
-QString portDevice(const PortChoice& choice)
+PortSource portSource(const PortChoice& choice)
 {
     if (!choice.portPath.trimmed().isEmpty())
+        return PortSource::DevicePath;
+    if (!choice.manualPort && choice.detectedPortName.size() > 4)
+        return PortSource::DetectedName;
+    return PortSource::PortNumber;
+}
+
+QString portDevice(const PortChoice& choice)
+{
+    switch (portSource(choice)) {
+    case PortSource::DevicePath:
         return choice.portPath.trimmed();
-    QString name;
-    if (choice.portNumber >= 1 && choice.portNumber <= 9) {
+    case PortSource::DetectedName:
 #ifdef Q_OS_WIN
-        name = QStringLiteral("com%1").arg(choice.portNumber);
+        return QStringLiteral("\\\\.\\") + choice.detectedPortName;
 #else
-        name = QStringLiteral("/dev/ttyUSB%1").arg(choice.portNumber - 1);
+        return choice.detectedPortName;
 #endif
+    case PortSource::PortNumber:
+        break;
     }
-    if (!choice.manualPort && choice.detectedPortName.size() > 4) {
+    if (choice.portNumber < 1 || choice.portNumber > 9)
+        return {};
 #ifdef Q_OS_WIN
-        name = QStringLiteral("\\\\.\\") + choice.detectedPortName;
+    return QStringLiteral("com%1").arg(choice.portNumber);
 #else
-        name = choice.detectedPortName;
+    return QStringLiteral("/dev/ttyUSB%1").arg(choice.portNumber - 1);
 #endif
-    }
-    return name;
 }
 
 QString findTransmitterPort()

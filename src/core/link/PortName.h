@@ -12,6 +12,14 @@ struct PortChoice {
     QString portPath;         // tiaoping.ini [system] PortPath: opened outright when set
 };
 
+// Which of the settings decides the device.
+enum class PortSource {
+    DevicePath,   // PortPath, whatever the rest says
+    PortNumber,   // the Com button
+    DetectedName, // the detection found a name the port number cannot say
+};
+PortSource portSource(const PortChoice& choice);
+
 // The device to open; empty when the choice names no port.
 // Windows: "com1".."com9", or "\\.\" + the detected name when it is longer than
 // 4 characters and the manual option is off. Linux: "comN" is /dev/ttyUSB{N-1},

@@ -2,6 +2,7 @@
 // each reached through the program as it is built for the user.
 #include "AppRig.h"
 #include "core/config/Tiaoping.h"
+#include "core/link/PortSettings.h"
 #include "app/crosses/CrossSettingsDialog.h"
 #include "app/crosses/EnrolCrossDialog.h"
 #include "app/crosses/EnrolFailedDialog.h"
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -54,6 +56,20 @@ void type(EnrolCrossDialog& w, const QString& a, const QString& b, const QString
 IniFile settings(const AppRig& r)
 {
     return IniFile(r.dir.file(QStringLiteral("tiaoping.ini")));
+}
+
+// The Com button of a port number, as the user clicks it.
+void clickCom(CrossSettingsDialog& form, int portNumber)
+{
+    QTest::mouseClick(form.rdcom->findChildren<QRadioButton*>().at(portNumber - 1), Qt::LeftButton);
+}
+
+// Com3 as the window names it: the button, and the device it opens here when that says more.
+QString comInWords(int portNumber)
+{
+    const QString com = QStringLiteral("Com%1").arg(portNumber);
+    const QString device = link::portsettings::portChoiceDevice(portNumber);
+    return device.compare(com, Qt::CaseInsensitive) == 0 ? com : com + " (" + device + ")";
 }
 } // namespace
 
@@ -333,6 +349,90 @@ private slots:
         form.temperatureButton->click();
         QCOMPARE(r.prompts.asked.size(), 2);
         QCOMPARE(settings(r).readString("system", "PortPath"), QString("vcross"));
+    }
+
+    // A device path and a Com button both name a port. Settings that hold
+    // both go on using the path; the window says so, and picking a Com
+    // button then OK makes the sends go through that Com port.
+    void comButtonTakesOverFromTheDevicePath()
+    {
+        AppRig r("[system]\ncheck=1\ncommport=2\nPortPath=/dev/pts/0\n[Language]\nLanguage=ENGLISH\n", {kLd});
+        r.start();
+        const Messages& m = r.state().messages;
+        CrossSettingsDialog& form = r.app->crossSettings();
+        form.show();
+        QCOMPARE(form.rdcom->itemIndex(), 1);
+        QCOMPARE(form.lblPortUsed->text(), m.PortUsedDevice.arg("/dev/pts/0"));
+        form.okButton->click(); // nothing changed: the path stays
+        QCOMPARE(r.port->opened.last(), QString("/dev/pts/0"));
+        QCOMPARE(settings(r).readString("system", "PortPath"), QString("/dev/pts/0"));
+
+        form.show();
+        clickCom(form, 3);
+        QCOMPARE(form.cbbPortPath->currentText(), QString());
+        QCOMPARE(form.lblPortUsed->text(), m.PortUsedSearch.arg(comInWords(3)));
+        form.okButton->click();
+        QCOMPARE(settings(r).readString("system", "PortPath"), QString());
+        QCOMPARE(settings(r).readInteger("system", "commport", 0), 3);
+        const QString com3 = link::portsettings::portChoiceDevice(3);
+        QCOMPARE(r.port->opened.last(), com3); // the outline OK sends
+
+        r.port->opened.clear();
+        ModalDriver driver;
+        r.main().TimeMenu->trigger(); // the next send
+        QVERIFY(!r.port->opened.isEmpty());
+        QCOMPARE(r.port->opened, QStringList(r.port->opened.size(), com3));
+        QCOMPARE(r.cross().clock.size(), 13);
+
+        // A device typed again wins again, and the window says so.
+        form.show();
+        form.cbbPortPath->setCurrentText("/dev/pts/1");
+        QCOMPARE(form.lblPortUsed->text(), m.PortUsedDevice.arg("/dev/pts/1"));
+    }
+
+    // What the window says about the port in use, for each way one is chosen.
+    void portUsedInWords_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<QString>("detected"); // what the last detection found
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("port");
+        QTest::newRow("device") << "/dev/pts/0" << false << ""
+                                << "PortUsedDevice"
+                                << "/dev/pts/0";
+        QTest::newRow("device, manual") << "COM12" << true << ""
+                                        << "PortUsedDevice"
+                                        << "COM12";
+        QTest::newRow("device, transmitter found") << "/dev/pts/0" << false << "COM12"
+                                                   << "PortUsedDevice"
+                                                   << "/dev/pts/0";
+        QTest::newRow("Com button, manual") << "" << true << "COM12"
+                                            << "PortUsedCom" << comInWords(3);
+        QTest::newRow("Com button, looked for") << "" << false << ""
+                                                << "PortUsedSearch" << comInWords(3);
+        QTest::newRow("transmitter found beyond the buttons") << "" << false << "COM12"
+                                                              << "PortUsedFound"
+                                                              << "COM12";
+    }
+    void portUsedInWords()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, manual);
+        QFETCH(QString, detected);
+        QFETCH(QString, key);
+        QFETCH(QString, port);
+        AppRig r("[system]\ncheck=1\ncommport=3\nPortPath=" + path.toLatin1() + "\n[Language]\nLanguage=FRANCAIS\n",
+                 {kLd});
+        r.start();
+        r.state().port.detectedName = detected;
+        CrossSettingsDialog& form = r.app->crossSettings();
+        form.show();
+        if (manual)
+            QTest::mouseClick(form.manualPortBox, Qt::LeftButton);
+        const QString said = r.state().messages.byKey(key);
+        QVERIFY(said.startsWith("Port utilisé"));
+        QCOMPARE(form.lblPortUsed->text(), said.arg(port));
     }
 
     // Over the modal port settings the progress window takes the clicks, so its OK closes it.

@@ -46,6 +46,21 @@ void typeKeys(QWidget& window, const QString& keys)
         QTest::keyClick(window.focusWidget(), c.toLatin1());
 }
 
+// A key as the user presses it: it goes to the open list, else to the focused control.
+void userKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = QApplication::activePopupWidget();
+    QTest::keyClick(target ? target : QApplication::focusWidget(), key, modifiers);
+}
+
+void userKeys(const QString& keys)
+{
+    for (QChar c : keys) {
+        QWidget* target = QApplication::activePopupWidget();
+        QTest::keyClick(target ? target : QApplication::focusWidget(), c.toLatin1());
+    }
+}
+
 // A day's eight fields as the window shows them.
 QString shownDay(const OpeningHoursDialog& form, int day)
 {
@@ -227,6 +242,112 @@ private slots:
         QTest::mouseClick(form.validateButton, Qt::LeftButton);
         QCOMPARE(r.cross().openingHours.left(32), QByteArray("1030144514451900"
                                                              "0900170009001700"));
+    }
+
+    // The guide's way to enter a time: open the list, type the number, press
+    // Enter. The list takes 08 at its second digit, so that Enter only takes
+    // the value: the window stays and nothing is sent. The next Enter confirms.
+    void enterAfterATypedValueOnlyTakesIt_data()
+    {
+        QTest::addColumn<int>("box");      // Edit1 … Edit56
+        QTest::addColumn<QString>("open"); // how the list is opened; empty: typed into the box
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("click, 08") << 1 << "click"
+                                   << "08"
+                                   << "08";
+        QTest::newRow("Alt+Down, 08") << 1 << "Alt+Down"
+                                      << "08"
+                                      << "08";
+        QTest::newRow("F4, 08") << 1 << "F4"
+                                << "08"
+                                << "08";
+        QTest::newRow("F4, 1 then Enter in the list") << 1 << "F4"
+                                                      << "1"
+                                                      << "01";
+        QTest::newRow("typed into the box, 08") << 1 << ""
+                                                << "08"
+                                                << "08";
+        QTest::newRow("typed into the box, 1") << 1 << ""
+                                               << "1"
+                                               << "01";
+        // The week's last box moves the focus on to Confirm itself.
+        QTest::newRow("Sunday's last box, 30") << 56 << ""
+                                               << "30"
+                                               << "30";
+        QTest::newRow("Sunday's last box in the list, 30") << 56 << "F4"
+                                                           << "30"
+                                                           << "30";
+    }
+    void enterAfterATypedValueOnlyTakesIt()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, open);
+        QFETCH(QString, digits);
+        QFETCH(QString, value);
+        AppRig r;
+        r.start();
+        r.state().send.kind = SendKind::OpeningHours;
+        OpeningHoursDialog& form = r.app->openingHours();
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QLineEdit* field = form.timeFields[size_t(box - 1)];
+        field->setFocus();
+        if (open == "click")
+            press(field);
+        else if (open == "Alt+Down")
+            userKey(Qt::Key_Down, Qt::AltModifier);
+        else if (open == "F4")
+            userKey(Qt::Key_F4);
+        QCOMPARE(form.pickList->isVisible(), !open.isEmpty());
+        userKeys(digits);
+        if (box == OpeningHours::kFields)
+            QCOMPARE(QApplication::focusWidget(), form.validateButton);
+        userKey(Qt::Key_Return);
+        QVERIFY(!form.pickList->isVisible());
+        QVERIFY(form.isVisible());
+        QCOMPARE(field->text(), value);
+        QVERIFY(r.cross().openingHours.isEmpty());
+        QCOMPARE(r.state().send.kind, SendKind::OpeningHours);
+
+        userKey(Qt::Key_Return); // nothing typed since: Confirm
+        QVERIFY(!form.isVisible());
+        const int day = OpeningHours::dayOf(box);
+        const int at = (day - 1) * 16 + (OpeningHours::periodOf(box) - 1) * 8 + OpeningHours::valueOf(box) * 2;
+        QCOMPARE(r.cross().openingHours.mid(at, 2), value.toLatin1());
+    }
+
+    // Tab leaves an open list for the next box, with the digits typed so far
+    // or the value as it was; after a value the list took, it goes on from
+    // the box the list moved to.
+    void tabLeavesTheListForTheNextBox()
+    {
+        AppRig r;
+        r.start();
+        OpeningHoursDialog& form = r.app->openingHours();
+        form.show();
+        QApplication::setActiveWindow(&form);
+        userKey(Qt::Key_F4);
+        userKeys("1"); // 1 or 10 … 19: the list waits
+        QVERIFY(form.pickList->isVisible());
+        userKey(Qt::Key_Tab);
+        QVERIFY(!form.pickList->isVisible());
+        QCOMPARE(form.timeFields[0]->text(), QString("01"));
+        QCOMPARE(QApplication::focusWidget(), form.timeFields[1]);
+
+        userKey(Qt::Key_F4);
+        userKey(Qt::Key_Tab);
+        QVERIFY(!form.pickList->isVisible());
+        QCOMPARE(form.timeFields[1]->text(), QString("00"));
+        QCOMPARE(QApplication::focusWidget(), form.timeFields[2]);
+
+        userKey(Qt::Key_F4);
+        userKeys("10"); // taken: on to the closing minute
+        QCOMPARE(form.timeFields[2]->text(), QString("10"));
+        QCOMPARE(QApplication::focusWidget(), form.timeFields[3]);
+        userKey(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.timeFields[28]); // the afternoon's opening
+        QVERIFY(form.isVisible());
     }
 
     // A closed day is a choice: all-zero days load as closed, closing keeps
