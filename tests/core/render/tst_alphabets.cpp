@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <array>
 
 using namespace velcrest;
@@ -107,8 +108,8 @@ Cells cellsFor(PanelType panel)
     }
 }
 
-// Which character of which line each pixel shows (empty where no cell is), and the
-// pixels the glyph table lights.
+// The pixels the glyph table lights, and the character whose cell each pixel is in
+// (empty outside every cell), to name what differs.
 struct TwoLineReference {
     QImage lit; // non-zero where lit
     QList<QString> owner;
@@ -178,9 +179,12 @@ int textTop(PanelType panel, int panelHeight, int textHeight)
 }
 
 // The outline style by its definition: the bold text, each glyph at the place its
-// advances give it, taken as a path and stroked with a one-pixel red pen.
+// advances give it, taken as a path and stroked with a one-pixel red pen. An underline
+// is the bar of the filled styles, as long as the text's advance.
 QImage outlineReference(const QString& text, TextStyle style, PanelType panel)
 {
+    // The bold glyphs as the filled styles draw them: unsmoothed and hinted, so that
+    // the outlines follow the advances that give the bitmap its width.
     QFont font(arialFamily());
     font.setPixelSize(qRound(outlinePoints(panel) * 96 / 72.0));
     font.setBold(true);
@@ -188,11 +192,11 @@ QImage outlineReference(const QString& text, TextStyle style, PanelType panel)
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
     const QFontMetrics metrics(font);
-    const QSize panelCell = panelSize(panel);
+    const QSize unit = panelSize(panel);
     const int width = metrics.horizontalAdvance(text);
-    QImage canvas((width / panelCell.width() + 1) * panelCell.width(), panelCell.height(), QImage::Format_RGB32);
+    QImage canvas((width / unit.width() + 1) * unit.width(), unit.height(), QImage::Format_RGB32);
     canvas.fill(Qt::black);
-    const qreal baseline = textTop(panel, panelCell.height(), metrics.height()) + metrics.ascent();
+    const qreal baseline = textTop(panel, unit.height(), metrics.height()) + metrics.ascent();
 
     QPainterPath path;
     for (int k = 0; k < text.size(); ++k) {
