@@ -249,8 +249,9 @@ QPainterPath textOutline(const QString& text, const QFont& font, const QPointF& 
             path.addPath(glyphPath(outlines, raw, glyphs.at(i)).translated(origin + positions.at(i)));
     }
     if (font.underline()) {
+        // As long as the filled styles' underline: the advance, not the last glyph's ink.
         const QFontMetricsF metrics(font);
-        path.addRect(QRectF(0, baseline.y() + metrics.underlinePos(), line.naturalTextWidth(),
+        path.addRect(QRectF(0, baseline.y() + metrics.underlinePos(), line.horizontalAdvance(),
                             qMax<qreal>(1, metrics.lineWidth())));
     }
     return path;
