@@ -120,7 +120,7 @@ void BrightnessDialog::FormShow()
     noticePages->setCurrentIndex(brightness::noticePage(tiaoping::read(ini, tiaoping::kLanguage)));
     choose(brightness::read(ini, program()).code());
     m_confirmed = false;
-    const shell::SupportLink link = shell::supportLink(m_state.folder);
+    const shell::SupportLink link = shell::supportLink(m_state.folder, m_state.messages.GuideLink);
     for (QLabel* l : lblLink) {
         l->setText(link.html());
         l->setVisible(!link.isEmpty());

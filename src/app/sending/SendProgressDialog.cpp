@@ -184,7 +184,7 @@ void SendProgressDialog::showLanguagePanel()
             break;
         }
     }
-    const shell::SupportLink link = shell::supportLink(m_state.folder);
+    const shell::SupportLink link = shell::supportLink(m_state.folder, m_state.messages.GuideLink);
     for (QLabel* l : lblSupport) {
         l->setText(link.html());
         l->setVisible(!link.isEmpty());

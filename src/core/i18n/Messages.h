@@ -36,6 +36,8 @@ struct Messages {
     // system could not open.
     QString ShowWeek, RotaUnreadable, RotaNotCalendar, RotaNoDuty, RotaTooLong;
     QString DocumentNotOpened;
+    // [NewMessage], our own: how the help texts name the user guide's section on messages.
+    QString GuideLink;
     // A program's name inside a sentence, after "the" (its own article rules).
     QString ProgramInText, ProgramCInText;
     // What the port and cross settings window sent, and to which cross.

@@ -356,8 +356,10 @@ private slots:
     void aboutBoxFollowsTheLanguage()
     {
         Shell shell("[system]\ncheck=1\n[Language]\nLanguage=ITALIANO\n", {"LD010-0006"});
+        shell.dir.write("Guide/user-guide.en.html", "<html></html>");
         AboutDialog& about = shell.app().about();
         QCOMPARE(about.lblVersion->text(), QString("Versione"));
+        QVERIFY(about.supportLinkLabel->text().contains(QString::fromUtf8("guida per l'utente (in inglese)")));
         QCOMPARE(about.versionNumberLabel->text(), QString(VELCREST_VERSION));
         ModalDriver driver([](QDialog& d) {
             auto* box = d.findChild<QComboBox*>("languagecombobox");
@@ -366,6 +368,7 @@ private slots:
         });
         shell.main().languageAction->trigger();
         QCOMPARE(about.lblVersion->text(), QString("Versie"));
+        QVERIFY(about.supportLinkLabel->text().contains("handleiding (in het Engels)"));
     }
 
     void exitDeletesBitmapsAndRunsRequests()
