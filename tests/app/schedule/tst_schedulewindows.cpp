@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QtTest>
 
 using namespace velcrest;
@@ -465,6 +467,56 @@ private slots:
                                                                      "2"));
         QCOMPARE(state.send.history.brightLevel, 2);
         QCOMPARE(state.send.history.brightMode, 2);
+    }
+
+    // The calibration notice of the language in use reads as that language's file
+    // has it; a file without the notice (an older one) gets the same words.
+    void brightnessNoticeInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("fileHasNotice");
+        for (const auto& [language, page] :
+             {std::pair{"FRANCAIS", 1}, {"ENGLISH", 2}, {"ITALIANO", 3}, {"NEDERLANDS", 4}})
+            QTest::addRow("%s", language) << QString(language) << page << true;
+        QTest::newRow("italian file without it") << "ITALIANO" << 3 << false;
+        QTest::newRow("dutch file without it") << "NEDERLANDS" << 4 << false;
+    }
+    void brightnessNoticeInTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, page);
+        QFETCH(bool, fileHasNotice);
+        const auto lines = [](QString text) {
+            if (Qt::mightBeRichText(text))
+                text = QTextDocumentFragment::fromHtml(text).toPlainText();
+            QStringList out;
+            for (const QString& l : text.split(QRegularExpression("[\\n\\x{2028}\\x{2029}]")))
+                if (!l.trimmed().isEmpty())
+                    out << l.trimmed();
+            return out;
+        };
+        const QString key = QString("frmNewBright.lblNotice%1.Caption").arg(page);
+        const QString shipped = IniFile(qEnvironmentVariable("VELCREST_DATA") + "/language/" + language + ".ini")
+                                    .readString("Translations", key);
+        QVERIFY(!shipped.isEmpty());
+        AppRig r("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=" + language.toLatin1() + "\n",
+                 {"LD010-0006"});
+        if (!fileHasNotice) {
+            QFile f(r.dir.file("language/" + language + ".ini"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QByteArray older;
+            for (const QByteArray& line : f.readAll().split('\n'))
+                if (!line.startsWith("frmNewBright.lblNotice"))
+                    older += line + '\n';
+            f.close();
+            r.dir.write("language/" + language + ".ini", older);
+        }
+        r.start();
+        BrightnessDialog& form = r.app->brightness();
+        form.show();
+        QCOMPARE(form.noticePages->currentIndex(), page - 1);
+        QCOMPARE(lines(form.lblNotice[size_t(page - 1)]->text()), lines(shipped));
     }
 
     void dateWindowDialog()
