@@ -306,6 +306,56 @@ private slots:
         QCOMPARE(r.port->openCount, 0);
     }
 
+    // The notice's buttons say what they do, in each language, and do it.
+    void nonStopNoticeButtonsSayWhatTheyDo_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("keep");
+        QTest::addColumn<QString>("drop");
+        QTest::newRow("english") << "ENGLISH"
+                                 << "Show next time"
+                                 << "Do not show again";
+        QTest::newRow("french") << "FRANCAIS"
+                                << "Afficher la prochaine fois"
+                                << "Ne plus afficher";
+        QTest::newRow("italian") << "ITALIANO"
+                                 << "Mostra la prossima volta" << QString::fromUtf8("Non mostrare più");
+        QTest::newRow("dutch") << "NEDERLANDS"
+                               << "Volgende keer tonen"
+                               << "Niet meer tonen";
+    }
+    void nonStopNoticeButtonsSayWhatTheyDo()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, keep);
+        QFETCH(QString, drop);
+        AppRig r("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=" + language.toLatin1() + "\n",
+                 {"LD010-0006"});
+        r.start();
+        OpeningHoursDialog& form = r.app->openingHours();
+        form.show();
+        // Each answer clicks the button that carries its caption.
+        QStringList answers{keep, drop};
+        int shown = 0;
+        ModalDriver driver([&](QDialog& d) {
+            ++shown;
+            const QString caption = answers.takeFirst();
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->isVisible() && b->text().remove('&') == caption) {
+                    b->click();
+                    return;
+                }
+            d.reject();
+            QFAIL(qPrintable("no button " + caption));
+        });
+        form.chk_Main_Non_Stop->setChecked(true);
+        form.chk_Main_Non_Stop->setChecked(false);
+        QCOMPARE(shown, 2);
+        QVERIFY(!r.state().windows.nonStopNotice);
+        form.chk_Main_Non_Stop->setChecked(true);
+        QCOMPARE(shown, 2);
+    }
+
     void nonStopShowsNoticeOnce()
     {
         AppRig r;
