@@ -22,6 +22,8 @@ struct Messages {
     QString AnimationTableError;
     // [NewMessage], our own: a file (settings, enrolments, the empty picture) could not be written.
     QString FileWriteError;
+    // [NewMessage], our own: where the translation template was written.
+    QString TemplateSaved;
     // [NewMessage], our own: opening a program, closing with one unsaved, an
     // item without text, a text cut to what the crosses show.
     QString ProgramUnreadable, ProgramTooManyItems, ProgramTooManyAnimations, AskSaveOnClose, EmptyText, TextCut;

@@ -273,6 +273,21 @@ private slots:
                  QStringList{doc + " could not be opened. Open it with a PDF reader, or ask for one to be installed."});
     }
 
+    // The template's button says what it wrote and where, in the language in use.
+    void templateExportSaysWhereItWrote()
+    {
+        AppRig r("[system]\ncheck=1\n[Language]\nLanguage=FRANCAIS\n", {"LD010-0006"});
+        r.start();
+        const qsizetype before = r.prompts.told.size();
+        r.app->languageDialog().ExportButton->click();
+        QCOMPARE(r.prompts.told.mid(before),
+                 QStringList{QString::fromUtf8("Le modèle de traduction a été enregistré dans ") +
+                             QDir::toNativeSeparators(r.dir.file("example.ini")) +
+                             QString::fromUtf8(". Traduisez ses textes, puis enregistrez-le dans le dossier language "
+                                               "sous le nom de la langue (par exemple SPANISH.ini).")});
+        QVERIFY(IniFile(r.dir.file("example.ini")).hasKey("Translations", "languageForm.Caption"));
+    }
+
     void templateExportThatCannotBeWrittenIsTold()
     {
         AppRig r;
