@@ -13,40 +13,40 @@ EnrolFailedDialog::EnrolFailedDialog(const shell::SupportLink& supportLink, QWid
     setWindowTitle(QStringLiteral("ECHEC ENREGISTREMENT"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    pnlFrench = helppanels::makePanel(
-        this, "pnlFrench",
-        {QStringLiteral("Vérifier avoir bien tapé le numéro de la croix (qui se situe sur le CD), les deux premières "
-                        "lettres "),
-         QStringLiteral("doivent être en MAJUSCULE"),
-         QStringLiteral("Vérifier que la croix est sous tension (allumée) "),
-         QStringLiteral("Déplacer l'antenne en direction de la croix et réessayer"), QString(),
-         QStringLiteral("Si le problème persiste, l'émetteur peut être défectueux, nous écrire: ")},
-        supportLink);
-    pnlEnglish = helppanels::makePanel(
-        this, "pnlEnglish",
-        {QStringLiteral("Check well have typed the number of the cross (which is on the CD), the first two letters "
-                        "must be "),
-         QStringLiteral("in UPPERCASE"), QStringLiteral("Check that the cross is energized (on)"),
-         QStringLiteral("Move the antenna in the direction of the cross and try again"),
-         QStringLiteral("If the problem persists, the transmitter may be defective, we write: ")},
-        supportLink);
-    pnlDutch = helppanels::makePanel(
-        this, "pnlDutch",
-        {QStringLiteral("Controleer of u het nummer van het kruis (het staat op de cd) goed hebt getypt; de eerste "
-                        "twee letters "),
-         QStringLiteral("moeten HOOFDLETTERS zijn."),
-         QStringLiteral("Controleer of het kruis onder spanning staat (aan)."),
-         QStringLiteral("Richt de antenne op het kruis en probeer het opnieuw."), QString(),
-         QStringLiteral("Blijft het probleem bestaan, dan is de zender misschien defect. Schrijf ons: ")},
-        supportLink);
-    pnlItalian = helppanels::makePanel(
-        this, "pnlItalian",
-        {QStringLiteral("Verificate di aver digitato correttamente il numero della croce (si trova sul CD); le prime "
-                        "due lettere "),
-         QStringLiteral("devono essere MAIUSCOLE."), QStringLiteral("Verificate che la croce sia alimentata (accesa)."),
-         QStringLiteral("Spostate l'antenna in direzione della croce e riprovate."), QString(),
-         QStringLiteral("Se il problema persiste, l'emettitore potrebbe essere difettoso. Scriveteci: ")},
-        supportLink);
+    m_lines << QStringList{
+        QStringLiteral("Vérifier avoir bien tapé le numéro de la croix (qui se situe sur le CD), les deux premières "
+                       "lettres "),
+        QStringLiteral("doivent être en MAJUSCULE"),
+        QStringLiteral("Vérifier que la croix est sous tension (allumée) "),
+        QStringLiteral("Déplacer l'antenne en direction de la croix et réessayer"),
+        QString(),
+        QStringLiteral("Si le problème persiste, l'émetteur peut être défectueux, nous écrire: ")};
+    pnlFrench = helppanels::makePanel(this, "pnlFrench", m_lines.last(), supportLink);
+    m_lines << QStringList{
+        QStringLiteral("Check well have typed the number of the cross (which is on the CD), the first two letters "
+                       "must be "),
+        QStringLiteral("in UPPERCASE"), QStringLiteral("Check that the cross is energized (on)"),
+        QStringLiteral("Move the antenna in the direction of the cross and try again"),
+        QStringLiteral("If the problem persists, the transmitter may be defective, we write: ")};
+    pnlEnglish = helppanels::makePanel(this, "pnlEnglish", m_lines.last(), supportLink);
+    m_lines << QStringList{
+        QStringLiteral("Controleer of u het nummer van het kruis (het staat op de cd) goed hebt getypt; de eerste "
+                       "twee letters "),
+        QStringLiteral("moeten HOOFDLETTERS zijn."),
+        QStringLiteral("Controleer of het kruis onder spanning staat (aan)."),
+        QStringLiteral("Richt de antenne op het kruis en probeer het opnieuw."),
+        QString(),
+        QStringLiteral("Blijft het probleem bestaan, dan is de zender misschien defect. Schrijf ons: ")};
+    pnlDutch = helppanels::makePanel(this, "pnlDutch", m_lines.last(), supportLink);
+    m_lines << QStringList{
+        QStringLiteral("Verificate di aver digitato correttamente il numero della croce (si trova sul CD); le prime "
+                       "due lettere "),
+        QStringLiteral("devono essere MAIUSCOLE."),
+        QStringLiteral("Verificate che la croce sia alimentata (accesa)."),
+        QStringLiteral("Spostate l'antenna in direzione della croce e riprovate."),
+        QString(),
+        QStringLiteral("Se il problema persiste, l'emettitore potrebbe essere difettoso. Scriveteci: ")};
+    pnlItalian = helppanels::makePanel(this, "pnlItalian", m_lines.last(), supportLink);
     for (QWidget* p : {pnlFrench, pnlEnglish, pnlDutch, pnlItalian}) {
         layout->addWidget(p);
         p->hide();
@@ -65,6 +65,13 @@ void EnrolFailedDialog::showLanguage(const QString& language)
     const QList<QWidget*> panels{pnlFrench, pnlEnglish, pnlDutch, pnlItalian};
     for (int i = 0; i < panels.size(); ++i)
         panels[i]->setVisible(i == index);
+}
+
+void EnrolFailedDialog::setSupportLink(const shell::SupportLink& supportLink)
+{
+    const QList<QWidget*> panels{pnlFrench, pnlEnglish, pnlDutch, pnlItalian};
+    for (int i = 0; i < panels.size(); ++i)
+        helppanels::setLines(panels[i], m_lines[i], supportLink);
 }
 
 QWidget* EnrolFailedDialog::visiblePanel() const

@@ -19,6 +19,8 @@ public:
 
     // Shows the panel of the language (FRANCAIS, ENGLISH, NEDERLANDS, ITALIANO).
     void showLanguage(const QString& language);
+    // The link's words follow the language.
+    void setSupportLink(const shell::SupportLink& supportLink);
     // The panel shown, or nullptr when the language has none.
     QWidget* visiblePanel() const;
 
@@ -26,6 +28,9 @@ public:
     QWidget* pnlEnglish;
     QWidget* pnlDutch;
     QWidget* pnlItalian;
+
+private:
+    QList<QStringList> m_lines; // each panel's, in the order of the panels above
 };
 
 } // namespace velcrest

@@ -6,12 +6,9 @@
 
 namespace velcrest::helppanels {
 
-QWidget* makePanel(QWidget* parent, const char* name, const QStringList& lines, const shell::SupportLink& support)
+namespace {
+QString panelHtml(const QStringList& lines, const shell::SupportLink& support)
 {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(QLatin1String(name));
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
     QStringList html;
     for (const QString& line : lines) {
         QString h = line.toHtmlEscaped();
@@ -25,12 +22,28 @@ QWidget* makePanel(QWidget* parent, const char* name, const QStringList& lines, 
     }
     while (!html.isEmpty() && html.last().trimmed().isEmpty())
         html.removeLast();
-    auto* text = new QLabel(html.join(QStringLiteral("<br>")), panel);
+    return html.join(QStringLiteral("<br>"));
+}
+} // namespace
+
+QWidget* makePanel(QWidget* parent, const char* name, const QStringList& lines, const shell::SupportLink& support)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QLatin1String(name));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* text = new QLabel(panelHtml(lines, support), panel);
     text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
     text->setOpenExternalLinks(true);
     layout->addWidget(text);
     return panel;
+}
+
+void setLines(QWidget* panel, const QStringList& lines, const shell::SupportLink& support)
+{
+    if (auto* text = panel->findChild<QLabel*>())
+        text->setText(panelHtml(lines, support));
 }
 
 int languageIndex(const QString& language)

@@ -49,6 +49,9 @@ NonStopNotice::NonStopNotice(QWidget* parent) : QDialog(parent)
     layout->addWidget(nonStopPanel);
     layout->addWidget(hoursPanel);
     notice::addNoShowAgain(this, layout, lblNoShow, btnOK, btnNO);
+    // The buttons say what they do: the first turns the notice off until the next start.
+    btnOK->setText(QStringLiteral("Do not show again"));
+    btnNO->setText(QStringLiteral("Show next time"));
     setNonStop(true);
 }
 

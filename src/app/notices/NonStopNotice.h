@@ -10,8 +10,9 @@ class QPushButton;
 namespace velcrest {
 
 // The notice raised when the opening hours' Non-Stop box changes: what a
-// ticked item does with Non-Stop on (panel 1) or off (panel 2). "OK" means
-// do not show it again (accepted); "NO" keeps it (rejected).
+// ticked item does with Non-Stop on (panel 1) or off (panel 2). btnOK ("Do
+// not show again") turns it off until the next start (accepted); btnNO
+// ("Show next time") keeps it (rejected).
 // Form `TfrmNonStopMsg` (object name `frmNonStopMsg`).
 class NonStopNotice : public QDialog {
     Q_OBJECT

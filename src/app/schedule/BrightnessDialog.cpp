@@ -22,8 +22,9 @@ namespace {
 const char* const kButtonNames[4] = {"btn7", "btn8", "btn9", "btn10"};
 const char* const kButtonTexts[4] = {"Automatique", "Faible", "Normale", "Forte"};
 
-// The notice in its four languages; an empty line between the first two
-// lines and the others.
+// The notice in its four languages, for a language file that has none; an
+// empty line between the first two lines and the others. The Italian and
+// Dutch read as those languages are written, not word for word.
 const char* const kNotices[4] = {
     "Si votre croix est trop lumineuse et qu’elle est gênante pour votre voisinage.\n"
     "Nous pouvons effectuer un calibrage de la luminosité.\n\n"
@@ -35,16 +36,16 @@ const char* const kNotices[4] = {
     "You will retain the 4 options above.\n\n"
     "This operation is totally free and will only take 5 minutes.\n\n"
     "For a calibration of the brightness of your cross contact Lumora.",
-    "Se la tua croce è troppo luminosa e fastidiosa per il tuo vicinato.\n"
-    "Possiamo calibrare la luminosità.\n\n"
-    "Manterrai le 4 opzioni sopra.\n\n"
-    "Questa operazione è completamente gratuita e richiede solo 5 minuti.\n\n"
-    "Per una calibrazione della luminosità del tuo contatto incrociato Lumora.",
-    "Als je kruis te helder en vervelend is voor je buurt.\n"
-    "We kunnen de helderheid kalibreren.\n\n"
-    "U behoudt de 4 bovenstaande opties.\n\n"
-    "Deze bewerking is volledig gratis en duurt slechts 5 minuten.\n\n"
-    "Voor een kalibratie van de helderheid van uw cross-contact Lumora.",
+    "Se la vostra croce è troppo luminosa e disturba il vicinato,\n"
+    "possiamo calibrarne la luminosità.\n\n"
+    "Manterrete le 4 opzioni qui sopra.\n\n"
+    "L'operazione è completamente gratuita e richiede solo 5 minuti.\n\n"
+    "Per far calibrare la luminosità della vostra croce, contattate Lumora.",
+    "Is uw kruis te fel en stoort het uw buren,\n"
+    "dan kunnen wij de helderheid kalibreren.\n\n"
+    "U behoudt de 4 opties hierboven.\n\n"
+    "Deze ingreep is volledig gratis en duurt maar 5 minuten.\n\n"
+    "Neem voor een kalibratie van de helderheid van uw kruis contact op met Lumora.",
 };
 
 } // namespace
@@ -120,7 +121,7 @@ void BrightnessDialog::FormShow()
     noticePages->setCurrentIndex(brightness::noticePage(tiaoping::read(ini, tiaoping::kLanguage)));
     choose(brightness::read(ini, program()).code());
     m_confirmed = false;
-    const shell::SupportLink link = shell::supportLink(m_state.folder);
+    const shell::SupportLink link = shell::supportLink(m_state.folder, m_state.messages.GuideLink);
     for (QLabel* l : lblLink) {
         l->setText(link.html());
         l->setVisible(!link.isEmpty());

@@ -29,11 +29,10 @@ const char* const kHelp[4][4] = {
      "", "Si le problème persiste, l'émetteur peut être défectueux, nous écrire: "},
     {"Check that the cross is energized (on)", "Move the antenna in the direction of the cross and try again", "",
      "If the problem persists, the transmitter may be defective, we write: "},
-    {"Controleer of het kruis wordt geactiveerd (aan)",
-     "Zet de antenne in de richting van het kruis en probeer het opnieuw", "",
-     "Als het probleem zich blijft voordoen, de zender mogelijk defect is, schrijven we: "},
-    {"Verificare che la croce sia collegata( accesa) ", "Spostare l'antenna in direzione della croce e riprovare-",
-     "Se il problema persiste l'emettitore di segnale può essere difettoso, scrivere : ", nullptr},
+    {"Controleer of het kruis onder spanning staat (aan).", "Richt de antenne op het kruis en probeer het opnieuw.", "",
+     "Blijft het probleem bestaan, dan is de zender misschien defect. Schrijf ons: "},
+    {"Verificate che la croce sia alimentata (accesa).", "Spostate l'antenna in direzione della croce e riprovate.", "",
+     "Se il problema persiste, l'emettitore potrebbe essere difettoso. Scriveteci: "},
 };
 const char* const kPanelLanguage[4] = {"FRANCAIS", "ENGLISH", "NEDERLANDS", "ITALIANO"};
 
@@ -187,7 +186,7 @@ void SendProgressDialog::showLanguagePanel()
             break;
         }
     }
-    const shell::SupportLink link = shell::supportLink(m_state.folder);
+    const shell::SupportLink link = shell::supportLink(m_state.folder, m_state.messages.GuideLink);
     for (QLabel* l : lblSupport) {
         l->setText(link.html());
         l->setVisible(!link.isEmpty());

@@ -28,7 +28,7 @@ AboutDialog::AboutDialog(const shell::SupportLink& supportLink, QWidget* parent)
     supportLinkLabel->setObjectName(QStringLiteral("Label3"));
     supportLinkLabel->setOpenExternalLinks(true);
     supportLinkLabel->setTextFormat(Qt::RichText);
-    supportLinkLabel->setText(supportLink.html());
+    setSupportLink(supportLink);
     btnService = new QPushButton(QStringLiteral("Send the test signal"), this);
     btnService->setObjectName(QStringLiteral("btnService"));
     lblService = new QLabel(QStringLiteral("The test signal was sent 12 times."), this);
@@ -61,6 +61,11 @@ void AboutDialog::serviceSignalSent(bool sent)
 void AboutDialog::setProductName(const QString& name)
 {
     productLabel->setText(name);
+}
+
+void AboutDialog::setSupportLink(const shell::SupportLink& supportLink)
+{
+    supportLinkLabel->setText(supportLink.html());
 }
 
 } // namespace velcrest

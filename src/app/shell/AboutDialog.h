@@ -16,6 +16,8 @@ class AboutDialog : public QDialog {
 public:
     AboutDialog(const shell::SupportLink& supportLink, QWidget* parent = nullptr);
     void setProductName(const QString& name);
+    // The link's words follow the language.
+    void setSupportLink(const shell::SupportLink& supportLink);
     // After the test signal: "sent" is shown only when it went out.
     void serviceSignalSent(bool sent);
 

@@ -152,6 +152,8 @@ private:
     void translateAll(const QString& language);
     // The language stored in the settings (the one of the last run).
     QString storedLanguage() const;
+    // Where the help texts send the user, named in the language in use.
+    shell::SupportLink supportLink() const;
     void createComposer();
     void wireMainWindow();
     // The window the user is at: the modal dialog if one is open, else the main window.

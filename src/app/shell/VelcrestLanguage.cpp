@@ -139,9 +139,11 @@ void VelcrestApplication::changeLanguage(const QString& language)
 void VelcrestApplication::exportTemplate()
 {
     const QString path = m_state.folder.file(QStringLiteral("example.ini"));
-    if (!FormTranslator::exportTemplate(allWindows(), m_state.messages, path))
-        m_platform.prompts.warn(frontWindow(), m_state.messages.SystemMSG,
-                                m_state.messages.FileWriteError.arg(QDir::toNativeSeparators(path)));
+    const QString shown = QDir::toNativeSeparators(path);
+    if (FormTranslator::exportTemplate(allWindows(), m_state.messages, path))
+        m_platform.prompts.inform(frontWindow(), m_state.messages.SystemMSG, m_state.messages.TemplateSaved.arg(shown));
+    else
+        m_platform.prompts.warn(frontWindow(), m_state.messages.SystemMSG, m_state.messages.FileWriteError.arg(shown));
 }
 
 } // namespace velcrest

@@ -84,6 +84,11 @@ W& VelcrestApplication::window(W*& slot, Make make)
     return *slot;
 }
 
+shell::SupportLink VelcrestApplication::supportLink() const
+{
+    return shell::supportLink(m_state.folder, m_state.messages.GuideLink);
+}
+
 HistoryStore& VelcrestApplication::history()
 {
     if (!m_historyOpened) {
@@ -129,8 +134,9 @@ SendController& VelcrestApplication::sends()
 AboutDialog& VelcrestApplication::about()
 {
     return window(m_about, [this] {
-        auto* w = new AboutDialog(shell::supportLink(m_state.folder), m_main.get());
+        auto* w = new AboutDialog(supportLink(), m_main.get());
         w->setProductName(m_main->productLabel->text());
+        connect(this, &VelcrestApplication::languageChanged, w, [this, w] { w->setSupportLink(supportLink()); });
         connect(w, &AboutDialog::serviceSignalRequested, this, [this, w] {
             m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
             // A port that cannot be opened is said by the port-error window.
@@ -212,8 +218,11 @@ EnrolCrossDialog& VelcrestApplication::enrolCross()
 
 EnrolFailedDialog& VelcrestApplication::enrolFailed()
 {
-    return window(m_enrolFailed,
-                  [this] { return new EnrolFailedDialog(shell::supportLink(m_state.folder), m_main.get()); });
+    return window(m_enrolFailed, [this] {
+        auto* w = new EnrolFailedDialog(supportLink(), m_main.get());
+        connect(this, &VelcrestApplication::languageChanged, w, [this, w] { w->setSupportLink(supportLink()); });
+        return w;
+    });
 }
 
 HistoryWindow& VelcrestApplication::historyWindow()

@@ -22,6 +22,8 @@ struct Messages {
     QString AnimationTableError;
     // [NewMessage], our own: a file (settings, enrolments, the empty picture) could not be written.
     QString FileWriteError;
+    // [NewMessage], our own: where the translation template was written.
+    QString TemplateSaved;
     // [NewMessage], our own: opening a program, closing with one unsaved, an
     // item without text, a text cut to what the crosses show.
     QString ProgramUnreadable, ProgramTooManyItems, ProgramTooManyAnimations, AskSaveOnClose, EmptyText, TextCut;
@@ -36,6 +38,8 @@ struct Messages {
     // system could not open.
     QString ShowWeek, RotaUnreadable, RotaNotCalendar, RotaNoDuty, RotaTooLong;
     QString DocumentNotOpened;
+    // [NewMessage], our own: how the help texts name the user guide's section on messages.
+    QString GuideLink;
     // A program's name inside a sentence, after "the" (its own article rules).
     QString ProgramInText, ProgramCInText;
     // What the port and cross settings window sent, and to which cross.

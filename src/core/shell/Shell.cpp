@@ -142,7 +142,7 @@ QString SupportLink::html() const
     return QStringLiteral("<a href=\"%1\">%2</a>").arg(href.toHtmlEscaped(), text.toHtmlEscaped());
 }
 
-SupportLink supportLink(const ProgramFolder& folder)
+SupportLink supportLink(const ProgramFolder& folder, const QString& guideText)
 {
     const IniFile ini(folder.tiaopingIni());
     const QString set = tiaoping::read(ini, tiaoping::kSupportLink).trimmed();
@@ -157,6 +157,9 @@ SupportLink supportLink(const ProgramFolder& folder)
         return {};
     QUrl url = QUrl::fromLocalFile(guide);
     url.setFragment(QStringLiteral("help"));
+    // Without a language file the guide is still named, in the guide's own language.
+    if (!guideText.isEmpty())
+        return {url.toString(), guideText};
     return {url.toString(), french ? QStringLiteral("guide d'utilisation, « Les messages et que faire »")
                                    : QStringLiteral("user guide, \u201CMessages and what to do\u201D")};
 }

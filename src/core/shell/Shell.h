@@ -47,8 +47,8 @@ int deleteGeneratedBitmaps(const ProgramFolder& folder);
 
 // Where the help texts send a user who is stuck: the address the installer
 // set ([system] SupportLink; an e-mail address becomes a mailto: link), else
-// the installed user guide of the language at its section on messages. Empty
-// when neither exists.
+// the installed user guide of the language at its section on messages, named
+// by guideText in the user's language. Empty when neither exists.
 struct SupportLink {
     QString href;
     QString text;
@@ -56,7 +56,7 @@ struct SupportLink {
     // A rich-text link, or nothing.
     QString html() const;
 };
-SupportLink supportLink(const ProgramFolder& folder);
+SupportLink supportLink(const ProgramFolder& folder, const QString& guideText);
 
 // The FAQ document of a language, or empty for a language without one.
 QString faqDocument(const ProgramFolder& folder, const QString& language);

@@ -607,6 +607,24 @@ private slots:
             "Schrijf ons: <a href=\"mailto:help@example.org\">"));
     }
 
+    // A cross that keeps silent gets the same advice, in the same words, after a
+    // send as after an enrolment.
+    void sendAndEnrolmentHelpAgree()
+    {
+        AppRig r("[system]\ncheck=1\nPortPath=vcross\nSupportLink=help@example.org\n", {kLd});
+        r.start();
+        SendProgressDialog& send = r.app->progress();
+        EnrolFailedDialog& enrol = r.app->enrolFailed();
+        const QList<QWidget*> enrolPanels{enrol.pnlFrench, enrol.pnlEnglish, enrol.pnlDutch, enrol.pnlItalian};
+        for (int i = 0; i < 4; ++i) {
+            const QString advice = enrolPanels[i]->findChild<QLabel*>()->text();
+            for (QLabel* l : send.languagePanel[size_t(i)]->findChildren<QLabel*>())
+                if (l->objectName().startsWith("lblHelp") && !l->text().trimmed().isEmpty())
+                    QVERIFY2(advice.contains(l->text().trimmed().toHtmlEscaped()),
+                             qPrintable(enrolPanels[i]->objectName() + ": " + l->text()));
+        }
+    }
+
     // Above a modal window the port error window is modal too, or it could not be clicked.
     void portErrorAboveAModalWindow()
     {

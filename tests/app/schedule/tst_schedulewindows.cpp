@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QtTest>
 
 using namespace velcrest;
@@ -425,6 +427,56 @@ private slots:
         QCOMPARE(r.port->openCount, 0);
     }
 
+    // The notice's buttons say what they do, in each language, and do it.
+    void nonStopNoticeButtonsSayWhatTheyDo_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("keep");
+        QTest::addColumn<QString>("drop");
+        QTest::newRow("english") << "ENGLISH"
+                                 << "Show next time"
+                                 << "Do not show again";
+        QTest::newRow("french") << "FRANCAIS"
+                                << "Afficher la prochaine fois"
+                                << "Ne plus afficher";
+        QTest::newRow("italian") << "ITALIANO"
+                                 << "Mostra la prossima volta" << QString::fromUtf8("Non mostrare più");
+        QTest::newRow("dutch") << "NEDERLANDS"
+                               << "Volgende keer tonen"
+                               << "Niet meer tonen";
+    }
+    void nonStopNoticeButtonsSayWhatTheyDo()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, keep);
+        QFETCH(QString, drop);
+        AppRig r("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=" + language.toLatin1() + "\n",
+                 {"LD010-0006"});
+        r.start();
+        OpeningHoursDialog& form = r.app->openingHours();
+        form.show();
+        // Each answer clicks the button that carries its caption.
+        QStringList answers{keep, drop};
+        int shown = 0;
+        ModalDriver driver([&](QDialog& d) {
+            ++shown;
+            const QString caption = answers.takeFirst();
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->isVisible() && b->text().remove('&') == caption) {
+                    b->click();
+                    return;
+                }
+            d.reject();
+            QFAIL(qPrintable("no button " + caption));
+        });
+        form.chk_Main_Non_Stop->setChecked(true);
+        form.chk_Main_Non_Stop->setChecked(false);
+        QCOMPARE(shown, 2);
+        QVERIFY(!r.state().windows.nonStopNotice);
+        form.chk_Main_Non_Stop->setChecked(true);
+        QCOMPARE(shown, 2);
+    }
+
     void nonStopShowsNoticeOnce()
     {
         AppRig r;
@@ -586,6 +638,56 @@ private slots:
                                                                      "2"));
         QCOMPARE(state.send.history.brightLevel, 2);
         QCOMPARE(state.send.history.brightMode, 2);
+    }
+
+    // The calibration notice of the language in use reads as that language's file
+    // has it; a file without the notice (an older one) gets the same words.
+    void brightnessNoticeInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("fileHasNotice");
+        for (const auto& [language, page] :
+             {std::pair{"FRANCAIS", 1}, {"ENGLISH", 2}, {"ITALIANO", 3}, {"NEDERLANDS", 4}})
+            QTest::addRow("%s", language) << QString(language) << page << true;
+        QTest::newRow("italian file without it") << "ITALIANO" << 3 << false;
+        QTest::newRow("dutch file without it") << "NEDERLANDS" << 4 << false;
+    }
+    void brightnessNoticeInTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, page);
+        QFETCH(bool, fileHasNotice);
+        const auto lines = [](QString text) {
+            if (Qt::mightBeRichText(text))
+                text = QTextDocumentFragment::fromHtml(text).toPlainText();
+            QStringList out;
+            for (const QString& l : text.split(QRegularExpression("[\\n\\x{2028}\\x{2029}]")))
+                if (!l.trimmed().isEmpty())
+                    out << l.trimmed();
+            return out;
+        };
+        const QString key = QString("frmNewBright.lblNotice%1.Caption").arg(page);
+        const QString shipped = IniFile(qEnvironmentVariable("VELCREST_DATA") + "/language/" + language + ".ini")
+                                    .readString("Translations", key);
+        QVERIFY(!shipped.isEmpty());
+        AppRig r("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=" + language.toLatin1() + "\n",
+                 {"LD010-0006"});
+        if (!fileHasNotice) {
+            QFile f(r.dir.file("language/" + language + ".ini"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QByteArray older;
+            for (const QByteArray& line : f.readAll().split('\n'))
+                if (!line.startsWith("frmNewBright.lblNotice"))
+                    older += line + '\n';
+            f.close();
+            r.dir.write("language/" + language + ".ini", older);
+        }
+        r.start();
+        BrightnessDialog& form = r.app->brightness();
+        form.show();
+        QCOMPARE(form.noticePages->currentIndex(), page - 1);
+        QCOMPARE(lines(form.lblNotice[size_t(page - 1)]->text()), lines(shipped));
     }
 
     void dateWindowDialog()

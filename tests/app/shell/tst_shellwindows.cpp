@@ -273,6 +273,21 @@ private slots:
                  QStringList{doc + " could not be opened. Open it with a PDF reader, or ask for one to be installed."});
     }
 
+    // The template's button says what it wrote and where, in the language in use.
+    void templateExportSaysWhereItWrote()
+    {
+        AppRig r("[system]\ncheck=1\n[Language]\nLanguage=FRANCAIS\n", {"LD010-0006"});
+        r.start();
+        const qsizetype before = r.prompts.told.size();
+        r.app->languageDialog().ExportButton->click();
+        QCOMPARE(r.prompts.told.mid(before),
+                 QStringList{QString::fromUtf8("Le modèle de traduction a été enregistré dans ") +
+                             QDir::toNativeSeparators(r.dir.file("example.ini")) +
+                             QString::fromUtf8(". Traduisez ses textes, puis enregistrez-le dans le dossier language "
+                                               "sous le nom de la langue (par exemple SPANISH.ini).")});
+        QVERIFY(IniFile(r.dir.file("example.ini")).hasKey("Translations", "languageForm.Caption"));
+    }
+
     void templateExportThatCannotBeWrittenIsTold()
     {
         AppRig r;
@@ -356,8 +371,10 @@ private slots:
     void aboutBoxFollowsTheLanguage()
     {
         Shell shell("[system]\ncheck=1\n[Language]\nLanguage=ITALIANO\n", {"LD010-0006"});
+        shell.dir.write("Guide/user-guide.en.html", "<html></html>");
         AboutDialog& about = shell.app().about();
         QCOMPARE(about.lblVersion->text(), QString("Versione"));
+        QVERIFY(about.supportLinkLabel->text().contains(QString::fromUtf8("guida per l'utente (in inglese)")));
         QCOMPARE(about.versionNumberLabel->text(), QString(VELCREST_VERSION));
         ModalDriver driver([](QDialog& d) {
             auto* box = d.findChild<QComboBox*>("languagecombobox");
@@ -366,6 +383,7 @@ private slots:
         });
         shell.main().languageAction->trigger();
         QCOMPARE(about.lblVersion->text(), QString("Versie"));
+        QVERIFY(about.supportLinkLabel->text().contains("handleiding (in het Engels)"));
     }
 
     void exitDeletesBitmapsAndRunsRequests()

@@ -54,25 +54,43 @@ private slots:
 
     // Where the help texts send people: the installer's address first, else the
     // guide of the language at its section on messages, else nowhere.
+    // Where the help texts send people: the installer's address first, else the
+    // guide of the language at its section on messages, named in the language
+    // in use, else nowhere.
     void supportLink_data()
     {
         QTest::addColumn<QByteArray>("tiaoping");
         QTest::addColumn<bool>("guides");
-        QTest::addColumn<QString>("href"); // "GUIDE-xx": the guide of that language
-        QTest::newRow("address") << QByteArray("[system]\nSupportLink= help@example.org \n") << true
-                                 << "mailto:help@example.org";
-        QTest::newRow("page") << QByteArray("[system]\nSupportLink=https://example.org/help\n") << true
+        QTest::addColumn<QString>("guideText"); // the language's name for the guide's section
+        QTest::addColumn<QString>("href");      // "GUIDE-xx": the guide of that language
+        QTest::addColumn<QString>("text");
+        QTest::newRow("address") << QByteArray("[system]\nSupportLink= help@example.org \n") << true << "guide"
+                                 << "mailto:help@example.org"
+                                 << "help@example.org";
+        QTest::newRow("page") << QByteArray("[system]\nSupportLink=https://example.org/help\n") << true << "guide"
+                              << "https://example.org/help"
                               << "https://example.org/help";
-        QTest::newRow("french guide") << QByteArray("[Language]\nLanguage=FRANCAIS\n") << true << "GUIDE-fr";
-        QTest::newRow("english guide for dutch")
-            << QByteArray("[Language]\nLanguage=NEDERLANDS\n") << true << "GUIDE-en";
-        QTest::newRow("nothing installed") << QByteArray("[Language]\nLanguage=FRANCAIS\n") << false << "";
+        QTest::newRow("french guide") << QByteArray("[Language]\nLanguage=FRANCAIS\n") << true << QString()
+                                      << "GUIDE-fr"
+                                      << QString::fromUtf8("guide d'utilisation, « Les messages et que faire »");
+        QTest::newRow("english guide for dutch, named in dutch")
+            << QByteArray("[Language]\nLanguage=NEDERLANDS\n") << true << "handleiding (in het Engels)"
+            << "GUIDE-en"
+            << "handleiding (in het Engels)";
+        QTest::newRow("no language file: the guide's own words")
+            << QByteArray("[Language]\nLanguage=NEDERLANDS\n") << true << QString() << "GUIDE-en"
+            << QString::fromUtf8("user guide, “Messages and what to do”");
+        QTest::newRow("nothing installed") << QByteArray("[Language]\nLanguage=FRANCAIS\n") << false << "guide"
+                                           << ""
+                                           << "";
     }
     void supportLink()
     {
         QFETCH(QByteArray, tiaoping);
         QFETCH(bool, guides);
+        QFETCH(QString, guideText);
         QFETCH(QString, href);
+        QFETCH(QString, text);
         test::TempProgramFolder dir;
         dir.write("tiaoping.ini", tiaoping);
         if (guides)
@@ -82,8 +100,9 @@ private slots:
             href =
                 QUrl::fromLocalFile(dir.file(QStringLiteral("Guide/user-guide.%1.html").arg(href.mid(6)))).toString() +
                 QStringLiteral("#help");
-        const shell::SupportLink link = shell::supportLink(dir.folder());
+        const shell::SupportLink link = shell::supportLink(dir.folder(), guideText);
         QCOMPARE(link.href, href);
+        QCOMPARE(link.text, text);
         QCOMPARE(link.isEmpty(), href.isEmpty());
         QCOMPARE(link.html().isEmpty(), href.isEmpty());
     }
