@@ -330,13 +330,36 @@ void ItemEditor::connectControls()
     connect(secondLineEdit, &QLineEdit::textEdited, this, [this] { twoLineChanged(); });
 }
 
-TheAnimationData* ItemEditor::current()
+TheAnimationData* ItemEditor::selected()
 {
     ProgramSlots& p = program::slotsOf(m_state, m_state.programs.selector);
     const int slot = m_state.programs.currentItem;
     if (slot < 0 || slot >= kSlots || slot > p.count || (slot == p.count && !p.pending))
         return nullptr;
     return &p.items[size_t(slot)];
+}
+
+ItemEditor::Shown ItemEditor::identityOf(const TheAnimationData* d) const
+{
+    if (!d)
+        return {};
+    return {concrete(m_state.programs.selector), m_state.programs.currentItem, d->nameint, d->dirstr};
+}
+
+TheAnimationData* ItemEditor::current()
+{
+    TheAnimationData* d = selected();
+    if (!d || identityOf(d) == m_shown)
+        return d;
+    // Controls being filled for a new item are no edit.
+    if (m_updating)
+        return nullptr;
+    // The controls hold another item's values: writing them into this one would
+    // send one item's text as another's. Show the selected item instead and drop
+    // the change, which was made on what the user no longer sees.
+    qWarning("velcrest: the editor showed another item than the selected one");
+    showItem();
+    return nullptr;
 }
 
 void ItemEditor::greyCaptions()
@@ -401,7 +424,7 @@ void ItemEditor::showControlsOf(TLedProgram kind, bool enabled)
     effectList->setVisible(effects);
     speedCaption->setVisible(true);
     speedBar->setVisible(true);
-    const TheAnimationData* d = current();
+    const TheAnimationData* d = selected();
     const bool pauseShown = !text || (d && standsStill(d->inmodeint));
     pauseCaption->setVisible(pauseShown);
     pauseBar->setVisible(pauseShown);
@@ -578,13 +601,13 @@ void ItemEditor::prepareNewItem(TLedProgram kind)
         }
         break;
     case TLedProgram::mbAnimation:
-        if (const TheAnimationData* d = current())
+        if (const TheAnimationData* d = selected())
             clockText->setPlainText(d->datastring);
         speedBar->setValue(3);
         pauseBar->setValue(3);
         break;
     default:
-        if (const TheAnimationData* d = current())
+        if (const TheAnimationData* d = selected())
             clockText->setPlainText(d->datastring);
         speedBar->setValue(3);
         pauseBar->setValue(3);
@@ -597,7 +620,8 @@ void ItemEditor::prepareNewItem(TLedProgram kind)
 void ItemEditor::showItem()
 {
     lblCut->setVisible(false);
-    TheAnimationData* d = current();
+    TheAnimationData* d = selected();
+    m_shown = identityOf(d);
     if (!d) {
         emit itemShown();
         return;
@@ -829,7 +853,7 @@ void ItemEditor::onTextSizeChosen(int entry)
 
 void ItemEditor::applyMemoStyle()
 {
-    const TheAnimationData* d = current();
+    const TheAnimationData* d = selected();
     if (d && d->Font5x7 == 1) {
         QFont f(QStringLiteral("Fixedsys"), 14);
         f.setStyleHint(QFont::TypeWriter);
@@ -978,7 +1002,7 @@ bool ItemEditor::eventFilter(QObject* watched, QEvent* e)
         if (watched == firstLineEdit || watched == secondLineEdit)
             return twoLineKey(static_cast<QLineEdit*>(watched), ke);
         if (watched == textEdit) {
-            const TheAnimationData* d = current();
+            const TheAnimationData* d = selected();
             const bool two = d && d->Font5x7 == 1;
             if (!two && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter))
                 return true;
@@ -1064,6 +1088,7 @@ void ItemEditor::renderCurrent(bool typed)
         lblCut->setVisible(m_maxLength > 0);
     }
     m_preview.previewItem(*d);
+    emit textChanged();
 }
 
 } // namespace velcrest

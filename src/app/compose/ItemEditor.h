@@ -116,6 +116,8 @@ signals:
     // The editor now shows the current item of the selected program (or nothing):
     // the lists highlight that row and no other.
     void itemShown();
+    // The text of the item shown changed: its row says it.
+    void textChanged();
     // A text's picture could not be written: the cross would get an old one.
     void bitmapNotWritten(const QString& path);
 
@@ -133,7 +135,19 @@ private:
     void buildOkButton(QVBoxLayout* v);
     void connectControls();
 
+    // The item the state selects, whatever the controls show.
+    TheAnimationData* selected();
+    // The item an edit goes to: the selected one, provided the controls show it.
     TheAnimationData* current();
+    // Which item the controls were last filled from.
+    struct Shown {
+        ProgramSelector selector = ProgramSelector::None;
+        int slot = -1;
+        int kind = 0;
+        QString bitmap;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown identityOf(const TheAnimationData* d) const;
     // The item's text reached the width limit with a character that did not fit.
     bool isFull(const TheAnimationData& d) const;
     // The pending item of a kind button or an animation choice.
@@ -164,6 +178,7 @@ private:
     QString m_unwritten; // the picture last said to be unwritable
     std::array<bool, 3> m_style{};
     bool m_updating = false;
+    Shown m_shown;
     int m_renderPasses = 0;
     QWidget* m_textPage = nullptr;
     QWidget* m_twoLineBox = nullptr;

@@ -235,6 +235,19 @@ void ProgramLists::highlightShownItem()
     m_highlighting = false;
 }
 
+void ProgramLists::updateShownRow()
+{
+    const ProgramSelector selector = concrete(m_state.programs.selector);
+    const ProgramSlots& p = program::slotsOf(m_state, selector);
+    const int row = m_state.programs.currentItem;
+    QListWidget* l = list(selector);
+    if (row < 0 || row >= p.count || row >= l->count())
+        return;
+    m_refreshing = true;
+    l->item(row)->setText(rowText(p.items[size_t(row)]));
+    m_refreshing = false;
+}
+
 void ProgramLists::discardPending(ProgramSelector selector)
 {
     program::discardPending(m_state, selector);
@@ -255,9 +268,15 @@ void ProgramLists::listClick(ProgramSelector selector, int row)
         m_editor.okButton->setEnabled(false);
         program::discardPending(m_state, selector);
     }
+    showRow(selector, row);
+}
+
+void ProgramLists::showRow(ProgramSelector selector, int row)
+{
+    m_state.programs.selector = selector;
     selectRow(selector, row);
-    const TLedProgram kind = item::kindOf(program::slotsOf(m_state, selector).items[size_t(row)].nameint);
-    m_editor.markKindButton(kind);
+    if (row >= 0 && row < program::slotsOf(m_state, selector).count)
+        m_editor.markKindButton(item::kindOf(program::slotsOf(m_state, selector).items[size_t(row)].nameint));
     showCurrentItem();
 }
 
@@ -299,7 +318,6 @@ void ProgramLists::onOkClicked()
     setEnableof(!isStandby(selector));
     if (!program::commitItem(m_state, selector))
         return;
-    m_editor.okButton->setEnabled(false);
     if (parentWidget())
         parentWidget()->setEnabled(true);
     setEnabled(true);
@@ -307,9 +325,13 @@ void ProgramLists::onOkClicked()
     buttonsOf(selector)[5]->setEnabled(true);
     buttonsOf(otherProgram(selector))[4]->setEnabled(false);
     buttonsOf(otherProgram(selector))[5]->setEnabled(false);
+    // The committed item stays in the editor, highlighted as the list's last row.
     const int last = program::slotsOf(m_state, selector).count - 1;
     refresh(selector, last);
-    m_state.programs.currentItem = last;
+    showRow(selector, last);
+    // Only now: the OK button may hold the focus, and a disabled button hands it
+    // on, perhaps to a list, which then moves its highlight.
+    m_editor.okButton->setEnabled(false);
     emit brightnessChanged();
 }
 
@@ -317,8 +339,15 @@ void ProgramLists::itemsReplaced(ProgramSelector selector, int added)
 {
     const int count = program::slotsOf(m_state, selector).count;
     refresh(selector, count - 1);
-    if (count == 0 || added == 0)
+    // Whatever was added, the pending item is gone: the editor shows the row
+    // highlighted, or nothing.
+    if (count == 0 || added == 0) {
+        if (count > 0)
+            showRow(selector, count - 1);
+        else
+            showCurrentItem();
         return;
+    }
     if (parentWidget())
         parentWidget()->setEnabled(true);
     setEnabled(true);
@@ -360,9 +389,7 @@ void ProgramLists::moveClick(ProgramSelector selector, int delta)
     program::discardPending(m_state, selector);
     // The moved item stays selected, so another press moves it further.
     refresh(selector, r + delta);
-    m_state.programs.selector = selector;
-    m_state.programs.currentItem = r + delta;
-    showCurrentItem();
+    showRow(selector, r + delta);
 }
 
 void ProgramLists::deleteAllClick(ProgramSelector selector)
@@ -521,6 +548,10 @@ void ProgramLists::newProgram(ProgramSelector selector)
         }
         clearProgram(selector, family != p.items[0].GBHDarray);
     } else {
+        // Emptied row by row, the program still named the table it came from: a
+        // new one is no table yet, and Save asks for a name rather than writing
+        // over that one.
+        m_files[size_t(programIndex(selector))].clear();
         setEnableof(!isStandby(selector));
     }
     m_editor.enableKindButtons(true, false);

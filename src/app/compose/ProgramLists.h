@@ -44,6 +44,8 @@ public:
     void onOkClicked();
     // Highlights the row of the item the editor shows, none for a pending item.
     void highlightShownItem();
+    // The row of the item the editor shows says what it now holds.
+    void updateShownRow();
     // The whole-program preview wants its next item.
     void nextPreviewItem();
     // The date windows' names changed: the rows show them.
@@ -124,6 +126,9 @@ private:
     QString openFailure(ProgramSelector selector, const QString& path, const programtable::Result& r) const;
     std::array<QPushButton*, 6> buttonsOf(ProgramSelector selector) const;
     void selectRow(ProgramSelector selector, int row);
+    // Every change of the item shown goes through here: the row highlighted,
+    // the item in the editor, its kind marked.
+    void showRow(ProgramSelector selector, int row);
     [[nodiscard]] SaveOutcome save(ProgramSelector selector, bool chooseName);
     void checkChanged(ProgramSelector selector, QListWidgetItem* it);
     int chosenFamily();

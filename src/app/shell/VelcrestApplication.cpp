@@ -187,6 +187,7 @@ void VelcrestApplication::createComposer()
     connect(editor->okButton, &QPushButton::clicked, lists, &ProgramLists::onOkClicked);
     connect(editor, &ItemEditor::discardPendingRequested, lists, &ProgramLists::discardPending);
     connect(editor, &ItemEditor::itemShown, lists, &ProgramLists::highlightShownItem);
+    connect(editor, &ItemEditor::textChanged, lists, &ProgramLists::updateShownRow);
     connect(preview, &PreviewController::nextItemWanted, lists, &ProgramLists::nextPreviewItem);
     connect(dateMenu, &DateWindowMenu::captionsChanged, lists, &ProgramLists::refreshBoth);
     // A save that fails says so itself: nothing is left to do with its outcome here.
