@@ -4,6 +4,7 @@
 #include "core/config/Tiaoping.h"
 #include "core/link/SerialInfo.h"
 #include "app/compose/ProgramSaving.h"
+#include "core/program/ItemModel.h"
 #include "core/program/ProgramTable.h"
 #include "core/settings/MasterSlave.h"
 #include "core/state/AppState.h"
@@ -242,8 +243,12 @@ void SendController::FormShowSerial()
         while ((answer = m_prompts.confirmOr(owner, m_state.messages.SystemMSG, m_state.messages.Sendhint,
                                              m_state.messages.ShowWeek)) == Prompts::Choice::Other)
             emit weekWanted();
-        if (answer == Prompts::Choice::Yes)
+        if (answer == Prompts::Choice::Yes) {
             runSend(false);
+            // On every cross now: quitting loses nothing the crosses do not have.
+            if (m_summary.allOk())
+                program::markKept(m_state.programs.current(), m_state.programs.dateWindows);
+        }
         break;
     }
     case SendKind::Clock:

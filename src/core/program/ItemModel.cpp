@@ -471,9 +471,11 @@ QByteArray contents(const ProgramSlots& program, const TheDateAndTime& windows)
     s << qint32(program.count);
     for (int i = 0; i < program.count && i < kSlots; ++i) {
         const TheAnimationData& d = program.items[size_t(i)];
-        s << d.inmodeint << d.outmodeint << d.inspeed << d.stoptime << d.outspeed << d.nameint << d.showlab
-          << d.Check_BB << d.datastring << d.fontItalic << d.fontbold << d.fontunderline << d.fontsize << d.Font5x7
-          << d.caption << d.enabled << windows.flag[size_t(i)] << windows.dates[size_t(i)] << windows.datee[size_t(i)];
+        // Not outmodeint: a send and a save set it from other fields (the entry
+        // effect, the picture counter); the user never changes it alone.
+        s << d.inmodeint << d.inspeed << d.stoptime << d.outspeed << d.nameint << d.showlab << d.Check_BB
+          << d.datastring << d.fontItalic << d.fontbold << d.fontunderline << d.fontsize << d.Font5x7 << d.caption
+          << d.enabled << windows.flag[size_t(i)] << windows.dates[size_t(i)] << windows.datee[size_t(i)];
         s.writeRawData(reinterpret_cast<const char*>(windows.date_time[size_t(i)].data()), 14);
     }
     return out;

@@ -419,7 +419,9 @@ using programtable::Result;
 using programtable::Status;
 using programtable::Summary;
 
-Result saveTo(AppState& state, QString dbPath)
+// `keeps`: the user's own save, after which nothing is lost on closing; the
+// history's snapshot of a send is not one (the send may yet fail).
+Result saveTo(AppState& state, QString dbPath, bool keeps)
 {
     // The open dialog lists tables by their extension.
     if (!dbPath.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
@@ -444,7 +446,8 @@ Result saveTo(AppState& state, QString dbPath)
         return Result::failure(Status::WriteFailed, written.message());
     Summary summary;
     summary.items = int(table.records.size());
-    program::markKept(program, state.programs.dateWindows);
+    if (keeps)
+        program::markKept(program, state.programs.dateWindows);
     return Result::success(summary);
 }
 
@@ -487,7 +490,7 @@ Result openFrom(AppState& state, const QString& dbPath)
 
 programtable::Result SaveNewDATA(AppState& state, const QString& dbPath)
 {
-    return saveTo(state, dbPath);
+    return saveTo(state, dbPath, true);
 }
 
 programtable::Result SaveHistoryofProgramData(AppState& state, const QString& folderPath, const QString& name)
@@ -497,7 +500,7 @@ programtable::Result SaveHistoryofProgramData(AppState& state, const QString& fo
         return programtable::Result::failure(Status::BadName, name);
     if (!file.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
         file += QStringLiteral(".db");
-    return saveTo(state, QDir(folderPath).filePath(file));
+    return saveTo(state, QDir(folderPath).filePath(file), false);
 }
 
 programtable::Result OpenNewDATA(AppState& state, const QString& dbPath)

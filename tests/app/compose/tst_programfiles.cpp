@@ -224,6 +224,45 @@ private slots:
         QVERIFY(r.main().close());
     }
 
+    // Saved, then sent to the cross when the send offers to save again: the
+    // crosses have what the table has, and closing asks nothing. A text added
+    // since and sent alone leaves nothing to lose either; a send that fails does.
+    void closingAfterASendAsksNothing()
+    {
+        AppRig r;
+        r.start();
+        composeDateItem(r, ProgramSelector::Normal);
+        r.prompts.files = {r.dir.file("Data1/HD/sent")};
+        QCOMPARE(r.main().programLists->saveClick(true), SaveOutcome::Saved);
+        const auto send = [&r] {
+            r.prompts.answers = {false, true}; // not saved again, sent
+            ModalDriver driver;
+            r.main().programLists->normalSendButton->click();
+        };
+        send();
+        QVERIFY(r.cross().displayStarted);
+        QVERIFY(r.main().close());
+        QVERIFY(r.prompts.asked.filter(QStringLiteral("neither saved nor sent")).isEmpty());
+
+        r.main().show();
+        r.main().itemEditor->kindButtons[size_t(TLedProgram::mbtime)]->click();
+        r.main().itemEditor->okButton->click();
+        send();
+        r.prompts.asked.clear();
+        QVERIFY(r.main().close());
+        QVERIFY(r.prompts.asked.isEmpty());
+
+        r.main().show();
+        r.main().itemEditor->kindButtons[size_t(TLedProgram::mbdate)]->click();
+        r.main().itemEditor->okButton->click();
+        r.port->openResult = link::TransportStatus::NotFound; // the transmitter unplugged
+        send();
+        r.prompts.asked.clear();
+        r.prompts.answers = {false};
+        QVERIFY(r.main().close());
+        QCOMPARE(r.prompts.asked, QStringList{r.state().messages.AskSaveOnClose.arg("normal program")});
+    }
+
     // File → Save asks for a name the first time (".db" added), then saves into
     // the same table; Save as… asks again; File → Open brings a table back. The
     // program saved from the menu closes without a question.
