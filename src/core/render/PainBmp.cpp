@@ -11,7 +11,10 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <optional>
 
 namespace velcrest {
 
@@ -79,11 +82,12 @@ int pointsToPixels(int points)
     return (points * 96 + 36) / 72;
 }
 
-QFont systemTextFont(const TextStyle& style, int sizeCode, PanelType panel)
+namespace {
+
+QFont arialFont(const TextStyle& drawn, int pixelSize)
 {
-    const TextStyle drawn = effectiveStyle(style, sizeCode);
     QFont font(arialFamily());
-    font.setPixelSize(pointsToPixels(systemFontPoints(panel, sizeCode)));
+    font.setPixelSize(pixelSize);
     font.setBold(drawn.bold);
     font.setItalic(drawn.italic);
     font.setUnderline(drawn.underline);
@@ -92,6 +96,15 @@ QFont systemTextFont(const TextStyle& style, int sizeCode, PanelType panel)
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
+}
+
+} // namespace
+
+QFont systemTextFont(const TextStyle& style, int sizeCode, PanelType panel)
+{
+    const int pixelSize =
+        isOutlineSize(sizeCode) ? outlinePlacement(panel).pixelSize : pointsToPixels(systemFontPoints(panel, sizeCode));
+    return arialFont(effectiveStyle(style, sizeCode), pixelSize);
 }
 
 int widthLimitForFamilies(const QList<int>& families)
@@ -222,10 +235,14 @@ QPainterPath glyphPath(QHash<quint32, QPainterPath>& outlines, const QRawFont& r
     return *outlines.insert(glyph, raw.pathForGlyph(glyph));
 }
 
+// Measuring the outline's ink loads every glyph at sizes the editor never draws.
+enum class GlyphCache { Keep, Skip };
+
 // The outline of the text with each glyph where drawText would put it. Glyph outlines
 // are not hinted, but their positions must follow the hinted advances that gave the
 // bitmap its width, or a long text would drift out of it.
-QPainterPath textOutline(const QString& text, const QFont& font, const QPointF& baseline)
+QPainterPath textOutline(const QString& text, const QFont& font, const QPointF& baseline,
+                         GlyphCache cache = GlyphCache::Keep)
 {
     QTextLayout layout(text, font);
     layout.beginLayout();
@@ -237,7 +254,8 @@ QPainterPath textOutline(const QString& text, const QFont& font, const QPointF& 
     const QPointF origin = baseline - QPointF(0, line.ascent());
     for (const QGlyphRun& run : layout.glyphRuns()) {
         const QRawFont raw = run.rawFont();
-        QHash<quint32, QPainterPath>& outlines = glyphOutlines(raw, font);
+        QHash<quint32, QPainterPath> once;
+        QHash<quint32, QPainterPath>& outlines = cache == GlyphCache::Keep ? glyphOutlines(raw, font) : once;
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         // Room for all outlines at once: growing glyph by glyph copies the path dozens of times.
@@ -257,7 +275,105 @@ QPainterPath textOutline(const QString& text, const QFont& font, const QPointF& 
     return path;
 }
 
+void strokeOutline(QPainter& painter, const QRect& canvas, const QPainterPath& path)
+{
+    painter.setPen(QPen(QColor::fromRgb(kLitColour), 1));
+    painter.setBrush(Qt::NoBrush);
+    // With a clip rectangle of its own the raster engine's one-pixel stroker stores
+    // each pixel instead of blending it as a span. For an opaque pen both give the
+    // same pixels; the outline style's stroking takes markedly less time.
+    painter.setClipRect(canvas);
+    painter.drawPath(path);
+}
+
+// What a cross may have to show: the letters of French, English, Italian and Dutch,
+// the digits and the punctuation their texts use.
+const QString kOutlineMeasure = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+                                               "\u00C0\u00C1\u00C2\u00C4\u00C6\u00C7\u00C8\u00C9\u00CA\u00CB"
+                                               "\u00CC\u00CD\u00CE\u00CF\u00D2\u00D3\u00D4\u00D6\u00D9\u00DA"
+                                               "\u00DB\u00DC\u0152\u0178\u0132"
+                                               "\u00E0\u00E1\u00E2\u00E4\u00E6\u00E7\u00E8\u00E9\u00EA\u00EB"
+                                               "\u00EC\u00ED\u00EE\u00EF\u00F2\u00F3\u00F4\u00F6\u00F9\u00FA"
+                                               "\u00FB\u00FC\u00FF\u0153\u0133"
+                                               ".,;:!?'\"()[]-/&%@#+*=\u2013\u2014\u00AB\u00BB\u2039\u203A\u201E"
+                                               "\u201C\u201D\u2018\u2019\u2026\u00B0\u20AC$");
+
+struct InkRows {
+    int top = 0; // first and last lit row, relative to the baseline
+    int bottom = -1;
+    bool empty() const { return bottom < top; }
+};
+
+// The rows the outline style lights for the measured characters in `font`.
+InkRows outlineInk(const QFont& font)
+{
+    const int px = font.pixelSize();
+    QImage canvas(QFontMetrics(font).horizontalAdvance(kOutlineMeasure) + 2 * px, 3 * px, QImage::Format_RGB32);
+    canvas.fill(kUnlitColour);
+    const int baseline = 2 * px;
+    {
+        QPainter painter(&canvas);
+        strokeOutline(painter, canvas.rect(),
+                      textOutline(kOutlineMeasure, font, QPointF(px, baseline), GlyphCache::Skip));
+    }
+    InkRows ink;
+    for (int y = 0; y < canvas.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        if (std::none_of(line, line + canvas.width(), isLit))
+            continue;
+        if (ink.empty())
+            ink.top = y - baseline;
+        ink.bottom = y - baseline;
+    }
+    return ink;
+}
+
+// The same rows for every style the outline may be drawn in: upright or italic, underlined.
+InkRows outlineInk(int pixelSize)
+{
+    // Panels try sizes from their own largest down; most sizes are tried by several.
+    static thread_local QHash<int, InkRows> measured;
+    if (const auto found = measured.constFind(pixelSize); found != measured.constEnd())
+        return *found;
+    InkRows ink;
+    for (bool italic : {false, true}) {
+        const InkRows styled = outlineInk(arialFont({true, italic, true}, pixelSize));
+        if (!styled.empty())
+            ink = ink.empty() ? styled : InkRows{qMin(ink.top, styled.top), qMax(ink.bottom, styled.bottom)};
+    }
+    measured.insert(pixelSize, ink);
+    return ink;
+}
+
+OutlinePlacement fitOutline(PanelType panel)
+{
+    const int rows = systemTextGeometry(panel).height;
+    const int largest = pointsToPixels(systemFontPoints(panel, kSizeOutline));
+    const auto centredBaseline = [&](int pixelSize) {
+        const QFontMetrics metrics(arialFont({true, false, false}, pixelSize));
+        return systemTextTop(panel, rows, metrics.height()) + metrics.ascent();
+    };
+    for (int px = largest; px > 1; --px) {
+        const InkRows ink = outlineInk(px);
+        if (ink.empty()) // no font to measure: nothing can be cut
+            return {px, centredBaseline(px)};
+        if (ink.bottom - ink.top + 1 <= rows)
+            return {px, std::clamp(centredBaseline(px), -ink.top, rows - 1 - ink.bottom)};
+    }
+    return {largest, centredBaseline(largest)};
+}
+
 } // namespace
+
+OutlinePlacement outlinePlacement(PanelType panel)
+{
+    // Measuring strokes every glyph at several sizes; the font does not change while the program runs.
+    static thread_local std::array<std::optional<OutlinePlacement>, kPanelTypeCount> placements;
+    std::optional<OutlinePlacement>& placement = placements[size_t(panel)];
+    if (!placement)
+        placement = fitOutline(panel);
+    return *placement;
+}
 
 int systemBitmapWidth(int textWidth, int unitWidth)
 {
@@ -293,6 +409,8 @@ bool sameSystemTextBitmap(PanelType a, PanelType b, int sizeCode)
 {
     const PanelBitmapGeometry ga = systemTextGeometry(a);
     const PanelBitmapGeometry gb = systemTextGeometry(b);
+    if (isOutlineSize(sizeCode))
+        return outlinePlacement(a) == outlinePlacement(b) && ga.unitWidth == gb.unitWidth && ga.height == gb.height;
     return pointsToPixels(systemFontPoints(a, sizeCode)) == pointsToPixels(systemFontPoints(b, sizeCode)) &&
            ga.unitWidth == gb.unitWidth && ga.height == gb.height && centresByTruncating(a) == centresByTruncating(b);
 }
@@ -308,22 +426,17 @@ SystemTextBitmap PainBmp(const QString& text, const TextStyle& style, int sizeCo
     result.drawnText = text.left(fit.length);
     result.textWidth = fit.width;
     result.textHeight = metrics.height();
-    result.top = systemTextTop(panel, geometry.height, result.textHeight);
+    const bool outline = isOutlineSize(sizeCode);
+    result.top = outline ? outlinePlacement(panel).baseline - metrics.ascent()
+                         : systemTextTop(panel, geometry.height, result.textHeight);
 
     QImage canvas(systemBitmapWidth(result.textWidth, geometry.unitWidth), geometry.height, QImage::Format_RGB32);
     canvas.fill(kUnlitColour);
     if (!result.drawnText.isEmpty()) {
         QPainter painter(&canvas);
         const QPointF baseline(0, result.top + metrics.ascent());
-        if (isOutlineSize(sizeCode)) {
-            const QPainterPath path = textOutline(result.drawnText, font, baseline);
-            painter.setPen(QPen(QColor::fromRgb(kLitColour), 1));
-            painter.setBrush(Qt::NoBrush);
-            // With a clip rectangle of its own the raster engine's one-pixel stroker stores
-            // each pixel instead of blending it as a span. For an opaque pen both give the
-            // same pixels; the outline style's stroking takes markedly less time.
-            painter.setClipRect(canvas.rect());
-            painter.drawPath(path);
+        if (outline) {
+            strokeOutline(painter, canvas.rect(), textOutline(result.drawnText, font, baseline));
         } else {
             painter.setFont(font);
             painter.setPen(QColor::fromRgb(kLitColour));

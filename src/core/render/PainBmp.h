@@ -36,12 +36,27 @@ struct PanelBitmapGeometry {
 };
 PanelBitmapGeometry systemTextGeometry(PanelType panel);
 // Font size in points by panel and size code; a code with no size of its own
-// (8, no size chosen) takes the small size.
+// (8, no size chosen) takes the small size. For the outline style it is the most the
+// outline may take (see outlinePlacement).
 int systemFontPoints(PanelType panel, int sizeCode);
 // Points at 96 dots per inch, rounded as the sizes were meant on the PC that set them.
 int pointsToPixels(int points);
 // "Arial" at the panel's pixel size, drawn without smoothing (see the .cpp).
 QFont systemTextFont(const TextStyle& style, int sizeCode, PanelType panel);
+
+// Where the outline style draws on a panel. Its stroked glyphs reach past the font's
+// ascent and descent, and at the table's size they overflow the rows of most panels:
+// accents and dots would lose their tops and descenders their hooks, so that a j reads
+// as an i. The outline takes the largest pixel size, up to the table's, at which every
+// letter of the four languages, the digits and the usual punctuation, upright or italic
+// and underlined, fits the rows whole; its baseline is that of the centred text, moved
+// only as far as needed to keep that ink inside. The same for every style.
+struct OutlinePlacement {
+    int pixelSize = 0;
+    int baseline = 0; // row of the baseline, counted from the top row
+    friend bool operator==(const OutlinePlacement&, const OutlinePlacement&) = default;
+};
+OutlinePlacement outlinePlacement(PanelType panel);
 
 // Width limits in pixels: fifteen 48- or 72-pixel panels.
 inline constexpr int kNarrowWidthLimit = 720;

@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -178,42 +179,117 @@ int textTop(PanelType panel, int panelHeight, int textHeight)
     return panelHeight >= textHeight ? half : -half;
 }
 
-// The outline style by its definition: the bold text, each glyph at the place its
-// advances give it, taken as a path and stroked with a one-pixel red pen. An underline
-// is the bar of the filled styles, as long as the text's advance.
-QImage outlineReference(const QString& text, TextStyle style, PanelType panel)
+// The bold glyphs as the filled styles draw them: unsmoothed and hinted, so that
+// the outlines follow the advances that give the bitmap its width.
+QFont outlineFont(int pixelSize, TextStyle style)
 {
-    // The bold glyphs as the filled styles draw them: unsmoothed and hinted, so that
-    // the outlines follow the advances that give the bitmap its width.
     QFont font(arialFamily());
-    font.setPixelSize(qRound(outlinePoints(panel) * 96 / 72.0));
+    font.setPixelSize(pixelSize);
     font.setBold(true);
     font.setItalic(style.italic);
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
-    const QFontMetrics metrics(font);
-    const QSize unit = panelSize(panel);
-    const int width = metrics.horizontalAdvance(text);
-    QImage canvas((width / unit.width() + 1) * unit.width(), unit.height(), QImage::Format_RGB32);
-    canvas.fill(Qt::black);
-    const qreal baseline = textTop(panel, unit.height(), metrics.height()) + metrics.ascent();
+    return font;
+}
 
+// The text as a path, each glyph at the place its advances give it; an underline is
+// the bar of the filled styles, as long as the text's advance.
+QPainterPath outlinePath(const QString& text, const QFont& font, bool underline, qreal baseline)
+{
+    const QFontMetrics metrics(font);
     QPainterPath path;
     for (int k = 0; k < text.size(); ++k) {
         // Where the glyph starts once kerning with the one before it has been applied.
         const int x = metrics.horizontalAdvance(text.left(k + 1)) - metrics.horizontalAdvance(text.at(k));
         path.addText(QPointF(x, baseline), font, text.mid(k, 1));
     }
-    if (style.underline) {
+    if (underline) {
         QFont underlined = font;
         underlined.setUnderline(true);
         const QFontMetricsF m(underlined);
-        path.addRect(QRectF(0, baseline + m.underlinePos(), width, qMax<qreal>(1, m.lineWidth())));
+        path.addRect(
+            QRectF(0, baseline + m.underlinePos(), metrics.horizontalAdvance(text), qMax<qreal>(1, m.lineWidth())));
     }
+    return path;
+}
+
+void strokeOutline(QImage& canvas, const QPainterPath& path)
+{
     QPainter painter(&canvas);
     painter.setPen(QPen(Qt::red, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
+}
+
+// The first and last lit rows of an image; first > last when nothing is lit.
+std::pair<int, int> inkRows(const QImage& image)
+{
+    int first = image.height();
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (lit(image, x, y)) {
+                first = qMin(first, y);
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+struct OutlineFit {
+    int pixelSize;
+    int baseline; // row from the top
+};
+
+// The largest size, up to the one of the size table, at which every character of the
+// alphabets, upright or italic, and an underline fit the rows once stroked; the
+// baseline of the centred text, moved only as far as that ink needs.
+OutlineFit outlineFit(PanelType panel)
+{
+    static QHash<PanelType, OutlineFit> fits;
+    if (const auto found = fits.constFind(panel); found != fits.constEnd())
+        return *found;
+    const int rows = panelSize(panel).height();
+    for (int px = qRound(outlinePoints(panel) * 96 / 72.0); px > 0; --px) {
+        // Rows relative to a baseline at row 2 px of a canvas 3 px high.
+        int top = 3 * px;
+        int bottom = -1;
+        for (bool italic : {false, true}) {
+            const QFont font = outlineFont(px, TextStyle{true, italic, false});
+            for (QChar c : kAlphabets) {
+                QImage canvas(4 * px, 3 * px, QImage::Format_RGB32);
+                canvas.fill(Qt::black);
+                strokeOutline(canvas, outlinePath(QString(c), font, true, 2 * px).translated(px, 0));
+                const auto [first, last] = inkRows(canvas);
+                top = qMin(top, first);
+                bottom = qMax(bottom, last);
+            }
+        }
+        if (bottom - top + 1 > rows)
+            continue;
+        const QFontMetrics metrics(outlineFont(px, {}));
+        const int centred = textTop(panel, rows, metrics.height()) + metrics.ascent();
+        const OutlineFit fit{px, std::clamp(centred, 2 * px - top, rows - 1 - (bottom - 2 * px))};
+        fits.insert(panel, fit);
+        return fit;
+    }
+    return {};
+}
+
+// The outline style by its definition: the bold text at the size and baseline that
+// keep the alphabets whole on the panel, taken as a path and stroked with a one-pixel
+// red pen.
+QImage outlineReference(const QString& text, TextStyle style, PanelType panel)
+{
+    const OutlineFit fit = outlineFit(panel);
+    const QFont font = outlineFont(fit.pixelSize, style);
+    const QSize unit = panelSize(panel);
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    QImage canvas((width / unit.width() + 1) * unit.width(), unit.height(), QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    strokeOutline(canvas, outlinePath(text, font, style.underline, fit.baseline));
     return canvas;
 }
 
@@ -304,6 +380,61 @@ private slots:
                 differing << text;
         }
         QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QStringLiteral(" | "))));
+    }
+
+    void outlineKeepsEveryLetterWhole_data() { outlineIsTheStrokedGlyphPath_data(); }
+    // Each character drawn where the panel's bitmap puts it, on a canvas with room above
+    // and below: all its ink lies within the panel's rows, and the bitmap holds all of it.
+    void outlineKeepsEveryLetterWhole()
+    {
+        QFETCH(PanelType, panel);
+        QFETCH(TextStyle, style);
+        QStringList cut;
+        for (QChar c : kAlphabets) {
+            const SystemTextBitmap bitmap = PainBmp(QString(c), style, kSizeOutline, panel, kWideWidthLimit);
+            const QFont font = systemTextFont(style, kSizeOutline, panel);
+            const int rows = bitmap.image.height();
+            const int room = font.pixelSize();
+            QImage tall(bitmap.image.width(), rows + 2 * room, QImage::Format_RGB32);
+            tall.fill(Qt::black);
+            const int baseline = room + bitmap.top + QFontMetrics(font).ascent();
+            strokeOutline(tall,
+                          outlinePath(QString(c), outlineFont(font.pixelSize(), style), style.underline, baseline));
+            const auto [first, last] = inkRows(tall);
+            bool whole = first >= room && last < room + rows;
+            for (int y = 0; whole && y < rows; ++y)
+                for (int x = 0; whole && x < tall.width(); ++x)
+                    whole = lit(bitmap.image, x, y) == lit(tall, x, room + y);
+            if (!whole)
+                cut << QStringLiteral("%1 (rows %2..%3 of 0..%4)")
+                           .arg(c)
+                           .arg(first - room)
+                           .arg(last - room)
+                           .arg(rows - 1);
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+    }
+
+    void outlineTellsJFromI_data()
+    {
+        QTest::addColumn<PanelType>("panel");
+        for (PanelType panel : kRenderOrder)
+            QTest::newRow(qPrintable(panelTypeName(panel))) << panel;
+    }
+    // "bij" must not read "bii": the j's descender reaches below the foot of the i.
+    void outlineTellsJFromI()
+    {
+        QFETCH(PanelType, panel);
+        const QImage bij = PainBmp(QStringLiteral("bij"), {}, kSizeOutline, panel, kWideWidthLimit).image;
+        const QImage bii = PainBmp(QStringLiteral("bii"), {}, kSizeOutline, panel, kWideWidthLimit).image;
+        QCOMPARE(bij.size(), bii.size());
+        bool differ = false;
+        for (int y = 0; !differ && y < bij.height(); ++y)
+            for (int x = 0; !differ && x < bij.width(); ++x)
+                differ = lit(bij, x, y) != lit(bii, x, y);
+        QVERIFY(differ);
+        QVERIFY2(inkRows(bij).second > inkRows(bii).second,
+                 qPrintable(QStringLiteral("lowest lit row %1 for both").arg(inkRows(bii).second)));
     }
 };
 

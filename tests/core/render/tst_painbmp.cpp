@@ -7,6 +7,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPainter>
 
 using namespace velcrest;
 
@@ -380,22 +381,32 @@ private slots:
         QVERIFY(sameSystemTextBitmap(PanelType::GB0, PanelType::CF0, kSizeOutline));
         QVERIFY(!sameSystemTextBitmap(PanelType::LD0, PanelType::HD4, kSizeOutline)); // same font, taller
         QVERIFY(!sameSystemTextBitmap(PanelType::LD0, PanelType::LD1, kSizeSmall));   // same geometry, smaller font
-        QVERIFY(!sameSystemTextBitmap(PanelType::LD0, PanelType::FP0, kSizeOutline));
+        QVERIFY(!sameSystemTextBitmap(PanelType::LD0, PanelType::FP0, kSizeLarge));
+        // The outline fits both panels' 16 rows at one size and baseline.
+        QVERIFY(sameSystemTextBitmap(PanelType::LD0, PanelType::FP0, kSizeOutline));
     }
 
     void outlineLightsOnlyOutlines()
     {
         const QString text = QStringLiteral("HOME");
         const SystemTextBitmap outline = PainBmp(text, {}, kSizeOutline, PanelType::HD3, kWideWidthLimit);
-        const SystemTextBitmap filled =
-            PainBmp(text, {true, false, false}, kSizeLarge, PanelType::HD3, kWideWidthLimit);
-        QCOMPARE(outline.textWidth, filled.textWidth); // the outline style is bold
+        // The same text filled, in the font and at the place the outline was drawn with.
+        const QFont font = systemTextFont({}, kSizeOutline, PanelType::HD3);
+        QVERIFY(font.bold());
+        QCOMPARE(outline.textWidth, QFontMetrics(font).horizontalAdvance(text));
         QVERIFY(effectiveStyle({}, kSizeOutline).bold);
         QVERIFY(!effectiveStyle({}, kSizeLarge).bold);
+        QImage canvas(outline.image.size(), QImage::Format_RGB32);
+        canvas.fill(kUnlitColour);
+        QPainter painter(&canvas);
+        painter.setFont(font);
+        painter.setPen(QColor::fromRgb(kLitColour));
+        painter.drawText(QPointF(0, outline.top + QFontMetrics(font).ascent()), text);
+        painter.end();
+        const QImage f = toLedImage(canvas);
         // Pixels deep inside the filled strokes stay dark in the outline.
         int inside = 0;
         int insideLit = 0;
-        const QImage& f = filled.image;
         for (int y = 1; y + 1 < f.height(); ++y)
             for (int x = 1; x + 1 < f.width(); ++x) {
                 bool deep = true;
@@ -410,7 +421,7 @@ private slots:
         QVERIFY(inside > 20);
         QVERIFY2(insideLit * 10 < inside, qPrintable(QStringLiteral("%1 of %2").arg(insideLit).arg(inside)));
         QVERIFY(litCount(outline.image) > 0);
-        QVERIFY(litCount(outline.image) < litCount(filled.image) + inside);
+        QVERIFY(litCount(outline.image) < litCount(f) + inside);
     }
 
     void styleChangesThePixels()
