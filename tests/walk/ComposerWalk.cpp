@@ -93,13 +93,18 @@ QString differences(const TheAnimationData& want, const TheAnimationData& got)
             out << QStringLiteral("%1 %2 ≠ %3").arg(QLatin1String(name)).arg(a).arg(b);
     };
     field("nameint", int(want.nameint), int(got.nameint));
-    if (want.datastring != got.datastring)
+    // A blank text and an empty one show the same: a table keeps both as blank.
+    if (want.datastring != got.datastring &&
+        !(want.datastring.trimmed().isEmpty() && got.datastring.trimmed().isEmpty()))
         out << QStringLiteral("text «%1» ≠ «%2»").arg(want.datastring, got.datastring);
     field("inmodeint", int(want.inmodeint), int(got.inmodeint));
     field("inspeed", int(want.inspeed), int(got.inspeed));
     field("stoptime", int(want.stoptime), int(got.stoptime));
     field("showlab", int(want.showlab), int(got.showlab));
-    field("showlab_1", int(want.showlab_1), int(got.showlab_1));
+    // The size byte means something to texts and clocks; a table rebuilds it
+    // from the font size for the other kinds too.
+    if (want.nameint >= kTypeDate)
+        field("showlab_1", int(want.showlab_1), int(got.showlab_1));
     field("Check_BB", int(want.Check_BB), int(got.Check_BB));
     field("fontItalic", int(want.fontItalic), int(got.fontItalic));
     field("fontbold", int(want.fontbold), int(got.fontbold));

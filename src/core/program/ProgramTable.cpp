@@ -224,7 +224,9 @@ paradox::Table buildTable(ProgramSlots& program, const TheDateAndTime& windows, 
         QList<QVariant> r(cCount);
         r[cIndex] = QString::number(s);
         r[cCaption] = d.caption;
-        r[cText] = d.datastring.isEmpty()             ? QStringLiteral("Texte")
+        // A text emptied after it was made is kept as a blank one: "Texte" would
+        // come back as words the item never had, beside its blank pictures.
+        r[cText] = d.datastring.isEmpty() && !text    ? QStringLiteral("Texte")
                    : d.datastring.trimmed().isEmpty() ? QStringLiteral("NULL")
                                                       : d.datastring;
         QString dir = d.dirstr.isEmpty() ? (d.datastring.isEmpty() ? QStringLiteral("Texte") : d.datastring) : d.dirstr;

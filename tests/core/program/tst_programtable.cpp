@@ -156,8 +156,8 @@ private slots:
         QTest::newRow("text") << ProgramSelector::Normal << text << text.datastring << text.datastring;
         TheAnimationData empty = text;
         empty.datastring.clear();
-        QTest::newRow("empty text") << ProgramSelector::Normal << empty << "Texte"
-                                    << "Texte";
+        QTest::newRow("empty text") << ProgramSelector::Normal << empty << "NULL"
+                                    << " ";
         TheAnimationData blank = text;
         blank.datastring = QStringLiteral("   ");
         QTest::newRow("blank text") << ProgramSelector::Normal << blank << "NULL"

@@ -103,7 +103,7 @@ private slots:
         // Spot checks against the program itself (records are in descending slot order).
         QCOMPARE(ours.records[4][2].toString(), texts[0]);
         QCOMPARE(ours.records[3][2].toString(), QStringLiteral("NULL"));
-        QCOMPARE(ours.records[2][2].toString(), QStringLiteral("Texte"));
+        QCOMPARE(ours.records[2][2].toString(), QStringLiteral("NULL")); // an emptied text stays blank
         QCOMPARE(ours.records[0][6].toLongLong(), qint64(131));
         QCOMPARE(ours.records[0][13].toLongLong(), qint64(-7));
         QCOMPARE(ours.records[2][30].toString().left(2), QStringLiteral("FE"));
