@@ -563,7 +563,8 @@ private slots:
         guided.showLanguage("FRANCAIS");
         const QString help = guided.pnlFrench->findChild<QLabel*>()->text();
         QVERIFY(help.contains("nous écrire: <a href=\"file://"));
-        QVERIFY(help.contains("user-guide.fr.html#help"));
+        // A plain file link: an anchor makes some systems refuse the file.
+        QVERIFY(help.contains("user-guide.fr.html\">"));
 
         r.dir.write("tiaoping.ini", "[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=ITALIANO\n");
         QDir().mkpath(r.dir.file("FAQ"));
