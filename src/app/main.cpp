@@ -1,5 +1,6 @@
 #include "core/config/ProgramFolder.h"
 #include "core/config/Tiaoping.h"
+#include "core/shell/MessageLog.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/SingleInstance.h"
 #include "app/shell/SystemPlatform.h"
@@ -50,6 +51,11 @@ int main(int argc, char** argv)
     const ProgramFolder folder =
         ProgramFolder::resolve(all, QApplication::applicationDirPath(),
                                QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + userFolderName);
+#ifdef Q_OS_WIN
+    // A Windows program has no console: its messages go to a file beside its data.
+    MessageLog log(folder.file(QStringLiteral("velcrest.log")));
+    installMessageLog(log);
+#endif
     QStringList args = ProgramFolder::withoutFolderArgument(all.mid(1));
     if (args.contains(QStringLiteral("--help"))) {
         usage();
