@@ -1,5 +1,6 @@
 #include "core/config/ProgramFolder.h"
 #include "core/config/Tiaoping.h"
+#include "core/i18n/Languages.h"
 #include "core/shell/MessageLog.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/SingleInstance.h"
@@ -9,6 +10,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLocale>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
@@ -33,6 +36,19 @@ void serveEventsFor(int ms)
     loop.exec();
 }
 
+// The user's languages, most wanted first: the installer's choice, then the system's.
+QStringList preferredLanguages()
+{
+    QStringList tags;
+#ifdef Q_OS_WIN
+    const QSettings installer(QStringLiteral("HKEY_CURRENT_USER\\Software\\Velcrest"), QSettings::NativeFormat);
+    const QString chosen = windowsLanguageTag(installer.value(QStringLiteral("Installer Language")).toInt());
+    if (!chosen.isEmpty())
+        tags << chosen;
+#endif
+    return tags + QLocale::system().uiLanguages();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -48,9 +64,13 @@ int main(int argc, char** argv)
 #else
     const QString userFolderName = QStringLiteral("/velcrest");
 #endif
-    const ProgramFolder folder =
-        ProgramFolder::resolve(all, QApplication::applicationDirPath(),
-                               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + userFolderName);
+    bool firstUse = false;
+    const ProgramFolder folder = ProgramFolder::resolve(
+        all, QApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + userFolderName, &firstUse);
+    // Without it the first start speaks the shipped settings' language: nothing to tell.
+    if (firstUse)
+        (void)setFirstLanguage(folder, preferredLanguages());
 #ifdef Q_OS_WIN
     // A Windows program has no console: its messages go to a file beside its data.
     MessageLog log(folder.file(QStringLiteral("velcrest.log")));
