@@ -35,7 +35,9 @@ void prepareConsoleProgram()
     // The one platform plugin the installer ships, and the one that sees the system's
     // fonts. Qt shows a box, even to a console program without a console, when the
     // platform asked for is missing: whatever the environment names is not taken.
-    qputenv("QT_QPA_PLATFORM", "windows");
+    // It opens no window, so screen scaling is no concern: unaware, which every
+    // system accepts, where a refused per-monitor setting would be warned about.
+    qputenv("QT_QPA_PLATFORM", "windows:dpiawareness=0");
 #else
     // Rendering needs fonts, not a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
