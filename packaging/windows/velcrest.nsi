@@ -4,6 +4,10 @@
 ; settings and history in %LOCALAPPDATA%\Velcrest stay.
 ;
 ; makensis -DVERSION=x.y.z -DSTAGE=<folder holding bin\ and share\> -DOUTFILE=<setup.exe>
+;
+; A silent install takes its language from /LANG=<Windows language id> (1036 French,
+; 1033 English, 1040 Italian, 1043 Dutch), else from Windows' own. The language chosen
+; is kept in HKCU\Software\Velcrest, where the program's first start finds it.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -28,9 +32,19 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} setup"
 
 !include "MUI2.nsh"
+!include "LogicLib.nsh"
+!include "FileFunc.nsh"
 !define MUI_ICON "${STAGE}\share\velcrest\velcrest.ico"
 !define MUI_UNICON "${STAGE}\share\velcrest\velcrest.ico"
+; Our own picture on the welcome and finish pages.
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${STAGE}\share\velcrest\installer.bmp"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${STAGE}\share\velcrest\installer.bmp"
+!define MUI_LANGDLL_REGISTRY_ROOT HKCU
+!define MUI_LANGDLL_REGISTRY_KEY "Software\Velcrest"
+!define MUI_LANGDLL_REGISTRY_VALUENAME "Installer Language"
+!define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\bin\velcrest.exe"
+!insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -41,8 +55,21 @@ VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} setup"
 !insertmacro MUI_LANGUAGE "Italian"
 !insertmacro MUI_LANGUAGE "Dutch"
 
+; What the welcome page says will be installed, and where.
+LangString WelcomeText ${LANG_FRENCH} "Cet assistant installe Velcrest ${VERSION} pour votre compte Windows, sans droits d'administrateur :$\r$\n$\r$\n- le programme, ses bibliothèques, les questions / réponses et le guide d'utilisation dans $LOCALAPPDATA\Programs\Velcrest (la page suivante permet d'en choisir un autre) ;$\r$\n- un raccourci dans le menu Démarrer et sur le Bureau.$\r$\n$\r$\nVos programmes, vos réglages et l'historique des envois seront dans $LOCALAPPDATA\Velcrest : une mise à jour ou une désinstallation les conserve."
+LangString WelcomeText ${LANG_ENGLISH} "This wizard installs Velcrest ${VERSION} for your Windows account, without administrator rights:$\r$\n$\r$\n- the program, its libraries, the questions and answers and the user guide in $LOCALAPPDATA\Programs\Velcrest (the next page lets you choose another folder);$\r$\n- a shortcut in the Start menu and on the desktop.$\r$\n$\r$\nYour programs, your settings and the history of your sends will be kept in $LOCALAPPDATA\Velcrest: an update or an uninstall leaves them in place."
+LangString WelcomeText ${LANG_ITALIAN} "Questa procedura installa Velcrest ${VERSION} per il tuo account Windows, senza diritti di amministratore:$\r$\n$\r$\n- il programma, le sue librerie, le domande frequenti e la guida utente in $LOCALAPPDATA\Programs\Velcrest (nella pagina seguente puoi sceglierne un'altra);$\r$\n- un collegamento nel menu Start e sul desktop.$\r$\n$\r$\nI tuoi programmi, le tue impostazioni e la cronologia degli invii saranno in $LOCALAPPDATA\Velcrest: un aggiornamento o una disinstallazione li conservano."
+LangString WelcomeText ${LANG_DUTCH} "Deze wizard installeert Velcrest ${VERSION} voor uw Windows-account, zonder beheerdersrechten:$\r$\n$\r$\n- het programma, de bibliotheken, de vragen en antwoorden en de gebruikershandleiding in $LOCALAPPDATA\Programs\Velcrest (op de volgende pagina kunt u een andere map kiezen);$\r$\n- een snelkoppeling in het menu Start en op het bureaublad.$\r$\n$\r$\nUw programma's, uw instellingen en de geschiedenis van uw verzendingen komen in $LOCALAPPDATA\Velcrest: een update of een verwijdering laat ze staan."
+
 Function .onInit
   SetShellVarContext current
+  ; /LANG=<id> picks the language of a silent install.
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/LANG=" $R1
+  ${IfNot} ${Errors}
+    StrCpy $LANGUAGE $R1
+  ${EndIf}
   !insertmacro MUI_LANGDLL_DISPLAY
 FunctionEnd
 
@@ -63,6 +90,8 @@ Section "Velcrest"
   CreateShortcut "$SMPROGRAMS\Velcrest.lnk" "$INSTDIR\bin\velcrest.exe" "" "$INSTDIR\share\velcrest\velcrest.ico"
   CreateShortcut "$DESKTOP\Velcrest.lnk" "$INSTDIR\bin\velcrest.exe" "" "$INSTDIR\share\velcrest\velcrest.ico"
 
+  ; The program's first start speaks the language chosen here.
+  WriteRegStr HKCU "Software\Velcrest" "Installer Language" "$LANGUAGE"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
@@ -83,4 +112,5 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  DeleteRegKey HKCU "Software\Velcrest"
 SectionEnd

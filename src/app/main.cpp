@@ -1,5 +1,7 @@
 #include "core/config/ProgramFolder.h"
 #include "core/config/Tiaoping.h"
+#include "core/i18n/Languages.h"
+#include "core/shell/MessageLog.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/SingleInstance.h"
 #include "app/shell/SystemPlatform.h"
@@ -8,6 +10,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLocale>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
@@ -32,6 +36,19 @@ void serveEventsFor(int ms)
     loop.exec();
 }
 
+// The user's languages, most wanted first: the installer's choice, then the system's.
+QStringList preferredLanguages()
+{
+    QStringList tags;
+#ifdef Q_OS_WIN
+    const QSettings installer(QStringLiteral("HKEY_CURRENT_USER\\Software\\Velcrest"), QSettings::NativeFormat);
+    const QString chosen = windowsLanguageTag(installer.value(QStringLiteral("Installer Language")).toInt());
+    if (!chosen.isEmpty())
+        tags << chosen;
+#endif
+    return tags + QLocale::system().uiLanguages();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -47,9 +64,18 @@ int main(int argc, char** argv)
 #else
     const QString userFolderName = QStringLiteral("/velcrest");
 #endif
-    const ProgramFolder folder =
-        ProgramFolder::resolve(all, QApplication::applicationDirPath(),
-                               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + userFolderName);
+    bool firstUse = false;
+    const ProgramFolder folder = ProgramFolder::resolve(
+        all, QApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + userFolderName, &firstUse);
+    // Without it the first start speaks the shipped settings' language: nothing to tell.
+    if (firstUse)
+        (void)setFirstLanguage(folder, preferredLanguages());
+#ifdef Q_OS_WIN
+    // A Windows program has no console: its messages go to a file beside its data.
+    MessageLog log(folder.file(QStringLiteral("velcrest.log")));
+    installMessageLog(log);
+#endif
     QStringList args = ProgramFolder::withoutFolderArgument(all.mid(1));
     if (args.contains(QStringLiteral("--help"))) {
         usage();

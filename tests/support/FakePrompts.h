@@ -45,7 +45,13 @@ public:
         return confirm(nullptr, {}, question, false) ? Choice::Yes : Choice::No;
     }
     QString openFile(QWidget*, const QString& folder, const QString&) override { return nextFile(folder); }
-    QString saveFile(QWidget*, const QString& folder, const QString&) override { return nextFile(folder); }
+    QString saveFile(QWidget*, const QString& title, const QString& folder, const QString& filter) override
+    {
+        saveTitles << title;
+        saveFilters << filter;
+        return nextFile(folder);
+    }
+    QStringList saveTitles, saveFilters; // of each save window, in order
 
 private:
     QString nextFile(const QString& folder)

@@ -5,6 +5,8 @@
 #include "core/state/AppState.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace velcrest {
 
@@ -19,9 +21,13 @@ SaveOutcome offerToSave(AppState& state, Prompts& prompts, QWidget* owner, const
 SaveOutcome saveProgramAs(AppState& state, Prompts& prompts, QWidget* owner, ProgramSelector selector, int family,
                           QString* chosen)
 {
-    const QString folder = state.folder.file(programtable::programFolder(selector, family));
-    QDir().mkpath(folder);
-    const QString path = prompts.saveFile(owner, folder, QStringLiteral("*.db"));
+    // A copy to keep belongs with the user's documents, not the program's hidden files.
+    (void)family;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString path = prompts.saveFile(owner, state.messages.SaveProgramTitle, folder,
+                                          state.messages.ProgramFilter + QStringLiteral(" (*.db)"));
     if (path.isEmpty())
         return SaveOutcome::Cancelled;
     const SaveOutcome saved = saveProgramTo(state, prompts, owner, selector, path);

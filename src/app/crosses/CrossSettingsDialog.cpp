@@ -64,13 +64,9 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
     rdcom->setToolTip(QString());
     layout->addWidget(rdcom);
     // Which device each choice opens here, since the names are those of the transmitter's manual.
-    auto* deviceLines = new QLabel(this);
-    QStringList lines;
-    for (int n = 1; n <= ps::kPortCount; ++n)
-        lines << QStringLiteral("Com%1 = %2").arg(n).arg(ps::portChoiceDevice(n));
-    deviceLines->setText(lines.join(QStringLiteral("   ")));
-    deviceLines->setWordWrap(true);
-    layout->addWidget(deviceLines);
+    portLegend = named(new QLabel(this), "lblPortLegend");
+    portLegend->setWordWrap(true);
+    layout->addWidget(portLegend);
 
     auto* path = new QHBoxLayout;
     lblPortPath = named(new QLabel(QStringLiteral("Device:"), this), "lblPortPath");
@@ -198,8 +194,20 @@ void CrossSettingsDialog::setRotationVisible(bool visible)
         w->setVisible(visible);
 }
 
+QString CrossSettingsDialog::portLegendText() const
+{
+    // Where a Com button is the system's port of that name, a list would repeat the buttons.
+    if (ps::portChoiceDevice(1).compare(QStringLiteral("COM1"), Qt::CaseInsensitive) == 0)
+        return m_state.messages.PortButtonsWindows;
+    QStringList lines;
+    for (int n = 1; n <= ps::kPortCount; ++n)
+        lines << QStringLiteral("Com%1 = %2").arg(n).arg(ps::portChoiceDevice(n));
+    return lines.join(QStringLiteral("   "));
+}
+
 void CrossSettingsDialog::FormShow()
 {
+    portLegend->setText(portLegendText());
     m_showing = false;
     m_settings = link::PortSettings::read(IniFile(m_state.folder.tiaopingIni()));
     rgStyle->hide();

@@ -58,6 +58,7 @@ public:
     QLabel* lblPortPath;
     QComboBox* cbbPortPath;    // any serial device, ours
     QLabel* lblPortUsed;       // which port the sends go through, in words
+    QLabel* portLegend;        // lblPortLegend: what each Com button opens here
     RadioGroup* outlineChoice; // rg1: BB1 / BB2
     QLabel* lblOutlineHelp;    // what the outline is and what OK does
     QLabel* lblTemperature;
@@ -85,6 +86,8 @@ protected:
 
 private:
     void setRotationVisible(bool visible);
+    // What each Com button opens on this system.
+    QString portLegendText() const;
     // The port as the window's choices name it.
     link::PortChoice chosenPort() const;
     void showPortUsed();

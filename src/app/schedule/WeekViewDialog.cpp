@@ -506,7 +506,9 @@ void WeekViewDialog::savePdf()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    QString path = m_prompts.saveFile(this, folder, QStringLiteral("PDF (*.pdf)"));
+    QString title = btnPdf->text();
+    title.remove(QChar(0x2026));
+    QString path = m_prompts.saveFile(this, title, folder, QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))

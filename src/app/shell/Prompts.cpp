@@ -66,9 +66,9 @@ QString WidgetPrompts::openFile(QWidget* parent, const QString& folder, const QS
     return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
 }
 
-QString WidgetPrompts::saveFile(QWidget* parent, const QString& folder, const QString& filter)
+QString WidgetPrompts::saveFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, QString(), folder, filter);
+    return QFileDialog::getSaveFileName(parent, title, folder, filter);
 }
 
 } // namespace velcrest

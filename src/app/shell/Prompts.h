@@ -27,7 +27,8 @@ public:
     virtual Choice confirmOrCancel(QWidget* parent, const QString& title, const QString& question) = 0;
     // A file chosen in `folder` with `filter` (e.g. "*.db"); empty when cancelled.
     virtual QString openFile(QWidget* parent, const QString& folder, const QString& filter) = 0;
-    virtual QString saveFile(QWidget* parent, const QString& folder, const QString& filter) = 0;
+    // A file to write, chosen in a window titled `title`.
+    virtual QString saveFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) = 0;
 };
 
 // Saves a settings file; when it cannot be written the user is told which one,
@@ -44,7 +45,7 @@ public:
                      bool defaultYes) override;
     Choice confirmOrCancel(QWidget* parent, const QString& title, const QString& question) override;
     QString openFile(QWidget* parent, const QString& folder, const QString& filter) override;
-    QString saveFile(QWidget* parent, const QString& folder, const QString& filter) override;
+    QString saveFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
 };
 
 } // namespace velcrest

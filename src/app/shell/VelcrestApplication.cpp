@@ -353,8 +353,9 @@ void VelcrestApplication::FormShow()
     // The empty picture stands in for missing pictures when a program is saved.
     const bool emptyPictureWritten = shell::writeEmptyPicture(m_state.folder);
     AppearanceDialog::applySkin(s.skin);
+    // The caption names the product in the main window's title: not also as the
+    // application's display name, which the system adds to every title.
     m_main->productLabel->setText(s.caption);
-    QApplication::setApplicationDisplayName(s.caption);
     translateAll(m_state.language);
     // Told once the language's texts are loaded.
     if (!emptyPictureWritten)

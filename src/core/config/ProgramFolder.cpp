@@ -53,8 +53,10 @@ QString ProgramFolder::installedData(const QString& executableDir)
 }
 
 ProgramFolder ProgramFolder::resolve(const QStringList& arguments, const QString& executableDir,
-                                     const QString& userDataDir)
+                                     const QString& userDataDir, bool* settingsSeeded)
 {
+    if (settingsSeeded)
+        *settingsSeeded = false;
     const QString dir = folderArgument(arguments);
     if (!dir.isEmpty())
         return ProgramFolder(dir);
@@ -65,9 +67,12 @@ ProgramFolder ProgramFolder::resolve(const QStringList& arguments, const QString
         return ProgramFolder(executableDir);
     ProgramFolder user(userDataDir);
     QDir().mkpath(user.path());
+    const bool hadSettings = QFileInfo::exists(user.tiaopingIni());
     // Only missing files are copied, so what fails now is tried again at the
     // next start; meanwhile the missing settings take their defaults.
     (void)user.seedFrom(data);
+    if (settingsSeeded)
+        *settingsSeeded = !hadSettings && QFileInfo::exists(user.tiaopingIni());
     return user;
 }
 

@@ -18,8 +18,10 @@ public:
     // The executable's folder, except for an installed program (default data in
     // <prefix>/share/velcrest/data beside it): then the user's data folder,
     // seeded on first use from that data. --program-folder wins over both.
-    static ProgramFolder resolve(const QStringList& arguments, const QString& executableDir,
-                                 const QString& userDataDir);
+    // `settingsSeeded` tells whether this call gave the folder its tiaoping.ini: the
+    // folder's first use.
+    static ProgramFolder resolve(const QStringList& arguments, const QString& executableDir, const QString& userDataDir,
+                                 bool* settingsSeeded = nullptr);
     // Copies every file of templateDir that the folder lacks; nothing is overwritten.
     [[nodiscard]] bool seedFrom(const QString& templateDir) const;
     // The installed default data beside an executable, or empty.

@@ -1,5 +1,7 @@
 #include "core/i18n/Languages.h"
 
+#include "core/config/Tiaoping.h"
+
 #include <QDir>
 
 namespace velcrest {
@@ -82,5 +84,41 @@ QString item(const QString& form, const QString& component, int index)
     return form + u'.' + component + QStringLiteral("Items.") + QString::number(index);
 }
 } // namespace translationKey
+
+namespace {
+// The shipped languages by the language part of a tag.
+const struct {
+    const char* tag;
+    const char* name;
+    int windowsPrimary; // the low ten bits of a Windows language identifier
+} kShipped[] = {
+    {"fr", "FRANCAIS", 0x0c}, {"en", "ENGLISH", 0x09}, {"it", "ITALIANO", 0x10}, {"nl", "NEDERLANDS", 0x13}};
+} // namespace
+
+QString firstLanguage(const QStringList& preferred)
+{
+    for (const QString& tag : preferred) {
+        const QString language = tag.section(u'-', 0, 0).section(u'_', 0, 0).toLower();
+        for (const auto& s : kShipped)
+            if (language == QLatin1String(s.tag))
+                return QLatin1String(s.name);
+    }
+    return QStringLiteral("FRANCAIS");
+}
+
+bool setFirstLanguage(const ProgramFolder& folder, const QStringList& preferred)
+{
+    IniFile ini(folder.tiaopingIni());
+    tiaoping::write(ini, tiaoping::kLanguage, firstLanguage(preferred));
+    return ini.save().ok();
+}
+
+QString windowsLanguageTag(int languageId)
+{
+    for (const auto& s : kShipped)
+        if (languageId > 0 && (languageId & 0x3ff) == s.windowsPrimary)
+            return QLatin1String(s.tag);
+    return {};
+}
 
 } // namespace velcrest

@@ -30,6 +30,17 @@ LanguageExtras languageExtras(const QString& name);
 // does not know stays as its file is called.
 QString languageOwnName(const QString& name);
 
+// The language of a new program folder: the first of the user's languages, most
+// wanted first (tags such as "nl-BE", "it_IT" or "en"), that the program ships,
+// FRANCAIS when none is.
+QString firstLanguage(const QStringList& preferred);
+
+// Keeps firstLanguage(preferred) as the language of a folder's settings.
+[[nodiscard]] bool setFirstLanguage(const ProgramFolder& folder, const QStringList& preferred);
+
+// The tag of a Windows language identifier (1043 → "nl"); empty for the others.
+QString windowsLanguageTag(int languageId);
+
 // Keys of the [Translations] section.
 namespace translationKey {
 QString caption(const QString& form);

@@ -47,6 +47,8 @@ struct Messages {
     QString PortNotOpened;
     // Which port the sends go through, as the port and cross settings window says it.
     QString PortUsedDevice, PortUsedCom, PortUsedSearch, PortUsedFound;
+    QString SaveProgramTitle, ProgramFilter; // the Save as window's title and its files' name
+    QString PortButtonsWindows;              // the port window's legend where a Com button is the system's own port
     QString PdfSaved;
     // [NewMessage], our own: the File menu's open and save, and a folder that
     // holds no stored program yet.

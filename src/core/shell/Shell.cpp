@@ -150,18 +150,24 @@ SupportLink supportLink(const ProgramFolder& folder, const QString& guideText)
         const bool mail = set.contains(u'@') && !set.contains(QStringLiteral("://"));
         return {mail ? QStringLiteral("mailto:") + set : set, set};
     }
-    const bool french = tiaoping::read(ini, tiaoping::kLanguage) == u"FRANCAIS";
-    const QString guide =
-        folder.file(french ? QStringLiteral("Guide/user-guide.fr.html") : QStringLiteral("Guide/user-guide.en.html"));
+    const QString language = tiaoping::read(ini, tiaoping::kLanguage);
+    const bool french = language == u"FRANCAIS";
+    const QString guide = userGuide(folder, language);
     if (!QFileInfo::exists(guide))
         return {};
-    QUrl url = QUrl::fromLocalFile(guide);
-    url.setFragment(QStringLiteral("help"));
+    // A file link carries no anchor: some systems refuse to open a file named with one.
+    const QString href = QUrl::fromLocalFile(guide).toString();
     // Without a language file the guide is still named, in the guide's own language.
     if (!guideText.isEmpty())
-        return {url.toString(), guideText};
-    return {url.toString(), french ? QStringLiteral("guide d'utilisation, « Les messages et que faire »")
-                                   : QStringLiteral("user guide, \u201CMessages and what to do\u201D")};
+        return {href, guideText};
+    return {href, french ? QStringLiteral("guide d'utilisation, « Les messages et que faire »")
+                         : QStringLiteral("user guide, \u201CMessages and what to do\u201D")};
+}
+
+QString userGuide(const ProgramFolder& folder, const QString& language)
+{
+    return folder.file(language == u"FRANCAIS" ? QStringLiteral("Guide/user-guide.fr.html")
+                                               : QStringLiteral("Guide/user-guide.en.html"));
 }
 
 QString faqDocument(const ProgramFolder& folder, const QString& language)

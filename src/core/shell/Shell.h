@@ -47,8 +47,9 @@ int deleteGeneratedBitmaps(const ProgramFolder& folder);
 
 // Where the help texts send a user who is stuck: the address the installer
 // set ([system] SupportLink; an e-mail address becomes a mailto: link), else
-// the installed user guide of the language at its section on messages, named
-// by guideText in the user's language. Empty when neither exists.
+// the installed user guide of the language, named by guideText in the user's
+// language (its section on messages). Empty when neither exists. A file link
+// carries no anchor: some systems refuse to open a file named with one.
 struct SupportLink {
     QString href;
     QString text;
@@ -57,6 +58,10 @@ struct SupportLink {
     QString html() const;
 };
 SupportLink supportLink(const ProgramFolder& folder, const QString& guideText);
+
+// The user guide page of a language (French for FRANCAIS, else English: the
+// guide exists in those two), whether installed or not.
+QString userGuide(const ProgramFolder& folder, const QString& language);
 
 // The FAQ document of a language, or empty for a language without one.
 QString faqDocument(const ProgramFolder& folder, const QString& language);

@@ -2,6 +2,7 @@
 // clock setting from a scheduler, and for testing a send end to end).
 #include "TextReporters.h"
 
+#include "commands/ConsoleProgram.h"
 #include "commands/UpgradeCommand.h"
 #include "core/config/IniFile.h"
 #include "core/config/ProgramFolder.h"
@@ -131,8 +132,7 @@ public:
 int main(int argc, char* argv[])
 {
     // Opening a program draws text pictures: fonts are needed, not a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tool::prepareConsoleProgram();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velcrest-send"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELCREST_VERSION));

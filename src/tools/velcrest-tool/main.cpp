@@ -1,6 +1,7 @@
 // velcrest-tool: program tables, rendering, the preview engine and settings
 // files from the command line, for support staff, scripts and tests. Each subcommand lives in its own file.
 #include "Command.h"
+#include "commands/ConsoleProgram.h"
 
 #include <QGuiApplication>
 
@@ -31,9 +32,7 @@ static void printUsage(QTextStream& s)
 
 int main(int argc, char** argv)
 {
-    // Rendering needs fonts, not a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareConsoleProgram();
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

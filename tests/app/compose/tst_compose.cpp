@@ -579,7 +579,9 @@ private slots:
             QCOMPARE(driver.shown, QStringList{"frmAskOpen"});
         }
         QVERIFY(QFile::exists(path));
-        QVERIFY(c.prompts.fileFolders.first().endsWith("Data1/HD"));
+        // The save window opens with the user's documents, the open window with the stored programs.
+        QCOMPARE(c.prompts.saveTitles.size(), 1);
+        QVERIFY(!c.prompts.fileFolders.first().contains("Data1"));
         QCOMPARE(c.lists->normalList->count(), 0);
         c.prompts.files = {path};
         c.tp->startButton->click(); // "START": open a stored normal program

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace velcrest;
@@ -280,7 +281,13 @@ private slots:
         r.prompts.files = {first};
         main.FileSave->trigger();
         QVERIFY(QFile::exists(first + ".db"));
-        QVERIFY(r.prompts.fileFolders.last().endsWith("Data1/HD"));
+        // In the user's documents, titled, with the files named in the user's language.
+        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QFileInfo(documents).isDir()) // a machine without one: the home folder
+            documents = QDir::homePath();
+        QCOMPARE(r.prompts.fileFolders.last(), documents);
+        QCOMPARE(r.prompts.saveTitles.last(), QString("Save the program as"));
+        QCOMPARE(r.prompts.saveFilters.last(), QString("Velcrest programs (*.db)"));
         const qsizetype dialogs = r.prompts.fileFolders.size();
 
         r.main().itemEditor->kindButtons[size_t(TLedProgram::mbtime)]->click();

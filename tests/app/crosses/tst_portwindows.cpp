@@ -435,6 +435,23 @@ private slots:
         QCOMPARE(form.lblPortUsed->text(), said.arg(port));
     }
 
+    // The legend under the Com buttons says what they open on this system, in the user's language.
+    void portLegendSaysWhatEachButtonOpens()
+    {
+        AppRig r("[system]\ncheck=1\n[Language]\nLanguage=NEDERLANDS\n", {kLd});
+        r.start();
+        CrossSettingsDialog& form = r.app->crossSettings();
+        form.show();
+        const QString legend = form.findChild<QLabel*>("lblPortLegend")->text();
+#ifdef Q_OS_WIN
+        QCOMPARE(legend, r.state().messages.PortButtonsWindows);
+        QVERIFY(legend.contains("COM1"));
+#else
+        QVERIFY2(legend.startsWith("Com1 = /dev/ttyUSB0") && legend.contains("Com6 = /dev/ttyUSB5"),
+                 qPrintable(legend));
+#endif
+    }
+
     // Over the modal port settings the progress window takes the clicks, so its OK closes it.
     void progressAboveThePortSettingsCanBeClosed()
     {
@@ -563,7 +580,8 @@ private slots:
         guided.showLanguage("FRANCAIS");
         const QString help = guided.pnlFrench->findChild<QLabel*>()->text();
         QVERIFY(help.contains("nous écrire: <a href=\"file://"));
-        QVERIFY(help.contains("user-guide.fr.html#help"));
+        // A plain file link: an anchor makes some systems refuse the file.
+        QVERIFY(help.contains("user-guide.fr.html\">"));
 
         r.dir.write("tiaoping.ini", "[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=ITALIANO\n");
         QDir().mkpath(r.dir.file("FAQ"));

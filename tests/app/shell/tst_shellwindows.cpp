@@ -55,6 +55,8 @@ private slots:
 
         QCOMPARE(main.productLabel->text(), QString("Pharmacie du Centre"));
         QCOMPARE(main.windowTitle(), QString("Pharmacie du Centre Pharmacy cross"));
+        // The system adds the display name to every title: the product would show twice.
+        QVERIFY(!QGuiApplication::applicationDisplayName().contains("Pharmacie du Centre"));
         QCOMPARE(state.messages.SendingOk, QString("Sent successfully."));
         QCOMPARE(state.crosses.enrolledSerials[0], QString("LD010-0006"));
         // A window made before the change follows it too.

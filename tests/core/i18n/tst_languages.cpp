@@ -1,4 +1,5 @@
 #include "TempProgramFolder.h"
+#include "core/config/Tiaoping.h"
 #include "core/i18n/Languages.h"
 #include "core/i18n/Messages.h"
 
@@ -21,7 +22,7 @@ private slots:
         QCOMPARE(m.SendingOk, QString("Sent"));
         QCOMPARE(m.NoAnswer, QString("Pas de reponse"));
         QCOMPARE(m.byKey("noanswer"), QString("Pas de reponse"));
-        QCOMPARE(Messages::kEntryCount, 109);
+        QCOMPARE(Messages::kEntryCount, 112);
     }
 
     void yesNoSplit_data()
@@ -98,6 +99,47 @@ private slots:
                 reference = keys;
             QCOMPARE(keys, reference);
         }
+    }
+
+    // The first start speaks the installer's choice, else the system's language, when
+    // the program ships it; French otherwise.
+    void firstLanguage_data()
+    {
+        QTest::addColumn<QStringList>("preferred");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("dutch of belgium") << QStringList{"nl-BE", "fr-BE"} << "NEDERLANDS";
+        QTest::newRow("posix tag") << QStringList{"it_IT.UTF-8"} << "ITALIANO";
+        QTest::newRow("unknown first") << QStringList{"de-DE", "en-GB"} << "ENGLISH";
+        QTest::newRow("installer id first") << QStringList{windowsLanguageTag(1043), "fr-FR"} << "NEDERLANDS";
+        QTest::newRow("installer id of a sublanguage") << QStringList{windowsLanguageTag(2060)} << "FRANCAIS";
+        QTest::newRow("no installer choice") << QStringList{windowsLanguageTag(0), "en-US"} << "ENGLISH";
+        QTest::newRow("none shipped") << QStringList{"de-DE", "es"} << "FRANCAIS";
+        QTest::newRow("nothing known") << QStringList{} << "FRANCAIS";
+    }
+    void firstLanguage()
+    {
+        QFETCH(QStringList, preferred);
+        QFETCH(QString, language);
+        QCOMPARE(velcrest::firstLanguage(preferred), language);
+    }
+
+    // An installed program's first use keeps the user's language in the new settings;
+    // a later start leaves the choice made since alone.
+    void firstUseKeepsTheUsersLanguage()
+    {
+        test::TempProgramFolder prefix;
+        prefix.write("share/velcrest/data/tiaoping.ini", "[system]\ncheck=0\n[Language]\nLanguage=FRANCAIS\n");
+        QDir().mkpath(prefix.file("bin"));
+        test::TempProgramFolder home;
+        bool seeded = false;
+        const ProgramFolder f = ProgramFolder::resolve({"velcrest"}, prefix.file("bin"), home.file("v"), &seeded);
+        QVERIFY(seeded);
+        QVERIFY(setFirstLanguage(f, {"nl-NL"}));
+        QCOMPARE(tiaoping::read(IniFile(f.tiaopingIni()), tiaoping::kLanguage), QString("NEDERLANDS"));
+        QCOMPARE(tiaoping::read(IniFile(f.tiaopingIni()), tiaoping::kCheck), 0);
+
+        ProgramFolder::resolve({"velcrest"}, prefix.file("bin"), home.file("v"), &seeded);
+        QVERIFY(!seeded);
     }
 
     void extras()

@@ -83,6 +83,30 @@ private slots:
         QVERIFY(r.lines.isEmpty());
     }
 
+    // A platform Qt cannot load ends the program with a status and says why on the
+    // error output: a scheduled send never hangs or aborts.
+    void unusablePlatformEndsWithStatus_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("velcrest-send") << "velcrest-send" << QStringList{"--help"};
+        QTest::newRow("velcrest-tool") << "velcrest-tool" << QStringList{"--help"};
+    }
+    void unusablePlatformEndsWithStatus()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QStringList, args);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "no-such-platform");
+        p.setProcessEnvironment(env);
+        p.start(bin(tool), args);
+        QVERIFY(p.waitForFinished(15000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 3);
+        QVERIFY2(p.readAllStandardError().contains("no-such-platform"), "the error output names the platform");
+    }
+
     void placeholderAloneSendsNothing()
     {
         Folder f;

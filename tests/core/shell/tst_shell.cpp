@@ -1,6 +1,7 @@
 #include "RecordingLauncher.h"
 #include "TempProgramFolder.h"
 #include "core/config/Tiaoping.h"
+#include "core/shell/MessageLog.h"
 #include "core/shell/Shell.h"
 #include "core/state/AppState.h"
 
@@ -53,10 +54,8 @@ private slots:
     }
 
     // Where the help texts send people: the installer's address first, else the
-    // guide of the language at its section on messages, else nowhere.
-    // Where the help texts send people: the installer's address first, else the
-    // guide of the language at its section on messages, named in the language
-    // in use, else nowhere.
+    // guide of the language, as a plain file link (no anchor), named in the
+    // language in use, else nowhere.
     void supportLink_data()
     {
         QTest::addColumn<QByteArray>("tiaoping");
@@ -98,13 +97,40 @@ private slots:
                 dir.write(QStringLiteral("Guide/user-guide.%1.html").arg(QLatin1String(lang)), "<html></html>");
         if (href.startsWith(u"GUIDE-"))
             href =
-                QUrl::fromLocalFile(dir.file(QStringLiteral("Guide/user-guide.%1.html").arg(href.mid(6)))).toString() +
-                QStringLiteral("#help");
+                QUrl::fromLocalFile(dir.file(QStringLiteral("Guide/user-guide.%1.html").arg(href.mid(6)))).toString();
         const shell::SupportLink link = shell::supportLink(dir.folder(), guideText);
         QCOMPARE(link.href, href);
         QCOMPARE(link.text, text);
         QCOMPARE(link.isEmpty(), href.isEmpty());
         QCOMPARE(link.html().isEmpty(), href.isEmpty());
+    }
+
+    // The log of a program without a console: Qt's messages reach it, and a full
+    // file is moved aside once, so the last messages survive and the files stay small.
+    void messageLogKeepsTheLastMessagesInTwoSmallFiles()
+    {
+        test::TempProgramFolder dir;
+        const QString path = dir.file("velcrest.log");
+        dir.write("velcrest.log", QByteArray(300, 'o'));
+        MessageLog log(path, 200);
+        QCOMPARE(QFileInfo(log.previousPath()).size(), 300); // full at start: moved aside
+        QVERIFY(!QFile::exists(path));
+
+        installMessageLog(log);
+        for (int i = 0; i < 12; ++i)
+            qWarning("message %d", i);
+        qInstallMessageHandler(nullptr);
+
+        QFile current(path);
+        QVERIFY(current.open(QIODevice::ReadOnly));
+        const QByteArray now = current.readAll();
+        QFile previous(log.previousPath());
+        QVERIFY(previous.open(QIODevice::ReadOnly));
+        const QByteArray before = previous.readAll();
+        QVERIFY2(now.endsWith("message 11\n"), now.constData());
+        QVERIFY(now.size() <= 200);
+        QVERIFY(!before.contains('o')); // the file of the start was moved aside again since
+        QVERIFY(before.contains("message"));
     }
 
     void generatedBitmapsGoButNothingOutside()
