@@ -301,8 +301,9 @@ private slots:
         // The program starts again by itself, now with the cross enrolled.
         QVERIFY(m_desktop.waitGone(exactTitle(caption("RER"))));
         QThread::sleep(1);
-        auto main = waitFor(QRegularExpression(" " + QRegularExpression::escape(caption("tpform")) + "( — Velcrest)?$"),
-                            "main-window");
+        auto main =
+            waitFor(QRegularExpression("(^| )" + QRegularExpression::escape(caption("tpform")) + "( — Velcrest)?$"),
+                    "main-window");
         QVERIFY(main);
         shot("main-window");
 

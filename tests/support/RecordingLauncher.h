@@ -28,6 +28,11 @@ public:
         opened << path;
         return opens;
     }
+    bool openAddress(const QString& url) override
+    {
+        opened << url;
+        return opens;
+    }
 };
 
 } // namespace velcrest::test

@@ -151,6 +151,8 @@ void MainWindow::buildMenus()
     portSettingsAction = addEntry(toolsMenu, "ReglerHeure1", QStringLiteral("Port Com"));
     historyAction = addEntry(toolsMenu, "History1", QStringLiteral("History"));
     menu_FAQ = addEntry(toolsMenu, "menu_FAQ", QStringLiteral("FAQ"));
+    userGuideAction = addEntry(toolsMenu, "UserGuide1", QStringLiteral("User guide"));
+    userGuideAction->setShortcut(QKeySequence::HelpContents);
     upgradeAction = addEntry(toolsMenu, "UPGRADE1", QStringLiteral("UPGRADE"));
     aboutAction = addEntry(toolsMenu, "MARLOW1", QStringLiteral("contant"));
     toolsMenu->addSeparator();

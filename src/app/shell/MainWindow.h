@@ -76,10 +76,11 @@ public:
     QAction* portSettingsAction; // ReglerHeure1
     QAction* historyAction;      // History1
     QAction* menu_FAQ;
-    QAction* upgradeAction;  // UPGRADE1
-    QAction* aboutAction;    // MARLOW1
-    QAction* exitAction;     // N9
-    QAction* languageAction; // Language1
+    QAction* userGuideAction; // UserGuide1
+    QAction* upgradeAction;   // UPGRADE1
+    QAction* aboutAction;     // MARLOW1
+    QAction* exitAction;      // N9
+    QAction* languageAction;  // Language1
     // Entries that are never shown.
     QList<QAction*> hiddenEntries;
     QAction* ExportTemplate; // Ctrl+0

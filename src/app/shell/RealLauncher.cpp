@@ -16,4 +16,9 @@ bool RealLauncher::openDocument(const QString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+bool RealLauncher::openAddress(const QString& url)
+{
+    return QDesktopServices::openUrl(QUrl(url));
+}
+
 } // namespace velcrest

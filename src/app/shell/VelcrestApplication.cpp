@@ -61,6 +61,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QUrl>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
@@ -137,6 +138,14 @@ void VelcrestApplication::adopt(QWidget* w)
 {
     m_windows << w;
     m_placement->watch(w);
+    // A label that opened its links itself would say nothing when one fails.
+    for (QLabel* label : w->findChildren<QLabel*>()) {
+        if (!label->openExternalLinks())
+            continue;
+        label->setOpenExternalLinks(false);
+        // Said by openLink itself when it fails.
+        connect(label, &QLabel::linkActivated, this, [this](const QString& href) { (void)openLink(href); });
+    }
     if (m_language)
         translate(w);
 }
@@ -148,6 +157,8 @@ void VelcrestApplication::translate(QWidget* w)
 
 void VelcrestApplication::create()
 {
+    // Every window's title ends with the product's name, as the system shows it.
+    QGuiApplication::setApplicationDisplayName(kProductName);
     m_main = std::make_unique<MainWindow>(m_state, m_platform.prompts);
     createComposer();
     m_windows << m_main.get() << m_main->itemKindChooser;
@@ -205,6 +216,8 @@ void VelcrestApplication::wireMainWindow()
     connect(main.ExportTemplate, &QAction::triggered, this, &VelcrestApplication::exportTemplate);
     connect(main.aboutAction, &QAction::triggered, this, [this] { about().exec(); });
     connect(&main, &MainWindow::faqRequested, this, &VelcrestApplication::openFaq);
+    // Said by openUserGuide itself when it fails.
+    connect(main.userGuideAction, &QAction::triggered, this, [this] { (void)openUserGuide(); });
     connect(&main, &MainWindow::guideRequested, this, [this] {
         const ProgramSelector choice = programKindQuestion().ask();
         if (choice != ProgramSelector::None) {
@@ -407,6 +420,34 @@ bool VelcrestApplication::openFaq()
     }
     if (!m_platform.launcher.openDocument(doc)) {
         m_platform.prompts.warn(over, m_state.messages.SystemMSG, m_state.messages.DocumentNotOpened.arg(shown));
+        return false;
+    }
+    return true;
+}
+
+bool VelcrestApplication::openUserGuide()
+{
+    return openLink(QUrl::fromLocalFile(shell::userGuide(m_state.folder, storedLanguage())).toString());
+}
+
+bool VelcrestApplication::openLink(const QString& href)
+{
+    const QUrl url(href);
+    QWidget* over = frontWindow();
+    if (!url.isLocalFile()) {
+        if (m_platform.launcher.openAddress(href))
+            return true;
+        m_platform.prompts.warn(over, m_state.messages.SystemMSG, m_state.messages.PageNotOpened.arg(href));
+        return false;
+    }
+    const QString path = url.toLocalFile();
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!QFileInfo::exists(path)) {
+        m_platform.prompts.warn(over, m_state.messages.SystemMSG, m_state.messages.nofile + u"\n" + shown);
+        return false;
+    }
+    if (!m_platform.launcher.openDocument(path)) {
+        m_platform.prompts.warn(over, m_state.messages.SystemMSG, m_state.messages.PageNotOpened.arg(shown));
         return false;
     }
     return true;

@@ -15,6 +15,9 @@ class QWidget;
 
 namespace velcrest {
 
+// The product's name, which the system adds to every window's title.
+inline const QString kProductName = QStringLiteral("Velcrest");
+
 class AboutDialog;
 class AnimationChooserDialog;
 class AnimationNamesDialog;
@@ -124,6 +127,11 @@ public:
     void exportTemplate();
     // The FAQ document of the stored language, opened by the desktop.
     [[nodiscard]] bool openFaq();
+    // The user guide of the language in use, from the Tools menu.
+    [[nodiscard]] bool openUserGuide();
+    // A link of a window's text: a document of the program folder, a web or an
+    // e-mail address. What cannot be opened is said, with where the file is.
+    [[nodiscard]] bool openLink(const QString& href);
     // A copy-data command from another process.
     void dispatch(const QString& message);
     void showHistory();

@@ -114,7 +114,11 @@ void VelcrestApplication::translateAll(const QString& language)
     m_state.messages.load(*m_language);
     // The main window's caption is the product label followed by its own.
     m_main->captionBase = m_main->windowTitle();
-    m_main->setWindowTitle(m_main->productLabel->text() + u' ' + m_main->captionBase);
+    // The system adds the product's name to every title: a caption that is
+    // only that name is not said twice.
+    const QString caption = m_main->productLabel->text().trimmed();
+    const bool productOnly = caption.isEmpty() || caption.compare(kProductName, Qt::CaseInsensitive) == 0;
+    m_main->setWindowTitle(productOnly ? m_main->captionBase : caption + u' ' + m_main->captionBase);
     if (m_about)
         m_about->setProductName(m_main->productLabel->text());
     m_main->applyLanguageExtras(languageExtras(language));

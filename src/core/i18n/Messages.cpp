@@ -86,6 +86,7 @@ const Messages::Entry Messages::kEntries[] = {
     VELCREST_MSG("NewMessage", RotaNoDuty),
     VELCREST_MSG("NewMessage", RotaTooLong),
     VELCREST_MSG("NewMessage", DocumentNotOpened),
+    VELCREST_MSG("NewMessage", PageNotOpened),
     VELCREST_MSG("NewMessage", GuideLink),
     VELCREST_MSG("NewMessage", ProgramInText),
     VELCREST_MSG("NewMessage", ProgramCInText),

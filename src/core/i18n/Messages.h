@@ -38,6 +38,7 @@ struct Messages {
     // system could not open.
     QString ShowWeek, RotaUnreadable, RotaNotCalendar, RotaNoDuty, RotaTooLong;
     QString DocumentNotOpened;
+    QString PageNotOpened;
     // [NewMessage], our own: how the help texts name the user guide's section on messages.
     QString GuideLink;
     // A program's name inside a sentence, after "the" (its own article rules).

@@ -125,6 +125,7 @@ public:
         return QProcess::startDetached(program, arguments, QFileInfo(program).path());
     }
     bool openDocument(const QString&) override { return false; }
+    bool openAddress(const QString&) override { return false; }
 };
 
 } // namespace

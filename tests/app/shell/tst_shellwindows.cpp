@@ -93,8 +93,9 @@ private slots:
         for (QAction* a : main.toolsMenu->actions())
             if (a->isVisible() && !a->isSeparator())
                 visible << a->objectName();
-        QCOMPARE(visible, QStringList({"regisers", "BrightMenu", "HourMenu", "SpecialMenu", "WeekMenu", "TimeMenu",
-                                       "ReglerHeure1", "History1", "menu_FAQ", "UPGRADE1", "MARLOW1", "N9"}));
+        QCOMPARE(visible,
+                 QStringList({"regisers", "BrightMenu", "HourMenu", "SpecialMenu", "WeekMenu", "TimeMenu",
+                              "ReglerHeure1", "History1", "menu_FAQ", "UserGuide1", "UPGRADE1", "MARLOW1", "N9"}));
         for (QAction* a : main.hiddenEntries)
             QVERIFY2(!a->isVisible(), qPrintable(a->objectName()));
         QVERIFY(main.menu_FAQ->isEnabled());
@@ -273,6 +274,38 @@ private slots:
         shell.main().menu_FAQ->trigger();
         QCOMPARE(told.mid(before + 1),
                  QStringList{doc + " could not be opened. Open it with a PDF reader, or ask for one to be installed."});
+    }
+
+    // Tools → User guide opens the guide of the language in use (the English one
+    // where there is none of its own); a guide missing, or a link of a help text
+    // that the desktop cannot open, is said with where the file is.
+    void userGuideAndHelpLinksSayWhenTheyCannotOpen()
+    {
+        Shell shell("[Language]\nLanguage=FRANCAIS\n", {"LD010-0006"});
+        auto& told = shell.r.prompts.told;
+        auto& launcher = shell.launcher;
+        const QString fr = shell.dir.file("Guide/user-guide.fr.html");
+        const qsizetype before = told.size();
+        shell.main().findChild<QAction*>(QStringLiteral("UserGuide1"))->trigger();
+        QCOMPARE(told.mid(before), QStringList{shell.state().messages.nofile + u'\n' + QDir::toNativeSeparators(fr)});
+
+        shell.dir.write("Guide/user-guide.fr.html", "<html></html>");
+        shell.dir.write("Guide/user-guide.en.html", "<html></html>");
+        shell.main().findChild<QAction*>(QStringLiteral("UserGuide1"))->trigger();
+        QCOMPARE(launcher.opened, QStringList{fr});
+
+        // The about box's link, as a user clicks it, with a desktop that opens nothing.
+        launcher.opens = false;
+        AboutDialog& about = shell.r.app->about();
+        QLabel* link = nullptr;
+        for (QLabel* l : about.findChildren<QLabel*>())
+            if (l->text().contains(QStringLiteral("href")))
+                link = l;
+        QVERIFY(link);
+        QVERIFY(!link->openExternalLinks());
+        emit link->linkActivated(QUrl::fromLocalFile(fr).toString());
+        QVERIFY2(told.last().startsWith(QDir::toNativeSeparators(fr) + QString::fromUtf8(" n'a pas pu être ouvert")),
+                 qPrintable(told.last()));
     }
 
     // The template's button says what it wrote and where, in the language in use.
