@@ -4,6 +4,7 @@
 // with the model, the editor must show the highlighted row's item, and every
 // text item's pictures must be the rendering of its own text and options.
 #include "ComposerWalk.h"
+#include "LitPixels.h"
 
 #include "AppRig.h"
 #include "app/compose/ItemEditor.h"
@@ -142,15 +143,6 @@ QImage expectedPicture(const TheAnimationData& d, int widthLimit, PanelType pane
     r.sizeCode = d.fontsize > 0 ? d.fontsize : kSizeSmall;
     r.widthLimit = widthLimit;
     return renderTextBitmap(r, panel);
-}
-
-QImage litOnly(const QImage& img)
-{
-    QImage out(img.size(), QImage::Format_RGB32);
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            out.setPixel(x, y, isLitAt(img, x, y) ? qRgb(255, 0, 0) : qRgb(0, 0, 0));
-    return out;
 }
 
 void clickRow(QListWidget* l, int row, Qt::MouseButton button = Qt::LeftButton)

@@ -3,6 +3,7 @@
 // cross. A failing sequence is printed with its seed and shortened to the
 // actions the fault needs; VELCREST_WALK_SEED=N replays one seed.
 #include "AppRig.h"
+#include "LitPixels.h"
 #include "ComposerWalk.h"
 #include "app/compose/ItemEditor.h"
 #include "app/compose/ProgramLists.h"
@@ -14,16 +15,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+using velcrest::test::litOnly;
 namespace {
-
-QImage litOnly(const QImage& img)
-{
-    QImage out(img.size(), QImage::Format_RGB32);
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            out.setPixel(x, y, velcrest::isLitAt(img, x, y) ? qRgb(255, 0, 0) : qRgb(0, 0, 0));
-    return out;
-}
 
 QImage pictureOf(const QString& text)
 {

@@ -2,6 +2,7 @@
 // decides the animations offered and how they are sent, and how wide a text
 // may be; the animation names are one list wherever they are shown.
 #include "AppRig.h"
+#include "LitPixels.h"
 #include "app/animations/AnimationChooserDialog.h"
 #include "app/compose/ItemEditor.h"
 #include "app/compose/ItemKindChooser.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+using velcrest::test::litOnly;
 using namespace velcrest;
 using velcrest::test::AppRig;
 using velcrest::test::ModalDriver;
@@ -64,15 +66,6 @@ void sendNormal(AppRig& r)
     r.prompts.answers = {false, true};
     ModalDriver driver;
     r.main().programLists->normalSendButton->click();
-}
-
-QImage litOnly(const QImage& img)
-{
-    QImage out(img.size(), QImage::Format_RGB32);
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            out.setPixel(x, y, isLitAt(img, x, y) ? qRgb(255, 0, 0) : qRgb(0, 0, 0));
-    return out;
 }
 
 // What the text became when each key was fitted on its own: a narrow letter

@@ -1,5 +1,6 @@
 // The send sequences against an in-process virtual cross, on a clock that jumps.
 #include "GuiTestMain.h"
+#include "LitPixels.h"
 #include "CrossTransport.h"
 #include "FakeClock.h"
 #include "FakeReporters.h"
@@ -17,6 +18,7 @@
 #include <QtTest>
 #include <algorithm>
 
+using velcrest::test::litOnly;
 using namespace velcrest;
 using namespace velcrest::link;
 using velcrest::test::CrossTransport;
@@ -135,14 +137,6 @@ struct Rig {
     }
 };
 
-QImage litOnly(const QImage& img)
-{
-    QImage out(img.size(), QImage::Format_RGB32);
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            out.setPixel(x, y, isLitAt(img, x, y) ? qRgb(255, 0, 0) : qRgb(0, 0, 0));
-    return out;
-}
 } // namespace
 
 class TestSendSequence : public QObject {
