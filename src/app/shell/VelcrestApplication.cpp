@@ -412,14 +412,19 @@ bool VelcrestApplication::openFaq()
     const QString doc = shell::faqDocument(m_state.folder, storedLanguage());
     if (doc.isEmpty()) // a language without a document of its own
         return false;
-    const QString shown = QDir::toNativeSeparators(doc);
+    return openFile(doc, m_state.messages.DocumentNotOpened);
+}
+
+bool VelcrestApplication::openFile(const QString& path, const QString& notOpened)
+{
+    const QString shown = QDir::toNativeSeparators(path);
     QWidget* over = frontWindow();
-    if (!QFileInfo::exists(doc)) {
+    if (!QFileInfo::exists(path)) {
         m_platform.prompts.warn(over, m_state.messages.SystemMSG, m_state.messages.nofile + u"\n" + shown);
         return false;
     }
-    if (!m_platform.launcher.openDocument(doc)) {
-        m_platform.prompts.warn(over, m_state.messages.SystemMSG, m_state.messages.DocumentNotOpened.arg(shown));
+    if (!m_platform.launcher.openDocument(path)) {
+        m_platform.prompts.warn(over, m_state.messages.SystemMSG, notOpened.arg(shown));
         return false;
     }
     return true;
@@ -433,24 +438,12 @@ bool VelcrestApplication::openUserGuide()
 bool VelcrestApplication::openLink(const QString& href)
 {
     const QUrl url(href);
-    QWidget* over = frontWindow();
-    if (!url.isLocalFile()) {
-        if (m_platform.launcher.openAddress(href))
-            return true;
-        m_platform.prompts.warn(over, m_state.messages.SystemMSG, m_state.messages.PageNotOpened.arg(href));
-        return false;
-    }
-    const QString path = url.toLocalFile();
-    const QString shown = QDir::toNativeSeparators(path);
-    if (!QFileInfo::exists(path)) {
-        m_platform.prompts.warn(over, m_state.messages.SystemMSG, m_state.messages.nofile + u"\n" + shown);
-        return false;
-    }
-    if (!m_platform.launcher.openDocument(path)) {
-        m_platform.prompts.warn(over, m_state.messages.SystemMSG, m_state.messages.PageNotOpened.arg(shown));
-        return false;
-    }
-    return true;
+    if (url.isLocalFile())
+        return openFile(url.toLocalFile(), m_state.messages.PageNotOpened);
+    if (m_platform.launcher.openAddress(href))
+        return true;
+    m_platform.prompts.warn(frontWindow(), m_state.messages.SystemMSG, m_state.messages.PageNotOpened.arg(href));
+    return false;
 }
 
 void VelcrestApplication::dispatch(const QString& message)

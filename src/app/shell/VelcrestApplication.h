@@ -132,6 +132,9 @@ public:
     // A link of a window's text: a document of the program folder, a web or an
     // e-mail address. What cannot be opened is said, with where the file is.
     [[nodiscard]] bool openLink(const QString& href);
+    // A file of the program folder with the desktop's program; `notOpened` (with
+    // the path as %1) says why not when the desktop cannot.
+    [[nodiscard]] bool openFile(const QString& path, const QString& notOpened);
     // A copy-data command from another process.
     void dispatch(const QString& message);
     void showHistory();
