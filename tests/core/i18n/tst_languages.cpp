@@ -21,7 +21,7 @@ private slots:
         QCOMPARE(m.SendingOk, QString("Sent"));
         QCOMPARE(m.NoAnswer, QString("Pas de reponse"));
         QCOMPARE(m.byKey("noanswer"), QString("Pas de reponse"));
-        QCOMPARE(Messages::kEntryCount, 110);
+        QCOMPARE(Messages::kEntryCount, 111);
     }
 
     void yesNoSplit_data()
