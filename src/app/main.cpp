@@ -20,6 +20,9 @@ using namespace velcrest;
 
 namespace {
 
+// How long a restarted program waits for the one it replaces to close.
+constexpr int kRestartWaitMs = 15000;
+
 void usage()
 {
     QTextStream(stdout) << "Usage: velcrest [--program-folder DIR] [--no-splash] [Restar | HistoryShow]\n"
@@ -97,8 +100,13 @@ int main(int argc, char** argv)
     }
 
     const QString startArgument = args.value(0);
+    // Restarted after an enrolment: the program that started this one is still
+    // closing and holds the channel; this one takes it over once it is free.
+    bool channelTaken = true;
+    if (startArgument == u"Restar")
+        channelTaken = instance.takeOver(kRestartWaitMs);
     // A second start without argument only brings the first one forward.
-    if (!instance.becomePrimary() && startArgument.isEmpty())
+    else if (!instance.becomePrimary() && startArgument.isEmpty())
         return 0;
 
     SystemPlatform system;
@@ -117,6 +125,9 @@ int main(int argc, char** argv)
 
     velcrest.FormShow();
     velcrest.mainWindow().show();
+    if (!channelTaken)
+        system.platform().prompts.warn(&velcrest.mainWindow(), velcrest.state().messages.SystemMSG,
+                                       velcrest.state().messages.InstanceNotTaken);
 
     // The start-command timer: fires once.
     if (startArgument == u"HistoryShow")

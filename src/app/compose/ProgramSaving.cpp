@@ -50,8 +50,9 @@ SaveOutcome saveProgramTo(AppState& state, Prompts& prompts, QWidget* owner, Pro
     const programtable::Result r = SaveNewDATA(state, path);
     state.programs.selector = before;
     if (!r.ok()) {
-        prompts.warn(owner, state.messages.SystemMSG,
-                     state.messages.FileWriteError.arg(QDir::toNativeSeparators(programTablePath(path))));
+        const QString& text =
+            r.error() == programtable::Status::DiskFull ? state.messages.DiskFull : state.messages.FileWriteError;
+        prompts.warn(owner, state.messages.SystemMSG, text.arg(QDir::toNativeSeparators(programTablePath(path))));
         return SaveOutcome::Failed;
     }
     return SaveOutcome::Saved;

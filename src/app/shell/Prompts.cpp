@@ -11,8 +11,11 @@ namespace velcrest {
 
 void saveSettings(IniFile& ini, Prompts& prompts, QWidget* parent, const Messages& messages)
 {
-    if (!ini.save().ok())
-        prompts.warn(parent, messages.SystemMSG, messages.FileWriteError.arg(ini.path()));
+    const IniFile::Saved saved = ini.save();
+    if (!saved.ok())
+        prompts.warn(
+            parent, messages.SystemMSG,
+            (saved.error() == IniFile::Status::DiskFull ? messages.DiskFull : messages.FileWriteError).arg(ini.path()));
 }
 
 void WidgetPrompts::inform(QWidget* parent, const QString& title, const QString& text)

@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 
 #ifdef Q_OS_WIN
 #include <QCoreApplication>
@@ -99,22 +101,37 @@ bool SingleInstance::becomePrimary()
     // A named mutex decides who is first: Windows lets a second server open
     // another instance of the same pipe name, so listening proves nothing. The
     // system releases it when its process ends, even after a crash.
-    const QString mutexName = QStringLiteral("Local\\") + m_name;
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, reinterpret_cast<const wchar_t*>(mutexName.utf16()));
-    const bool taken = mutex && GetLastError() == ERROR_ALREADY_EXISTS;
-    if (taken) {
-        CloseHandle(mutex);
+    if (held()) {
         // The first instance may still be starting: give it a moment to listen.
         const QDeadlineTimer deadline(3000);
         while (!send(kRaise, 500) && !deadline.hasExpired())
             QThread::msleep(100);
         return false;
     }
-    if (!mutex && send(kRaise, 500))
+    if (!m_channel->mutex && send(kRaise, 500))
         return false;
-    m_channel->mutex = mutex;
-    m_channel->server.listen(m_name);
+    listen();
     return true;
+}
+
+bool SingleInstance::held() const
+{
+    // A mutex that is free is kept: taking it is what makes this instance the first.
+    if (m_channel->mutex)
+        return false;
+    const QString mutexName = QStringLiteral("Local\\") + m_name;
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, reinterpret_cast<const wchar_t*>(mutexName.utf16()));
+    if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        return true;
+    }
+    m_channel->mutex = mutex;
+    return false;
+}
+
+void SingleInstance::listen()
+{
+    m_channel->server.listen(m_name);
 }
 
 bool SingleInstance::send(const QString& message, int timeoutMs) const
@@ -208,21 +225,38 @@ bool SingleInstance::becomePrimary()
 {
     if (send(kRaise, 500))
         return false;
+    listen();
+    return true;
+}
+
+bool SingleInstance::held() const
+{
+    // The instance that holds the channel accepts connections until it ends;
+    // its socket goes with it (or refuses, when that instance crashed).
+    sockaddr_un address;
+    if (!fillAddress(m_channel->path, address))
+        return false;
+    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return fd.get() >= 0 && ::connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+}
+
+void SingleInstance::listen()
+{
     // Nobody answered: a socket left by a crashed instance may still be there.
     // If listening fails anyway, behave as a first instance.
     sockaddr_un address;
     if (!fillAddress(m_channel->path, address))
-        return true;
+        return;
     const QByteArray path = QFile::encodeName(m_channel->path);
     ::unlink(path.constData());
     Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (fd.get() < 0)
-        return true;
+        return;
     const mode_t before = ::umask(0077);
     const bool bound = ::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::umask(before);
     if (!bound || ::listen(fd.get(), 8) != 0)
-        return true;
+        return;
     m_channel->listener.reset(fd.release());
     m_channel->accepting = std::make_unique<QSocketNotifier>(m_channel->listener.get(), QSocketNotifier::Read);
     connect(m_channel->accepting.get(), &QSocketNotifier::activated, this, [this] {
@@ -267,7 +301,6 @@ bool SingleInstance::becomePrimary()
             });
         }
     });
-    return true;
 }
 
 bool SingleInstance::send(const QString& message, int timeoutMs) const
@@ -294,6 +327,21 @@ bool SingleInstance::send(const QString& message, int timeoutMs) const
 }
 
 #endif
+
+bool SingleInstance::takeOver(int waitMs)
+{
+    const QDeadlineTimer deadline(waitMs);
+    while (held()) {
+        if (deadline.hasExpired())
+            return false;
+        // Timers go on meanwhile; there is no window yet to serve.
+        QEventLoop pause;
+        QTimer::singleShot(50, &pause, &QEventLoop::quit);
+        pause.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    listen();
+    return true;
+}
 
 void SingleInstance::received(const QByteArray& bytes)
 {

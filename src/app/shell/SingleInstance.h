@@ -22,6 +22,12 @@ public:
     // another instance runs, it is asked to raise its window.
     [[nodiscard]] bool becomePrimary();
 
+    // For the program restarted by the instance it replaces: waits, serving
+    // timers, until that instance lets the channel go, then listens in its
+    // place. False when `waitMs` passed first: the program then runs without
+    // the channel, and a later start may open a second instance.
+    [[nodiscard]] bool takeOver(int waitMs);
+
     // Sends one message to the running instance; false when none answers.
     [[nodiscard]] bool send(const QString& message, int timeoutMs = 2000) const;
 
@@ -35,6 +41,10 @@ signals:
 
 private:
     void received(const QByteArray& line);
+    // Listens as the first instance (after a failure, runs as one without listening).
+    void listen();
+    // Whether another instance holds the channel.
+    bool held() const;
 
     struct Channel;
     QString m_name;

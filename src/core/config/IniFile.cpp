@@ -1,9 +1,10 @@
 #include "core/config/IniFile.h"
 
+#include "core/files/SafeSave.h"
+
 #include <QFile>
 #include <QSet>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace velcrest {
 
@@ -74,6 +75,7 @@ IniFile::Loaded IniFile::load(const QString& path)
     m_indexed = false;
     m_modified = false;
     m_exists = false;
+    files::dropPending(path);
     QFile file(path);
     if (!file.exists())
         return Loaded::failure(Status::Missing, QStringLiteral("%1 does not exist").arg(path));
@@ -375,15 +377,11 @@ IniFile::Saved IniFile::saveAs(const QString& path)
     m_path = path;
     if (!isWritableFile(path))
         return Saved::failure(Status::ReadOnly, QStringLiteral("%1 is read-only").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Saved::failure(Status::WriteFailed, QStringLiteral("%1: %2").arg(path, file.errorString()));
     const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return Saved::failure(Status::WriteFailed, QStringLiteral("%1: %2").arg(path, why));
-    }
+    const files::Step saved = files::saveFile(path, bytes);
+    if (!saved.ok())
+        return Saved::failure(saved.error() == files::Failure::NoSpace ? Status::DiskFull : Status::WriteFailed,
+                              saved.message());
     parse(bytes);
     m_exists = true;
     m_modified = false;

@@ -16,7 +16,8 @@ namespace velcrest {
 // key. Writing keeps every other line, its order, its comments and its bytes.
 class IniFile {
 public:
-    enum class Status { Ok, Missing, Unreadable, ReadOnly, WriteFailed };
+    // DiskFull: the disk had no room for the new file; the old one is kept.
+    enum class Status { Ok, Missing, Unreadable, ReadOnly, WriteFailed, DiskFull };
     using Loaded = Result<Status>;
     using Saved = Result<Status>;
 
@@ -29,9 +30,10 @@ public:
     static IniFile fromBytes(const QByteArray& bytes);
 
     [[nodiscard]] Loaded load(const QString& path);
-    // Atomic: a temporary file beside the target is renamed over it, so an
-    // interrupted write leaves the old file. Refuses a file without write
-    // permission (ReadOnly).
+    // Old or new: the new bytes reach the disk under a temporary name that is
+    // renamed over the file, so a failed or killed write leaves the old file
+    // (its temporary is removed at the next load). Refuses a file without
+    // write permission (ReadOnly).
     [[nodiscard]] Saved save();
     [[nodiscard]] Saved saveAs(const QString& path);
     QByteArray toBytes() const;

@@ -1,5 +1,7 @@
 #include "core/history/HistoryStore.h"
 
+#include "core/files/FileOps.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -63,6 +65,14 @@ HistoryStore::Result HistoryStore::open(const QString& path)
         m_whyClosed = db.lastError().text();
         return databaseError(db.lastError());
     }
+    // A rollback journal, synced at each commit: a send recorded when the
+    // program is killed or the power fails is there whole or not at all, and
+    // the earlier ones stay readable. The history stays one file between runs
+    // (no write-ahead log or shared-memory file beside it to lose on a copy),
+    // and it is written a few times per send, so the journal's cost is none.
+    QSqlQuery journal(db);
+    (void)journal.exec(QStringLiteral("PRAGMA journal_mode=DELETE")); // the default mode: a refusal changes nothing
+    (void)journal.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     // A file that is not a database fails here rather than at the first send.
     Result created = createTables();
     if (!created.ok()) {
@@ -71,7 +81,26 @@ HistoryStore::Result HistoryStore::open(const QString& path)
         return created;
     }
     m_whyClosed.clear();
+    dropDeadJournal(db, path);
     return created;
+}
+
+void HistoryStore::dropDeadJournal(QSqlDatabase& db, const QString& path)
+{
+    // A send killed before its journal was complete leaves a journal whose
+    // header SQLite does not take as valid: it ignores the file, which holds
+    // nothing of the history, and keeps it beside the database. A complete
+    // one was rolled back by the reads above; under our own write lock no
+    // other writer's journal can be there.
+    const QString journal = path + QStringLiteral("-journal");
+    if (!QFile::exists(journal))
+        return;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return; // another writer holds the database: the journal may be its own
+    if (QFile::exists(journal))
+        (void)files::fileOps().remove(journal); // kept when it cannot go: SQLite ignores it all the same
+    (void)q.exec(QStringLiteral("ROLLBACK"));
 }
 
 bool HistoryStore::isOpen() const

@@ -9,6 +9,8 @@
 #include <optional>
 #include <QStringList>
 
+class QSqlDatabase;
+
 namespace velcrest {
 
 // The history of every send: what kind of send, when, to which crosses, with
@@ -138,6 +140,7 @@ public:
 
 private:
     [[nodiscard]] Result exec(const QString& sql, const QVariantList& values = {});
+    void dropDeadJournal(QSqlDatabase& db, const QString& path);
     [[nodiscard]] Result createTables();
     [[nodiscard]] Result addOutcomeColumns();
     QString m_connection;

@@ -49,6 +49,8 @@ const Messages::Entry Messages::kEntries[] = {
     VELCREST_MSG("NewMessage", HistoryMissingProgram),
     VELCREST_MSG("NewMessage", AnimationTableError),
     VELCREST_MSG("NewMessage", FileWriteError),
+    VELCREST_MSG("NewMessage", DiskFull),
+    VELCREST_MSG("NewMessage", InstanceNotTaken),
     VELCREST_MSG("NewMessage", TemplateSaved),
     VELCREST_MSG("NewMessage", ProgramUnreadable),
     VELCREST_MSG("NewMessage", ProgramTooManyItems),

@@ -22,6 +22,10 @@ struct Messages {
     QString AnimationTableError;
     // [NewMessage], our own: a file (settings, enrolments, the empty picture) could not be written.
     QString FileWriteError;
+    // [NewMessage], our own: a save refused for want of disk space; the old file is kept.
+    QString DiskFull;
+    // [NewMessage], our own: the restarted program could not take over from the one it replaces.
+    QString InstanceNotTaken;
     // [NewMessage], our own: where the translation template was written.
     QString TemplateSaved;
     // [NewMessage], our own: opening a program, closing with one unsaved, an

@@ -445,7 +445,8 @@ Result saveTo(AppState& state, QString dbPath, bool keeps)
     QDir().mkpath(QFileInfo(dbPath).absolutePath());
     const paradox::Result written = paradox::writeTableFile(dbPath, table);
     if (!written.ok())
-        return Result::failure(Status::WriteFailed, written.message());
+        return Result::failure(written.error() == paradox::Status::DiskFull ? Status::DiskFull : Status::WriteFailed,
+                               written.message());
     Summary summary;
     summary.items = int(table.records.size());
     if (keeps)

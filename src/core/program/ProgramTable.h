@@ -29,6 +29,7 @@ enum class Status {
     BadIndex,    // the first index is not a slot number (0..44)
     BadRecord,   // fewer records than the index says, or a value out of range
     WriteFailed,
+    DiskFull,          // no room left on the disk; the old table is kept
     BadName,           // a table name that is not a plain file name
     TooManyItems,      // more items than the program it is opened into holds
     TooManyAnimations, // more animations than that program may play

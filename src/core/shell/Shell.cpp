@@ -1,6 +1,7 @@
 #include "core/shell/Shell.h"
 
 #include "core/config/Tiaoping.h"
+#include "core/files/SafeSave.h"
 #include "core/shell/Launcher.h"
 #include "core/state/AppState.h"
 
@@ -127,12 +128,13 @@ bool writeEmptyPicture(const ProgramFolder& folder)
                                  "\0\0\0\0\x04\0\0\0\xc4\x0e\0\0\xc4\x0e\0\0\0\0\0\0\0\0\0\0"
                                  "\0\0\0\0"; // the pixel, padded to four bytes
     const QByteArray bytes = QByteArray::fromRawData(kBytes, sizeof kBytes - 1);
-    QFile file(folder.file(QStringLiteral("1.bmp")));
+    const QString path = folder.file(QStringLiteral("1.bmp"));
+    QFile file(path);
     // Left alone when it is already right, so that a start writes nothing.
     if (file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes)
         return true;
     file.close();
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
+    return files::saveFile(path, bytes).ok();
 }
 
 QString SupportLink::html() const

@@ -24,8 +24,9 @@ int runIni(const QStringList& args, QTextStream& out, QTextStream& err)
             return kExitFailure;
         }
         ini.writeString(args[2], args[3], args[4]);
-        if (!ini.save().ok()) {
-            err << "velcrest-tool: cannot write " << args[1] << '\n';
+        if (const IniFile::Saved saved = ini.save(); !saved.ok()) {
+            err << "velcrest-tool: cannot write " << args[1]
+                << (saved.error() == IniFile::Status::DiskFull ? ": the disk is full" : "") << '\n';
             return kExitFailure;
         }
         return kExitOk;

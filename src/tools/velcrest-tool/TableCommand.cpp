@@ -29,6 +29,8 @@ const char* errorText(paradox::Status e)
         return "cannot be written";
     case paradox::Status::WriteFailed:
         return "could not be written";
+    case paradox::Status::DiskFull:
+        return "could not be written: the disk is full";
     case paradox::Status::Ok:
         break;
     }

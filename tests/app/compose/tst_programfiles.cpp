@@ -4,12 +4,16 @@
 #include "app/compose/ItemEditor.h"
 #include "app/compose/ProgramLists.h"
 #include "core/config/IniFile.h"
+#include "core/files/FileOps.h"
+#include "core/program/paradox/ParadoxTable.h"
 #include "core/program/ItemModel.h"
 #include "core/settings/OpeningHours.h"
 #include "core/settings/SpecialPeriods.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QMenu>
 #include <QListWidget>
@@ -347,6 +351,72 @@ private slots:
         QCOMPARE(r.prompts.asked, QStringList{m.AskSaveBeforeOpen.arg("normal program")});
         QCOMPARE(r.prompts.fileFolders.size(), dialogs);
         QCOMPARE(r.state().programs.all[0].count, 1);
+    }
+
+    // A save stopped at any of its disk steps (a full disk, a failing disk) says
+    // once what was not saved and keeps the old table, or it is saved; the next
+    // open finds one of the two, whole, and nothing else beside it.
+    void aSaveThatFailsKeepsTheOldTable_data()
+    {
+        QTest::addColumn<files::Failure>("failure");
+        QTest::newRow("disk full") << files::Failure::NoSpace;
+        QTest::newRow("disk error") << files::Failure::IoError;
+    }
+    void aSaveThatFailsKeepsTheOldTable()
+    {
+        QFETCH(files::Failure, failure);
+        AppRig r;
+        r.start();
+        MainWindow& main = r.main();
+        const Messages& m = r.state().messages;
+        composeDateItem(r, ProgramSelector::Normal);
+        const QString table = r.dir.file("Data1/HD/week.db");
+        r.prompts.files = {table};
+        main.FileSave->trigger();
+        QDir folder(QFileInfo(table).path());
+        const QStringList pair = folder.entryList(QDir::Files, QDir::Name);
+        QCOMPARE(pair, QStringList({"week.db", "week.mb"}));
+        QTemporaryDir old;
+        for (const QString& f : pair)
+            QVERIFY(QFile::copy(folder.filePath(f), old.filePath(f)));
+        r.main().itemEditor->kindButtons[size_t(TLedProgram::mbtime)]->click();
+        r.main().itemEditor->okButton->click();
+
+        const auto records = [&] {
+            paradox::Table t;
+            const paradox::ReadResult read = paradox::readTableFile(table, t);
+            return read.ok() && read->blobErrors == 0 ? int(t.records.size()) : -1;
+        };
+        const QString said =
+            (failure == files::Failure::NoSpace ? m.DiskFull : m.FileWriteError).arg(QDir::toNativeSeparators(table));
+        int refused = 0;
+        for (int step = 1;; ++step) {
+            for (const QString& f : pair) {
+                QFile::remove(folder.filePath(f));
+                QVERIFY(QFile::copy(old.filePath(f), folder.filePath(f)));
+            }
+            r.prompts.told.clear();
+            files::FailingFileOps failing(files::systemFileOps(), step, failure);
+            {
+                const files::ScopedFileOps scoped(failing);
+                main.FileSave->trigger();
+            }
+            if (failing.steps() < step)
+                break; // the whole save ran without reaching the failing step
+            const int found = records();
+            QVERIFY2(found == 1 || found == 2, qPrintable(QStringLiteral("step %1: %2 records").arg(step).arg(found)));
+            QCOMPARE(folder.entryList(QDir::Files, QDir::Name), pair);
+            if (r.prompts.told.isEmpty()) {
+                QCOMPARE(found, 2);
+            } else {
+                QCOMPARE(r.prompts.told, QStringList{said});
+                QCOMPARE(found, 1);
+                ++refused;
+            }
+        }
+        // The three files written before the renames, and the first rename.
+        QCOMPARE(refused, 5);
+        QCOMPARE(records(), 2);
     }
 
     // In a folder without stored programs the start buttons say so and offer a

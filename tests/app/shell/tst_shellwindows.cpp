@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <memory>
+
 using namespace velcrest;
 using velcrest::test::AppRig;
 using velcrest::test::ModalDriver;
@@ -482,6 +484,25 @@ private slots:
         test::TempProgramFolder other;
         SingleInstance third(other.path());
         QVERIFY(third.becomePrimary());
+    }
+
+    // A restarted program takes the channel once the program it replaces lets
+    // it go, and is then the one a later start raises; while that program
+    // keeps it, the wait ends at its bound.
+    void restartedInstanceTakesTheChannelOver()
+    {
+        test::TempProgramFolder dir;
+        auto closing = std::make_unique<SingleInstance>(dir.path());
+        QVERIFY(closing->becomePrimary());
+        SingleInstance restarted(dir.path());
+        QVERIFY(!restarted.takeOver(100));
+
+        QTimer::singleShot(0, this, [&] { closing.reset(); });
+        QVERIFY(restarted.takeOver(10000));
+        QSignalSpy raised(&restarted, &SingleInstance::raiseRequested);
+        SingleInstance later(dir.path());
+        QVERIFY(!later.becomePrimary());
+        QTRY_COMPARE_WITH_TIMEOUT(raised.size(), 1, 2000);
     }
 
     void aStartAfterTheFirstEndedIsTheFirst()

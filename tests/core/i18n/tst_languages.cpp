@@ -22,7 +22,7 @@ private slots:
         QCOMPARE(m.SendingOk, QString("Sent"));
         QCOMPARE(m.NoAnswer, QString("Pas de reponse"));
         QCOMPARE(m.byKey("noanswer"), QString("Pas de reponse"));
-        QCOMPARE(Messages::kEntryCount, 113);
+        QCOMPARE(Messages::kEntryCount, 115);
     }
 
     void yesNoSplit_data()

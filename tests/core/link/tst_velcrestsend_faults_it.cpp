@@ -13,6 +13,10 @@ class TestVelcrestSendFaults : public QObject {
 private slots:
     // Four frames lost: the fifth attempt gets through. Five lost: the
     // opening hours fail in red and the stop and start times still go.
+    // Every answered frame must beat the sender's wait, whatever else the
+    // machine is doing: a second is far beyond any scheduling delay of the
+    // cross's process, while a lost frame costs the wait once (with the link's
+    // quiet after it) whatever the wait is.
     void attemptsPerFrame_data()
     {
         QTest::addColumn<int>("lost");
@@ -30,7 +34,7 @@ private slots:
         Folder f;
         CrossProcess cross({QStringLiteral("--fail-frames"), QString::number(lost)});
         const Run r =
-            send(f.dir.path(), {QStringLiteral("--ack-timeout"), QStringLiteral("150"), QStringLiteral("hours")},
+            send(f.dir.path(), {QStringLiteral("--ack-timeout"), QStringLiteral("1000"), QStringLiteral("hours")},
                  cross.device);
         QCOMPARE(r.exitCode, exitCode);
         QCOMPARE(r.lines.value(0), hours);

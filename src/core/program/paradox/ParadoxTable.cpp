@@ -1,13 +1,13 @@
 #include "core/program/paradox/ParadoxTable.h"
 
 #include "core/config/TextCodec.h"
+#include "core/files/SafeSave.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTime>
 
@@ -647,16 +647,6 @@ bool encodeValue(const Field& f, const QVariant& v, char* p, int w, BlobFileWrit
     }
 }
 
-Result saveBytes(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Result::failure(Status::WriteFailed, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return Result::failure(Status::WriteFailed, file.errorString());
-    return Result::success();
-}
-
 } // namespace
 
 bool isBlobType(FieldType type)
@@ -797,6 +787,9 @@ QString blobFilePath(const QString& dbPath)
 ReadResult readTableFile(const QString& dbPath, Table& out)
 {
     out = Table{};
+    // A save stopped half-way is finished or undone first; a folder we may
+    // not write to is read as it is.
+    (void)files::recoverTogether({dbPath, blobFilePath(dbPath)});
     QFile db(dbPath);
     if (!db.open(QIODevice::ReadOnly))
         return ReadResult::failure(Status::OpenFailed, db.errorString());
@@ -938,15 +931,17 @@ Result writeTableFile(const QString& dbPath, const Table& table)
     if (!r.ok())
         return r;
     const QString mbPath = blobFilePath(dbPath);
-    // The blob file first: a table never points into a blob file older than itself.
-    if (!mb.isEmpty()) {
-        r = saveBytes(mbPath, mb);
-        if (!r.ok())
-            return r;
-    } else if (QFileInfo::exists(mbPath)) {
-        QFile::remove(mbPath);
-    }
-    return saveBytes(dbPath, db);
+    // The records point into the blob file: the two are replaced as one.
+    QList<files::Part> parts{{dbPath, db}};
+    if (!mb.isEmpty())
+        parts.push_back({mbPath, mb});
+    else if (QFileInfo::exists(mbPath))
+        parts.push_back({mbPath, {}, true});
+    const files::Step saved = files::saveTogether(parts);
+    if (!saved.ok())
+        return Result::failure(saved.error() == files::Failure::NoSpace ? Status::DiskFull : Status::WriteFailed,
+                               saved.message());
+    return Result::success();
 }
 
 } // namespace velcrest::paradox

@@ -81,6 +81,7 @@ enum class Status {
     BlobCorrupt,     // a blob reference or block is out of bounds
     BadValue,        // writing: a value does not fit its field
     WriteFailed,
+    DiskFull, // writing: the disk has no room left; the old files are kept
 };
 
 // What a read came to besides the table. A read that could not fetch every
@@ -94,14 +95,16 @@ using Result = velcrest::Result<Status>;
 
 // Reads a table from its .db bytes and its blob file (null when there is none).
 [[nodiscard]] ReadResult readTable(const QByteArray& db, const QByteArray* mb, Table& out);
-// Reads FILE.db and the .mb beside it (found whatever the case of its extension).
+// Reads FILE.db and the .mb beside it (found whatever the case of its
+// extension), after finishing or undoing a save of them that was stopped.
 [[nodiscard]] ReadResult readTableFile(const QString& dbPath, Table& out);
 
 // Builds the .db and .mb bytes of a fresh table (Paradox 7, code page 1252,
 // records in the given order). The .mb is empty when no field is a blob.
 [[nodiscard]] Result writeTable(const Table& table, QByteArray& db, QByteArray& mb);
-// Writes FILE.db and FILE.mb (replacing both, each atomically; a stale .mb
-// of a table without blobs is removed).
+// Writes FILE.db and FILE.mb as one save: after a failure, a kill or a power
+// cut at any step, the next read finds the old pair or the new one (a stale
+// .mb of a table without blobs is removed with it).
 [[nodiscard]] Result writeTableFile(const QString& dbPath, const Table& table);
 
 // The .mb path beside a .db path: an existing one of any case, else the

@@ -1,0 +1,128 @@
+// Saves of one file and of a set of files, stopped at each of their steps as a
+// killed program or a power cut stops them: nothing of the save reaches the
+// disk from that step on. The next open finds the old files or the new ones,
+// whole, and no temporary. Runs where strace cannot (the Windows build).
+#include "core/files/SafeSave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace velcrest::files;
+
+namespace {
+
+// The program dies at step `stopAt`: that step and every later one do nothing.
+class StoppedFileOps : public FileOps {
+public:
+    explicit StoppedFileOps(int stopAt) : m_stopAt(stopAt) {}
+    Step write(const QString& path, const QByteArray& bytes) override
+    {
+        return alive() ? systemFileOps().write(path, bytes) : Step::success();
+    }
+    Step replace(const QString& from, const QString& to) override
+    {
+        return alive() ? systemFileOps().replace(from, to) : Step::success();
+    }
+    Step remove(const QString& path) override { return alive() ? systemFileOps().remove(path) : Step::success(); }
+    int steps = 0;
+
+private:
+    bool alive() { return ++steps < m_stopAt; }
+    int m_stopAt;
+};
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+}
+
+void put(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestSafeSave : public QObject {
+    Q_OBJECT
+private slots:
+    // A table and its blob file (or a blob file that goes away), saved as one.
+    void aSetIsOldOrNewAfterAStop_data()
+    {
+        QTest::addColumn<bool>("blobGoes");
+        QTest::newRow("both replaced") << false;
+        QTest::newRow("blob file removed") << true;
+    }
+    void aSetIsOldOrNewAfterAStop()
+    {
+        QFETCH(bool, blobGoes);
+        QTemporaryDir dir;
+        const QString db = dir.filePath("p.db"), mb = dir.filePath("p.mb");
+        const QList<Part> parts{{db, "new table"}, {mb, blobGoes ? QByteArray() : "new blobs", blobGoes}};
+        const QByteArray newMb = blobGoes ? "(none)" : "new blobs";
+        int olds = 0, news = 0;
+        for (int stop = 1;; ++stop) {
+            put(db, "old table");
+            put(mb, "old blobs");
+            StoppedFileOps stopped(stop);
+            {
+                const ScopedFileOps scoped(stopped);
+                (void)saveTogether(parts); // the program is dead: nobody hears the answer
+            }
+            QVERIFY(recoverTogether({db, mb}).ok());
+            const QByteArray t = contents(db), b = contents(mb);
+            if (t == "old table" && b == "old blobs")
+                ++olds;
+            else if (t == "new table" && b == newMb)
+                ++news;
+            else
+                QFAIL(qPrintable(QStringLiteral("stopped at step %1: %2 with %3").arg(stop).arg(t, b)));
+            QStringList expected{"p.db"};
+            if (!blobGoes || t == "old table")
+                expected << "p.mb";
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
+            if (stopped.steps < stop)
+                break;
+        }
+        QVERIFY(olds > 0);
+        QVERIFY(news > 0);
+    }
+
+    // A marker names files of its own folder only.
+    void aForeignMarkerReachesNoFurther()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir("sub");
+        const QString db = dir.filePath("sub/p.db");
+        put(dir.filePath("victim"), "kept");
+        put(dir.filePath("victim.new"), "not mine");
+        put(markerPath(db), "velcrest-save 1\nremove ../victim\nreplace ../victim\n");
+        QVERIFY(recoverTogether({db}).ok());
+        QCOMPARE(contents(dir.filePath("victim")), QByteArray("kept"));
+        QVERIFY(!QFile::exists(markerPath(db)));
+    }
+
+    // One file: a failure at any step keeps the old bytes and no temporary.
+    void aFileIsOldOrNewAfterAFailure()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("tiaoping.ini");
+        for (int step = 1; step <= 2; ++step) {
+            put(ini, "old");
+            FailingFileOps failing(systemFileOps(), step, Failure::NoSpace);
+            const ScopedFileOps scoped(failing);
+            const Step s = saveFile(ini, "new");
+            QCOMPARE(s.error(), Failure::NoSpace);
+            QCOMPARE(contents(ini), QByteArray("old"));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"tiaoping.ini"});
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSafeSave)
+#include "tst_safesave.moc"
