@@ -124,7 +124,7 @@ void HistoryWindow::refresh()
     for (int i = 0; i < rows.size(); ++i) {
         const HistoryStore::Row& r = rows[i];
         auto* time = new QTableWidgetItem(r.time);
-        time->setData(Qt::UserRole, r.bianhao);
+        time->setData(Qt::UserRole, r.entryId);
         time->setData(Qt::UserRole + 1, r.kind);
         entryTable->setItem(i, 0, time);
         // The kind's name in the language of now, not of the day it was sent.
@@ -191,7 +191,7 @@ QString HistoryWindow::resultText(const HistoryStore::Row& row) const
     return parts.join(QStringLiteral(", "));
 }
 
-int HistoryWindow::currentBianhao() const
+int HistoryWindow::currentEntryId() const
 {
     const int row = entryTable->currentRow();
     const QTableWidgetItem* item = row >= 0 ? entryTable->item(row, 0) : nullptr;
@@ -211,9 +211,9 @@ void HistoryWindow::report(const RestoredEntry& r)
         m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.HistoryMissingProgram.arg(r.missingProgram));
 }
 
-bool HistoryWindow::restore(int bianhao)
+bool HistoryWindow::restore(int entryId)
 {
-    m_last = GetdateFromAccess(m_store, bianhao, m_state, QDate::currentDate());
+    m_last = GetdateFromAccess(m_store, entryId, m_state, QDate::currentDate());
     openFlog = m_last.ok();
     if (m_last.ok())
         emit restored(m_last->kind);
@@ -222,14 +222,14 @@ bool HistoryWindow::restore(int bianhao)
 
 void HistoryWindow::RestoreAndSend()
 {
-    const int bianhao = currentBianhao();
+    const int entryId = currentEntryId();
     // The settings of the port and cross settings window and the test
     // signal are kept as a record only: they are sent from their windows.
     const int row = entryTable->currentRow();
     const QTableWidgetItem* item = row >= 0 ? entryTable->item(row, 0) : nullptr;
     if (item && !HistoryStore::resendable(HistoryStore::Kind(item->data(Qt::UserRole + 1).toInt())))
         return;
-    if (bianhao == 0 || !restore(bianhao))
+    if (entryId == 0 || !restore(entryId))
         return;
     report(m_last.value());
     close();
@@ -250,9 +250,9 @@ void HistoryWindow::DeleteAll()
 
 void HistoryWindow::DeleteOne()
 {
-    const int bianhao = currentBianhao();
-    if (bianhao != 0) {
-        if (const HistoryStore::Result deleted = m_store.deleteOne(bianhao); !deleted.ok())
+    const int entryId = currentEntryId();
+    if (entryId != 0) {
+        if (const HistoryStore::Result deleted = m_store.deleteOne(entryId); !deleted.ok())
             m_prompts.warn(this, m_state.messages.SystemMSG,
                            m_state.messages.HistoryUnavailable.arg(deleted.message()));
     }

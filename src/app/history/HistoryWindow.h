@@ -67,8 +67,8 @@ protected:
 
 private:
     void refresh();
-    int currentBianhao() const;
-    [[nodiscard]] bool restore(int bianhao);
+    int currentEntryId() const;
+    [[nodiscard]] bool restore(int entryId);
     void report(const RestoredEntry& r);
     QString resultText(const HistoryStore::Row& row) const;
     AppState& m_state;

@@ -24,10 +24,10 @@ bool splitBrightness(const QString& text, int& level, int& mode)
 
 } // namespace
 
-RestoreResult GetdateFromAccess(const HistoryStore& store, int bianhao, AppState& state, const QDate& today)
+RestoreResult GetdateFromAccess(const HistoryStore& store, int entryId, AppState& state, const QDate& today)
 {
     RestoredEntry r;
-    const auto read = store.read(bianhao);
+    const auto read = store.read(entryId);
     if (!read.ok())
         return RestoreResult::failure(RestoreStatus::NotFound, read.message());
     const HistoryStore::Stored& s = read.value();

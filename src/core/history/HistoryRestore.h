@@ -26,7 +26,7 @@ struct RestoredEntry {
 };
 using RestoreResult = Result<RestoreStatus, RestoredEntry>;
 
-[[nodiscard]] RestoreResult GetdateFromAccess(const HistoryStore& store, int bianhao, AppState& state,
+[[nodiscard]] RestoreResult GetdateFromAccess(const HistoryStore& store, int entryId, AppState& state,
                                               const QDate& today);
 
 } // namespace velcrest

@@ -151,9 +151,9 @@ QString HistoryStore::timeText(const QDateTime& t)
     return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QString HistoryStore::snapshotPath(const QString& programFolder, int bianhao)
+QString HistoryStore::snapshotPath(const QString& programFolder, int entryId)
 {
-    return programFolder + QStringLiteral("/temp/") + QString::number(bianhao) + QStringLiteral(".db");
+    return programFolder + QStringLiteral("/temp/") + QString::number(entryId) + QStringLiteral(".db");
 }
 
 HistoryStore::RecordResult HistoryStore::record(const Entry& e, const QString& programFolder)
@@ -247,13 +247,13 @@ HistoryStore::RecordResult HistoryStore::record(const Entry& e, const QString& p
     return RecordResult::success(id);
 }
 
-HistoryStore::Result HistoryStore::recordResult(int bianhao, const QString& serial, const link::CrossResult& result)
+HistoryStore::Result HistoryStore::recordResult(int entryId, const QString& serial, const link::CrossResult& result)
 {
     // Outcome keeps one word, as older versions read it; Stop adds the stop to a failure.
     const link::CrossOutcome summary = result.summary();
     return exec(
         QStringLiteral("INSERT INTO SendResult (ID, Sn, Ok, Outcome, Stop) VALUES (?, ?, ?, ?, ?)"),
-        {bianhao, serial, boolValue(summary == link::CrossOutcome::Ok), link::crossOutcomeName(summary),
+        {entryId, serial, boolValue(summary == link::CrossOutcome::Ok), link::crossOutcomeName(summary),
          result.stop ? QVariant(link::crossOutcomeName(*result.stop)) : QVariant(QMetaType(QMetaType::QString))});
 }
 
@@ -279,7 +279,7 @@ QList<HistoryStore::Row> HistoryStore::list() const
     QSqlQuery r(QSqlDatabase::database(m_connection, false));
     for (Row& row : rows) {
         r.prepare(QStringLiteral("SELECT Sn, Ok, Outcome, Stop FROM SendResult WHERE ID = ? ORDER BY rowid"));
-        r.addBindValue(row.bianhao);
+        r.addBindValue(row.entryId);
         if (!r.exec())
             continue;
         bool any = false;
@@ -302,16 +302,16 @@ QList<HistoryStore::Row> HistoryStore::list() const
     return rows;
 }
 
-auto HistoryStore::read(int bianhao) const -> velcrest::Result<Status, Stored>
+auto HistoryStore::read(int entryId) const -> velcrest::Result<Status, Stored>
 {
     using Read = velcrest::Result<Status, Stored>;
-    const Read notFound = Read::failure(Status::NotFound, QStringLiteral("no entry %1").arg(bianhao));
+    const Read notFound = Read::failure(Status::NotFound, QStringLiteral("no entry %1").arg(entryId));
     Stored s;
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery q(db);
     auto select = [&](const QString& sql) {
         q.prepare(sql);
-        q.addBindValue(bianhao);
+        q.addBindValue(entryId);
         // What cannot be read is not restored; the entry reads as not found.
         return q.exec();
     };
@@ -378,7 +378,7 @@ HistoryStore::Result HistoryStore::deleteAll(const QString& tempDir)
     return Result::success();
 }
 
-HistoryStore::Result HistoryStore::deleteOne(int bianhao)
+HistoryStore::Result HistoryStore::deleteOne(int entryId)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.transaction())
@@ -388,7 +388,7 @@ HistoryStore::Result HistoryStore::deleteOne(int bianhao)
           "DELETE FROM NormalTimePeriod WHERE ID = ?", "DELETE FROM SpecialTimePeriod WHERE ID = ?",
           "DELETE FROM Sn WHERE ID = ?", "DELETE FROM SYNtime WHERE ID = ?", "DELETE FROM Program WHERE ID = ?",
           "DELETE FROM SendResult WHERE ID = ?"})
-        if (Result r = exec(QLatin1String(sql), {bianhao}); !r.ok()) {
+        if (Result r = exec(QLatin1String(sql), {entryId}); !r.ok()) {
             db.rollback();
             return r;
         }

@@ -69,7 +69,7 @@ public:
     };
 
     struct Row {
-        int bianhao = 0;
+        int entryId = 0;
         Kind kind = Clock;
         QString time;
         QString name;
@@ -97,7 +97,7 @@ public:
     // NotFound: no entry of a known kind under that number, or none that can be read.
     enum class Status { Ok, NotOpen, Database, FilesLeft, NotFound };
     using Result = velcrest::Result<Status>;
-    // The value is the new entry's Bianhao.
+    // The value is the new entry's id (its Bianhao key in List).
     using RecordResult = velcrest::Result<Status, int>;
 
     // Opens (and on first use creates) the database file.
@@ -110,25 +110,25 @@ public:
     // The send time as stored: four-digit year, 24-hour clock.
     static QString timeText(const QDateTime& t);
     // The snapshot table of an entry: temp/<Bianhao>.db under the program folder.
-    static QString snapshotPath(const QString& programFolder, int bianhao);
+    static QString snapshotPath(const QString& programFolder, int entryId);
 
     // Records a send; nothing is written when it fails.
     // For program kinds the snapshot path is computed from the new key when
     // entry.programPath is empty (programFolder must then be given).
     [[nodiscard]] RecordResult record(const Entry& entry, const QString& programFolder = {});
     // Records the outcome per cross after the send.
-    [[nodiscard]] Result recordResult(int bianhao, const QString& serial, const link::CrossResult& result);
-    [[nodiscard]] Result recordResult(int bianhao, const QString& serial, link::CrossOutcome outcome)
+    [[nodiscard]] Result recordResult(int entryId, const QString& serial, const link::CrossResult& result);
+    [[nodiscard]] Result recordResult(int entryId, const QString& serial, link::CrossOutcome outcome)
     {
-        return recordResult(bianhao, serial, link::CrossResult{outcome, std::nullopt});
+        return recordResult(entryId, serial, link::CrossResult{outcome, std::nullopt});
     }
-    [[nodiscard]] Result recordResult(int bianhao, const QString& serial, bool ok)
+    [[nodiscard]] Result recordResult(int entryId, const QString& serial, bool ok)
     {
-        return recordResult(bianhao, serial, ok ? link::CrossOutcome::Ok : link::CrossOutcome::Failed);
+        return recordResult(entryId, serial, ok ? link::CrossOutcome::Ok : link::CrossOutcome::Failed);
     }
 
     QList<Row> list() const;
-    [[nodiscard]] velcrest::Result<Status, Stored> read(int bianhao) const;
+    [[nodiscard]] velcrest::Result<Status, Stored> read(int entryId) const;
     // The newest entry of a kind (by time), if there is one.
     std::optional<int> findLatest(Kind kind) const;
 
@@ -136,7 +136,7 @@ public:
     // are removed, never followed).
     // FilesLeft: the entries are gone, some snapshot files are not.
     [[nodiscard]] Result deleteAll(const QString& tempDir);
-    [[nodiscard]] Result deleteOne(int bianhao);
+    [[nodiscard]] Result deleteOne(int entryId);
 
 private:
     [[nodiscard]] Result exec(const QString& sql, const QVariantList& values = {});

@@ -19,7 +19,7 @@ int runHistory(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         if (args[0] == u"list") {
             for (const HistoryStore::Row& row : store.list())
-                out << row.bianhao << '\t' << int(row.kind) << '\t' << row.time << '\t' << row.name << '\n';
+                out << row.entryId << '\t' << int(row.kind) << '\t' << row.time << '\t' << row.name << '\n';
             return kExitOk;
         }
         HistoryStore::Entry entry;

@@ -199,7 +199,7 @@ private slots:
             const bool answered = i == 0 || !silent;
             QCOMPARE(grid->item(i, 2)->text(), answered ? m.HistoryOk : "LD010-0006: " + m.StepNoAnswer);
             if (i > 0)
-                QCOMPARE(r.app->history().read(rows[i].bianhao)->targets.value(0).serial, QString("LD010-0006"));
+                QCOMPARE(r.app->history().read(rows[i].entryId)->targets.value(0).serial, QString("LD010-0006"));
         }
 
         const int opened = r.port->openCount;

@@ -62,7 +62,7 @@ private slots:
 
         const QList<HistoryStore::Row> rows = store.list();
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[0].bianhao, second);
+        QCOMPARE(rows[0].entryId, second);
         QCOMPARE(rows[0].time, QString("2026-12-13 09:05:07"));
         QCOMPARE(rows[0].kind, 4);
 
@@ -299,7 +299,7 @@ private slots:
         const int b = store.record(normalSend("b"), dir.path()).value();
         QVERIFY(store.deleteOne(a).ok());
         QCOMPARE(store.list().size(), 1);
-        QCOMPARE(store.list().first().bianhao, b);
+        QCOMPARE(store.list().first().entryId, b);
         QCOMPARE(count(dir.file("history.db"), "Sn"), 3);
     }
 

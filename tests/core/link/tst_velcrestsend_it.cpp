@@ -147,7 +147,7 @@ private slots:
         const auto rows = h.list();
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].kind, int(HistoryStore::StandbyProgram));
-        QVERIFY(QFileInfo::exists(h.read(rows[0].bianhao)->path));
+        QVERIFY(QFileInfo::exists(h.read(rows[0].entryId)->path));
     }
 
     // The special periods from the on-duty calendar (every Saturday 19:00 to
