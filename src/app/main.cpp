@@ -123,7 +123,7 @@ int main(int argc, char** argv)
     QObject::connect(&instance, &SingleInstance::raiseRequested, &velcrest, &VelcrestApplication::raise);
     QObject::connect(&instance, &SingleInstance::messageReceived, &velcrest, &VelcrestApplication::dispatch);
 
-    velcrest.FormShow();
+    velcrest.finishStartup();
     velcrest.mainWindow().show();
     if (!channelTaken)
         system.platform().prompts.warn(&velcrest.mainWindow(), velcrest.state().messages.SystemMSG,

@@ -182,7 +182,7 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
 
 void CrossSettingsDialog::showEvent(QShowEvent* e)
 {
-    FormShow();
+    loadSettings();
     QDialog::showEvent(e);
     m_showing = true;
 }
@@ -205,7 +205,7 @@ QString CrossSettingsDialog::portLegendText() const
     return lines.join(QStringLiteral("   "));
 }
 
-void CrossSettingsDialog::FormShow()
+void CrossSettingsDialog::loadSettings()
 {
     portLegend->setText(portLegendText());
     m_showing = false;

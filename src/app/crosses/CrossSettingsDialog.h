@@ -40,7 +40,7 @@ public:
     CrossSettingsDialog(AppState& state, link::SignLink& link, link::ProgressReporter& progress, Prompts& prompts,
                         const SerialDevices& devices, PictureViewer& viewer, QWidget* parent = nullptr);
 
-    void FormShow();
+    void loadSettings();
     void onMoreClicked();
     void edtCodeChange();
     void onOkClicked();            // OK: port, outline

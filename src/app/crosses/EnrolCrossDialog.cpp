@@ -115,11 +115,11 @@ EnrolCrossDialog::EnrolCrossDialog(AppState& state, link::enrolment::Enrolment& 
 
 void EnrolCrossDialog::showEvent(QShowEvent* e)
 {
-    FormShow();
+    preparePrompt();
     QDialog::showEvent(e);
 }
 
-void EnrolCrossDialog::FormShow()
+void EnrolCrossDialog::preparePrompt()
 {
     if (!m_state.messages.Registerinfo.isEmpty())
         promptLabel->setText(m_state.messages.Registerinfo);

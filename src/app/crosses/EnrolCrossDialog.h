@@ -26,7 +26,7 @@ public:
     // The restart request: the program starts itself again after it ended.
     bool restartWanted = false;
 
-    void FormShow();
+    void preparePrompt();
     void onOkClicked();
 
     QLabel* promptLabel;       // Label1

@@ -52,7 +52,7 @@ void MasterCrossDialog::clearList()
     results.clear();
 }
 
-void MasterCrossDialog::FormShow()
+void MasterCrossDialog::listCrosses()
 {
     clearList();
     const auto settings = masterslave::Settings::read(IniFile(m_state.folder.tiaopingIni()));
@@ -79,7 +79,7 @@ void MasterCrossDialog::FormShow()
 
 void MasterCrossDialog::showEvent(QShowEvent* e)
 {
-    FormShow();
+    listCrosses();
     QDialog::showEvent(e);
 }
 

@@ -29,7 +29,7 @@ public:
 
     // The link side; without one, "Set" and "UnSet" only store.
 
-    void FormShow();
+    void listCrosses();
     void onSetClicked();   // Set
     void onUnsetClicked(); // UnSet
     void onResetClicked(); // ReSet

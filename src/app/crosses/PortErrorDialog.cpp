@@ -81,11 +81,11 @@ PortErrorDialog::PortErrorDialog(const ProgramFolder& folder, const Messages& me
 
 void PortErrorDialog::showEvent(QShowEvent* e)
 {
-    FormShow();
+    fillTexts();
     QDialog::showEvent(e);
 }
 
-void PortErrorDialog::FormShow()
+void PortErrorDialog::fillTexts()
 {
     lblNotFound->setText(m_messages.TransmitterNotFound);
     lblDriver->setText(m_messages.TransmitterDriver);
@@ -107,7 +107,7 @@ void PortErrorDialog::portOpenFailed(const QString& device, const QString& reaso
     // The system's own words are for whoever looks after the computer.
     m_device = device.isEmpty() ? QStringLiteral("—") : device;
     lblDevice->setToolTip(reason);
-    FormShow();
+    fillTexts();
     // Under a modal window (enrolment, port settings) a plain window could not
     // be clicked until that one closed: it must be modal itself then.
     if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != this) {

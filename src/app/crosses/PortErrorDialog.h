@@ -22,7 +22,7 @@ public:
     // stored in tiaoping.ini, at each showing.
     PortErrorDialog(const ProgramFolder& folder, const Messages& messages, QWidget* parent = nullptr);
 
-    void FormShow();
+    void fillTexts();
     void portOpenFailed(const QString& device, const QString& reason) override;
 
     QLabel* lblNotFound; // not found, and what to check

@@ -64,7 +64,7 @@ TargetCrossesDialog::TargetCrossesDialog(AppState& state, Prompts& prompts, QWid
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TargetCrossesDialog::FormShow()
+void TargetCrossesDialog::listCrosses()
 {
     if (m_state.send.historyResend) {
         m_choice.showHistory(m_state.folder, m_historySerials);
@@ -128,7 +128,7 @@ void TargetCrossesDialog::done(int r)
 
 bool TargetCrossesDialog::chooseTargets()
 {
-    FormShow();
+    listCrosses();
     return exec() == QDialog::Accepted;
 }
 

@@ -34,7 +34,7 @@ public:
     QString masterDesignation() const { return m_choice.masterDesignation(); }
     const link::TargetChoice& choice() const { return m_choice; }
 
-    void FormShow();
+    void listCrosses();
     void onOkClicked();
 
     QLabel* chooseLabel;           // Label1

@@ -103,11 +103,11 @@ void HistoryWindow::languageChanged()
 
 void HistoryWindow::showEvent(QShowEvent* e)
 {
-    FormShow();
+    reloadEntries();
     QDialog::showEvent(e);
 }
 
-void HistoryWindow::FormShow()
+void HistoryWindow::reloadEntries()
 {
     openFlog = false;
     if (!m_store.isOpen())

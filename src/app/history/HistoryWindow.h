@@ -24,7 +24,7 @@ class HistoryWindow : public QDialog {
 public:
     HistoryWindow(AppState& state, HistoryStore& store, Prompts& prompts, QWidget* parent = nullptr);
 
-    void FormShow();
+    void reloadEntries();
     // Restores the current row and starts the send of its kind.
     void RestoreAndSend();
     // Asks first: the history and its saved programs cannot come back.

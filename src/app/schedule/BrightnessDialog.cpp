@@ -115,7 +115,7 @@ void BrightnessDialog::choose(int code)
     }
 }
 
-void BrightnessDialog::FormShow()
+void BrightnessDialog::loadSettings()
 {
     const IniFile ini(m_state.folder.tiaopingIni());
     noticePages->setCurrentIndex(brightness::noticePage(tiaoping::read(ini, tiaoping::kLanguage)));
@@ -130,7 +130,7 @@ void BrightnessDialog::FormShow()
 
 void BrightnessDialog::showEvent(QShowEvent* e)
 {
-    FormShow();
+    loadSettings();
     QDialog::showEvent(e);
 }
 

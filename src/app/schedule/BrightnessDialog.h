@@ -22,7 +22,7 @@ class BrightnessDialog : public QDialog {
 public:
     BrightnessDialog(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
 
-    void FormShow();
+    void loadSettings();
     // Highlights a button and selects its setting (0 automatic … 3 strong).
     void choose(int code);
     void onOkClicked();

@@ -155,7 +155,7 @@ void ItemDatesDialog::refresh()
     modeChoice->setItemIndex(m_editor.nonStop() ? 1 : 0);
 }
 
-void ItemDatesDialog::FormShow()
+void ItemDatesDialog::loadDateWindow()
 {
     m_editor.begin(m_state.programs.dateWindows, m_slot, m_time.localNow().date());
     refresh();
@@ -163,7 +163,7 @@ void ItemDatesDialog::FormShow()
 
 void ItemDatesDialog::showEvent(QShowEvent* e)
 {
-    FormShow();
+    loadDateWindow();
     QDialog::showEvent(e);
 }
 

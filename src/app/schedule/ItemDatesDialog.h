@@ -30,7 +30,7 @@ public:
     void setItem(int slot) { m_slot = slot; }
     int item() const { return m_slot; }
 
-    void FormShow();
+    void loadDateWindow();
     void SetTime(const QString& value);
     void onOkClicked();
 

@@ -245,7 +245,7 @@ void OpeningHoursDialog::refresh()
         e->setEnabled(m_hours.switchOff);
 }
 
-void OpeningHoursDialog::FormShow()
+void OpeningHoursDialog::loadHours()
 {
     m_hours.load(IniFile(m_state.folder.tiaopingIni()));
     {
@@ -261,7 +261,7 @@ void OpeningHoursDialog::FormShow()
 
 void OpeningHoursDialog::showEvent(QShowEvent* e)
 {
-    FormShow();
+    loadHours();
     QDialog::showEvent(e);
     // Typing can start at once with Monday's opening time.
     for (QLineEdit* field : timeFields)

@@ -35,7 +35,7 @@ public:
     // The show logic: loads the INI keys, rebuilds the time-section string
     // and marks the window not yet confirmed. The main window runs it once
     // at start without showing the window.
-    void FormShow();
+    void loadHours();
     // Restores the hours from a time-section string (a program file, the
     // history) and stores them; a string that cannot be read changes
     // nothing, and the message says why.

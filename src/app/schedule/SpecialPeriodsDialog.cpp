@@ -167,7 +167,7 @@ void SpecialPeriodsDialog::refresh()
     }
 }
 
-void SpecialPeriodsDialog::FormShow()
+void SpecialPeriodsDialog::loadPeriods()
 {
     const auto status = m_periods.load(IniFile(m_state.folder.tiaopingIni()), m_time.localNow().date());
     refresh();
@@ -179,7 +179,7 @@ void SpecialPeriodsDialog::FormShow()
 
 void SpecialPeriodsDialog::showEvent(QShowEvent* e)
 {
-    FormShow();
+    loadPeriods();
     QDialog::showEvent(e);
 }
 

@@ -31,7 +31,7 @@ public:
 
     // Loads the INI keys (past dates show today), rebuilds the time-section
     // string and marks the window not yet confirmed.
-    void FormShow();
+    void loadPeriods();
     // Restores the periods from a time-section string holding "-" and stores
     // them; anything else changes nothing.
     [[nodiscard]] bool Writeini(const QString& section);

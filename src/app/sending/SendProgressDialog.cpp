@@ -167,7 +167,7 @@ void SendProgressDialog::fitHeight()
     setFixedHeight(h);
 }
 
-void SendProgressDialog::FormShow()
+void SendProgressDialog::resetPanels()
 {
     okButton->setEnabled(m_state.windows.progressClosePermission);
     helpPanel->hide();
@@ -240,7 +240,7 @@ void SendProgressDialog::languageChanged()
 
 void SendProgressDialog::showEvent(QShowEvent* e)
 {
-    FormShow();
+    resetPanels();
     QDialog::showEvent(e);
 }
 

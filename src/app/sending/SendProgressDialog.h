@@ -38,7 +38,7 @@ public:
     // What a send shows until it has ended: the language's, else kWaiting.
     QString waitingText() const;
 
-    void FormShow();
+    void resetPanels();
     void onOkClicked();
     // After a change of language: a window still showing a send's report
     // says it again in the new language instead of keeping the form's caption.

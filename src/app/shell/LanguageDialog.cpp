@@ -39,7 +39,7 @@ LanguageDialog::LanguageDialog(AppState& state, QWidget* parent) : QDialog(paren
             [this](const QString& t) { okButton->setEnabled(!t.isEmpty()); });
 }
 
-void LanguageDialog::FormShow()
+void LanguageDialog::fillLanguages()
 {
     languagecombobox->clear();
     // Each language by its own name; the file name travels as the item's data.
@@ -55,7 +55,7 @@ void LanguageDialog::FormShow()
 
 void LanguageDialog::showEvent(QShowEvent* e)
 {
-    FormShow();
+    fillLanguages();
     QDialog::showEvent(e);
 }
 

@@ -17,7 +17,7 @@ class LanguageDialog : public QDialog {
 public:
     explicit LanguageDialog(AppState& state, QWidget* parent = nullptr);
 
-    void FormShow();
+    void fillLanguages();
 
     QComboBox* languagecombobox;
     QPushButton* okButton; // Button1

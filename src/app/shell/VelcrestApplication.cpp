@@ -177,7 +177,7 @@ void VelcrestApplication::create()
 void VelcrestApplication::start()
 {
     create();
-    FormShow();
+    finishStartup();
 }
 
 void VelcrestApplication::createComposer()
@@ -360,7 +360,7 @@ void VelcrestApplication::recordSingleSend(HistoryStore::Kind kind, const QStrin
         m_historyWindow->entriesChanged();
 }
 
-void VelcrestApplication::FormShow()
+void VelcrestApplication::finishStartup()
 {
     const shell::ShowSettings s = shell::formShowSettings(m_state);
     // The empty picture stands in for missing pictures when a program is saved.

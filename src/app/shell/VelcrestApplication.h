@@ -76,8 +76,8 @@ public:
     // The main window's creation steps (settings, fonts, history connection).
     void create();
     // Its show steps (language, enrolment check, opening hours); then it is shown.
-    void FormShow();
-    // create() and FormShow() without a splash in between: what a test starts with.
+    void finishStartup();
+    // create() and finishStartup() without a splash in between: what a test starts with.
     void start();
 
     AppState& state() { return m_state; }
@@ -187,7 +187,7 @@ private:
     link::SignLink m_link;
     HistoryStore m_history;
     bool m_historyOpened = false;
-    QString m_unsavedAtStart; // the settings file create() could not save, told by FormShow()
+    QString m_unsavedAtStart; // the settings file create() could not save, told by finishStartup()
     shell::ExitRequests m_exit;
     QStringList m_programFonts;
     std::unique_ptr<IniFile> m_language; // the texts new windows are translated with

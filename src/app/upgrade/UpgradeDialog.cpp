@@ -126,10 +126,10 @@ void UpgradeDialog::prepare()
 void UpgradeDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    FormShow();
+    resetForNewUpgrade();
 }
 
-void UpgradeDialog::FormShow()
+void UpgradeDialog::resetForNewUpgrade()
 {
     if (m_busy)
         return;

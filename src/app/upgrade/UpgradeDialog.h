@@ -33,7 +33,7 @@ public:
                   UploadTrafficWindow& monitor, link::ProgressReporter& progress, QWidget* parent = nullptr);
     ~UpgradeDialog() override;
 
-    void FormShow();
+    void resetForNewUpgrade();
     void onCheckVersionClicked();  // check the versions
     void onChoosePackageClicked(); // choose and unpack a package
     void onUploadClicked();        // upload

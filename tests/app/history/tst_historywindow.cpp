@@ -61,7 +61,7 @@ private slots:
         const int b = f.record(HistoryStore::Brightness, "Pharmacie de l'Église", "'); DROP TABLE List;--");
         QVERIFY(f.store().recordResult(a, "LD010-0006", true).ok());
         QVERIFY(f.store().recordResult(b, "'); DROP TABLE List;--", false).ok());
-        f.window->FormShow();
+        f.window->reloadEntries();
         QTableWidget* grid = f.window->entryTable;
         QCOMPARE(grid->rowCount(), 2);
         QCOMPARE(grid->horizontalHeaderItem(0)->text(), QString("Date and time"));
@@ -83,12 +83,12 @@ private slots:
         const int a = f.record(HistoryStore::Clock, "SET TIME");
         f.record(HistoryStore::Brightness, "Brightness");
         QVERIFY(f.store().recordResult(a, "LD010-0006", true).ok());
-        f.window->FormShow();
+        f.window->reloadEntries();
         QTableWidget* grid = f.window->entryTable;
         grid->selectRow(1);
 
         LanguageDialog& language = f.r.app->languageDialog();
-        language.FormShow();
+        language.fillLanguages();
         language.languagecombobox->setCurrentIndex(language.languagecombobox->findData("FRANCAIS"));
         language.okButton->click();
         const Messages& m = f.r.state().messages;
@@ -138,7 +138,7 @@ private slots:
         QVERIFY(f.store().recordResult(a, "LD010-0007", link::CrossResult{O::Ok, O::NotSent}).ok());
         const int b = f.record(HistoryStore::Clock, "SET TIME");
         QVERIFY(f.store().recordResult(b, "LD010-0006", link::CrossResult{O::Ok, O::Stopped}).ok());
-        f.window->FormShow();
+        f.window->reloadEntries();
         QTableWidget* grid = f.window->entryTable;
         QCOMPARE(grid->item(0, 2)->text(), QString::fromUtf8("LD010-0006: arrêté"));
         QCOMPARE(grid->item(0, 2)->foreground().color(), QColor(0x30, 0x30, 0x30));
@@ -213,7 +213,7 @@ private slots:
     {
         Fixture f;
         f.record(HistoryStore::Brightness, "Brightness");
-        f.window->FormShow();
+        f.window->reloadEntries();
         // The brightness window opens, then the re-send offers the entry's cross.
         ModalDriver driver;
         f.window->RestoreAndSend();
@@ -272,7 +272,7 @@ private slots:
         e.timePeriod = "09xx";
         e.targets = {{"LD010-0006", true, false}};
         QVERIFY(f.store().record(e, f.dir.path()).ok());
-        f.window->FormShow();
+        f.window->reloadEntries();
         ModalDriver driver;
         f.window->RestoreAndSend();
         QCOMPARE(f.told.value(0), f.r.app->openingHours().lblErrField->text());
@@ -285,7 +285,7 @@ private slots:
         Fixture f;
         f.record(HistoryStore::Clock, "SET TIME");
         f.dir.write("temp/1.db", "x");
-        f.window->FormShow();
+        f.window->reloadEntries();
         f.window->DeleteAll();
         QCOMPARE(f.asked.size(), 1);
         QCOMPARE(f.window->entryTable->rowCount(), 1);

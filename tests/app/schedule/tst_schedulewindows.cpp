@@ -505,7 +505,7 @@ private slots:
         AppRig r;
         r.start();
         OpeningHoursDialog& form = r.app->openingHours();
-        form.FormShow();
+        form.loadHours();
         QVERIFY(!form.Writeini("0900"));
         QCOMPARE(r.prompts.told, QStringList({form.lblErrLength->text()}));
         QVERIFY(!r.dir.read("tiaoping.ini").contains("starth"));

@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(outcomes(p), QStringList({"Cross LD010-0006", "  Brightness: no answer"}));
 
         LanguageDialog& language = r.app->languageDialog();
-        language.FormShow();
+        language.fillLanguages();
         language.languagecombobox->setCurrentIndex(language.languagecombobox->findData("FRANCAIS"));
         language.okButton->click();
         const Messages& m = r.state().messages;

@@ -357,7 +357,7 @@ private slots:
         r.start();
         LanguageDialog& form = r.app->languageDialog();
         QSignalSpy chosenSpy(&form, &LanguageDialog::languageChosen);
-        form.FormShow();
+        form.fillLanguages();
         QCOMPARE(form.languagecombobox->count(), 4);
         QCOMPARE(form.languagecombobox->currentText(), QString::fromUtf8("Français"));
         QVERIFY(!form.languagecombobox->isEditable());
