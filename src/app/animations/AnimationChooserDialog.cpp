@@ -216,7 +216,7 @@ void AnimationChooserDialog::showEntry(int row)
     }
     tbSpeed->setEnabled(!d.Check_BB);
     // A missing preview keeps the previous picture: nothing to tell.
-    (void)imgPreview->PlayGif(animation::gifPath(m_state, d.Check_BB, row + 1), d.inspeed);
+    (void)imgPreview->playFile(animation::gifPath(m_state, d.Check_BB, row + 1), d.inspeed);
 }
 
 bool AnimationChooserDialog::isGreyed(int row) const

@@ -79,10 +79,10 @@ HistoryWindow::HistoryWindow(AppState& state, HistoryStore& store, Prompts& prom
     entryTable->setItemDelegate(new OutcomeColours(entryTable));
     layout->addWidget(entryTable, 1);
 
-    connect(btnRestore, &QToolButton::clicked, this, &HistoryWindow::RestoreAndSend);
-    connect(btnDeleteAll, &QToolButton::clicked, this, &HistoryWindow::DeleteAll);
-    connect(Delete, &QPushButton::clicked, this, &HistoryWindow::DeleteOne);
-    connect(entryTable, &QTableWidget::cellDoubleClicked, this, &HistoryWindow::RestoreAndSend);
+    connect(btnRestore, &QToolButton::clicked, this, &HistoryWindow::restoreAndSend);
+    connect(btnDeleteAll, &QToolButton::clicked, this, &HistoryWindow::deleteAll);
+    connect(Delete, &QPushButton::clicked, this, &HistoryWindow::deleteSelected);
+    connect(entryTable, &QTableWidget::cellDoubleClicked, this, &HistoryWindow::restoreAndSend);
 }
 
 void HistoryWindow::entriesChanged()
@@ -220,7 +220,7 @@ bool HistoryWindow::restore(int entryId)
     return m_last.ok();
 }
 
-void HistoryWindow::RestoreAndSend()
+void HistoryWindow::restoreAndSend()
 {
     const int entryId = currentEntryId();
     // The settings of the port and cross settings window and the test
@@ -237,7 +237,7 @@ void HistoryWindow::RestoreAndSend()
         emit sendRequested(m_last->kind);
 }
 
-void HistoryWindow::DeleteAll()
+void HistoryWindow::deleteAll()
 {
     if (entryTable->rowCount() == 0 ||
         !m_prompts.confirm(this, m_state.messages.SystemMSG, m_state.messages.HistoryDeleteAll))
@@ -248,7 +248,7 @@ void HistoryWindow::DeleteAll()
     refresh();
 }
 
-void HistoryWindow::DeleteOne()
+void HistoryWindow::deleteSelected()
 {
     const int entryId = currentEntryId();
     if (entryId != 0) {
@@ -259,7 +259,7 @@ void HistoryWindow::DeleteOne()
     refresh();
 }
 
-void HistoryWindow::CurrentProgram()
+void HistoryWindow::restoreLatestPrograms()
 {
     const std::optional<int> normal = m_store.findLatest(HistoryStore::NormalProgram);
     const std::optional<int> standby = m_store.findLatest(HistoryStore::StandbyProgram);
@@ -270,7 +270,7 @@ void HistoryWindow::CurrentProgram()
     close();
 }
 
-void HistoryWindow::CurrentNormalProgram()
+void HistoryWindow::restoreLatestNormal()
 {
     if (const std::optional<int> normal = m_store.findLatest(HistoryStore::NormalProgram)) {
         program::clearProgram(m_state, ProgramSelector::Standby);
@@ -280,7 +280,7 @@ void HistoryWindow::CurrentNormalProgram()
     close();
 }
 
-void HistoryWindow::CurrentSpecialProgram()
+void HistoryWindow::restoreLatestStandby()
 {
     if (const std::optional<int> standby = m_store.findLatest(HistoryStore::StandbyProgram)) {
         program::clearProgram(m_state, ProgramSelector::Normal);

@@ -26,14 +26,14 @@ public:
 
     void reloadEntries();
     // Restores the current row and starts the send of its kind.
-    void RestoreAndSend();
+    void restoreAndSend();
     // Asks first: the history and its saved programs cannot come back.
-    void DeleteAll();
-    void DeleteOne();
+    void deleteAll();
+    void deleteSelected();
     // Driven by other processes: the latest normal and standby programs.
-    void CurrentProgram();
-    void CurrentNormalProgram();
-    void CurrentSpecialProgram();
+    void restoreLatestPrograms();
+    void restoreLatestNormal();
+    void restoreLatestStandby();
 
     // The name of each kind of send in the current language (the window
     // captions and menu entries that start them), indexed by kind; a kind

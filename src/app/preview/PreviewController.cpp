@@ -42,7 +42,7 @@ PreviewController::PreviewController(AppState& state, CrossView* view, const Pre
         m_gif->hide();
     }
     m_engine.setTimerObserver([this](PreviewTimer t) { syncTimer(t); });
-    m_engine.setNextItemHandler([this] { ProView(); });
+    m_engine.setNextItemHandler([this] { previewNextItem(); });
     m_engine.setInverted(m_state.windows.invertedDisplay);
     m_engine.clearPreview();
 }
@@ -213,7 +213,7 @@ void PreviewController::previewItem(const TheAnimationData& item)
         m_engine.stopItemTimers();
         clearPreview();
         // Played at the item's speed; without its picture the cross stays dark.
-        if (m_gif && m_gif->PlayGif(animation::gifPath(m_state, item.Check_BB == 1, item.nameint), item.inspeed)) {
+        if (m_gif && m_gif->playFile(animation::gifPath(m_state, item.Check_BB == 1, item.nameint), item.inspeed)) {
             m_gif->show();
             m_gif->raise();
         }
@@ -251,7 +251,7 @@ void PreviewController::stopProgramPreview()
     m_engine.stopProgramPreview();
 }
 
-void PreviewController::ProView()
+void PreviewController::previewNextItem()
 {
     if (!m_playlist.isEmpty()) {
         m_playing = (m_playing + 1) % int(m_playlist.size());

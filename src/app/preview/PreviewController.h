@@ -62,7 +62,7 @@ public:
     // Next item. When the program lists listen to nextItemWanted they take the
     // step (select the next row and click it); otherwise the current program's
     // next slot is previewed.
-    void ProView();
+    void previewNextItem();
 
     // LD0 bitmap of a text item: the base path without ".bmp", then "_LD0.bmp".
     static QString ld0Path(const QString& basePath);

@@ -112,7 +112,7 @@ ItemDatesDialog::ItemDatesDialog(AppState& state, const PreviewClock& time, QWid
         if (it == timeFields.end())
             return;
         m_focusField = int(it - timeFields.begin()) + 1;
-        SetTime(timetext::pad2(m_focusField % 2 == 1 ? row : row * 5));
+        setFocusedTime(timetext::pad2(m_focusField % 2 == 1 ? row : row * 5));
     });
 
     connect(fromCalendar, &QCalendarWidget::clicked, this, [this](const QDate& d) {
@@ -167,7 +167,7 @@ void ItemDatesDialog::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
 }
 
-void ItemDatesDialog::SetTime(const QString& value)
+void ItemDatesDialog::setFocusedTime(const QString& value)
 {
     // A refused value leaves the field as it was; the refresh shows it.
     (void)m_editor.setTime(m_focusField, value);

@@ -31,7 +31,7 @@ public:
     int item() const { return m_slot; }
 
     void loadDateWindow();
-    void SetTime(const QString& value);
+    void setFocusedTime(const QString& value);
     void onOkClicked();
 
     const DateWindowEditor& editor() const { return m_editor; }

@@ -271,7 +271,7 @@ void OpeningHoursDialog::showEvent(QShowEvent* e)
         }
 }
 
-bool OpeningHoursDialog::Writeini(const QString& section)
+bool OpeningHoursDialog::restoreTimeSection(const QString& section)
 {
     switch (m_hours.applyTimeSection(section).error()) {
     case OpeningHours::SectionStatus::Ok:
@@ -363,7 +363,7 @@ void OpeningHoursDialog::apply(QLineEdit* field, int value, bool moveOn)
         focusAfter(field);
 }
 
-void OpeningHoursDialog::SetTime(const QString& value)
+void OpeningHoursDialog::setFocusedTime(const QString& value)
 {
     const int v = timetext::number(value);
     if (v < 0) {

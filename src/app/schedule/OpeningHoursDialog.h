@@ -39,9 +39,9 @@ public:
     // Restores the hours from a time-section string (a program file, the
     // history) and stores them; a string that cannot be read changes
     // nothing, and the message says why.
-    [[nodiscard]] bool Writeini(const QString& section);
+    [[nodiscard]] bool restoreTimeSection(const QString& section);
     // A value chosen for the focused grid field.
-    void SetTime(const QString& value);
+    void setFocusedTime(const QString& value);
     void onValidateClicked();
 
     const OpeningHours& hours() const { return m_hours; }

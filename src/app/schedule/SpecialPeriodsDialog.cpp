@@ -183,7 +183,7 @@ void SpecialPeriodsDialog::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
 }
 
-bool SpecialPeriodsDialog::Writeini(const QString& section)
+bool SpecialPeriodsDialog::restoreTimeSection(const QString& section)
 {
     switch (m_periods.applyTimeSection(section).error()) {
     case SpecialPeriods::Status::Ok:

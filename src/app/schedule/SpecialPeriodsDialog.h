@@ -34,7 +34,7 @@ public:
     void loadPeriods();
     // Restores the periods from a time-section string holding "-" and stores
     // them; anything else changes nothing.
-    [[nodiscard]] bool Writeini(const QString& section);
+    [[nodiscard]] bool restoreTimeSection(const QString& section);
     void onValidateClicked();
     // A date chosen in picker 1 … 6. picked: from the calendar, which gives
     // a period not yet set its date even when that date is the one shown.

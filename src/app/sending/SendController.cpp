@@ -92,13 +92,13 @@ void SendController::sendStandby()
     sendButton(ProgramSelector::Standby);
 }
 
-void SendController::TimeMenuClick()
+void SendController::sendClock()
 {
     m_state.send.kind = SendKind::Clock;
     sendNormal();
 }
 
-void SendController::BrightMenuClick()
+void SendController::sendBrightness()
 {
     if (m_busy)
         return;
@@ -106,7 +106,7 @@ void SendController::BrightMenuClick()
     m_windows.brightness.exec();
 }
 
-void SendController::HourMenuClick()
+void SendController::sendOpeningHours()
 {
     if (m_busy)
         return;
@@ -121,13 +121,13 @@ void SendController::resend(HistoryStore::Kind historyKind, const QStringList& s
     m_windows.targets.setHistorySerials(serials);
     switch (historyKind) {
     case HistoryStore::Clock:
-        TimeMenuClick();
+        sendClock();
         break;
     case HistoryStore::Brightness:
-        BrightMenuClick();
+        sendBrightness();
         break;
     case HistoryStore::OpeningHours:
-        HourMenuClick();
+        sendOpeningHours();
         break;
     case HistoryStore::NormalProgram:
         sendNormal();
@@ -186,7 +186,7 @@ void SendController::sendButton(ProgramSelector selector)
         m_busy = false;
         return;
     }
-    FormShowSerial();
+    runSendOfKind();
     m_busy = false;
     emit sendFinished(selector);
 }
@@ -219,7 +219,7 @@ void SendController::runSend(bool okEnabled)
         tell(m_state.messages.HistoryNotRecorded);
 }
 
-void SendController::FormShowSerial()
+void SendController::runSendOfKind()
 {
     switch (m_state.send.kind) {
     case SendKind::FullProgram: {

@@ -44,14 +44,14 @@ public:
     void sendStandby();
     // Menu entries: "SET TIME" sends the clock; the brightness and the
     // opening-hours entries open their windows, whose OK starts the send.
-    void TimeMenuClick();
-    void BrightMenuClick();
-    void HourMenuClick();
+    void sendClock();
+    void sendBrightness();
+    void sendOpeningHours();
     // A re-send from the history: the target choice offers the entry's crosses.
     void resend(HistoryStore::Kind historyKind, const QStringList& serials);
 
     // The step between target choice and the send.
-    void FormShowSerial();
+    void runSendOfKind();
 
     bool busy() const { return m_busy; }
     link::SendSequence& sequence() { return m_sequence; }

@@ -146,7 +146,7 @@ SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDial
     buttons->addStretch();
     layout->addLayout(buttons);
     connect(okButton, &QPushButton::clicked, this, &SendProgressDialog::onOkClicked);
-    connect(btnStop, &QPushButton::clicked, this, &SendProgressDialog::StopClick);
+    connect(btnStop, &QPushButton::clicked, this, &SendProgressDialog::requestStop);
     fitHeight();
 }
 
@@ -213,7 +213,7 @@ void SendProgressDialog::setStoppable(bool stoppable)
     btnStop->setVisible(stoppable);
 }
 
-void SendProgressDialog::StopClick()
+void SendProgressDialog::requestStop()
 {
     if (!btnStop->isEnabled())
         return;

@@ -87,7 +87,7 @@ private:
     void showLanguagePanel();
     // The height the wrapped texts need at the window's fixed width.
     void fitHeight();
-    void StopClick();
+    void requestStop();
     void setStatusText(const QString& text, const QColor& colour);
     void setHelpPanelVisible(bool visible);
     void showProgress();

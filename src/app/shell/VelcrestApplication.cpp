@@ -229,9 +229,9 @@ void VelcrestApplication::wireMainWindow()
     connect(main.enrolAction, &QAction::triggered, this, [this] { enrolCross().exec(); });
     connect(main.RegDel, &QAction::triggered, this, [this] { removeEnrolment().exec(); });
     connect(main.portSettingsAction, &QAction::triggered, this, [this] { crossSettings().exec(); });
-    connect(main.TimeMenu, &QAction::triggered, this, [this] { sends().TimeMenuClick(); });
-    connect(main.BrightMenu, &QAction::triggered, this, [this] { sends().BrightMenuClick(); });
-    connect(main.HourMenu, &QAction::triggered, this, [this] { sends().HourMenuClick(); });
+    connect(main.TimeMenu, &QAction::triggered, this, [this] { sends().sendClock(); });
+    connect(main.BrightMenu, &QAction::triggered, this, [this] { sends().sendBrightness(); });
+    connect(main.HourMenu, &QAction::triggered, this, [this] { sends().sendOpeningHours(); });
     // Set at any time; they go out with the next send of the standby program.
     connect(main.SpecialMenu, &QAction::triggered, this, [this] { specialPeriods().exec(); });
     connect(main.WeekMenu, &QAction::triggered, this, [this] { bringUp(weekView()); });
@@ -462,14 +462,14 @@ void VelcrestApplication::runHistoryCommand(const shell::CopyDataCommand& c)
     case shell::CopyDataCommand::ProgramShow:
         if (!historyWindow().isVisible())
             showHistory();
-        historyWindow().CurrentProgram();
+        historyWindow().restoreLatestPrograms();
         break;
     case shell::CopyDataCommand::CurrentShow:
         showHistory();
         if (c.number == 0)
-            historyWindow().CurrentNormalProgram();
+            historyWindow().restoreLatestNormal();
         else if (c.number == 1)
-            historyWindow().CurrentSpecialProgram();
+            historyWindow().restoreLatestStandby();
         break;
     case shell::CopyDataCommand::HistoryShow:
         showHistory();

@@ -16,7 +16,7 @@ GifView::GifView(QWidget* parent) : QLabel(parent)
     setStyleSheet(QStringLiteral("background: black;"));
 }
 
-bool GifView::PlayGif(const QString& path, int speedCode)
+bool GifView::playFile(const QString& path, int speedCode)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;

@@ -15,7 +15,7 @@ public:
     // Plays the file at the speed of the speed code (codes without a speed
     // of their own play at the file's pace). A missing or unreadable file
     // leaves the previous picture and gives false.
-    [[nodiscard]] bool PlayGif(const QString& path, int speedCode);
+    [[nodiscard]] bool playFile(const QString& path, int speedCode);
     QMovie* gif() const { return m_movie; }
     QString file() const { return m_file; }
 

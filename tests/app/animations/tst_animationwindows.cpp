@@ -204,16 +204,16 @@ void TestAnimationWindows::previewPlaysAndKeepsPicture()
     QCOMPARE(view.size(), QSize(192, 192));
     QVERIFY(view.hasScaledContents());
     const QString heart = lib.dir.file("video/1.gif");
-    QVERIFY(view.PlayGif(heart, 7));
+    QVERIFY(view.playFile(heart, 7));
     QCOMPARE(view.gif()->speed(), 70);
     QCOMPARE(view.gif()->state(), QMovie::Running);
     QVERIFY(view.gif()->frameCount() > 1);
-    QVERIFY(!view.PlayGif(lib.dir.file("video/99.gif"), 1));
+    QVERIFY(!view.playFile(lib.dir.file("video/99.gif"), 1));
     lib.dir.write("video/broken.gif", "GIF89a garbage");
-    QVERIFY(!view.PlayGif(lib.dir.file("video/broken.gif"), 1));
+    QVERIFY(!view.playFile(lib.dir.file("video/broken.gif"), 1));
     QCOMPARE(view.file(), heart);
     QCOMPARE(view.movie(), view.gif());
-    QVERIFY(view.PlayGif(lib.dir.file("video/SAnimination/English/14.gif"), 4));
+    QVERIFY(view.playFile(lib.dir.file("video/SAnimination/English/14.gif"), 4));
     QCOMPARE(view.gif()->speed(), 100); // code without a speed of its own
 }
 

@@ -640,7 +640,7 @@ private slots:
         QVERIFY(!c.tp->startButton->isVisible());
         QCOMPARE(c.lists->normalList->currentRow(), 0);
         // The show moves on by itself from row to row.
-        c.tp->preview->ProView();
+        c.tp->preview->previewNextItem();
         QCOMPARE(c.lists->normalList->currentRow(), 1);
         c.lists->normalPreviewButton->click();
         QCOMPARE(c.lists->normalPreviewButton->text(), QString("Preview"));

@@ -205,10 +205,10 @@ void TestCrossView::nextItemAndProgramPreview()
     program.count = 2;
     state.programs.currentItem = 0;
 
-    controller.ProView();
+    controller.previewNextItem();
     QCOMPARE(state.programs.currentItem, 1);
     QVERIFY(controller.tmrtemperatureDraw->isActive());
-    controller.ProView();
+    controller.previewNextItem();
     QCOMPARE(state.programs.currentItem, 0);
     QVERIFY(controller.tmrtimeDraw->isActive());
 
@@ -224,7 +224,7 @@ void TestCrossView::nextItemAndProgramPreview()
 
     // Once someone listens, the listener takes the step.
     QSignalSpy wanted(&controller, &PreviewController::nextItemWanted);
-    controller.ProView();
+    controller.previewNextItem();
     QCOMPARE(wanted.count(), 1);
     QCOMPARE(state.programs.currentItem, 0);
     controller.stopProgramPreview();
@@ -275,7 +275,7 @@ void TestCrossView::animationsPlayOverTheCross()
     for (int step = 0; step < 3; ++step) {
         seen << r.state().programs.currentItem;
         QCOMPARE(picture->isVisible(), r.state().programs.currentItem == 0);
-        form.preview->ProView();
+        form.preview->previewNextItem();
     }
     QCOMPARE(seen.size(), 2);
 }

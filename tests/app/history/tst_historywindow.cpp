@@ -204,7 +204,7 @@ private slots:
 
         const int opened = r.port->openCount;
         grid->selectRow(1);
-        w.RestoreAndSend();
+        w.restoreAndSend();
         QVERIFY(w.isVisible());
         QCOMPARE(r.port->openCount, opened);
     }
@@ -216,7 +216,7 @@ private slots:
         f.window->reloadEntries();
         // The brightness window opens, then the re-send offers the entry's cross.
         ModalDriver driver;
-        f.window->RestoreAndSend();
+        f.window->restoreAndSend();
         QCOMPARE(driver.shown, QStringList({"frmNewBright", "FRegeditShow"}));
         QCOMPARE(f.r.cross().brightnessCommand, 0xDC);
         QCOMPARE(f.window->openHistory().targets.first().serial, QString("LD010-0006"));
@@ -274,7 +274,7 @@ private slots:
         QVERIFY(f.store().record(e, f.dir.path()).ok());
         f.window->reloadEntries();
         ModalDriver driver;
-        f.window->RestoreAndSend();
+        f.window->restoreAndSend();
         QCOMPARE(f.told.value(0), f.r.app->openingHours().lblErrField->text());
         QCOMPARE(driver.shown.value(0), QString("timeForm"));
         QVERIFY(!f.r.cross().openingHours.isEmpty());
@@ -286,11 +286,11 @@ private slots:
         f.record(HistoryStore::Clock, "SET TIME");
         f.dir.write("temp/1.db", "x");
         f.window->reloadEntries();
-        f.window->DeleteAll();
+        f.window->deleteAll();
         QCOMPARE(f.asked.size(), 1);
         QCOMPARE(f.window->entryTable->rowCount(), 1);
         f.r.prompts.otherwise = true;
-        f.window->DeleteAll();
+        f.window->deleteAll();
         QCOMPARE(f.window->entryTable->rowCount(), 0);
         QVERIFY(!QFile::exists(f.dir.file("temp/1.db")));
     }
@@ -306,7 +306,7 @@ private slots:
         const QStringList& told = r.prompts.told;
         QCOMPARE(told.size(), 1);
         QVERIFY(told.first().startsWith(QString::fromUtf8("L'historique ne peut pas être ouvert")));
-        window.RestoreAndSend(); // nothing to restore, nothing happens
+        window.restoreAndSend(); // nothing to restore, nothing happens
     }
 };
 

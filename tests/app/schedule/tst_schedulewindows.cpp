@@ -500,19 +500,19 @@ private slots:
         QCOMPARE(state.send.database.Timeness, QString("0000235923590000").repeated(7));
     }
 
-    void writeiniRefusesUnreadableSection()
+    void restoreTimeSectionRefusesUnreadableSection()
     {
         AppRig r;
         r.start();
         OpeningHoursDialog& form = r.app->openingHours();
         form.loadHours();
-        QVERIFY(!form.Writeini("0900"));
+        QVERIFY(!form.restoreTimeSection("0900"));
         QCOMPARE(r.prompts.told, QStringList({form.lblErrLength->text()}));
         QVERIFY(!r.dir.read("tiaoping.ini").contains("starth"));
         QString section = form.hours().timeSection();
         section.replace(0, 2, "07");
         section[119] = '1';
-        QVERIFY(form.Writeini(section));
+        QVERIFY(form.restoreTimeSection(section));
         QCOMPARE(form.timeFields[0]->text(), QString("07"));
         QVERIFY(form.switchOffBox->isChecked());
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "starth1.1"), QString("07"));
