@@ -66,7 +66,7 @@ static void BM_SaveFullProgram(benchmark::State& st)
     if (!p.complete)
         st.SkipWithError("the program could not be built");
     for (auto _ : st)
-        if (!SaveNewDATA(p.state, p.table).ok())
+        if (!saveProgramTable(p.state, p.table).ok())
             st.SkipWithError("save failed");
 }
 BENCHMARK(BM_SaveFullProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -76,10 +76,10 @@ static void BM_OpenFullProgram(benchmark::State& st)
     FullProgram p;
     if (!p.complete)
         st.SkipWithError("the program could not be built");
-    else if (!SaveNewDATA(p.state, p.table).ok())
+    else if (!saveProgramTable(p.state, p.table).ok())
         st.SkipWithError("save failed");
     for (auto _ : st)
-        if (OpenNewDATA(p.state, p.table).error() != programtable::Status::Ok)
+        if (openProgramTable(p.state, p.table).error() != programtable::Status::Ok)
             st.SkipWithError("open failed");
 }
 BENCHMARK(BM_OpenFullProgram)->Unit(benchmark::kMillisecond)->UseRealTime();

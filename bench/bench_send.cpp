@@ -175,7 +175,7 @@ void BM_FullProgramSend(benchmark::State& state)
 
         QElapsedTimer cpu;
         cpu.start();
-        const SendSummary s = sequence.SendRecord();
+        const SendSummary s = sequence.sendToTargets();
         const double workMs = cpu.nsecsElapsed() / 1e6;
 
         state.PauseTiming();

@@ -567,7 +567,7 @@ Trace execute(const Scenario& s, const LineFaults& faults, const QString& packag
             sequence.setMaster(s.master);
             sequence.setObserver(&watch);
             sequence.setRecorder(&recorder);
-            const link::SendSummary summary = sequence.SendRecord();
+            const link::SendSummary summary = sequence.sendToTargets();
 
             // The final state: the window's colour and text, velcrest-send's
             // exit status and the history's outcome row of each cross.

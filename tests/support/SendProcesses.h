@@ -159,7 +159,7 @@ struct Folder {
         for (int i = 0; i < items.size(); ++i)
             p.items[size_t(i)] = items[i];
         const QString path = dir.file(name);
-        const programtable::Result r = SaveNewDATA(s, path);
+        const programtable::Result r = saveProgramTable(s, path);
         return r.ok() ? path : QString();
     }
 };

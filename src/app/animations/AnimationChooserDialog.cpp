@@ -210,8 +210,8 @@ void AnimationChooserDialog::showEntry(int row)
     const TheAnimationData& d = m_chooser.entry(row).data;
     {
         const QSignalBlocker b1(tbSpeed), b2(tbStop), b3(staticChoice);
-        tbSpeed->setValue(animation::Speedchange(0, d.inspeed));
-        tbStop->setValue(animation::Speedchange(1, d.stoptime));
+        tbSpeed->setValue(animation::trackBarPosition(0, d.inspeed));
+        tbStop->setValue(animation::trackBarPosition(1, d.stoptime));
         staticChoice->setItemIndex(d.Check_BB ? 0 : 1);
     }
     tbSpeed->setEnabled(!d.Check_BB);

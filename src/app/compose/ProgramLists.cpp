@@ -580,7 +580,7 @@ bool ProgramLists::openProgram(ProgramSelector selector)
         const TheDateAndTime windowsBefore = m_state.programs.dateWindows;
         if (before.count > 0)
             clearProgram(selector, true);
-        const programtable::Result r = OpenNewDATA(m_state, path);
+        const programtable::Result r = openProgramTable(m_state, path);
         if (r.ok()) {
             afterLoad(selector);
             m_files[size_t(programIndex(selector))] = path;

@@ -47,7 +47,7 @@ SaveOutcome saveProgramTo(AppState& state, Prompts& prompts, QWidget* owner, Pro
 {
     const ProgramSelector before = state.programs.selector;
     state.programs.selector = selector;
-    const programtable::Result r = SaveNewDATA(state, path);
+    const programtable::Result r = saveProgramTable(state, path);
     state.programs.selector = before;
     if (!r.ok()) {
         const QString& text =

@@ -213,7 +213,7 @@ void HistoryWindow::report(const RestoredEntry& r)
 
 bool HistoryWindow::restore(int entryId)
 {
-    m_last = GetdateFromAccess(m_store, entryId, m_state, QDate::currentDate());
+    m_last = restoreEntry(m_store, entryId, m_state, QDate::currentDate());
     openFlog = m_last.ok();
     if (m_last.ok())
         emit restored(m_last->kind);

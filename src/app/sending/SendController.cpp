@@ -212,7 +212,7 @@ void SendController::runSend(bool okEnabled)
         qWarning("history outcome not recorded: %s", qPrintable(why));
         outcomesLost = true;
     });
-    m_summary = m_sequence.SendRecord();
+    m_summary = m_sequence.sendToTargets();
     m_history.setOutcomeNotRecorded({});
     m_sequence.setObserver(nullptr);
     if (outcomesLost)

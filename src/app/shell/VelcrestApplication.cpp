@@ -311,7 +311,7 @@ void VelcrestApplication::chooseEditingTargets()
 
 void VelcrestApplication::reloadAnimations()
 {
-    animation::GetAnimationList(m_state, m_state.crosses.family, m_state.crosses.fpCross);
+    animation::rebuildLibrary(m_state, m_state.crosses.family, m_state.crosses.fpCross);
     showAnimationNames();
 }
 

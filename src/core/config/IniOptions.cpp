@@ -27,10 +27,10 @@ TIniOptions::TIniOptions()
 {
     // The defaults, as a missing file gives them.
     const IniFile empty;
-    LoadSettings(&empty);
+    loadSettings(&empty);
 }
 
-void TIniOptions::LoadSettings(const IniFile* ini)
+void TIniOptions::loadSettings(const IniFile* ini)
 {
     if (!ini)
         return;
@@ -61,7 +61,7 @@ void TIniOptions::LoadSettings(const IniFile* ini)
     FbrightSbright = ini->readInteger(kBright, QStringLiteral("Sbright"), 2);
 }
 
-void TIniOptions::SaveSettings(IniFile* ini) const
+void TIniOptions::saveSettings(IniFile* ini) const
 {
     if (!ini)
         return;
@@ -89,17 +89,17 @@ void TIniOptions::SaveSettings(IniFile* ini) const
     ini->writeInteger(kBright, QStringLiteral("Sbright"), FbrightSbright);
 }
 
-bool TIniOptions::LoadFromFile(const QString& path)
+bool TIniOptions::loadFromFile(const QString& path)
 {
     const auto read = IniFile::read(path);
-    LoadSettings(&read.value());
+    loadSettings(&read.value());
     return read.ok();
 }
 
-bool TIniOptions::SaveToFile(const QString& path) const
+bool TIniOptions::saveToFile(const QString& path) const
 {
     IniFile ini(path);
-    SaveSettings(&ini);
+    saveSettings(&ini);
     return ini.save().ok();
 }
 
@@ -111,7 +111,7 @@ namespace {
 const QString kSystem = QStringLiteral("System");
 }
 
-void TIniOptions::LoadSettings(const IniFile* ini)
+void TIniOptions::loadSettings(const IniFile* ini)
 {
     if (!ini)
         return;
@@ -121,7 +121,7 @@ void TIniOptions::LoadSettings(const IniFile* ini)
     FSystemMonth = ini->readInteger(kSystem, QStringLiteral("Month"), 6);
 }
 
-void TIniOptions::SaveSettings(IniFile* ini) const
+void TIniOptions::saveSettings(IniFile* ini) const
 {
     if (!ini)
         return;
@@ -131,17 +131,17 @@ void TIniOptions::SaveSettings(IniFile* ini) const
     ini->writeInteger(kSystem, QStringLiteral("Month"), FSystemMonth);
 }
 
-bool TIniOptions::LoadFromFile(const QString& path)
+bool TIniOptions::loadFromFile(const QString& path)
 {
     const auto read = IniFile::read(path);
-    LoadSettings(&read.value());
+    loadSettings(&read.value());
     return read.ok();
 }
 
-bool TIniOptions::SaveToFile(const QString& path) const
+bool TIniOptions::saveToFile(const QString& path) const
 {
     IniFile ini(path);
-    SaveSettings(&ini);
+    saveSettings(&ini);
     return ini.save().ok();
 }
 

@@ -40,10 +40,10 @@ public:
     TIniOptions();
 
     // Reads every key; does nothing when given no file.
-    void LoadSettings(const IniFile* ini);
-    void SaveSettings(IniFile* ini) const;
-    [[nodiscard]] bool LoadFromFile(const QString& path);
-    [[nodiscard]] bool SaveToFile(const QString& path) const;
+    void loadSettings(const IniFile* ini);
+    void saveSettings(IniFile* ini) const;
+    [[nodiscard]] bool loadFromFile(const QString& path);
+    [[nodiscard]] bool saveToFile(const QString& path) const;
 };
 
 } // namespace inifordata
@@ -58,10 +58,10 @@ public:
     int FSystemMode = 2;
     int FSystemMonth = 6;
 
-    void LoadSettings(const IniFile* ini);
-    void SaveSettings(IniFile* ini) const;
-    [[nodiscard]] bool LoadFromFile(const QString& path);
-    [[nodiscard]] bool SaveToFile(const QString& path) const;
+    void loadSettings(const IniFile* ini);
+    void saveSettings(IniFile* ini) const;
+    [[nodiscard]] bool loadFromFile(const QString& path);
+    [[nodiscard]] bool saveToFile(const QString& path) const;
 };
 
 } // namespace uiniconfig

@@ -24,7 +24,7 @@ bool splitBrightness(const QString& text, int& level, int& mode)
 
 } // namespace
 
-RestoreResult GetdateFromAccess(const HistoryStore& store, int entryId, AppState& state, const QDate& today)
+RestoreResult restoreEntry(const HistoryStore& store, int entryId, AppState& state, const QDate& today)
 {
     RestoredEntry r;
     const auto read = store.read(entryId);
@@ -41,7 +41,7 @@ RestoreResult GetdateFromAccess(const HistoryStore& store, int entryId, AppState
     if ((s.kind == HistoryStore::Brightness || program) && splitBrightness(s.brightness, level, mode)) {
         inifordata::TIniOptions options;
         // A missing file leaves the defaults, which is also what the program reads from it.
-        (void)options.LoadFromFile(ini);
+        (void)options.loadFromFile(ini);
         if (s.kind == HistoryStore::StandbyProgram) {
             options.FbrightSbright = level;
             options.FbrightSbrightauto = mode;
@@ -49,7 +49,7 @@ RestoreResult GetdateFromAccess(const HistoryStore& store, int entryId, AppState
             options.Fbrightbright = level;
             options.Fbrightbrightauto = mode;
         }
-        r.settingsUnwritable = !options.SaveToFile(ini) || r.settingsUnwritable;
+        r.settingsUnwritable = !options.saveToFile(ini) || r.settingsUnwritable;
     }
 
     // An entry always carries its schedule: an empty one is as unreadable as a damaged one.
@@ -76,7 +76,7 @@ RestoreResult GetdateFromAccess(const HistoryStore& store, int entryId, AppState
         const ProgramSelector selector =
             s.kind == HistoryStore::NormalProgram ? ProgramSelector::Normal : ProgramSelector::Standby;
         state.programs.selector = selector;
-        const programtable::Result opened = OpenHistoryofProgramData(state, s.path);
+        const programtable::Result opened = openHistorySnapshot(state, s.path);
         if (!opened.ok())
             r.missingProgram = s.path;
         else if (opened->settingsUnsaved)

@@ -26,7 +26,6 @@ struct RestoredEntry {
 };
 using RestoreResult = Result<RestoreStatus, RestoredEntry>;
 
-[[nodiscard]] RestoreResult GetdateFromAccess(const HistoryStore& store, int entryId, AppState& state,
-                                              const QDate& today);
+[[nodiscard]] RestoreResult restoreEntry(const HistoryStore& store, int entryId, AppState& state, const QDate& today);
 
 } // namespace velcrest

@@ -57,7 +57,7 @@ auto SendHistory::recordSend(AppState& state, const QString& master) -> Result<S
     const QString temp = folder + QStringLiteral("/temp");
     QDir().mkpath(temp);
     const QString path = HistoryStore::snapshotPath(folder, m_id);
-    const programtable::Result saved = SaveHistoryofProgramData(state, temp, QFileInfo(path).fileName());
+    const programtable::Result saved = saveHistorySnapshot(state, temp, QFileInfo(path).fileName());
     if (!saved.ok())
         return Result<Status>::failure(Status::ProgramNotWritten,
                                        QStringLiteral("cannot save %1: %2").arg(path, saved.message()));

@@ -327,7 +327,7 @@ void SendSequence::runStep(SendSummary& summary, const SendPosition& where)
     }
 }
 
-SendSummary SendSequence::SendRecord()
+SendSummary SendSequence::sendToTargets()
 {
     SendSummary summary;
     m_stop.clear();

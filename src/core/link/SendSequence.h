@@ -58,9 +58,9 @@ public:
     void setMaster(const QString& master) { m_master = master; }
     QString master() const { return m_master; }
 
-    [[nodiscard]] SendSummary SendRecord();
-    // Asked while SendRecord runs (its waits serve the user's clicks); each
-    // SendRecord starts with it cleared.
+    [[nodiscard]] SendSummary sendToTargets();
+    // Asked while sendToTargets runs (its waits serve the user's clicks); each
+    // sendToTargets starts with it cleared.
     StopRequest& stopRequest() { return m_stop; }
 
     // The payloads of the single steps (FF 00, serial, command, data …).

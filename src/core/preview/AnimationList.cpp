@@ -89,7 +89,7 @@ QStringList names(const IniFile& language, const QString& languageName, const st
     return out;
 }
 
-void GetAnimationList(AppState& state, int family, bool fp)
+void rebuildLibrary(AppState& state, int family, bool fp)
 {
     const IniFile ini(state.folder.tiaopingIni());
     Lists l = readLists(ini, family, fp);
@@ -169,7 +169,7 @@ QString gifPath(const AppState& state, bool isStatic, int position)
     return positionPath(state, isStatic, position, PreviewFormat::Gif);
 }
 
-int Speedchange(int kind, int code)
+int trackBarPosition(int kind, int code)
 {
     if (kind == 0) {
         switch (code) {

@@ -40,7 +40,7 @@ QString nameKey(const QString& languageName, int number, int position);
 // enabled animations, the random lists and the names, from tiaoping.ini and
 // the language file of the program folder. Without lists for the family the
 // [Animination] table stays the enabled animations.
-void GetAnimationList(AppState& state, int family, bool fp);
+void rebuildLibrary(AppState& state, int family, bool fp);
 // The names alone, for the enabled animations as they stand (at start, and
 // after a language change that keeps the crosses); the second form takes a
 // language file already read.
@@ -65,7 +65,7 @@ QString gifPath(const AppState& state, bool isStatic, int position);
 
 // Track bar position of a stored code: kind 0 speed codes (1..7), kind 1
 // pause codes (1..9); 0 for a code without a position.
-int Speedchange(int kind, int code);
+int trackBarPosition(int kind, int code);
 // GIF playing speed in percent for a speed code; 0 for a code without one.
 int gifSpeedPercent(int speedCode);
 

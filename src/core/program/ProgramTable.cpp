@@ -491,12 +491,12 @@ Result openFrom(AppState& state, const QString& dbPath)
 
 } // namespace
 
-programtable::Result SaveNewDATA(AppState& state, const QString& dbPath)
+programtable::Result saveProgramTable(AppState& state, const QString& dbPath)
 {
     return saveTo(state, dbPath, true);
 }
 
-programtable::Result SaveHistoryofProgramData(AppState& state, const QString& folderPath, const QString& name)
+programtable::Result saveHistorySnapshot(AppState& state, const QString& folderPath, const QString& name)
 {
     QString file = programtable::safeFileName(name);
     if (file.isEmpty())
@@ -506,12 +506,12 @@ programtable::Result SaveHistoryofProgramData(AppState& state, const QString& fo
     return saveTo(state, QDir(folderPath).filePath(file), false);
 }
 
-programtable::Result OpenNewDATA(AppState& state, const QString& dbPath)
+programtable::Result openProgramTable(AppState& state, const QString& dbPath)
 {
     return openFrom(state, dbPath);
 }
 
-programtable::Result OpenHistoryofProgramData(AppState& state, const QString& allpath)
+programtable::Result openHistorySnapshot(AppState& state, const QString& allpath)
 {
     const QString file = programtable::safeFileName(allpath);
     if (file.isEmpty())

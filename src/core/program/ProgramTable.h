@@ -91,15 +91,14 @@ QString safeFileName(const QString& storedPath);
 // The storage operations on the shared state, for the program named by the
 // program selector. Brightness comes from and goes to tiaoping.ini.
 // The dialogs belong to the windows: these take the chosen path.
-[[nodiscard]] programtable::Result SaveNewDATA(AppState& state, const QString& dbPath);
-[[nodiscard]] programtable::Result SaveHistoryofProgramData(AppState& state, const QString& folderPath,
-                                                            const QString& name);
+[[nodiscard]] programtable::Result saveProgramTable(AppState& state, const QString& dbPath);
+[[nodiscard]] programtable::Result saveHistorySnapshot(AppState& state, const QString& folderPath, const QString& name);
 // On success the program holds the table; Summary::timeSect is what the
 // opening-hours (normal) or special-periods (standby) window should store.
-[[nodiscard]] programtable::Result OpenNewDATA(AppState& state, const QString& dbPath);
+[[nodiscard]] programtable::Result openProgramTable(AppState& state, const QString& dbPath);
 // Reads the file named by the file-name part of allpath from the program
 // folder's "temp" folder.
-[[nodiscard]] programtable::Result OpenHistoryofProgramData(AppState& state, const QString& allpath);
+[[nodiscard]] programtable::Result openHistorySnapshot(AppState& state, const QString& allpath);
 
 // Writes the 1 x 1 black placeholder "1.bmp" into the program folder.
 [[nodiscard]] bool writePlaceholderBitmap(const QString& path);

@@ -344,7 +344,7 @@ int main(int argc, char* argv[])
                                   QStringLiteral("no %1 program sent before: give TABLE.db")
                                       .arg(isStandby(selector) ? QStringLiteral("standby") : QStringLiteral("normal")));
         }
-        const programtable::Result r = OpenNewDATA(state, table);
+        const programtable::Result r = openProgramTable(state, table);
         if (!r.ok())
             return usageError(err, QStringLiteral("cannot read the program %1: %2").arg(table, r.message()));
         if (r.error() == programtable::Status::Partial)
@@ -401,7 +401,7 @@ int main(int argc, char* argv[])
         err << "velcrest-send: the history cannot be written: " << historyOpened.message() << Qt::endl;
     }
 
-    const link::SendSummary summary = sequence.SendRecord();
+    const link::SendSummary summary = sequence.sendToTargets();
     if (summary.refused) {
         err << "velcrest-send: only the placeholder cross " << kPlaceholder << " is enrolled: nothing was sent"
             << Qt::endl;

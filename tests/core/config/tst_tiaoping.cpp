@@ -88,7 +88,7 @@ private slots:
     {
         const IniFile none;
         inifordata::TIniOptions options;
-        options.LoadSettings(&none);
+        options.loadSettings(&none);
         QCOMPARE(options.Fbrightbrightauto, 2);
         QCOMPARE(options.FbrightSbright, 2);
         QCOMPARE(tp::read(none, tp::kBrightAuto), 1);
@@ -112,7 +112,7 @@ private slots:
         options.Ftimenonstop[3] = false;
         options.FtimeSpecialTime[1] = "12A";
         options.FbrightSbright = 3;
-        QVERIFY(options.SaveToFile(path));
+        QVERIFY(options.saveToFile(path));
 
         const IniFile raw(path);
         QCOMPARE(raw.readInteger("time", "endm7.2", 0), 30);
@@ -120,13 +120,13 @@ private slots:
         QCOMPARE(raw.readInteger("system", "commport", 0), 3);
 
         inifordata::TIniOptions back;
-        QVERIFY(back.LoadFromFile(path));
+        QVERIFY(back.loadFromFile(path));
         QCOMPARE(back.Ftimeendm[7][2], 30);
         QCOMPARE(back.Ftimenonstop[3], false);
         QCOMPARE(back.FtimeSpecialTime[1], QString("12A"));
         QCOMPARE(back.FbrightSbright, 3);
 
-        back.LoadSettings(nullptr); // no file: nothing changes
+        back.loadSettings(nullptr); // no file: nothing changes
         QCOMPARE(back.FbrightSbright, 3);
     }
 
@@ -135,7 +135,7 @@ private slots:
         const IniFile ini =
             IniFile::fromBytes("[System]\nSummerTime=1\nMonth=3\n[setting]\nMirrorID=12\n[Country]\nFRANCAIS=Coeur\n");
         uiniconfig::TIniOptions upgrade;
-        upgrade.LoadSettings(&ini);
+        upgrade.loadSettings(&ini);
         QCOMPARE(upgrade.FSystemSummerTime, 1);
         QCOMPARE(upgrade.FSystemMaxBright, 1);
         QCOMPARE(upgrade.FSystemMode, 2);

@@ -31,7 +31,7 @@ bool saveSnapshot(AppState& state, const QString& name)
     item.today = kToday;
     return program::createItem(state, ProgramSelector::Normal, item).error() == program::CreateStatus::Created &&
            program::commitItem(state, ProgramSelector::Normal) &&
-           SaveHistoryofProgramData(state, state.folder.file("temp"), name).ok();
+           saveHistorySnapshot(state, state.folder.file("temp"), name).ok();
 }
 } // namespace
 
@@ -54,7 +54,7 @@ private slots:
         const int id = store.record(e).value();
         state.programs.selector = ProgramSelector::Standby;
 
-        const RestoreResult r = GetdateFromAccess(store, id, state, kToday);
+        const RestoreResult r = restoreEntry(store, id, state, kToday);
         QVERIFY(r.ok());
         QCOMPARE(r->targets.size(), 1);
         const IniFile ini(dir.file("tiaoping.ini"));
@@ -93,7 +93,7 @@ private slots:
         program::clearProgram(state, ProgramSelector::Normal);
         QCOMPARE(state.programs.all[0].count, 0);
 
-        const RestoreResult r = GetdateFromAccess(store, id, state, kToday);
+        const RestoreResult r = restoreEntry(store, id, state, kToday);
         QVERIFY(r->missingProgram.isEmpty());
         QVERIFY(!r->periodRejected);
         QCOMPARE(state.programs.selector, ProgramSelector::Normal);
@@ -119,7 +119,7 @@ private slots:
         e.timePeriod = "garbage";
         const int id = store.record(e, dir.path()).value();
 
-        const RestoreResult r = GetdateFromAccess(store, id, state, kToday);
+        const RestoreResult r = restoreEntry(store, id, state, kToday);
         QCOMPARE(r->missingProgram, HistoryStore::snapshotPath(dir.path(), id));
         QVERIFY(r->periodRejected);
         QCOMPARE(state.programs.all[0].count, 1); // the program in the editor is kept
@@ -132,7 +132,7 @@ private slots:
         AppState state(dir.folder());
         HistoryStore store;
         QVERIFY(store.open(dir.file("history.db")).ok());
-        QVERIFY(!GetdateFromAccess(store, 1, state, kToday).ok());
+        QVERIFY(!restoreEntry(store, 1, state, kToday).ok());
         QVERIFY(!QFile::exists(dir.file("tiaoping.ini")));
     }
 };

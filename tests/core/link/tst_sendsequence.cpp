@@ -271,7 +271,7 @@ private slots:
         r.state.programs.dateWindows.rebuildTanswer(1);
         test::fillSendBuffer(r.state, {kLd});
 
-        const SendSummary s = r.sequence.SendRecord();
+        const SendSummary s = r.sequence.sendToTargets();
         QVERIFY(s.allOk());
         QCOMPARE(r.state.send.kind, SendKind::FullProgram);
         const auto& c = r.cross();
@@ -331,7 +331,7 @@ private slots:
         r.program(ProgramSelector::Standby, {test::plainItem(kTypeTime), test::plainItem(kTypeTemperature)});
         test::fillSendBuffer(r.state, {kLd});
         r.state.send.database.Timeness = QString(72, u'0');
-        QVERIFY(r.sequence.SendRecord().allOk());
+        QVERIFY(r.sequence.sendToTargets().allOk());
         const auto& c = r.cross();
         QCOMPARE(c.specialPeriods, QByteArray(72, '0'));
         QVERIFY(c.openingHours.isEmpty());
@@ -352,7 +352,7 @@ private slots:
         r.program(ProgramSelector::Normal,
                   {test::plainItem(kTypeDate), test::textItem(kTypeText, base), test::plainItem(kTypeTime)});
         test::fillSendBuffer(r.state, {kLd});
-        QVERIFY(r.sequence.SendRecord().allOk());
+        QVERIFY(r.sequence.sendToTargets().allOk());
         const auto& c = r.cross();
         QCOMPARE(c.items.keys(), QList<int>({1, 2, 3, 4}));
         QCOMPARE(c.items[2].kind, int(cmd::kItemBitmapHead));
@@ -386,7 +386,7 @@ private slots:
         Rig r(o);
         r.program(ProgramSelector::Normal, {test::plainItem(kTypeDate)});
         test::fillSendBuffer(r.state, {kLd, kLd2});
-        const SendSummary s = r.sequence.SendRecord();
+        const SendSummary s = r.sequence.sendToTargets();
         QVERIFY(!s.allOk());
         QList<SendStep> steps;
         for (const StepOutcome& o : s.steps)
@@ -414,7 +414,7 @@ private slots:
         test::fillSendBuffer(r.state, {kLd});
         r.state.send.kind = SendKind::OpeningHours;
         r.state.programs.selector = ProgramSelector::Normal;
-        const SendSummary s = r.sequence.SendRecord();
+        const SendSummary s = r.sequence.sendToTargets();
         QCOMPARE(s.steps.size(), 3);
         QVERIFY(s.steps[0].ok());
         QVERIFY(s.steps[1].ok());
@@ -434,7 +434,7 @@ private slots:
         r.port.muteAfter = serialBytes(kLd) + char(cmd::kMaster);
         r.program(ProgramSelector::Normal, {test::plainItem(kTypeDate)});
         test::fillSendBuffer(r.state, {kLd});
-        const SendSummary s = r.sequence.SendRecord();
+        const SendSummary s = r.sequence.sendToTargets();
         QVERIFY(!s.steps.first().ok());
         QVERIFY(s.steps.last().ok());
         QCOMPARE(r.progress.text, QStringLiteral("error"));
@@ -445,7 +445,7 @@ private slots:
         closed.state.messages.portopenError = QStringLiteral("no port");
         test::fillSendBuffer(closed.state, {kLd});
         closed.state.send.kind = SendKind::Clock;
-        QVERIFY(!closed.sequence.SendRecord().allOk());
+        QVERIFY(!closed.sequence.sendToTargets().allOk());
         QCOMPARE(closed.progress.text, QStringLiteral("no port"));
         QCOMPARE(closed.progress.outcome, ReportOutcome::Failed);
     }
@@ -461,7 +461,7 @@ private slots:
         r.state.messages.Sending = QStringLiteral("wait");
         r.state.send.kind = SendKind::OpeningHours;
         r.state.programs.selector = ProgramSelector::Normal;
-        const SendSummary s = r.sequence.SendRecord();
+        const SendSummary s = r.sequence.sendToTargets();
         QCOMPARE(r.progress.texts, QStringList({"wait", "error"}));
         QCOMPARE(r.progress.where(),
                  QStringList({"hours 1/1", "hours 1/5", "stop-time 1/1", "stop-time 1/5", "stop-time 2/5",
@@ -486,7 +486,7 @@ private slots:
         Rig items;
         items.program(ProgramSelector::Normal, {test::plainItem(kTypeDate), test::plainItem(kTypeTime)});
         test::fillSendBuffer(items.state, {kLd});
-        QVERIFY(items.sequence.SendRecord().allOk());
+        QVERIFY(items.sequence.sendToTargets().allOk());
         QVERIFY(items.progress.where().contains(QStringLiteral("items 2/2 1/5")));
         QCOMPARE(items.progress.texts.last(), QStringLiteral("ok"));
     }
@@ -499,7 +499,7 @@ private slots:
         r.state.messages.portopenError = QStringLiteral("no port");
         r.program(ProgramSelector::Normal, {test::plainItem(kTypeDate)});
         test::fillSendBuffer(r.state, {kLd, kLd2});
-        const SendSummary s = r.sequence.SendRecord();
+        const SendSummary s = r.sequence.sendToTargets();
         QCOMPARE(s.steps.size(), 2 + 2 * 6 + 1);
         for (const StepOutcome& o : s.steps)
             QCOMPARE(o.status, LinkStatus::NoPort);
@@ -517,7 +517,7 @@ private slots:
         Rig r(o);
         r.program(ProgramSelector::Normal, {test::textItem(kTypeText, r.dir.file(QStringLiteral("Nothing.0.bmp")))});
         test::fillSendBuffer(r.state, {kHd});
-        const SendSummary s = r.sequence.SendRecord();
+        const SendSummary s = r.sequence.sendToTargets();
         QCOMPARE(s.steps.size(), 8);
         QCOMPARE(s.steps[6].step, SendStep::Items);
         QVERIFY(!s.steps[6].ok());
@@ -545,7 +545,7 @@ private slots:
         test::fillSendBuffer(r.state, {kLd, kLd2});
         r.state.programs.selector = ProgramSelector::Normal;
         r.state.send.kind = SendKind(kind);
-        QVERIFY(r.sequence.SendRecord().allOk());
+        QVERIFY(r.sequence.sendToTargets().allOk());
         QCOMPARE(r.port.openCount, openings);
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(!r.cross(i).clock.isEmpty(), kind == 1);
@@ -565,7 +565,7 @@ private slots:
         r.program(ProgramSelector::Normal, {});
         test::fillSendBuffer(r.state, {kLd, kLd2});
         r.sequence.setMaster(kLd);
-        QVERIFY(r.sequence.SendRecord().allOk());
+        QVERIFY(r.sequence.sendToTargets().allOk());
         QCOMPARE(r.cross(0).master, serialBytes(kLd));
         QCOMPARE(r.cross(1).master, serialBytes(kLd));
     }
@@ -584,22 +584,22 @@ private slots:
         r.state.send.history.lastOpeningHours = OpeningHours().timeSection();
 
         r.program(ProgramSelector::Normal, {test::plainItem(kTypeDate), test::plainItem(kTypeTime)});
-        QVERIFY(r.sequence.SendRecord().allOk());
+        QVERIFY(r.sequence.sendToTargets().allOk());
         const int first = history.lastEntry();
         QCOMPARE(r.cross().items.keys(), QList<int>({1, 2}));
 
         r.program(ProgramSelector::Normal, {test::plainItem(kTypeTemperature)});
         r.state.send.kind = SendKind::FullProgram;
-        QVERIFY(r.sequence.SendRecord().allOk());
+        QVERIFY(r.sequence.sendToTargets().allOk());
         QCOMPARE(r.cross().items.keys(), QList<int>({1}));
         QCOMPARE(r.cross().items[1].kind, int(cmd::kItemTemperature));
 
-        const RestoreResult restored = GetdateFromAccess(store, first, r.state, QDate(2026, 12, 13));
+        const RestoreResult restored = restoreEntry(store, first, r.state, QDate(2026, 12, 13));
         QVERIFY(restored.ok());
         QVERIFY(restored->missingProgram.isEmpty());
         QCOMPARE(restored->targets.first().serial, kLd);
         r.state.send.kind = SendKind::FullProgram;
-        QVERIFY(r.sequence.SendRecord().allOk());
+        QVERIFY(r.sequence.sendToTargets().allOk());
         QCOMPARE(r.cross().items.keys(), QList<int>({1, 2}));
         QCOMPARE(r.cross().items[1].kind, int(cmd::kItemDate));
         QCOMPARE(r.cross().items[2].kind, int(cmd::kItemTime));
@@ -624,7 +624,7 @@ private slots:
         r.state.send.history.lastOpeningHours = QStringLiteral("hours");
         r.state.send.history.brightLevel = 2;
         r.state.send.history.brightMode = 2;
-        const SendSummary sent = r.sequence.SendRecord();
+        const SendSummary sent = r.sequence.sendToTargets();
         QVERIFY(sent.crossOk(kLd) && !sent.crossOk(kLd2)); // only kLd is on the line
         const int id = history.lastEntry();
         QVERIFY(id > 0);
@@ -645,7 +645,7 @@ private slots:
         const int opened = r.port.openCount;
         r.state.send.kind = SendKind::Clock;
         r.state.messages.NothingSent = QStringLiteral("nothing");
-        const SendSummary refused = r.sequence.SendRecord();
+        const SendSummary refused = r.sequence.sendToTargets();
         QVERIFY(refused.refused);
         QCOMPARE(r.port.openCount, opened);
         // Nothing went out: not the success text.
@@ -659,7 +659,7 @@ private slots:
         r.sequence.setRecorder(&broken);
         r.state.send.refused = false;
         r.state.send.kind = SendKind::Clock;
-        const SendSummary s = r.sequence.SendRecord();
+        const SendSummary s = r.sequence.sendToTargets();
         QCOMPARE(s.steps.first().step, SendStep::History);
         QVERIFY(!s.steps.first().ok());
         QCOMPARE(r.cross().clock, clockPayload(kMoment));

@@ -35,7 +35,7 @@ private slots:
     void listsByFamily();
     void namesByLanguage_data();
     void namesByLanguage();
-    void getAnimationListFillsState();
+    void rebuildLibraryFillsState();
     void previewFiles_data();
     void previewFiles();
     void positionPaths();
@@ -115,21 +115,21 @@ void TestAnimationList::namesByLanguage()
     QCOMPARE(animation::names(IniFile::fromBytes(bytes), language, {1, 2, 3, 14}, tiaoping), names);
 }
 
-void TestAnimationList::getAnimationListFillsState()
+void TestAnimationList::rebuildLibraryFillsState()
 {
     TempProgramFolder dir;
     dir.write(QStringLiteral("tiaoping.ini"), kLists + "[Language]\r\nLanguage=ENGLISH\r\n");
     dir.write(QStringLiteral("language/ENGLISH.ini"),
               "[Translations]\r\nfiletypeForm.ComboBox2Items.0=Five\r\nfiletypeForm.ComboBox2Items.2=Seven\r\n");
     AppState state(dir.folder());
-    animation::GetAnimationList(state, 0, true);
+    animation::rebuildLibrary(state, 0, true);
     QCOMPARE(toList(state.animations.enabled), (QList<int>{5, 6, 7}));
     QCOMPARE(state.animations.randomListFP, QStringLiteral("07"));
     QCOMPARE(state.animations.names, (QStringList{"Five", "Animation 2", "Seven"}));
 
     // No lists at all: the table of the settings stays what is offered.
     dir.write(QStringLiteral("tiaoping.ini"), "[Animination]\r\ntotal=2\r\nAnimation4=1\r\nAnimation9=1\r\n");
-    animation::GetAnimationList(state, 2, false);
+    animation::rebuildLibrary(state, 2, false);
     QCOMPARE(toList(state.animations.enabled), (QList<int>{4, 9}));
 }
 
@@ -195,14 +195,14 @@ void TestAnimationList::speedTables()
     const QList<int> speedCodes{1, 2, 3, 5, 7};
     const QList<int> percents{305, 203, 153, 101, 70};
     for (int i = 0; i < speedCodes.size(); ++i) {
-        QCOMPARE(animation::Speedchange(0, speedCodes[i]), 5 - i);
+        QCOMPARE(animation::trackBarPosition(0, speedCodes[i]), 5 - i);
         QCOMPARE(animation::gifSpeedPercent(speedCodes[i]), percents[i]);
-        QCOMPARE(animation::Speedchange(1, 2 * i + 1), i + 1);
+        QCOMPARE(animation::trackBarPosition(1, 2 * i + 1), i + 1);
     }
     for (int code : {0, 4, 6, 8})
         QCOMPARE(animation::gifSpeedPercent(code), 0);
-    QCOMPARE(animation::Speedchange(0, 9), 0);
-    QCOMPARE(animation::Speedchange(1, 2), 0);
+    QCOMPARE(animation::trackBarPosition(0, 9), 0);
+    QCOMPARE(animation::trackBarPosition(1, 2), 0);
 }
 
 void TestAnimationList::packageConfigRoundTrip()
@@ -345,7 +345,7 @@ void TestAnimationList::reopeningShowsProgramSettings()
     again.open(state, ProgramSelector::Normal);
     QCOMPARE(again.checkedCount(), 2);
     QVERIFY(again.entry(1).checked && again.entry(4).checked);
-    QCOMPARE(animation::Speedchange(0, again.entry(1).data.inspeed), 5);
+    QCOMPARE(animation::trackBarPosition(0, again.entry(1).data.inspeed), 5);
     QCOMPARE(int(again.entry(1).data.stoptime), 1);
     QVERIFY(!again.entry(1).data.Check_BB);
     QVERIFY(again.entry(4).data.Check_BB);

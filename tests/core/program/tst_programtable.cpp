@@ -221,7 +221,7 @@ private slots:
         state.programs.dateWindows.Ctimeflag = 0;
         const AppState saved = state;
         const QString path = dir.file(programtable::programFolder(selector, 2) + "/prog.db");
-        QVERIFY(SaveNewDATA(state, path).ok());
+        QVERIFY(saveProgramTable(state, path).ok());
 
         paradox::Table raw;
         QVERIFY(paradox::readTableFile(path, raw).ok());
@@ -245,7 +245,7 @@ private slots:
         AppState loaded(dir.folder());
         loaded.programs.selector = selector;
         loaded.programs.dateWindows.Ctimeflag = 1;
-        const auto r = OpenNewDATA(loaded, path);
+        const auto r = openProgramTable(loaded, path);
         QVERIFY2(r.ok(), qPrintable(r.message()));
         QCOMPARE(r->items, 3);
         QCOMPARE(r->timeSect, schedule);
@@ -292,7 +292,7 @@ private slots:
                 writeFile(item::bitmapSetFile(d.dirstr, codes[i]), bmpBytes(96, i));
         QVERIFY(writePlaceholderBitmap(dir.file("1.bmp")));
         const QString path = dir.file("pics.db");
-        QVERIFY(SaveNewDATA(state, path).ok());
+        QVERIFY(saveProgramTable(state, path).ok());
         paradox::Table raw;
         QVERIFY(paradox::readTableFile(path, raw).ok());
         const QByteArray placeholder = readFile(dir.file("1.bmp"));
@@ -304,7 +304,7 @@ private slots:
             QFile::remove(item::bitmapSetFile(d.dirstr, c));
         AppState loaded(dir.folder());
         loaded.programs.selector = ProgramSelector::Normal;
-        QCOMPARE(int(OpenNewDATA(loaded, path).error()), int(Status::Ok));
+        QCOMPARE(int(openProgramTable(loaded, path).error()), int(Status::Ok));
         const QString base = loaded.programs.all[0].items[0].dirstr;
         QCOMPARE(base, d.dirstr);
         for (const char* c : {"LD0", "LD1", "GB0", "GB1", "HD1", "HD2", "HD4", "LD5", "FP0"})
@@ -321,7 +321,7 @@ private slots:
         // Without its blob file the items still load, the pictures are missing.
         QFile::remove(dir.file("pics.mb"));
         AppState partial(dir.folder());
-        QCOMPARE(int(OpenNewDATA(partial, path).error()), int(Status::Partial));
+        QCOMPARE(int(openProgramTable(partial, path).error()), int(Status::Partial));
         QCOMPARE(partial.programs.all[0].count, 2);
     }
 
@@ -338,12 +338,12 @@ private slots:
         }
         test::TempProgramFolder elsewhere;
         const QString path = elsewhere.file("full.db");
-        QVERIFY(SaveNewDATA(state, path).ok());
+        QVERIFY(saveProgramTable(state, path).ok());
         // Another computer: an empty program folder gets the pictures back.
         test::TempProgramFolder target;
         AppState loaded(target.folder());
         loaded.programs.selector = ProgramSelector::Normal;
-        const auto r = OpenNewDATA(loaded, path);
+        const auto r = openProgramTable(loaded, path);
         QCOMPARE(int(r.error()), int(Status::Ok));
         QCOMPARE(r->items, 44);
         const QStringList restored = item::pictureCodesWritten();
@@ -390,7 +390,7 @@ private slots:
         AppState state(dir.folder());
         state.programs.selector = into;
         addText(state, into, QStringLiteral("kept"));
-        const programtable::Result r = OpenNewDATA(state, path);
+        const programtable::Result r = openProgramTable(state, path);
         QCOMPARE(int(r.error()), status);
         if (r.ok())
             return;
@@ -422,7 +422,7 @@ private slots:
 
         AppState state(dir.folder());
         state.programs.selector = ProgramSelector::Normal;
-        const programtable::Result r = OpenNewDATA(state, path);
+        const programtable::Result r = openProgramTable(state, path);
         QVERIFY(r.ok());
         QCOMPARE(int(r->schedule), schedule);
         OpeningHours hours;
@@ -439,7 +439,7 @@ private slots:
         state.crosses.family = 1;
         addText(state, ProgramSelector::Standby, QStringLiteral("nuit"));
         const QString path = dir.file("standby.db");
-        QVERIFY(SaveNewDATA(state, path).ok());
+        QVERIFY(saveProgramTable(state, path).ok());
         paradox::Table raw;
         QVERIFY(paradox::readTableFile(path, raw).ok());
         QCOMPARE(raw.records[0][28].toLongLong(), qint64(0x12));
@@ -447,7 +447,7 @@ private slots:
         dir.write("tiaoping.ini", "[bright]\r\nbrightauto=0\r\nbright=3\r\n");
         AppState loaded(dir.folder());
         loaded.programs.selector = ProgramSelector::Standby;
-        QVERIFY(OpenNewDATA(loaded, path).ok());
+        QVERIFY(openProgramTable(loaded, path).ok());
         const IniFile ini(dir.file("tiaoping.ini"));
         QCOMPARE(ini.readInteger("bright", "Sbrightauto", -1), 1);
         QCOMPARE(ini.readInteger("bright", "Sbright", -1), 2);
@@ -462,10 +462,10 @@ private slots:
         auto& d = addText(state, ProgramSelector::Normal, QStringLiteral("eleven"));
         d.fontsize = 11;
         const QString path = dir.file("e.db");
-        QVERIFY(SaveNewDATA(state, path).ok());
+        QVERIFY(saveProgramTable(state, path).ok());
         AppState loaded(dir.folder());
         loaded.programs.all[0].items[0].showlab_1 = 123;
-        QVERIFY(OpenNewDATA(loaded, path).ok());
+        QVERIFY(openProgramTable(loaded, path).ok());
         QCOMPARE(int(loaded.programs.all[0].items[0].showlab_1), 123); // fontsize 11 keeps the old class
         QCOMPARE(loaded.programs.dateWindows.Tanswer[0], QString(15, QChar(0)));
         QCOMPARE(loaded.programs.dateWindows.dates[0], QString()); // "NO" in the table
@@ -504,7 +504,7 @@ private slots:
         QVERIFY(paradox::writeTableFile(path, table).ok());
         QFile::remove(d.dirstr);
         AppState loaded{ProgramFolder(folder)};
-        QVERIFY(OpenNewDATA(loaded, path).ok());
+        QVERIFY(openProgramTable(loaded, path).ok());
         const QString dirstr = loaded.programs.all[0].items[0].dirstr;
         QCOMPARE(dirstr.isEmpty() ? QString() : QFileInfo(dirstr).fileName(), dirstrName);
         // Nothing was written anywhere but the program folder.
@@ -573,7 +573,7 @@ private slots:
         AppState target(dir.folder());
         addText(target, ProgramSelector::Normal, QStringLiteral("kept"));
         const int counter = target.programs.pictureCounter;
-        const auto r = OpenNewDATA(target, path);
+        const auto r = openProgramTable(target, path);
         QVERIFY(!r.ok());
         QCOMPARE(int(r.error()), status);
         QCOMPARE(target.programs.all[0].count, 1);
@@ -587,15 +587,15 @@ private slots:
         AppState state(dir.folder());
         state.programs.selector = ProgramSelector::Normal;
         addText(state, ProgramSelector::Normal, QStringLiteral("history"));
-        QVERIFY(SaveHistoryofProgramData(state, dir.file("temp"), "17").ok());
+        QVERIFY(saveHistorySnapshot(state, dir.file("temp"), "17").ok());
         QVERIFY(QFile::exists(dir.file("temp/17.db")));
-        QCOMPARE(int(SaveHistoryofProgramData(state, dir.file("temp"), "..").error()), int(Status::BadName));
+        QCOMPARE(int(saveHistorySnapshot(state, dir.file("temp"), "..").error()), int(Status::BadName));
         AppState loaded(dir.folder());
         loaded.programs.selector = ProgramSelector::Normal;
         // Only the file name of the stored path counts.
-        QVERIFY(OpenHistoryofProgramData(loaded, "C:\\Old\\Place\\temp\\17.db").ok());
+        QVERIFY(openHistorySnapshot(loaded, "C:\\Old\\Place\\temp\\17.db").ok());
         QCOMPARE(loaded.programs.all[0].items[0].datastring, QStringLiteral("history"));
-        QCOMPARE(int(OpenHistoryofProgramData(loaded, "../../17.db").error()), int(Status::Ok));
+        QCOMPARE(int(openHistorySnapshot(loaded, "../../17.db").error()), int(Status::Ok));
     }
 
     void fieldsInAnotherOrderAndWriteErrors()
@@ -611,17 +611,17 @@ private slots:
             std::reverse(r.begin(), r.end());
         QVERIFY(paradox::writeTableFile(dir.file("rev.db"), table).ok());
         AppState loaded(dir.folder());
-        QVERIFY(OpenNewDATA(loaded, dir.file("rev.db")).ok());
+        QVERIFY(openProgramTable(loaded, dir.file("rev.db")).ok());
         QCOMPARE(loaded.programs.all[0].count, 2);
         QCOMPARE(loaded.programs.all[0].items[1].datastring, QStringLiteral("deux"));
         // A save that cannot write says so.
         QVERIFY(QDir(dir.path()).mkpath("taken.db"));
-        QCOMPARE(int(SaveNewDATA(state, dir.file("taken.db")).error()), int(Status::WriteFailed));
+        QCOMPARE(int(saveProgramTable(state, dir.file("taken.db")).error()), int(Status::WriteFailed));
         // An opened program whose brightness the settings file cannot take says so.
-        QVERIFY(!OpenNewDATA(loaded, dir.file("rev.db"))->settingsUnsaved);
+        QVERIFY(!openProgramTable(loaded, dir.file("rev.db"))->settingsUnsaved);
         dir.write("tiaoping.ini", "[bright]\r\n");
         QFile::setPermissions(dir.file("tiaoping.ini"), QFile::ReadOwner);
-        const programtable::Result unsaved = OpenNewDATA(loaded, dir.file("rev.db"));
+        const programtable::Result unsaved = openProgramTable(loaded, dir.file("rev.db"));
         QVERIFY(unsaved.ok());
         QVERIFY(unsaved->settingsUnsaved);
     }
@@ -630,10 +630,10 @@ private slots:
     {
         test::TempProgramFolder dir;
         AppState state(dir.folder());
-        QVERIFY(SaveNewDATA(state, dir.file("empty.db")).ok());
+        QVERIFY(saveProgramTable(state, dir.file("empty.db")).ok());
         AppState loaded(dir.folder());
         addText(loaded, ProgramSelector::Normal, QStringLiteral("gone"));
-        QVERIFY(OpenNewDATA(loaded, dir.file("empty.db")).ok());
+        QVERIFY(openProgramTable(loaded, dir.file("empty.db")).ok());
         QCOMPARE(loaded.programs.all[0].count, 0);
     }
 };

@@ -52,7 +52,7 @@ private slots:
         state.programs.dateWindows.flag[2] = 3;
         state.programs.dateWindows.date_time[2][0] = 0xFE;
         const QString path = dir.file("px.db");
-        QVERIFY(SaveNewDATA(state, path).ok());
+        QVERIFY(saveProgramTable(state, path).ok());
 
         paradox::Table ours;
         QVERIFY(paradox::readTableFile(path, ours).ok());

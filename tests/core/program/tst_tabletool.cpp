@@ -46,7 +46,7 @@ private slots:
         QCOMPARE(program::createItem(state, ProgramSelector::Normal, request).error(), program::CreateStatus::Created);
         state.programs.all[0].items[0].datastring = QStringLiteral("Arrivée");
         QVERIFY(program::commitItem(state, ProgramSelector::Normal));
-        QVERIFY(SaveNewDATA(state, dir.file("p.db")).ok());
+        QVERIFY(saveProgramTable(state, dir.file("p.db")).ok());
         const Run r = tool({"table", "show", dir.file("p.db")});
         QCOMPARE(r.status, 0);
         const QJsonObject root = QJsonDocument::fromJson(r.out).object();
