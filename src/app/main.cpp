@@ -103,8 +103,15 @@ int main(int argc, char** argv)
     // Restarted after an enrolment: the program that started this one is still
     // closing and holds the channel; this one takes it over once it is free.
     bool channelTaken = true;
-    if (startArgument == u"Restar")
+    if (startArgument == u"Restar") {
+        // Logged: a second program after a restart is otherwise hard to explain afterwards.
+        qInfo("restarted: waiting for the program it replaces to let the single-instance channel go");
         channelTaken = instance.takeOver(kRestartWaitMs);
+        if (channelTaken)
+            qInfo("restarted: took the single-instance channel");
+        else
+            qWarning("restarted: the single-instance channel was not let go within %d ms", kRestartWaitMs);
+    }
     // A second start without argument only brings the first one forward.
     else if (!instance.becomePrimary() && startArgument.isEmpty())
         return 0;

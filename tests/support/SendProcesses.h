@@ -62,6 +62,8 @@ public:
     {
         return QImage(QStringLiteral("%1/%2-item%3.png").arg(bitmaps, kLd).arg(sequence, 3, 10, QLatin1Char('0')));
     }
+    // Its output after the device line (what --tell-frames tells).
+    QProcess& process() { return m_process; }
     QString device;
     QString bitmaps;
 

@@ -36,6 +36,26 @@ void onSignal(int)
     [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &c, 1);
 }
 
+// What became of each frame, for a test that waits on it rather than on a time.
+class FrameTeller : public VirtualCross::FrameListener {
+public:
+    void frameSeen(const VirtualCross::FrameSeen& frame) override
+    {
+        m_lines += (frame.taken ? "taken " : "ignored ") + frame.label.toUtf8() + '\n';
+    }
+    void print()
+    {
+        if (m_lines.isEmpty())
+            return;
+        std::fwrite(m_lines.constData(), 1, size_t(m_lines.size()), stdout);
+        std::fflush(stdout);
+        m_lines.clear();
+    }
+
+private:
+    QByteArray m_lines;
+};
+
 bool writeAll(int fd, const QByteArray& bytes)
 {
     qsizetype done = 0;
@@ -108,8 +128,12 @@ int main(int argc, char* argv[])
         QStringLiteral("How long the sender waits for a one-byte answer, in ms (default 5000; velcrest-send "
                        "--ack-timeout): late and just-in-time answers are placed against it."),
         QStringLiteral("MS"), QStringLiteral("5000"));
+    const QCommandLineOption tellOpt(
+        QStringLiteral("tell-frames"),
+        QStringLiteral("After the device path, print one line per frame once it is dealt with: \"taken LABEL\" "
+                       "(acted on, and answered where it answers) or \"ignored LABEL\". Not with --seed."));
     parser.addOptions({linkOpt, serialOpt, reportOpt, captureOpt, bitmapsOpt, versionOpt, silentOpt, failOpt, wrongOpt,
-                       noiseOpt, floodOpt, seedOpt, faultsOpt, ackWaitOpt});
+                       noiseOpt, floodOpt, seedOpt, faultsOpt, ackWaitOpt, tellOpt});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -138,6 +162,10 @@ int main(int argc, char* argv[])
 
     // The faulty line, when asked for: the crosses then sit at its far end.
     std::unique_ptr<RadioLine> line;
+    if (parser.isSet(tellOpt) && (parser.isSet(seedOpt) || parser.isSet(faultsOpt))) {
+        err << "velcrest-cross: --tell-frames goes without a faulty line (--seed, --faults)" << Qt::endl;
+        return 2;
+    }
     if (parser.isSet(seedOpt) || parser.isSet(faultsOpt)) {
         RadioLine::Options lo;
         lo.crosses = options;
@@ -201,6 +229,9 @@ int main(int argc, char* argv[])
     ::sigaction(SIGTERM, &sa, nullptr);
 
     VirtualCross direct(options);
+    FrameTeller teller;
+    if (parser.isSet(tellOpt))
+        direct.setFrameListener(&teller);
     const VirtualCross& cross = line ? line->cross() : direct;
     const QString reportPath = parser.value(reportOpt);
     const QString bitmaps = parser.value(bitmapsOpt);
@@ -271,6 +302,8 @@ int main(int argc, char* argv[])
                     scheduleArrivals();
                 } else {
                     answer(direct.feed(QByteArray(buf, n)));
+                    // Told once answered, so that whoever reads it finds the answer on the line.
+                    teller.print();
                 }
                 if (!reportPath.isEmpty() || !bitmaps.isEmpty())
                     quiet.start();

@@ -1,5 +1,6 @@
 // velcrest-send: the sends of the program from the command line (for a nightly
 // clock setting from a scheduler, and for testing a send end to end).
+#include "InputClock.h"
 #include "TextReporters.h"
 
 #include "commands/ConsoleProgram.h"
@@ -33,6 +34,8 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <memory>
+
 using namespace velcrest;
 
 namespace {
@@ -52,6 +55,8 @@ const char* const kUsage =
     "  --port DEVICE         the serial device (default: tiaoping.ini, then detection)\n"
     "  --to SERIAL           send to this cross (repeatable; default: every enrolled cross)\n"
     "  --ack-timeout MS      wait this long for each acknowledgement (default 5000)\n"
+    "  --clock-input         for tests: each line of the standard input moves the link's clock on by\n"
+    "                        that many milliseconds\n"
     "  --rota FILE.ics       standby only: the special periods become the next three on-duty spans of\n"
     "                        this calendar (events whose summary holds [rota] Filter of tiaoping.ini,\n"
     "                        every event when it is empty); they are stored in tiaoping.ini, then sent\n"
@@ -145,11 +150,12 @@ int main(int argc, char* argv[])
     const QCommandLineOption portOpt(QStringLiteral("port"), QString(), QStringLiteral("DEVICE"));
     const QCommandLineOption toOpt(QStringLiteral("to"), QString(), QStringLiteral("SERIAL"));
     const QCommandLineOption ackOpt(QStringLiteral("ack-timeout"), QString(), QStringLiteral("MS"));
+    const QCommandLineOption clockInputOpt(QStringLiteral("clock-input"));
     const QCommandLineOption noUpdaterOpt(QStringLiteral("no-updater"));
     const QCommandLineOption rotaOpt(QStringLiteral("rota"), QString(), QStringLiteral("FILE.ics"));
     const QCommandLineOption nowOpt(QStringLiteral("now"), QString(), QStringLiteral("yyyy-MM-ddTHH:mm"));
     const QCommandLineOption helpOpt(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({folderOpt, portOpt, toOpt, ackOpt, noUpdaterOpt, rotaOpt, nowOpt, helpOpt});
+    parser.addOptions({folderOpt, portOpt, toOpt, ackOpt, clockInputOpt, noUpdaterOpt, rotaOpt, nowOpt, helpOpt});
     parser.addPositionalArgument(QStringLiteral("KIND"), QString());
     if (!parser.parse(app.arguments()))
         return usageError(err, parser.errorText());
@@ -373,7 +379,14 @@ int main(int argc, char* argv[])
         (void)state.send.database.add(t); // their number was checked against kMax above
 
     link::SystemSerialTransport port;
-    link::SystemClock clock;
+    link::SystemClock systemClock;
+    std::unique_ptr<tool::InputClock> inputClock;
+    if (parser.isSet(clockInputOpt)) {
+        inputClock = std::make_unique<tool::InputClock>();
+        if (!inputClock->listening())
+            return usageError(err, QStringLiteral("--clock-input is not available on this system"));
+    }
+    link::Clock& clock = inputClock ? static_cast<link::Clock&>(*inputClock) : systemClock;
     link::SignLink signLink(port, clock, state);
     TextProgress progress;
     TextLinkReporter portErrors(err);

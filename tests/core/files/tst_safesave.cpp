@@ -93,6 +93,36 @@ private slots:
         QVERIFY(news > 0);
     }
 
+    // Another program reading one of the files: Windows refuses to rename over
+    // a file open without delete sharing, as Qt and most programs open files.
+    // The save says whether it was made, and once the reader has let go the
+    // next open finds the old set or the new one, as the save said.
+    void aSetReadByAnotherProgramIsOldOrNew_data()
+    {
+        QTest::addColumn<int>("held");
+        QTest::newRow("table held") << 0;
+        QTest::newRow("blob file held") << 1;
+    }
+    void aSetReadByAnotherProgramIsOldOrNew()
+    {
+        QFETCH(int, held);
+        QTemporaryDir dir;
+        const QString db = dir.filePath("p.db"), mb = dir.filePath("p.mb");
+        put(db, "old table");
+        put(mb, "old blobs");
+        QFile reader(held == 0 ? db : mb);
+        QVERIFY(reader.open(QIODevice::ReadOnly));
+        const Step saved = saveTogether({{db, "new table"}, {mb, "new blobs"}});
+        reader.close();
+        QVERIFY(recoverTogether({db, mb}).ok());
+        const QByteArray t = contents(db), b = contents(mb);
+        const bool olds = t == "old table" && b == "old blobs", news = t == "new table" && b == "new blobs";
+        QVERIFY2(olds || news, QByteArray(t + " with " + b).constData());
+        if (saved.ok())
+            QVERIFY(news);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList{"p.db", "p.mb"}));
+    }
+
     // A marker names files of its own folder only.
     void aForeignMarkerReachesNoFurther()
     {

@@ -3,20 +3,70 @@
 #include "SendProcesses.h"
 #include "core/history/HistoryStore.h"
 
+#include <QEventLoop>
+#include <QProcess>
 #include <QtTest>
 
 using namespace velcrest;
 using namespace velcrest::test;
+
+namespace {
+
+// What an answered frame may wait in real time: the longest the command line allows.
+constexpr int kAnswerWaitMs = 60000;
+// Past the wait for an answer and the quiet the link keeps after an unanswered attempt.
+constexpr int kPastTheWaitMs = 2 * kAnswerWaitMs;
+
+struct PacedRun {
+    Run run;
+    int ignored = 0;
+};
+
+// velcrest-send on a clock that the cross moves on: each frame the cross
+// ignores puts the sender's clock past its wait, so that the attempt times out
+// at once, while a frame the cross answers waits for the answer whatever else
+// the machine is doing. No outcome hangs on the machine's speed.
+PacedRun sendPacedByCross(const QString& folder, const QStringList& args, CrossProcess& cross)
+{
+    QProcess sender;
+    QProcess& told = cross.process();
+    PacedRun r;
+    QByteArray pending;
+    const QByteArray ignoredHere = "ignored " + kLd.toLatin1() + ' ';
+    QObject::connect(&told, &QProcess::readyReadStandardOutput, [&] {
+        pending += told.readAllStandardOutput();
+        for (qsizetype nl = pending.indexOf('\n'); nl >= 0; nl = pending.indexOf('\n')) {
+            const QByteArray line = pending.left(nl);
+            pending.remove(0, nl + 1);
+            if (line.startsWith(ignoredHere)) {
+                ++r.ignored;
+                sender.write(QByteArray::number(kPastTheWaitMs) + '\n');
+            }
+        }
+    });
+    QEventLoop ended;
+    QObject::connect(&sender, &QProcess::finished, &ended, &QEventLoop::quit);
+    sender.start(bin(QStringLiteral("velcrest-send")),
+                 QStringList{QStringLiteral("--program-folder"), folder, QStringLiteral("--port"), cross.device,
+                             QStringLiteral("--clock-input"), QStringLiteral("--ack-timeout"),
+                             QString::number(kAnswerWaitMs)} +
+                     args);
+    if (!sender.waitForStarted())
+        return r;
+    ended.exec();
+    r.run.exitCode = sender.exitCode();
+    r.run.lines = QString::fromUtf8(sender.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    r.run.errors = QString::fromUtf8(sender.readAllStandardError());
+    return r;
+}
+
+} // namespace
 
 class TestVelcrestSendFaults : public QObject {
     Q_OBJECT
 private slots:
     // Four frames lost: the fifth attempt gets through. Five lost: the
     // opening hours fail in red and the stop and start times still go.
-    // Every answered frame must beat the sender's wait, whatever else the
-    // machine is doing: a second is far beyond any scheduling delay of the
-    // cross's process, while a lost frame costs the wait once (with the link's
-    // quiet after it) whatever the wait is.
     void attemptsPerFrame_data()
     {
         QTest::addColumn<int>("lost");
@@ -32,10 +82,10 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, hours);
         Folder f;
-        CrossProcess cross({QStringLiteral("--fail-frames"), QString::number(lost)});
-        const Run r =
-            send(f.dir.path(), {QStringLiteral("--ack-timeout"), QStringLiteral("1000"), QStringLiteral("hours")},
-                 cross.device);
+        CrossProcess cross({QStringLiteral("--fail-frames"), QString::number(lost), QStringLiteral("--tell-frames")});
+        const PacedRun paced = sendPacedByCross(f.dir.path(), {QStringLiteral("hours")}, cross);
+        const Run& r = paced.run;
+        QCOMPARE(paced.ignored, lost);
         QCOMPARE(r.exitCode, exitCode);
         QCOMPARE(r.lines.value(0), hours);
         QCOMPARE(r.lines.value(1), QStringLiteral("LD010-0006 stop-time: ok"));
