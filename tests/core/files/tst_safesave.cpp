@@ -17,15 +17,22 @@ namespace {
 class StoppedFileOps : public FileOps {
 public:
     explicit StoppedFileOps(int stopAt) : m_stopAt(stopAt) {}
-    Step write(const QString& path, const QByteArray& bytes) override
+    Step write(const QString& path, const QByteArray& bytes, Sync sync) override
     {
-        return alive() ? systemFileOps().write(path, bytes) : Step::success();
+        return alive() ? systemFileOps().write(path, bytes, sync) : Step::success();
     }
-    Step replace(const QString& from, const QString& to) override
+    Step replace(const QString& from, const QString& to, Sync sync) override
     {
-        return alive() ? systemFileOps().replace(from, to) : Step::success();
+        return alive() ? systemFileOps().replace(from, to, sync) : Step::success();
     }
-    Step remove(const QString& path) override { return alive() ? systemFileOps().remove(path) : Step::success(); }
+    Step remove(const QString& path, Sync sync) override
+    {
+        return alive() ? systemFileOps().remove(path, sync) : Step::success();
+    }
+    Step moveFolder(const QString& from, const QString& to) override
+    {
+        return alive() ? systemFileOps().moveFolder(from, to) : Step::success();
+    }
     int steps = 0;
 
 private:
