@@ -20,6 +20,7 @@
 #include "app/history/HistoryWindow.h"
 #include "core/program/ItemModel.h"
 #include "core/render/LedBitmap.h"
+#include "core/upgrade/Package.h"
 #include "core/render/SystemFonts.h"
 #include "app/i18n/FormTranslator.h"
 #include "core/i18n/Languages.h"
@@ -368,6 +369,7 @@ void VelcrestApplication::FormShow()
     const bool emptyPictureWritten = shell::writeEmptyPicture(m_state.folder);
     // Pictures a killed program was writing; the item's set is drawn again when it is shown.
     dropPendingBitmaps(m_state.folder.path());
+    upgrade::recoverPackageFolders(m_state.folder);
     AppearanceDialog::applySkin(s.skin);
     // The caption names the product in the main window's title: not also as the
     // application's display name, which the system adds to every title.
