@@ -100,6 +100,59 @@ private slots:
         QVERIFY(news > 0);
     }
 
+    // A picture, written over an older one or for the first time, stopped or
+    // failed at each step: after the next open it is the old one (or none) or
+    // the new one, and alone; a failure reported keeps the old one.
+    void aDrawnFileIsOldOrNew_data()
+    {
+        QTest::addColumn<bool>("hadOld");
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("over an old one, stopped") << true << true;
+        QTest::newRow("first one, stopped") << false << true;
+        QTest::newRow("over an old one, failed") << true << false;
+        QTest::newRow("first one, failed") << false << false;
+    }
+    void aDrawnFileIsOldOrNew()
+    {
+        QFETCH(bool, hadOld);
+        QFETCH(bool, stops);
+        QTemporaryDir dir;
+        const QString bmp = dir.filePath("Texte_LD0.bmp");
+        const QByteArray before = hadOld ? "old picture" : "(none)";
+        int olds = 0, news = 0;
+        for (int step = 1;; ++step) {
+            QFile::remove(bmp);
+            if (hadOld)
+                put(bmp, "old picture");
+            StoppedFileOps stopped(step);
+            FailingFileOps failing(systemFileOps(), step, Failure::IoError);
+            Step s;
+            {
+                const ScopedFileOps scoped(stops ? static_cast<FileOps&>(stopped) : failing);
+                s = saveDrawnFile(bmp, "new picture");
+            }
+            const QByteArray unopened = contents(bmp);
+            recoverDrawnFile(bmp);
+            const QByteArray found = contents(bmp);
+            if (found == before)
+                ++olds;
+            else if (found == "new picture")
+                ++news;
+            else
+                QFAIL(qPrintable(QStringLiteral("step %1: %2").arg(step).arg(QString::fromLatin1(found))));
+            if (!stops) {
+                QCOMPARE(found, unopened); // a failed save needs no open to be whole
+                QCOMPARE(s.ok(), found == "new picture");
+            }
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                     found == "(none)" ? QStringList() : QStringList{"Texte_LD0.bmp"});
+            if ((stops ? stopped.steps : failing.steps()) < step)
+                break;
+        }
+        QVERIFY(olds > 0);
+        QVERIFY(news > 0);
+    }
+
     // A marker names files of its own folder only.
     void aForeignMarkerReachesNoFurther()
     {
