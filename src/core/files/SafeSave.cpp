@@ -91,14 +91,19 @@ QString asidePath(const QString& path)
 Step saveDrawnFile(const QString& path, const QByteArray& bytes)
 {
     const QString temp = pendingPath(path), aside = asidePath(path);
+    // A save stopped between its renames is finished first: its temporary is
+    // whole only until this save writes over it.
+    QFileInfo old(path);
+    if (!old.exists() && exists(aside)) {
+        recoverDrawnFile(path);
+        old.refresh();
+    }
     if (const Step s = fileOps().write(temp, bytes, Sync::Cached); !s.ok()) {
         (void)fileOps().remove(temp, Sync::Cached); // nothing written may be left
         return s;
     }
-    // Without a file in place (the first save, or one stopped after its
-    // first rename) the aside file, if any, is stale. A folder of that name
-    // stays where it is, and the rename below refuses it.
-    if (const QFileInfo old(path); old.exists() && !old.isDir()) {
+    // A folder of that name stays where it is, and the rename below refuses it.
+    if (old.exists() && !old.isDir()) {
         if (const Step s = fileOps().replace(path, aside, Sync::Cached); !s.ok()) {
             (void)fileOps().remove(temp, Sync::Cached); // the old file was not touched
             return s;
@@ -129,8 +134,8 @@ void dropPending(const QString& path)
 {
     const QString temp = pendingPath(path);
     if (exists(temp))
-        (void)fileOps().remove(temp,
-                               Sync::ToDisk); // a folder we may not write to keeps it; the file is read all the same
+        // A folder we may not write to keeps it; the file is read all the same.
+        (void)fileOps().remove(temp, Sync::ToDisk);
 }
 
 Step recoverTogether(const QStringList& paths)

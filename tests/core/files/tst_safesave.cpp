@@ -40,6 +40,36 @@ private:
     int m_stopAt;
 };
 
+// As StoppedFileOps, but a write cut short writes half of its bytes, as a
+// kill in the middle of a write does.
+class CutFileOps : public FileOps {
+public:
+    explicit CutFileOps(int stopAt) : m_stopAt(stopAt) {}
+    Step write(const QString& path, const QByteArray& bytes, Sync sync) override
+    {
+        ++steps;
+        if (steps == m_stopAt)
+            return systemFileOps().write(path, bytes.left(bytes.size() / 2), sync);
+        return steps < m_stopAt ? systemFileOps().write(path, bytes, sync) : Step::success();
+    }
+    Step replace(const QString& from, const QString& to, Sync sync) override
+    {
+        return ++steps < m_stopAt ? systemFileOps().replace(from, to, sync) : Step::success();
+    }
+    Step remove(const QString& path, Sync sync) override
+    {
+        return ++steps < m_stopAt ? systemFileOps().remove(path, sync) : Step::success();
+    }
+    Step moveFolder(const QString& from, const QString& to) override
+    {
+        return ++steps < m_stopAt ? systemFileOps().moveFolder(from, to) : Step::success();
+    }
+    int steps = 0;
+
+private:
+    int m_stopAt;
+};
+
 QByteArray contents(const QString& path)
 {
     QFile f(path);
@@ -151,6 +181,33 @@ private slots:
         }
         QVERIFY(olds > 0);
         QVERIFY(news > 0);
+    }
+
+    // A picture whose save was stopped between its renames (the old one
+    // aside, the new one still a temporary), written again before any open
+    // and cut short in the middle of that write: never the half-written file.
+    void aDrawnFileStoppedTwiceIsOldOrNew()
+    {
+        QTemporaryDir dir;
+        const QString bmp = dir.filePath("Texte_LD0.bmp");
+        const QList<QByteArray> whole{"old picture", "new picture", "newer picture"};
+        for (int step = 1;; ++step) {
+            for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(dir.filePath(f));
+            put(asidePath(bmp), "old picture");
+            put(pendingPath(bmp), "new picture");
+            CutFileOps cut(step);
+            {
+                const ScopedFileOps scoped(cut);
+                (void)saveDrawnFile(bmp, "newer picture"); // the program is dead
+            }
+            recoverDrawnFile(bmp);
+            QVERIFY2(whole.contains(contents(bmp)),
+                     qPrintable(QStringLiteral("step %1: %2").arg(step).arg(QString::fromLatin1(contents(bmp)))));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Texte_LD0.bmp"});
+            if (cut.steps < step)
+                break;
+        }
     }
 
     // A marker names files of its own folder only.
