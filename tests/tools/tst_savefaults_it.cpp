@@ -4,11 +4,17 @@
 // the new one, whole, and no temporary beside it; a failed save must say so
 // and keep the old file.
 #include "core/config/IniFile.h"
+#include "core/files/SafeSave.h"
 #include "core/history/HistoryStore.h"
 #include "core/program/paradox/ParadoxTable.h"
 #include "core/program/paradox/TableJson.h"
+#include "core/render/LedBitmap.h"
+#include "core/upgrade/Package.h"
+
+#include "ZipBuilder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,8 +27,8 @@ using namespace velcrest;
 namespace {
 
 // The system calls by which a save reaches the disk.
-const QStringList kSteps{"write",  "pwrite64", "rename",   "renameat", "renameat2", "link",
-                         "linkat", "unlink",   "unlinkat", "fsync",    "fdatasync", "ftruncate"};
+const QStringList kSteps{"write",    "pwrite64", "rename",    "renameat",  "renameat2", "link",    "linkat", "unlink",
+                         "unlinkat", "fsync",    "fdatasync", "ftruncate", "mkdir",     "mkdirat", "rmdir"};
 const QStringList kWrites{"write", "pwrite64"};
 
 QString toolPath()
@@ -63,14 +69,47 @@ bool ptraceAllowed()
 
 void copyFolder(const QString& from, const QString& to)
 {
+    QDir(to).removeRecursively();
     QDir().mkpath(to);
-    for (const QString& f : QDir(to).entryList(QDir::Files | QDir::Hidden))
-        QFile::remove(QDir(to).filePath(f));
-    for (const QString& f : QDir(from).entryList(QDir::Files | QDir::Hidden))
-        QFile::copy(QDir(from).filePath(f), QDir(to).filePath(f));
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            QFile::copy(source, target);
+    }
 }
 
-enum class Found { Old, New, Neither };
+// Every file and folder under `dir`, by relative path.
+QStringList entriesUnder(const QString& dir)
+{
+    QStringList out;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(dir).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void put(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Mixed: each file is old or new, whole, but not all alike; right for files
+// that are written one by one and never read as a set.
+enum class Found { Old, New, Mixed, Neither };
 
 // One kind of file: how its old state is made, which command saves the new
 // one, and what the next open finds.
@@ -81,8 +120,8 @@ struct Kind {
     // Opens what the folder holds as the program would; `detail` says what
     // was found when it is neither.
     virtual Found open(const QString& dir, QString& detail) = 0;
-    // The files the folder may hold after that open.
-    virtual QStringList files() const = 0;
+    // What the folder may hold after that open, as entriesUnder() lists it.
+    virtual QStringList files(Found found) const = 0;
     // What the command says when the disk is full.
     virtual QByteArray diskFullText() const = 0;
 };
@@ -140,7 +179,7 @@ struct ProgramTable : Kind {
             detail = QStringLiteral("a table that is neither");
         return Found::Neither;
     }
-    QStringList files() const override { return {"new.json", "p.db", "p.mb"}; }
+    QStringList files(Found) const override { return {"new.json", "p.db", "p.mb"}; }
     QByteArray diskFullText() const override { return "the disk is full"; }
 };
 
@@ -168,7 +207,7 @@ struct SettingsFile : Kind {
         detail = QString::fromLatin1(bytes.toHex());
         return Found::Neither;
     }
-    QStringList files() const override { return {"tiaoping.ini"}; }
+    QStringList files(Found) const override { return {"tiaoping.ini"}; }
     QByteArray diskFullText() const override { return "the disk is full"; }
 };
 
@@ -203,12 +242,142 @@ struct History : Kind {
         detail = names.join(u',');
         return Found::Neither;
     }
-    QStringList files() const override { return {"history.mdb"}; }
+    QStringList files(Found) const override { return {"history.mdb"}; }
     QByteArray diskFullText() const override { return "full"; }
+};
+
+Run runTool(const QStringList& args, const QString& dir)
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.start(toolPath(), args);
+    Run r;
+    if (p.waitForFinished(60000)) {
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.err = p.readAllStandardError();
+    }
+    return r;
+}
+
+// An item's bitmap set, as the editor writes it at a keystroke.
+struct Pictures : Kind {
+    QMap<QString, QByteArray> oldSet, newSet;
+    static QStringList write(const QString& text) { return {"pictures", "write", text, "Texte.bmp"}; }
+    static QMap<QString, QByteArray> setIn(const QString& dir)
+    {
+        QMap<QString, QByteArray> set;
+        for (const QString& name : QDir(dir).entryList({"Texte_*.bmp"}, QDir::Files))
+            set[name] = contents(QDir(dir).filePath(name));
+        return set;
+    }
+    void prepare(const QString& dir) override
+    {
+        QCOMPARE(runTool(write("Pharmacie de garde 24h/24"), dir).exitCode, 0);
+        oldSet = setIn(dir);
+        QTemporaryDir scratch;
+        QCOMPARE(runTool(write("Garde"), scratch.path()).exitCode, 0);
+        newSet = setIn(scratch.path());
+        QCOMPARE(newSet.keys(), oldSet.keys());
+        for (auto it = oldSet.cbegin(); it != oldSet.cend(); ++it)
+            QVERIFY(newSet[it.key()] != it.value());
+    }
+    // Shorter than the old text: a file rewritten in place would keep the old one's tail.
+    QStringList command() const override { return write("Garde"); }
+    Found open(const QString& dir, QString& detail) override
+    {
+        dropPendingBitmaps(dir);
+        int olds = 0, news = 0;
+        for (auto it = oldSet.cbegin(); it != oldSet.cend(); ++it) {
+            const QByteArray found = contents(QDir(dir).filePath(it.key()));
+            olds += found == it.value();
+            news += found == newSet[it.key()];
+            if (found != it.value() && found != newSet[it.key()])
+                detail += it.key() + u' ';
+        }
+        if (!detail.isEmpty())
+            return Found::Neither;
+        return olds == oldSet.size() ? Found::Old : news == newSet.size() ? Found::New : Found::Mixed;
+    }
+    QStringList files(Found) const override { return oldSet.keys(); }
+    QByteArray diskFullText() const override { return "No space left on device"; }
+};
+
+// An upgrade package unpacked over an older unpacking of the same package.
+struct PackageFolder : Kind {
+    QMap<QString, QByteArray> oldTree{{"a.txt", "old a"}, {"sub/b.txt", "old b"}};
+    QMap<QString, QByteArray> newTree{{"a.txt", "new a"}, {"sub/c.txt", "new c"}, {"d/e.txt", "new e"}};
+    void prepare(const QString& dir) override
+    {
+        for (auto it = oldTree.cbegin(); it != oldTree.cend(); ++it)
+            put(dir + "/UpGrade/pkg/" + it.key(), it.value());
+        test::ZipBuilder zip;
+        for (auto it = newTree.cbegin(); it != newTree.cend(); ++it)
+            zip.file(it.key(), it.value());
+        put(dir + "/pkg.cross", zip.bytes());
+    }
+    QStringList command() const override { return {"package", "unpack", "pkg.cross", "."}; }
+    static QStringList listing(const QMap<QString, QByteArray>& tree)
+    {
+        QStringList out{"UpGrade", "UpGrade/pkg", "pkg.cross"};
+        for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
+            out << "UpGrade/pkg/" + it.key();
+            if (it.key().contains(u'/'))
+                out << "UpGrade/pkg/" + it.key().section(u'/', 0, 0);
+        }
+        out.removeDuplicates();
+        out.sort();
+        return out;
+    }
+    Found open(const QString& dir, QString& detail) override
+    {
+        upgrade::recoverPackageFolders(ProgramFolder(dir));
+        const QString folder = dir + "/UpGrade/pkg";
+        QMap<QString, QByteArray> found;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            found[QDir(folder).relativeFilePath(path)] = contents(path);
+        }
+        if (found == oldTree)
+            return Found::Old;
+        if (found == newTree)
+            return Found::New;
+        detail = found.keys().join(u',');
+        return Found::Neither;
+    }
+    QStringList files(Found found) const override { return listing(found == Found::New ? newTree : oldTree); }
+    QByteArray diskFullText() const override { return "not unpacked"; }
+};
+
+// The week's PDF saved over an earlier one.
+struct PdfPage : Kind {
+    const QByteArray oldBytes = "%PDF-1.4\n% an earlier week\n%%EOF\n";
+    void prepare(const QString& dir) override { put(dir + "/week.pdf", oldBytes); }
+    QStringList command() const override { return {"pdf", "save", "week.pdf", "Semaine 12"}; }
+    Found open(const QString& dir, QString& detail) override
+    {
+        // Nothing reads the PDF back; its next save is what clears a temporary.
+        files::dropPending(dir + "/week.pdf");
+        const QByteArray bytes = contents(dir + "/week.pdf");
+        if (bytes == oldBytes)
+            return Found::Old;
+        if (bytes.size() > 1000 && bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF"))
+            return Found::New;
+        detail = QStringLiteral("%1 bytes").arg(bytes.size());
+        return Found::Neither;
+    }
+    QStringList files(Found) const override { return {"week.pdf"}; }
+    QByteArray diskFullText() const override { return "the disk is full"; }
 };
 
 std::unique_ptr<Kind> makeKind(const QString& name)
 {
+    if (name == u"pictures")
+        return std::make_unique<Pictures>();
+    if (name == u"package")
+        return std::make_unique<PackageFolder>();
+    if (name == u"pdf")
+        return std::make_unique<PdfPage>();
     if (name == u"program table")
         return std::make_unique<ProgramTable>();
     if (name == u"settings file")
@@ -244,12 +413,13 @@ struct Tally {
     int tried = 0;
     int old = 0;
     int fresh = 0;
+    int mixed = 0; // each file whole, some old and some new
     QStringList failures;
 };
 
 QString dirList(const QString& dir)
 {
-    return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(u' ');
+    return entriesUnder(dir).join(u' ');
 }
 
 } // namespace
@@ -270,6 +440,9 @@ private slots:
         QTest::newRow("program table") << "program table";
         QTest::newRow("settings file") << "settings file";
         QTest::newRow("history") << "history";
+        QTest::newRow("pictures") << "pictures";
+        QTest::newRow("package") << "package";
+        QTest::newRow("pdf") << "pdf";
     }
 
     void everyStep()
@@ -295,13 +468,17 @@ private slots:
             QString why;
             const Found found = k->open(work, why);
             const QString left = dirList(work);
+            QStringList expected = k->files(found);
+            expected.sort();
             if (found == Found::Old)
                 ++t.old;
             if (found == Found::New)
                 ++t.fresh;
+            if (found == Found::Mixed)
+                ++t.mixed;
             if (found == Found::Neither)
                 t.failures << point + ": neither the old nor the new file (" + why + ")";
-            else if (left != QStringList(k->files()).join(u' '))
+            else if (left != expected.join(u' '))
                 t.failures << point + ": left " + left;
             if (!mayFail)
                 return;
@@ -344,16 +521,18 @@ private slots:
             steps << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
         qInfo().noquote() << kind << "- disk steps:" << steps.join(u", ");
         qInfo().noquote() << kind
-                          << QStringLiteral("- kills: %1 tried, %2 old, %3 new, %4 failures")
+                          << QStringLiteral("- kills: %1 tried, %2 old, %3 new, %4 mixed, %5 failures")
                                  .arg(kills.tried)
                                  .arg(kills.old)
                                  .arg(kills.fresh)
+                                 .arg(kills.mixed)
                                  .arg(kills.failures.size());
         qInfo().noquote() << kind
-                          << QStringLiteral("- errors: %1 tried, %2 old, %3 new, %4 failures")
+                          << QStringLiteral("- errors: %1 tried, %2 old, %3 new, %4 mixed, %5 failures")
                                  .arg(errors.tried)
                                  .arg(errors.old)
                                  .arg(errors.fresh)
+                                 .arg(errors.mixed)
                                  .arg(errors.failures.size());
         for (const QString& f : kills.failures + errors.failures)
             qWarning().noquote() << f;

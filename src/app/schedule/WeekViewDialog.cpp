@@ -3,6 +3,7 @@
 #include "app/shell/Prompts.h"
 
 #include "core/config/IniFile.h"
+#include "core/files/PdfFile.h"
 #include "core/preview/PreviewClock.h"
 #include "core/program/ItemModel.h"
 #include "core/settings/DateWindow.h"
@@ -19,7 +20,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QDir>
-#include <QPdfWriter>
 #include <QStandardPaths>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -520,24 +520,19 @@ void WeekViewDialog::savePdf()
 
 bool WeekViewDialog::saveAsPdf(const QString& path)
 {
-    bool ok = false;
-    {
-        QPdfWriter pdf(path);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageOrientation(QPageLayout::Landscape);
-        pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-        pdf.setTitle(windowTitle() + QStringLiteral(" — ") + weekTitle());
-        QPainter painter;
-        if (painter.begin(&pdf)) {
-            painter.setFont(font());
-            paintPage(painter, QRect(QPoint(0, 0), QSize(pdf.width(), pdf.height())));
-            ok = painter.end();
-        }
+    const files::Step saved = files::savePdfPage(path, windowTitle() + QStringLiteral(" — ") + weekTitle(),
+                                                 [this](QPainter& painter, const QRect& page) {
+                                                     painter.setFont(font());
+                                                     paintPage(painter, page);
+                                                 });
+    if (!saved.ok()) {
+        qWarning("week not saved as PDF: %s", qPrintable(saved.message()));
+        const QString file = QDir::toNativeSeparators(path);
+        m_prompts.warn(this, m_state.messages.SystemMSG,
+                       saved.error() == files::Failure::NoSpace ? m_state.messages.DiskFull.arg(file)
+                                                                : m_state.messages.FileWriteError.arg(file));
     }
-    ok = ok && QFileInfo(path).size() > 0;
-    if (!ok)
-        m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.FileWriteError.arg(path));
-    return ok;
+    return saved.ok();
 }
 
 void WeekViewDialog::showEvent(QShowEvent* e)

@@ -19,6 +19,8 @@
 #include "app/crosses/TargetCrossesDialog.h"
 #include "app/history/HistoryWindow.h"
 #include "core/program/ItemModel.h"
+#include "core/render/LedBitmap.h"
+#include "core/upgrade/Package.h"
 #include "core/render/SystemFonts.h"
 #include "app/i18n/FormTranslator.h"
 #include "core/i18n/Languages.h"
@@ -365,6 +367,9 @@ void VelcrestApplication::finishStartup()
     const shell::ShowSettings s = shell::formShowSettings(m_state);
     // The empty picture stands in for missing pictures when a program is saved.
     const bool emptyPictureWritten = shell::writeEmptyPicture(m_state.folder);
+    // Pictures a killed program was writing; the item's set is drawn again when it is shown.
+    dropPendingBitmaps(m_state.folder.path());
+    upgrade::recoverPackageFolders(m_state.folder);
     AppearanceDialog::applySkin(s.skin);
     // The caption names the product in the main window's title: not also as the
     // application's display name, which the system adds to every title.

@@ -36,7 +36,7 @@ std::wstring native(const QString& path)
 
 class SystemFileOps : public FileOps {
 public:
-    Step write(const QString& path, const QByteArray& bytes) override
+    Step write(const QString& path, const QByteArray& bytes, Sync sync) override
     {
         const std::wstring name = native(path);
         HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -54,7 +54,7 @@ public:
             }
             done += wrote;
         }
-        if (!FlushFileBuffers(h)) {
+        if (sync == Sync::ToDisk && !FlushFileBuffers(h)) {
             const Step why = failed(path);
             CloseHandle(h);
             DeleteFileW(name.c_str());
@@ -68,14 +68,23 @@ public:
         return Step::success();
     }
 
-    Step replace(const QString& from, const QString& to) override
+    Step replace(const QString& from, const QString& to, Sync sync) override
     {
-        if (!MoveFileExW(native(from).c_str(), native(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        const DWORD flags = MOVEFILE_REPLACE_EXISTING | (sync == Sync::ToDisk ? MOVEFILE_WRITE_THROUGH : 0);
+        if (!MoveFileExW(native(from).c_str(), native(to).c_str(), flags))
             return failed(to);
         return Step::success();
     }
 
-    Step remove(const QString& path) override
+    Step moveFolder(const QString& from, const QString& to) override
+    {
+        // Windows renames a folder only when nothing of that name exists.
+        if (!MoveFileExW(native(from).c_str(), native(to).c_str(), MOVEFILE_WRITE_THROUGH))
+            return failed(to);
+        return Step::success();
+    }
+
+    Step remove(const QString& path, Sync) override
     {
         if (!DeleteFileW(native(path).c_str())) {
             const DWORD code = GetLastError();
@@ -112,7 +121,7 @@ int syncFolderOf(const QString& path)
 
 class SystemFileOps : public FileOps {
 public:
-    Step write(const QString& path, const QByteArray& bytes) override
+    Step write(const QString& path, const QByteArray& bytes, Sync sync) override
     {
         const QByteArray name = QFile::encodeName(path);
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -132,7 +141,7 @@ public:
                 return fail(n < 0 ? errno : ENOSPC);
             done += n;
         }
-        if (::fdatasync(fd) != 0)
+        if (sync == Sync::ToDisk && ::fdatasync(fd) != 0)
             return fail(errno);
         if (::close(fd) != 0) {
             const int code = errno;
@@ -142,19 +151,31 @@ public:
         return Step::success();
     }
 
-    Step replace(const QString& from, const QString& to) override
+    Step replace(const QString& from, const QString& to, Sync sync) override
     {
         if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
             return failed(to, errno);
+        if (sync == Sync::Cached)
+            return Step::success();
         if (const int code = syncFolderOf(to))
             return failed(to, code);
         return Step::success();
     }
 
-    Step remove(const QString& path) override
+    Step moveFolder(const QString& from, const QString& to) override
+    {
+        // rename() would replace an empty folder; the caller means a new name.
+        if (QFileInfo::exists(to))
+            return failed(to, EEXIST);
+        return replace(from, to, Sync::ToDisk);
+    }
+
+    Step remove(const QString& path, Sync sync) override
     {
         if (::unlink(QFile::encodeName(path).constData()) != 0)
             return errno == ENOENT ? Step::success() : failed(path, errno);
+        if (sync == Sync::Cached)
+            return Step::success();
         if (const int code = syncFolderOf(path))
             return failed(path, code);
         return Step::success();
@@ -193,25 +214,32 @@ bool FailingFileOps::failsNow()
     return ++m_steps == m_failAt;
 }
 
-Step FailingFileOps::write(const QString& path, const QByteArray& bytes)
+Step FailingFileOps::write(const QString& path, const QByteArray& bytes, Sync sync)
 {
     if (failsNow())
         return Step::failure(m_failure, QStringLiteral("%1: injected failure").arg(path));
-    return m_inner.write(path, bytes);
+    return m_inner.write(path, bytes, sync);
 }
 
-Step FailingFileOps::replace(const QString& from, const QString& to)
+Step FailingFileOps::replace(const QString& from, const QString& to, Sync sync)
 {
     if (failsNow())
         return Step::failure(m_failure, QStringLiteral("%1: injected failure").arg(to));
-    return m_inner.replace(from, to);
+    return m_inner.replace(from, to, sync);
 }
 
-Step FailingFileOps::remove(const QString& path)
+Step FailingFileOps::remove(const QString& path, Sync sync)
 {
     if (failsNow())
         return Step::failure(m_failure, QStringLiteral("%1: injected failure").arg(path));
-    return m_inner.remove(path);
+    return m_inner.remove(path, sync);
+}
+
+Step FailingFileOps::moveFolder(const QString& from, const QString& to)
+{
+    if (failsNow())
+        return Step::failure(m_failure, QStringLiteral("%1: injected failure").arg(to));
+    return m_inner.moveFolder(from, to);
 }
 
 } // namespace velcrest::files

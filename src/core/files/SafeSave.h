@@ -21,6 +21,18 @@ QString pendingPath(const QString& path);
 // save's last step, so a temporary is never worth keeping.
 void dropPending(const QString& path);
 
+// A file that is drawn again whenever it is needed (an item's pictures, written
+// at each keystroke): old or new against a killed program, nothing synced. The
+// bytes go to the temporary, the old file is renamed aside, the temporary into
+// place, then the old one is removed. Renaming onto a free name, never over a
+// file, spares the file system the write-out it does when a rename replaces a
+// file (ten times the cost of the drawing). On failure the old file is kept.
+[[nodiscard]] Step saveDrawnFile(const QString& path, const QByteArray& bytes);
+// The old file that saveDrawnFile moves aside while it renames the new one in.
+QString asidePath(const QString& path);
+// Finishes or undoes what an interrupted saveDrawnFile left beside `path`.
+void recoverDrawnFile(const QString& path);
+
 // One file of a set saved together: its new bytes, or its removal.
 struct Part {
     QString path;

@@ -99,7 +99,8 @@ void HistoryStore::dropDeadJournal(QSqlDatabase& db, const QString& path)
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return; // another writer holds the database: the journal may be its own
     if (QFile::exists(journal))
-        (void)files::fileOps().remove(journal); // kept when it cannot go: SQLite ignores it all the same
+        (void)files::fileOps().remove(journal,
+                                      files::Sync::ToDisk); // kept when it cannot go: SQLite ignores it all the same
     (void)q.exec(QStringLiteral("ROLLBACK"));
 }
 

@@ -332,6 +332,8 @@ Result readTable(const paradox::Table& table, const ReadContext& context, Progra
     // does not carry, is drawn again from the item's text.
     const QStringList codes = item::pictureCodesWritten();
     const QDir folder(context.programFolder);
+    if (context.writePictures)
+        dropPendingBitmaps(context.programFolder);
     for (int s = n; s >= 0; --s) {
         const QList<QVariant>& rec = table.records[n - s];
         TheAnimationData& d = staged.items[size_t(s)];
@@ -374,12 +376,7 @@ Result readTable(const paradox::Table& table, const ReadContext& context, Progra
                     const QByteArray pic = value(rec, cPicture1 + k).toByteArray();
                     if (pic.isEmpty())
                         continue;
-                    // Bitmaps are rendered again on any edit; no need to sync each to disk.
-                    // A new file rather than a truncated one: file systems flush rewritten files on close.
-                    const QString target = item::bitmapSetFile(d.dirstr, codes[k]);
-                    QFile::remove(target);
-                    QFile out(target);
-                    if (!out.open(QIODevice::WriteOnly) || out.write(pic) != pic.size() || !out.flush())
+                    if (!writeBitmapFile(pic, item::bitmapSetFile(d.dirstr, codes[k])).ok())
                         picturesLost = true;
                 }
                 if (!writeRenderedPanel(d, PanelType::CF0))
@@ -407,12 +404,7 @@ Result readTable(const paradox::Table& table, const ReadContext& context, Progra
 
 bool writePlaceholderBitmap(const QString& path)
 {
-    QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = programtable::builtInPlaceholder();
-    return file.write(bytes) == bytes.size() && file.flush();
+    return writeBitmapFile(programtable::builtInPlaceholder(), path).ok();
 }
 
 namespace {

@@ -1,8 +1,12 @@
 #include "core/render/LedBitmap.h"
 
+#include "core/files/SafeSave.h"
+
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImageWriter>
+#include <QSet>
 
 namespace velcrest {
 
@@ -89,18 +93,22 @@ Result<BitmapStatus, QByteArray> encodeLedBitmap(const QImage& image)
 
 LedBitmapResult writeBitmapFile(const QByteArray& bytes, const QString& path)
 {
-    // No temporary file and no sync to disk: the set is rewritten on every keystroke and
-    // can always be rendered again. Overwritten in place and cut to length afterwards:
-    // truncating to zero first makes the file system flush every file on close, which
-    // costs milliseconds per bitmap.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size() ||
-        (file.size() > bytes.size() && !file.resize(bytes.size())))
-        return LedBitmapResult::failure(BitmapStatus::WriteFailed, file.errorString());
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return LedBitmapResult::failure(BitmapStatus::WriteFailed, file.errorString());
+    // Not synced: the set is drawn again on every keystroke, and the table
+    // save that keeps the pictures syncs its own copy.
+    if (const files::Step saved = files::saveDrawnFile(path, bytes); !saved.ok())
+        return LedBitmapResult::failure(BitmapStatus::WriteFailed, saved.message());
     return LedBitmapResult::success();
+}
+
+void dropPendingBitmaps(const QString& folder)
+{
+    const QDir dir(folder);
+    const QString temp = files::pendingPath(QStringLiteral("*.bmp")), aside = files::asidePath(QStringLiteral("*.bmp"));
+    QSet<QString> pictures;
+    for (const QString& name : dir.entryList({temp, aside}, QDir::Files | QDir::Hidden))
+        pictures.insert(dir.filePath(name.left(name.lastIndexOf(u'.'))));
+    for (const QString& picture : std::as_const(pictures))
+        files::recoverDrawnFile(picture);
 }
 
 LedBitmapResult writeLedBitmap(const QImage& image, const QString& path)

@@ -50,6 +50,9 @@ using LedBitmapResult = Result<BitmapStatus>;
 // The same in two steps, for one image written to several files: the BMP bytes, then
 // a file that gets exactly these bytes.
 [[nodiscard]] Result<BitmapStatus, QByteArray> encodeLedBitmap(const QImage& image);
+// The file is the old picture or the new one, whole, even when the program is killed.
 [[nodiscard]] LedBitmapResult writeBitmapFile(const QByteArray& bytes, const QString& path);
+// Finishes or undoes the pictures of `folder` that a killed program was writing.
+void dropPendingBitmaps(const QString& folder);
 
 } // namespace velcrest

@@ -108,7 +108,9 @@ int deleteGeneratedBitmaps(const ProgramFolder& folder)
     int removed = 0;
     const QDir dir(folder.path());
     const QFileInfoList entries =
-        dir.entryInfoList({QStringLiteral("*.bmp")}, QDir::Files | QDir::System | QDir::Hidden);
+        dir.entryInfoList({QStringLiteral("*.bmp"), files::pendingPath(QStringLiteral("*.bmp")),
+                           files::asidePath(QStringLiteral("*.bmp"))},
+                          QDir::Files | QDir::System | QDir::Hidden);
     for (const QFileInfo& info : entries) {
         // Only entries of this folder; a link goes, its target stays.
         if (QFileInfo(info.absolutePath()).canonicalFilePath() != QFileInfo(folder.path()).canonicalFilePath())

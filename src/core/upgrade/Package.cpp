@@ -2,6 +2,8 @@
 
 #include "core/upgrade/ZipLibrary.h"
 
+#include "core/files/FileOps.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +35,17 @@ struct FileCloser {
     void operator()(zip_file_t* f) const { zipLib().zip_fclose(f); }
 };
 using ZipFilePtr = std::unique_ptr<zip_file_t, FileCloser>;
+
+// Beside the package folders in UpGrade/: a package being unpacked, and an
+// old folder while the new one is renamed in. A package's own name never
+// begins with a dot, so these never name a package.
+constexpr const char* kStagingPrefix = ".unpacking-";
+constexpr const char* kAsidePrefix = ".replaced-";
+
+QString asideFolder(const QString& upgradeDir, const QString& name)
+{
+    return upgradeDir + u'/' + QLatin1String(kAsidePrefix) + name;
+}
 
 PackageCheck failed(PackageStatus error, const QString& detail)
 {
@@ -202,7 +215,7 @@ PackageCheck withZip(const QByteArray& bytes, const PackageLimits& limits, bool 
 QString packageName(const QString& packagePath)
 {
     const QString name = QFileInfo(packagePath).completeBaseName();
-    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\\'))
+    if (name.isEmpty() || name.startsWith(u'.') || name.contains(u'/') || name.contains(u'\\'))
         return {};
     return name;
 }
@@ -247,7 +260,9 @@ PackageCheck unpackPackage(const QString& packagePath, const ProgramFolder& fold
     const QString upgradeDir = folder.file(QStringLiteral("UpGrade"));
     if (!QDir().mkpath(upgradeDir))
         return failed(PackageStatus::WriteFailed, upgradeDir);
-    QTemporaryDir staging(upgradeDir + QStringLiteral("/.unpacking-XXXXXX"));
+    // An unpacking stopped by a kill is finished or undone before this one begins.
+    recoverPackageFolders(folder);
+    QTemporaryDir staging(upgradeDir + u'/' + QLatin1String(kStagingPrefix) + QStringLiteral("XXXXXX"));
     if (!staging.isValid())
         return failed(PackageStatus::WriteFailed, staging.errorString());
     const QDir root(staging.path());
@@ -263,25 +278,51 @@ PackageCheck unpackPackage(const QString& packagePath, const ProgramFolder& fold
         const EntryBytes read = readEntry(z, e);
         if (!read.ok())
             return failed(read.error(), read.message());
-        const QByteArray& data = read.value();
-        QFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(data) != data.size()) {
+        // On the disk before the folder is renamed in: a power cut then keeps whole files.
+        if (const files::Step written = files::fileOps().write(target, read.value(), files::Sync::ToDisk);
+            !written.ok())
             return failed(PackageStatus::WriteFailed, e.path);
-        }
     }
 
+    // The old folder goes aside, the new one takes its name, then the old one
+    // is removed: stopped anywhere, the folder is the old one or the new one
+    // once recoverPackageFolders() has run.
     const QString dest = packageFolder(folder, name);
+    const QString aside = asideFolder(upgradeDir, name);
     const QFileInfo old(dest);
     if (old.isSymLink() || old.isFile()) {
-        if (!QFile::remove(dest))
+        if (!files::fileOps().remove(dest, files::Sync::ToDisk).ok())
             return failed(PackageStatus::WriteFailed, dest);
-    } else if (old.isDir() && !QDir(dest).removeRecursively()) {
+    } else if (old.isDir() && !files::fileOps().moveFolder(dest, aside).ok()) {
         return failed(PackageStatus::WriteFailed, dest);
     }
-    if (!QDir().rename(staging.path(), dest))
+    if (!files::fileOps().moveFolder(staging.path(), dest).ok()) {
+        if (QFileInfo(aside).isDir())
+            (void)files::fileOps().moveFolder(aside, dest); // else put back at the next start
         return failed(PackageStatus::WriteFailed, dest);
+    }
     staging.setAutoRemove(false);
+    QDir(aside).removeRecursively(); // what stays is removed at the next start or unpacking
     return check;
+}
+
+void recoverPackageFolders(const ProgramFolder& folder)
+{
+    const QDir dir(folder.file(QStringLiteral("UpGrade")));
+    if (!dir.exists())
+        return;
+    const QDir::Filters filter = QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot;
+    for (const QString& entry : dir.entryList({QLatin1String(kAsidePrefix) + u'*'}, filter)) {
+        const QString dest = dir.filePath(entry.mid(int(qstrlen(kAsidePrefix))));
+        const QString aside = dir.filePath(entry);
+        // Moved aside and nothing in its place: the new folder never came in.
+        if (!QFileInfo::exists(dest) && !files::fileOps().moveFolder(aside, dest).ok())
+            continue; // kept for the next try: it is the only copy
+        if (QFileInfo(aside).isDir())
+            QDir(aside).removeRecursively();
+    }
+    for (const QString& entry : dir.entryList({QLatin1String(kStagingPrefix) + u'*'}, filter))
+        QDir(dir.filePath(entry)).removeRecursively();
 }
 
 } // namespace velcrest::upgrade

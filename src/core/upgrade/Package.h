@@ -45,7 +45,7 @@ struct PackageEntry {
 using PackageCheck = Result<PackageStatus, std::vector<PackageEntry>>;
 
 // The package name of a file: its name without the extension ("" when it
-// could not name a folder).
+// could not name a folder, or begins with a dot: those names are the unpacking's own).
 QString packageName(const QString& packagePath);
 // UpGrade/<package name> of the program folder.
 QString packageFolder(const ProgramFolder& folder, const QString& name);
@@ -59,8 +59,12 @@ QString packageFolder(const ProgramFolder& folder, const QString& name);
 // Unpacks a package into UpGrade/<package name>/. Every entry is checked
 // first; a package breaking a rule is refused whole and nothing is written.
 // The files go to a staging folder first and replace the old folder only
-// when all of them were written.
+// when all of them were written; a kill at any step leaves the old folder or
+// the new one, once recoverPackageFolders() has run.
 [[nodiscard]] PackageCheck unpackPackage(const QString& packagePath, const ProgramFolder& folder,
                                          const PackageLimits& limits = {});
+// Finishes or undoes an unpacking that was stopped, and removes what it left
+// in UpGrade/; run at the start and before each unpacking.
+void recoverPackageFolders(const ProgramFolder& folder);
 
 } // namespace velcrest::upgrade

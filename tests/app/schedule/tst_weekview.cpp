@@ -1,6 +1,7 @@
 // The week view, reached through the program: a pharmacy's week as the cross
 // will show it, each moment playable on the main window's cross.
 #include "AppRig.h"
+#include "core/files/FileOps.h"
 #include "SendFixtures.h"
 #include "app/compose/ProgramLists.h"
 #include "app/preview/PreviewController.h"
@@ -210,6 +211,24 @@ private slots:
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QCOMPARE(r.prompts.fileFolders.last(), QFileInfo(documents).isDir() ? documents : QDir::homePath());
         QVERIFY(!r.prompts.fileFolders.last().startsWith(r.dir.path()));
+
+        // Saved again on a full disk, failing at each step: said once, and the week saved before is kept.
+        f.seek(0);
+        const QByteArray before = f.readAll();
+        f.close();
+        for (int step = 1; step <= 2; ++step) {
+            r.prompts.told.clear();
+            r.prompts.files = {pdf};
+            files::FailingFileOps failing(files::systemFileOps(), step, files::Failure::NoSpace);
+            const files::ScopedFileOps scoped(failing);
+            w.btnPdf->click();
+            QCOMPARE(r.prompts.told,
+                     QStringList{r.state().messages.DiskFull.arg(QDir::toNativeSeparators(pdf + ".pdf"))});
+            QFile kept(pdf + ".pdf");
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), before);
+            QCOMPARE(QFileInfo(pdf).dir().entryList({"week.pdf*"}, QDir::Files), QStringList{"week.pdf"});
+        }
 
         // Closing the window stops what it played.
         w.btnClose->click();

@@ -17,19 +17,56 @@ namespace {
 class StoppedFileOps : public FileOps {
 public:
     explicit StoppedFileOps(int stopAt) : m_stopAt(stopAt) {}
-    Step write(const QString& path, const QByteArray& bytes) override
+    Step write(const QString& path, const QByteArray& bytes, Sync sync) override
     {
-        return alive() ? systemFileOps().write(path, bytes) : Step::success();
+        return alive() ? systemFileOps().write(path, bytes, sync) : Step::success();
     }
-    Step replace(const QString& from, const QString& to) override
+    Step replace(const QString& from, const QString& to, Sync sync) override
     {
-        return alive() ? systemFileOps().replace(from, to) : Step::success();
+        return alive() ? systemFileOps().replace(from, to, sync) : Step::success();
     }
-    Step remove(const QString& path) override { return alive() ? systemFileOps().remove(path) : Step::success(); }
+    Step remove(const QString& path, Sync sync) override
+    {
+        return alive() ? systemFileOps().remove(path, sync) : Step::success();
+    }
+    Step moveFolder(const QString& from, const QString& to) override
+    {
+        return alive() ? systemFileOps().moveFolder(from, to) : Step::success();
+    }
     int steps = 0;
 
 private:
     bool alive() { return ++steps < m_stopAt; }
+    int m_stopAt;
+};
+
+// As StoppedFileOps, but a write cut short writes half of its bytes, as a
+// kill in the middle of a write does.
+class CutFileOps : public FileOps {
+public:
+    explicit CutFileOps(int stopAt) : m_stopAt(stopAt) {}
+    Step write(const QString& path, const QByteArray& bytes, Sync sync) override
+    {
+        ++steps;
+        if (steps == m_stopAt)
+            return systemFileOps().write(path, bytes.left(bytes.size() / 2), sync);
+        return steps < m_stopAt ? systemFileOps().write(path, bytes, sync) : Step::success();
+    }
+    Step replace(const QString& from, const QString& to, Sync sync) override
+    {
+        return ++steps < m_stopAt ? systemFileOps().replace(from, to, sync) : Step::success();
+    }
+    Step remove(const QString& path, Sync sync) override
+    {
+        return ++steps < m_stopAt ? systemFileOps().remove(path, sync) : Step::success();
+    }
+    Step moveFolder(const QString& from, const QString& to) override
+    {
+        return ++steps < m_stopAt ? systemFileOps().moveFolder(from, to) : Step::success();
+    }
+    int steps = 0;
+
+private:
     int m_stopAt;
 };
 
@@ -121,6 +158,86 @@ private slots:
         if (saved.ok())
             QVERIFY(news);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList{"p.db", "p.mb"}));
+    }
+
+    // A picture, written over an older one or for the first time, stopped or
+    // failed at each step: after the next open it is the old one (or none) or
+    // the new one, and alone; a failure reported keeps the old one.
+    void aDrawnFileIsOldOrNew_data()
+    {
+        QTest::addColumn<bool>("hadOld");
+        QTest::addColumn<bool>("stops");
+        QTest::newRow("over an old one, stopped") << true << true;
+        QTest::newRow("first one, stopped") << false << true;
+        QTest::newRow("over an old one, failed") << true << false;
+        QTest::newRow("first one, failed") << false << false;
+    }
+    void aDrawnFileIsOldOrNew()
+    {
+        QFETCH(bool, hadOld);
+        QFETCH(bool, stops);
+        QTemporaryDir dir;
+        const QString bmp = dir.filePath("Texte_LD0.bmp");
+        const QByteArray before = hadOld ? "old picture" : "(none)";
+        int olds = 0, news = 0;
+        for (int step = 1;; ++step) {
+            QFile::remove(bmp);
+            if (hadOld)
+                put(bmp, "old picture");
+            StoppedFileOps stopped(step);
+            FailingFileOps failing(systemFileOps(), step, Failure::IoError);
+            Step s;
+            {
+                const ScopedFileOps scoped(stops ? static_cast<FileOps&>(stopped) : failing);
+                s = saveDrawnFile(bmp, "new picture");
+            }
+            const QByteArray unopened = contents(bmp);
+            recoverDrawnFile(bmp);
+            const QByteArray found = contents(bmp);
+            if (found == before)
+                ++olds;
+            else if (found == "new picture")
+                ++news;
+            else
+                QFAIL(qPrintable(QStringLiteral("step %1: %2").arg(step).arg(QString::fromLatin1(found))));
+            if (!stops) {
+                QCOMPARE(found, unopened); // a failed save needs no open to be whole
+                QCOMPARE(s.ok(), found == "new picture");
+            }
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                     found == "(none)" ? QStringList() : QStringList{"Texte_LD0.bmp"});
+            if ((stops ? stopped.steps : failing.steps()) < step)
+                break;
+        }
+        QVERIFY(olds > 0);
+        QVERIFY(news > 0);
+    }
+
+    // A picture whose save was stopped between its renames (the old one
+    // aside, the new one still a temporary), written again before any open
+    // and cut short in the middle of that write: never the half-written file.
+    void aDrawnFileStoppedTwiceIsOldOrNew()
+    {
+        QTemporaryDir dir;
+        const QString bmp = dir.filePath("Texte_LD0.bmp");
+        const QList<QByteArray> whole{"old picture", "new picture", "newer picture"};
+        for (int step = 1;; ++step) {
+            for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(dir.filePath(f));
+            put(asidePath(bmp), "old picture");
+            put(pendingPath(bmp), "new picture");
+            CutFileOps cut(step);
+            {
+                const ScopedFileOps scoped(cut);
+                (void)saveDrawnFile(bmp, "newer picture"); // the program is dead
+            }
+            recoverDrawnFile(bmp);
+            QVERIFY2(whole.contains(contents(bmp)),
+                     qPrintable(QStringLiteral("step %1: %2").arg(step).arg(QString::fromLatin1(contents(bmp)))));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Texte_LD0.bmp"});
+            if (cut.steps < step)
+                break;
+        }
     }
 
     // A marker names files of its own folder only.

@@ -116,6 +116,9 @@ private slots:
                                   << "a.b";
         QTest::newRow("only extension") << "/tmp/.cross"
                                         << "";
+        // The unpacking's own folders beside the packages begin with a dot.
+        QTest::newRow("leading dot") << "/tmp/.replaced-pkg.cross"
+                                     << "";
     }
     void packageNames()
     {
