@@ -229,7 +229,7 @@ bool DeviceUpgrade::firmwareRuns(const QString& serial, const DeviceImage& image
 bool DeviceUpgrade::sendSettings(const QString& serial, const QString& configPath)
 {
     uiniconfig::TIniOptions options;
-    if (!options.loadFromFile(configPath))
+    if (!options.loadFromFile(configPath).ok())
         return false;
     QByteArray four;
     for (int v : {options.FSystemSummerTime, options.FSystemMaxBright, options.FSystemMode, options.FSystemMonth})
