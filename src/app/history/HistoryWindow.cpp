@@ -110,8 +110,8 @@ void HistoryWindow::showEvent(QShowEvent* e)
 void HistoryWindow::reloadEntries()
 {
     openFlog = false;
-    if (!m_store.isOpen())
-        m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.HistoryUnavailable.arg(m_store.whyClosed()));
+    if (const HistoryStore::Result& opened = m_store.opened(); !opened.ok())
+        m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.HistoryUnavailable.arg(opened.message()));
     refresh();
 }
 

@@ -169,8 +169,9 @@ void VelcrestApplication::create()
     if (const auto started = shell::formCreate(m_state); started.error() == shell::StartStatus::SettingsUnsaved)
         m_unsavedAtStart = started.message();
     // aa.ttf of the program folder serves this process only: it is registered
-    // on every start, not only on the first one.
-    m_programFonts = registerProgramFont(m_state.folder);
+    // on every start, not only on the first one. Without it (or when it is
+    // not a font) the program's own fonts serve.
+    m_programFonts = registerProgramFont(m_state.folder).value();
     // Enrolment may talk before any send has read the port setting.
     m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
     wireMainWindow();

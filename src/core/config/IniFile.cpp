@@ -75,11 +75,13 @@ IniFile::Loaded IniFile::load(const QString& path)
     m_indexed = false;
     m_modified = false;
     m_exists = false;
+    m_unreadable = false;
     files::dropPending(path);
     QFile file(path);
     if (!file.exists())
         return Loaded::failure(Status::Missing, QStringLiteral("%1 does not exist").arg(path));
     m_exists = true;
+    m_unreadable = true;
     if (file.size() > kMaxSize)
         return Loaded::failure(Status::Unreadable, QStringLiteral("%1 is too large for a settings file").arg(path));
     if (!file.open(QIODevice::ReadOnly))
@@ -88,6 +90,7 @@ IniFile::Loaded IniFile::load(const QString& path)
     if (file.error() != QFileDevice::NoError)
         return Loaded::failure(Status::Unreadable, QStringLiteral("%1: %2").arg(path, file.errorString()));
     parse(bytes);
+    m_unreadable = false;
     return Loaded::success();
 }
 
@@ -374,6 +377,9 @@ IniFile::Saved IniFile::save()
 
 IniFile::Saved IniFile::saveAs(const QString& path)
 {
+    if (m_unreadable && QFileInfo(path).absoluteFilePath() == QFileInfo(m_path).absoluteFilePath())
+        return Saved::failure(Status::Unreadable,
+                              QStringLiteral("%1 could not be read; it is left as it is").arg(path));
     m_path = path;
     if (!isWritableFile(path))
         return Saved::failure(Status::ReadOnly, QStringLiteral("%1 is read-only").arg(path));
@@ -385,6 +391,7 @@ IniFile::Saved IniFile::saveAs(const QString& path)
     parse(bytes);
     m_exists = true;
     m_modified = false;
+    m_unreadable = false;
     return Saved::success();
 }
 

@@ -23,7 +23,8 @@ public:
 
     IniFile() = default;
     // A missing or unreadable file reads as empty, so every read takes its
-    // default; read() tells the callers that care why.
+    // default; read() tells the callers that care why. An unreadable file is
+    // never saved over (see save()).
     explicit IniFile(const QString& path);
     // The file at `path`; a failure (Missing, Unreadable) still holds the empty file.
     static Result<Status, IniFile> read(const QString& path);
@@ -33,7 +34,9 @@ public:
     // Old or new: the new bytes reach the disk under a temporary name that is
     // renamed over the file, so a failed or killed write leaves the old file
     // (its temporary is removed at the next load). Refuses a file without
-    // write permission (ReadOnly).
+    // write permission (ReadOnly), and a file that is there but could not be
+    // read (Unreadable): what was read of it is the defaults, and saving them
+    // would lose the user's settings.
     [[nodiscard]] Saved save();
     [[nodiscard]] Saved saveAs(const QString& path);
     QByteArray toBytes() const;
@@ -100,6 +103,7 @@ private:
     bool m_bom = false;
     bool m_exists = false;
     bool m_modified = false;
+    bool m_unreadable = false; // m_path is there but its load failed
 };
 
 } // namespace velcrest

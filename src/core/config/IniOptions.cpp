@@ -89,18 +89,18 @@ void TIniOptions::saveSettings(IniFile* ini) const
     ini->writeInteger(kBright, QStringLiteral("Sbright"), FbrightSbright);
 }
 
-bool TIniOptions::loadFromFile(const QString& path)
+IniFile::Loaded TIniOptions::loadFromFile(const QString& path)
 {
     const auto read = IniFile::read(path);
     loadSettings(&read.value());
-    return read.ok();
+    return read.ok() ? IniFile::Loaded::success() : IniFile::Loaded::failure(read.error(), read.message());
 }
 
-bool TIniOptions::saveToFile(const QString& path) const
+IniFile::Saved TIniOptions::saveToFile(const QString& path) const
 {
     IniFile ini(path);
     saveSettings(&ini);
-    return ini.save().ok();
+    return ini.save();
 }
 
 } // namespace inifordata
@@ -131,18 +131,18 @@ void TIniOptions::saveSettings(IniFile* ini) const
     ini->writeInteger(kSystem, QStringLiteral("Month"), FSystemMonth);
 }
 
-bool TIniOptions::loadFromFile(const QString& path)
+IniFile::Loaded TIniOptions::loadFromFile(const QString& path)
 {
     const auto read = IniFile::read(path);
     loadSettings(&read.value());
-    return read.ok();
+    return read.ok() ? IniFile::Loaded::success() : IniFile::Loaded::failure(read.error(), read.message());
 }
 
-bool TIniOptions::saveToFile(const QString& path) const
+IniFile::Saved TIniOptions::saveToFile(const QString& path) const
 {
     IniFile ini(path);
     saveSettings(&ini);
-    return ini.save().ok();
+    return ini.save();
 }
 
 } // namespace uiniconfig

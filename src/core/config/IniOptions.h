@@ -42,8 +42,10 @@ public:
     // Reads every key; does nothing when given no file.
     void loadSettings(const IniFile* ini);
     void saveSettings(IniFile* ini) const;
-    [[nodiscard]] bool loadFromFile(const QString& path);
-    [[nodiscard]] bool saveToFile(const QString& path) const;
+    // A file that cannot be read (Missing, Unreadable) leaves the defaults.
+    [[nodiscard]] IniFile::Loaded loadFromFile(const QString& path);
+    // Keeps the file's other keys; an unreadable file is left as it is.
+    [[nodiscard]] IniFile::Saved saveToFile(const QString& path) const;
 };
 
 } // namespace inifordata
@@ -60,8 +62,8 @@ public:
 
     void loadSettings(const IniFile* ini);
     void saveSettings(IniFile* ini) const;
-    [[nodiscard]] bool loadFromFile(const QString& path);
-    [[nodiscard]] bool saveToFile(const QString& path) const;
+    [[nodiscard]] IniFile::Loaded loadFromFile(const QString& path);
+    [[nodiscard]] IniFile::Saved saveToFile(const QString& path) const;
 };
 
 } // namespace uiniconfig

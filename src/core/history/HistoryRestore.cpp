@@ -40,16 +40,20 @@ RestoreResult restoreEntry(const HistoryStore& store, int entryId, AppState& sta
     int level = 0, mode = 0;
     if ((s.kind == HistoryStore::Brightness || program) && splitBrightness(s.brightness, level, mode)) {
         inifordata::TIniOptions options;
-        // A missing file leaves the defaults, which is also what the program reads from it.
-        (void)options.loadFromFile(ini);
-        if (s.kind == HistoryStore::StandbyProgram) {
-            options.FbrightSbright = level;
-            options.FbrightSbrightauto = mode;
+        // A missing file leaves the defaults, which is also what the program
+        // reads from it; an unreadable one is not saved over.
+        if (options.loadFromFile(ini).error() == IniFile::Status::Unreadable) {
+            r.settingsUnwritable = true;
         } else {
-            options.Fbrightbright = level;
-            options.Fbrightbrightauto = mode;
+            if (s.kind == HistoryStore::StandbyProgram) {
+                options.FbrightSbright = level;
+                options.FbrightSbrightauto = mode;
+            } else {
+                options.Fbrightbright = level;
+                options.Fbrightbrightauto = mode;
+            }
+            r.settingsUnwritable = !options.saveToFile(ini).ok() || r.settingsUnwritable;
         }
-        r.settingsUnwritable = !options.saveToFile(ini) || r.settingsUnwritable;
     }
 
     // An entry always carries its schedule: an empty one is as unreadable as a damaged one.

@@ -62,8 +62,8 @@ HistoryStore::Result HistoryStore::open(const QString& path)
         db.close();
     db.setDatabaseName(path);
     if (!db.open()) {
-        m_whyClosed = db.lastError().text();
-        return databaseError(db.lastError());
+        m_opened = databaseError(db.lastError());
+        return m_opened;
     }
     // A rollback journal, synced at each commit: a send recorded when the
     // program is killed or the power fails is there whole or not at all, and
@@ -77,10 +77,10 @@ HistoryStore::Result HistoryStore::open(const QString& path)
     Result created = createTables();
     if (!created.ok()) {
         db.close();
-        m_whyClosed = created.message();
+        m_opened = created;
         return created;
     }
-    m_whyClosed.clear();
+    m_opened = created;
     dropDeadJournal(db, path);
     return created;
 }

@@ -103,9 +103,10 @@ public:
     // Opens (and on first use creates) the database file.
     [[nodiscard]] Result open(const QString& path);
     bool isOpen() const;
-    // Why the last open failed: the store stays closed for the run, and the
-    // history window says so when it is opened.
-    QString whyClosed() const { return m_whyClosed; }
+    // What the last open came to (NotOpen before any): after a failure the
+    // store stays closed for the run, and the history window says why when
+    // it is opened.
+    const Result& opened() const { return m_opened; }
 
     // The send time as stored: four-digit year, 24-hour clock.
     static QString timeText(const QDateTime& t);
@@ -144,7 +145,7 @@ private:
     [[nodiscard]] Result createTables();
     [[nodiscard]] Result addOutcomeColumns();
     QString m_connection;
-    QString m_whyClosed;
+    Result m_opened = Result::failure(Status::NotOpen);
 };
 
 } // namespace velcrest

@@ -27,6 +27,12 @@ QString systemMessage(DWORD code)
     return message;
 }
 
+// A failed call's status, in the system's words for the error it left.
+TransportResult failed(TransportStatus status, DWORD code = GetLastError())
+{
+    return TransportResult::failure(status, systemMessage(code));
+}
+
 } // namespace
 
 Win32SerialTransport::~Win32SerialTransport()
@@ -41,36 +47,26 @@ QString Win32SerialTransport::devicePath(const QString& device)
     return com.match(name).hasMatch() ? QStringLiteral("\\\\.\\") + name.toUpper() : name;
 }
 
-TransportStatus Win32SerialTransport::fail(TransportStatus status)
-{
-    m_error = systemMessage(GetLastError());
-    return status;
-}
-
 TransportResult Win32SerialTransport::open(const QString& device)
 {
     close();
-    m_error.clear();
-    if (device.trimmed().isEmpty()) {
-        m_error = QStringLiteral("no port");
-        return result(TransportStatus::NotFound);
-    }
+    if (device.trimmed().isEmpty())
+        return TransportResult::failure(TransportStatus::NotFound, QStringLiteral("no port"));
     const QString path = devicePath(device);
     HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                            OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD e = GetLastError();
-        m_error = systemMessage(e);
         switch (e) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_NAME:
-            return result(TransportStatus::NotFound);
+            return failed(TransportStatus::NotFound, e);
         case ERROR_ACCESS_DENIED:
         case ERROR_SHARING_VIOLATION:
-            return result(TransportStatus::Busy);
+            return failed(TransportStatus::Busy, e);
         default:
-            return result(TransportStatus::Io);
+            return failed(TransportStatus::Io, e);
         }
     }
     m_handle = h;
@@ -83,21 +79,21 @@ TransportResult Win32SerialTransport::open(const QString& device)
     t.WriteTotalTimeoutMultiplier = 0;
     t.WriteTotalTimeoutConstant = 1000;
     if (!SetCommTimeouts(h, &t)) {
-        const TransportStatus s = fail(TransportStatus::Settings);
+        const TransportResult refused = failed(TransportStatus::Settings);
         close();
-        return result(s);
+        return refused;
     }
-    return result(TransportStatus::Ok);
+    return TransportResult::success();
 }
 
 TransportResult Win32SerialTransport::configure()
 {
     if (!m_handle)
-        return result(TransportStatus::Closed);
+        return TransportResult::failure(TransportStatus::Closed);
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     if (!GetCommState(handleOf(m_handle), &dcb))
-        return result(fail(TransportStatus::Settings));
+        return failed(TransportStatus::Settings);
     dcb.BaudRate = CBR_9600;
     dcb.ByteSize = 8;
     dcb.Parity = NOPARITY;
@@ -118,62 +114,59 @@ TransportResult Win32SerialTransport::configure()
     dcb.fNull = FALSE;
     dcb.fAbortOnError = FALSE;
     if (!SetCommState(handleOf(m_handle), &dcb))
-        return result(fail(TransportStatus::Settings));
-    return result(TransportStatus::Ok);
+        return failed(TransportStatus::Settings);
+    return TransportResult::success();
 }
 
 TransportResult Win32SerialTransport::writeByte(std::uint8_t byte)
 {
     if (!m_handle)
-        return result(TransportStatus::Closed);
+        return TransportResult::failure(TransportStatus::Closed);
     const char c = char(byte);
     DWORD written = 0;
     if (!WriteFile(handleOf(m_handle), &c, 1, &written, nullptr))
-        return result(fail(TransportStatus::Io));
-    if (written != 1) {
-        m_error = QStringLiteral("write timed out");
-        return result(TransportStatus::Io);
-    }
-    return result(TransportStatus::Ok);
+        return failed(TransportStatus::Io);
+    if (written != 1)
+        return TransportResult::failure(TransportStatus::Io, QStringLiteral("write timed out"));
+    return TransportResult::success();
 }
 
 TransportResult Win32SerialTransport::drain()
 {
     if (!m_handle)
-        return result(TransportStatus::Closed);
+        return TransportResult::failure(TransportStatus::Closed);
     if (FlushFileBuffers(handleOf(m_handle)))
-        return result(TransportStatus::Ok);
+        return TransportResult::success();
     // A port without a transmit queue (a virtual one) has nothing to wait for.
     const DWORD e = GetLastError();
     if (e == ERROR_INVALID_FUNCTION || e == ERROR_NOT_SUPPORTED)
-        return result(TransportStatus::Ok);
-    m_error = systemMessage(e);
-    return result(TransportStatus::Io);
+        return TransportResult::success();
+    return failed(TransportStatus::Io, e);
 }
 
-bool Win32SerialTransport::fetch()
+TransportResult Win32SerialTransport::fetch()
 {
     if (!m_handle)
-        return false;
+        return TransportResult::failure(TransportStatus::Closed);
     char buffer[512];
     for (;;) {
         DWORD got = 0;
         if (!ReadFile(handleOf(m_handle), buffer, sizeof buffer, &got, nullptr)) {
-            // Kept as the port's error; this read says so by returning false.
-            (void)fail(TransportStatus::Io);
-            qCWarning(lcWin32Serial) << "port failed:" << m_error;
+            const TransportResult lost = failed(TransportStatus::Io);
+            qCWarning(lcWin32Serial) << "port failed:" << lost.message();
             close();
-            return false;
+            return lost;
         }
         m_pending.append(buffer, qsizetype(got));
         if (got < sizeof buffer)
-            return true;
+            return TransportResult::success();
     }
 }
 
 qint64 Win32SerialTransport::bytesAvailable()
 {
-    if (!fetch())
+    // A failed port has closed and holds nothing: the next read or write says why.
+    if (!fetch().ok())
         return 0;
     return m_pending.size();
 }
@@ -182,8 +175,10 @@ TransportRead Win32SerialTransport::read(qint64 maxBytes)
 {
     if (!m_handle)
         return TransportRead::failure(TransportStatus::Closed);
-    if (m_pending.size() < maxBytes && !fetch())
-        return TransportRead::failure(TransportStatus::Io, m_error);
+    if (m_pending.size() < maxBytes) {
+        if (const TransportResult fetched = fetch(); !fetched.ok())
+            return TransportRead::failure(fetched.error(), fetched.message());
+    }
     QByteArray out = m_pending.left(maxBytes);
     m_pending.remove(0, out.size());
     return TransportRead::success(std::move(out));
@@ -192,7 +187,7 @@ TransportRead Win32SerialTransport::read(qint64 maxBytes)
 TransportResult Win32SerialTransport::purge(Purge which)
 {
     if (!m_handle)
-        return result(TransportStatus::Closed);
+        return TransportResult::failure(TransportStatus::Closed);
     DWORD flags = 0;
     if (which != Purge::Transmit) {
         flags |= PURGE_RXCLEAR | PURGE_RXABORT;
@@ -201,8 +196,8 @@ TransportResult Win32SerialTransport::purge(Purge which)
     if (which != Purge::Receive)
         flags |= PURGE_TXCLEAR | PURGE_TXABORT;
     if (!PurgeComm(handleOf(m_handle), flags))
-        return result(fail(TransportStatus::Io));
-    return result(TransportStatus::Ok);
+        return failed(TransportStatus::Io);
+    return TransportResult::success();
 }
 
 void Win32SerialTransport::close()
@@ -216,11 +211,6 @@ void Win32SerialTransport::close()
 bool Win32SerialTransport::isOpen() const
 {
     return m_handle != nullptr;
-}
-
-TransportResult Win32SerialTransport::result(TransportStatus status) const
-{
-    return transportResult(status, m_error);
 }
 
 } // namespace velcrest::link

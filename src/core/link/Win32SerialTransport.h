@@ -33,15 +33,11 @@ public:
     static QString devicePath(const QString& device);
 
 private:
-    // A status as a result, with the last error's words when it is a failure.
-    TransportResult result(TransportStatus status) const;
-    // Takes what the driver holds into m_pending; false when the port failed.
-    bool fetch();
-    TransportStatus fail(TransportStatus status);
+    // Takes what the driver holds into m_pending; a failure closes the port.
+    [[nodiscard]] TransportResult fetch();
 
     void* m_handle = nullptr; // HANDLE; nullptr when closed
     QByteArray m_pending;
-    QString m_error;
 };
 
 } // namespace velcrest::link

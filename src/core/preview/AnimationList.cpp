@@ -223,14 +223,14 @@ int gifSpeedPercent(int speedCode)
 
 } // namespace animation
 
-bool TAnmiConfigIniOptions::loadFromFile(const QString& path)
+IniFile::Loaded TAnmiConfigIniOptions::loadFromFile(const QString& path)
 {
     const auto read = IniFile::read(path);
     values = AnimationPackageConfig::read(read.value());
-    return read.ok();
+    return read.ok() ? IniFile::Loaded::success() : IniFile::Loaded::failure(read.error(), read.message());
 }
 
-bool TAnmiConfigIniOptions::saveToFile(const QString& path) const
+IniFile::Saved TAnmiConfigIniOptions::saveToFile(const QString& path) const
 {
     IniFile ini(path);
     const QString setting = QStringLiteral("setting");
@@ -241,7 +241,7 @@ bool TAnmiConfigIniOptions::saveToFile(const QString& path) const
     ini.writeString(country, QStringLiteral("FRANCAIS"), values.francais);
     ini.writeString(country, QStringLiteral("ITALIANO"), values.italiano);
     ini.writeString(country, QStringLiteral("NEDERLANDS"), values.nederlands);
-    return ini.saveAs(path).ok();
+    return ini.save();
 }
 
 } // namespace velcrest

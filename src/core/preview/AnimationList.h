@@ -76,9 +76,10 @@ class TAnmiConfigIniOptions {
 public:
     AnimationPackageConfig values;
 
-    // False when the file cannot be read; the defaults then stay.
-    [[nodiscard]] bool loadFromFile(const QString& path);
-    [[nodiscard]] bool saveToFile(const QString& path) const;
+    // A file that cannot be read (Missing, Unreadable) leaves the defaults.
+    [[nodiscard]] IniFile::Loaded loadFromFile(const QString& path);
+    // Keeps the file's other keys; an unreadable file is left as it is.
+    [[nodiscard]] IniFile::Saved saveToFile(const QString& path) const;
 };
 
 } // namespace velcrest

@@ -59,20 +59,25 @@ QString familyLetters(const QString& identifier)
     return two;
 }
 
-bool readImage(const QString& path, int chunkSize, DeviceImage& out)
+ImageRead readImage(const QString& path, int chunkSize)
 {
-    out = DeviceImage{};
     if (chunkSize < 1 || chunkSize > int(sizeof(FileFrameRecord::FFArray)))
-        return false;
+        return ImageRead::failure(ImageStatus::NotAnImage,
+                                  QStringLiteral("%1: chunk size %2").arg(path).arg(chunkSize));
     if (!isImageName(QFileInfo(path).fileName()))
-        return false;
+        return ImageRead::failure(ImageStatus::NotAnImage, path);
     QFile file(path);
+    if (!file.exists())
+        return ImageRead::failure(ImageStatus::Missing, path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ImageRead::failure(ImageStatus::Unreadable, QStringLiteral("%1: %2").arg(path, file.errorString()));
     // Images are a few hundred kilobytes; the size must fit the upload's 32 bits.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 0x7FFFFFFF)
-        return false;
+    if (file.size() > 0x7FFFFFFF)
+        return ImageRead::failure(ImageStatus::Unreadable, QStringLiteral("%1 is too large").arg(path));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFile::NoError)
-        return false;
+        return ImageRead::failure(ImageStatus::Unreadable, QStringLiteral("%1: %2").arg(path, file.errorString()));
+    DeviceImage out;
     out.path = path;
     out.chunkSize = chunkSize;
     out.size = std::uint32_t(bytes.size());
@@ -82,33 +87,32 @@ bool readImage(const QString& path, int chunkSize, DeviceImage& out)
         const qsizetype n = qMin<qsizetype>(chunkSize, bytes.size() - i * chunkSize);
         std::memcpy(out.blocks[size_t(i)].FFArray.data(), bytes.constData() + i * chunkSize, size_t(n));
     }
-    return true;
+    return ImageRead::success(std::move(out));
 }
 
-bool findAndReadImage(const QString& identifier, const QString& deviceFolder, DeviceImage& out)
+ImageRead findAndReadImage(const QString& identifier, const QString& deviceFolder)
 {
-    out = DeviceImage{};
     const QString letters = familyLetters(identifier);
-    if (letters.isEmpty())
-        return false;
     const QDir bin(QDir(deviceFolder).filePath(QStringLiteral("bin")));
+    if (letters.isEmpty())
+        return ImageRead::failure(ImageStatus::Missing, bin.path());
     const QStringList names = bin.entryList(QDir::Files, QDir::Name);
     for (const QString& name : names) {
         if (QFileInfo(name).suffix().compare(QStringLiteral("bin"), Qt::CaseInsensitive) != 0)
             continue;
         if (!name.contains(letters, Qt::CaseInsensitive))
             continue;
-        if (!readImage(bin.filePath(name), kFirmwareChunk, out))
-            return false;
-        out.version = versionOf(out.blockBytes(0));
-        return true;
+        ImageRead read = readImage(bin.filePath(name), kFirmwareChunk);
+        if (read.ok())
+            read->version = versionOf(read->blockBytes(0));
+        return read;
     }
-    return false;
+    return ImageRead::failure(ImageStatus::Missing, QStringLiteral("%1: no %2 image").arg(bin.path(), letters));
 }
 
-bool readGivenImage(const QString& path, DeviceImage& out)
+ImageRead readGivenImage(const QString& path)
 {
-    return readImage(path, kAnimationChunk, out);
+    return readImage(path, kAnimationChunk);
 }
 
 int countSubfolders(const QString& folder)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -41,15 +43,19 @@ double versionOf(const QByteArray& firstBytes);
 // turns them into a family ("AG" → "GB", "AL" → "LD"); others unchanged.
 QString familyLetters(const QString& identifier);
 
-// Reads a file into blocks of chunkSize (1..1025 bytes). False for a missing
-// file, a name that is not an image's, or a read error.
-[[nodiscard]] bool readImage(const QString& path, int chunkSize, DeviceImage& out);
+// Why an image could not be had. NotAnImage: the name is not an image's (or
+// the chunk size is out of range); Missing: no such file, or no image of the
+// family in the folder; Unreadable: a read error, or too large to upload.
+enum class ImageStatus { Ok, NotAnImage, Missing, Unreadable };
+using ImageRead = Result<ImageStatus, DeviceImage>;
+
+// Reads a file into blocks of chunkSize (1..1025 bytes).
+[[nodiscard]] ImageRead readImage(const QString& path, int chunkSize);
 // The first <deviceFolder>/bin/*.bin (by name) whose name contains the
 // identifier's family letters, read with chunk size 1020, its version set.
-// False (and version 0) when there is none.
-[[nodiscard]] bool findAndReadImage(const QString& identifier, const QString& deviceFolder, DeviceImage& out);
+[[nodiscard]] ImageRead findAndReadImage(const QString& identifier, const QString& deviceFolder);
 // A given image (animation data), chunk size 1006.
-[[nodiscard]] bool readGivenImage(const QString& path, DeviceImage& out);
+[[nodiscard]] ImageRead readGivenImage(const QString& path);
 // Sub-folders of a folder, without "." and "..".
 int countSubfolders(const QString& folder);
 

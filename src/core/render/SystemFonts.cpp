@@ -45,13 +45,16 @@ QString arialFamily()
     return family;
 }
 
-QStringList registerProgramFont(const ProgramFolder& folder)
+Result<ProgramFontStatus, QStringList> registerProgramFont(const ProgramFolder& folder)
 {
+    using Registered = Result<ProgramFontStatus, QStringList>;
     const QString path = folder.file(QStringLiteral("aa.ttf"));
     if (!QFile::exists(path))
-        return {};
+        return Registered::failure(ProgramFontStatus::Missing, path);
     const int id = QFontDatabase::addApplicationFont(path);
-    return id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (id < 0)
+        return Registered::failure(ProgramFontStatus::NotAFont, path);
+    return Registered::success(QFontDatabase::applicationFontFamilies(id));
 }
 
 } // namespace velcrest

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QString>
+#include <QStringList>
 
 namespace velcrest {
 
@@ -11,8 +14,9 @@ class ProgramFolder;
 // font configuration does not already alias it. Needs a QGuiApplication.
 QString arialFamily();
 
-// Makes the program folder's aa.ttf available to this process. Returns the family
-// names it provides; empty when the file is missing or not a font.
-QStringList registerProgramFont(const ProgramFolder& folder);
+// Makes the program folder's aa.ttf available to this process, giving the
+// family names it provides. Without the file the program's fonts serve.
+enum class ProgramFontStatus { Ok, Missing, NotAFont };
+[[nodiscard]] Result<ProgramFontStatus, QStringList> registerProgramFont(const ProgramFolder& folder);
 
 } // namespace velcrest

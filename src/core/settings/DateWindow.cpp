@@ -20,11 +20,11 @@ std::uint8_t toBcd(int value)
     return std::uint8_t(((value / 10) << 4) | (value % 10));
 }
 
-int fromBcd(std::uint8_t byte)
+std::optional<int> fromBcd(std::uint8_t byte)
 {
     const int hi = byte >> 4, lo = byte & 0x0F;
     if (hi > 9 || lo > 9)
-        return -1;
+        return std::nullopt;
     return hi * 10 + lo;
 }
 
@@ -97,10 +97,10 @@ void clearDateWindow(TheDateAndTime& windows, int slot)
 
 QDate bcdDate(const std::array<std::uint8_t, 14>& b, int at)
 {
-    const int y = fromBcd(b[size_t(at)]), m = fromBcd(b[size_t(at + 1)]), d = fromBcd(b[size_t(at + 2)]);
-    if (y < 0 || m < 0 || d < 0)
+    const auto y = fromBcd(b[size_t(at)]), m = fromBcd(b[size_t(at + 1)]), d = fromBcd(b[size_t(at + 2)]);
+    if (!y || !m || !d)
         return {};
-    return QDate(2000 + y, m, d);
+    return QDate(2000 + *y, *m, *d);
 }
 
 namespace {
@@ -130,9 +130,9 @@ void DateWindowEditor::begin(const TheDateAndTime& windows, int slot, const QDat
     if (first.isValid())
         m_first = clampDay(first);
     m_last = last.isValid() && clampDay(last) >= m_first ? clampDay(last) : m_first;
-    const int h1 = fromBcd(b[6]), m1 = fromBcd(b[7]), h2 = fromBcd(b[8]), m2 = fromBcd(b[9]);
-    if (h1 >= 0 && h1 <= 23 && m1 >= 0 && m1 <= 59 && h2 >= 0 && h2 <= 23 && m2 >= 0 && m2 <= 59)
-        m_time = {pad2(h1), pad2(m1), pad2(h2), pad2(m2)};
+    const auto h1 = fromBcd(b[6]), m1 = fromBcd(b[7]), h2 = fromBcd(b[8]), m2 = fromBcd(b[9]);
+    if (h1 && m1 && h2 && m2 && *h1 <= 23 && *m1 <= 59 && *h2 <= 23 && *m2 <= 59)
+        m_time = {pad2(*h1), pad2(*m1), pad2(*h2), pad2(*m2)};
 }
 
 void DateWindowEditor::clickFirstDay(const QDate& day)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace velcrest {
 
@@ -17,8 +18,8 @@ NowFunction systemNow();
 
 // Packed BCD of 0 … 99 (45 gives 0x45).
 std::uint8_t toBcd(int value);
-// The value of a packed-BCD byte, or -1 when a nibble is not a decimal digit.
-int fromBcd(std::uint8_t byte);
+// The value of a packed-BCD byte; none when a nibble is not a decimal digit.
+std::optional<int> fromBcd(std::uint8_t byte);
 
 // The 13 data bytes of the clock command: seconds in BCD, then ASCII digits
 // of year (last three), month, day, weekday (1 Monday … 7 Sunday), hour, minute.

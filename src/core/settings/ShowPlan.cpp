@@ -6,6 +6,7 @@
 #include "core/state/AppState.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace velcrest::showplan {
 
@@ -25,10 +26,13 @@ int endMinutes(int m)
     return m == kDay - 1 ? kDay : m;
 }
 
-int bcdTime(const std::array<std::uint8_t, 14>& b, int at)
+// Minutes into the day; none when the bytes are not a time of day.
+std::optional<int> bcdTime(const std::array<std::uint8_t, 14>& b, int at)
 {
-    const int h = fromBcd(b[size_t(at)]), m = fromBcd(b[size_t(at + 1)]);
-    return h < 0 || h > 23 || m < 0 || m > 59 ? -1 : h * 60 + m;
+    const auto h = fromBcd(b[size_t(at)]), m = fromBcd(b[size_t(at + 1)]);
+    if (!h || !m || *h > 23 || *m > 59)
+        return std::nullopt;
+    return *h * 60 + *m;
 }
 
 } // namespace
@@ -93,11 +97,12 @@ ShowPlan::ShowPlan(const ProgramSlots& normal, const ProgramSlots& standby, cons
         Window w;
         w.first = bcdDate(b, 0);
         w.last = bcdDate(b, 3);
-        w.start = bcdTime(b, 6);
-        w.end = bcdTime(b, 8);
+        const std::optional<int> start = bcdTime(b, 6), end = bcdTime(b, 8);
         // Dates the cross could not read either: the item is shown as if it had none.
-        if (!w.first.isValid() || !w.last.isValid() || w.last < w.first || w.start < 0 || w.end < 0)
+        if (!w.first.isValid() || !w.last.isValid() || w.last < w.first || !start || !end)
             continue;
+        w.start = *start;
+        w.end = *end;
         w.set = true;
         w.end = endMinutes(w.end);
         w.continuous = windows.Ctimeflag != 0 && w.first != w.last;

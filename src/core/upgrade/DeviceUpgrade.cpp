@@ -162,15 +162,15 @@ Result<PackageStatus> DeviceUpgrade::choosePackage(const QString& packagePath)
     m_packageName = upgrade::packageName(packagePath);
     const QString dir = packageDir();
     for (UpgradeRow& row : m_rows) {
-        DeviceImage image;
         // A package without firmware for this kind of cross has nothing to
         // give it; the firmware column stays empty and the cross is refused.
-        if (!deviceimage::findAndReadImage(row.serial, dir, image) || image.version == 0) {
+        const deviceimage::ImageRead image = deviceimage::findAndReadImage(row.serial, dir);
+        if (!image.ok() || image->version == 0) {
             row.package.clear();
             row.compatibility = row.current.isEmpty() ? Compatibility::Unknown : Compatibility::No;
             continue;
         }
-        row.package = versionName(image.version, row.serial);
+        row.package = versionName(image->version, row.serial);
         row.compatibility = row.current.isEmpty() ? Compatibility::Unknown : compatibility(row.current, row.package);
     }
     return Result<PackageStatus>::success();
@@ -229,7 +229,7 @@ bool DeviceUpgrade::firmwareRuns(const QString& serial, const DeviceImage& image
 bool DeviceUpgrade::sendSettings(const QString& serial, const QString& configPath)
 {
     uiniconfig::TIniOptions options;
-    if (!options.loadFromFile(configPath))
+    if (!options.loadFromFile(configPath).ok())
         return false;
     QByteArray four;
     for (int v : {options.FSystemSummerTime, options.FSystemMaxBright, options.FSystemMode, options.FSystemMonth})
@@ -252,8 +252,8 @@ bool DeviceUpgrade::sendAnimations(int rowIndex, int p, QStringList& unsavedFile
         const QString data = QStringLiteral("%1/%2.txtbin").arg(base).arg(n);
         if (!QFileInfo::exists(data))
             continue;
-        DeviceImage image;
-        if (!deviceimage::readGivenImage(data, image))
+        const deviceimage::ImageRead image = deviceimage::readGivenImage(data);
+        if (!image.ok())
             return false;
         const AnimationPackageConfig config =
             AnimationPackageConfig::read(IniFile(base + QStringLiteral("/Config.ini")));
@@ -282,10 +282,10 @@ bool DeviceUpgrade::sendAnimations(int rowIndex, int p, QStringList& unsavedFile
                  m_folder.file(QStringLiteral("video/Ani_Static/%1.swf").arg(n)));
 
         ++done;
-        const int blocks = int(image.blocks.size());
+        const int blocks = int(image->blocks.size());
         for (int i = 0; i < blocks; ++i) {
-            const QByteArray body =
-                frames::animationBlockBody(n, config.StaticFrame, config.MirrorID, image.size, i, image.blockBytes(i));
+            const QByteArray body = frames::animationBlockBody(n, config.StaticFrame, config.MirrorID, image->size, i,
+                                                               image->blockBytes(i));
             if (!sendWithTries(link::statusFrame(row.serial, link::cmd::kAnimationBlock, body),
                                link::cmd::kAnimationBlock, false))
                 return false;
@@ -299,8 +299,8 @@ DeviceUpgrade::RowOutcome DeviceUpgrade::uploadRow(int rowIndex, int p, QStringL
 {
     const UpgradeRow& row = m_rows[size_t(rowIndex)];
     const QString dir = packageDir();
-    DeviceImage image;
-    if (!deviceimage::findAndReadImage(row.serial, dir, image))
+    const deviceimage::ImageRead image = deviceimage::findAndReadImage(row.serial, dir);
+    if (!image.ok())
         return RowOutcome::Failed;
     const QString config = dir + QStringLiteral("/Config.ini");
     const bool hasConfig = QFileInfo::exists(config);
@@ -309,11 +309,11 @@ DeviceUpgrade::RowOutcome DeviceUpgrade::uploadRow(int rowIndex, int p, QStringL
         sendFirmwareNow = false;
         setProgress(p + 2 * p * rowIndex);
     }
-    if (sendFirmwareNow && !sendFirmware(row, image, p, rowIndex))
+    if (sendFirmwareNow && !sendFirmware(row, image.value(), p, rowIndex))
         return RowOutcome::Failed;
     if (sendFirmwareNow) {
         m_clock.wait(kAfterFirmwareMs);
-        if (!firmwareRuns(row.serial, image))
+        if (!firmwareRuns(row.serial, image.value()))
             return RowOutcome::Failed;
     }
     if (hasConfig && !sendSettings(row.serial, config))

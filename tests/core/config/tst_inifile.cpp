@@ -1,5 +1,6 @@
 #include "TempProgramFolder.h"
 #include "core/config/IniFile.h"
+#include "core/files/FileOps.h"
 
 #include <QFile>
 #ifdef Q_OS_UNIX
@@ -200,6 +201,53 @@ private slots:
         QVERIFY(IniFile::makeWritable(path));
         QVERIFY(ini.save().ok());
         QCOMPARE(IniFile(path).readInteger("system", "commport", 0), 6);
+    }
+
+    // A file that is there but cannot be read held the user's settings: a
+    // save of what was read (the defaults) must not take its place.
+    void unreadableFileIsNeverReplaced_data()
+    {
+        QTest::addColumn<bool>("directory");
+        QTest::newRow("a directory in its place") << true;
+        QTest::newRow("too large to be settings") << false;
+    }
+    void unreadableFileIsNeverReplaced()
+    {
+        QFETCH(bool, directory);
+        test::TempProgramFolder dir;
+        const QString path = dir.file("tiaoping.ini");
+        QByteArray old = "[system]\r\ncommport=2\r\n";
+        if (directory) {
+            QVERIFY(QDir().mkpath(path + "/kept"));
+        } else {
+            old.append(IniFile::kMaxSize, ';');
+            dir.write("tiaoping.ini", old);
+        }
+
+        auto read = IniFile::read(path);
+        QCOMPARE(read.error(), IniFile::Status::Unreadable);
+        IniFile& ini = read.value();
+        ini.writeInteger("system", "font", 1);
+        files::FailingFileOps counted(files::systemFileOps(), 0, files::Failure::IoError);
+        IniFile::Saved saved;
+        {
+            const files::ScopedFileOps scoped(counted);
+            saved = ini.save();
+        }
+        QVERIFY(!saved.ok());
+        QCOMPARE(saved.error(), IniFile::Status::Unreadable);
+        QVERIFY(saved.message().contains(path));
+        QCOMPARE(counted.steps(), 0);
+        if (directory)
+            QVERIFY(QFileInfo(path + "/kept").isDir());
+        else
+            QCOMPARE(dir.read("tiaoping.ini"), old);
+
+        // Elsewhere the same settings are saved; the file read last is the new one.
+        QVERIFY(ini.saveAs(dir.file("copy.ini")).ok());
+        ini.writeInteger("system", "font", 0);
+        QVERIFY(ini.save().ok());
+        QCOMPARE(IniFile(dir.file("copy.ini")).readInteger("system", "font", 1), 0);
     }
 
     void interruptedWriteLeavesOldFile()

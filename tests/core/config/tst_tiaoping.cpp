@@ -112,7 +112,7 @@ private slots:
         options.Ftimenonstop[3] = false;
         options.FtimeSpecialTime[1] = "12A";
         options.FbrightSbright = 3;
-        QVERIFY(options.saveToFile(path));
+        QVERIFY(options.saveToFile(path).ok());
 
         const IniFile raw(path);
         QCOMPARE(raw.readInteger("time", "endm7.2", 0), 30);
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(raw.readInteger("system", "commport", 0), 3);
 
         inifordata::TIniOptions back;
-        QVERIFY(back.loadFromFile(path));
+        QVERIFY(back.loadFromFile(path).ok());
         QCOMPARE(back.Ftimeendm[7][2], 30);
         QCOMPARE(back.Ftimenonstop[3], false);
         QCOMPARE(back.FtimeSpecialTime[1], QString("12A"));

@@ -65,6 +65,24 @@ private slots:
         QCOMPARE(ini.readInteger("time", "starth1.1", 0), 8);
     }
 
+    void unreadableSettingsAreNotSavedOver()
+    {
+        test::TempProgramFolder dir;
+        const QByteArray old = QByteArray("[bright]\r\nbright=1\r\n").append(IniFile::kMaxSize, ';');
+        dir.write("tiaoping.ini", old);
+        AppState state(dir.folder());
+        HistoryStore store;
+        QVERIFY(store.open(dir.file("history.db")).ok());
+        HistoryStore::Entry e;
+        e.kind = HistoryStore::Brightness;
+        e.brightLevel = 2;
+        e.brightMode = 2;
+        e.targets = {{"LD010-0006", true, false}};
+        const RestoreResult r = restoreEntry(store, store.record(e).value(), state, kToday);
+        QVERIFY(r->settingsUnwritable);
+        QCOMPARE(dir.read("tiaoping.ini"), old);
+    }
+
     void fullNormalSendComesBack()
     {
         test::TempProgramFolder dir;

@@ -308,8 +308,10 @@ private slots:
         test::TempProgramFolder dir;
         dir.write("history.db", QByteArray(4096, 'x'));
         HistoryStore store;
+        QCOMPARE(store.opened().error(), HistoryStore::Status::NotOpen);
         QVERIFY(!store.open(dir.file("history.db")).ok());
-        QVERIFY(!store.whyClosed().isEmpty());
+        QCOMPARE(store.opened().error(), HistoryStore::Status::Database);
+        QVERIFY(!store.opened().message().isEmpty());
         QCOMPARE(store.record(normalSend("a"), dir.path()).error(), HistoryStore::Status::NotOpen);
         QVERIFY(store.list().isEmpty());
 

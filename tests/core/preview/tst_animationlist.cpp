@@ -209,7 +209,7 @@ void TestAnimationList::packageConfigRoundTrip()
 {
     TempProgramFolder dir;
     TAnmiConfigIniOptions missing;
-    QVERIFY(!missing.loadFromFile(dir.file(QStringLiteral("none.ini"))));
+    QCOMPARE(missing.loadFromFile(dir.file(QStringLiteral("none.ini"))).error(), IniFile::Status::Missing);
     QCOMPARE(missing.values.MirrorID, 126);
     QCOMPARE(missing.values.francais, QStringLiteral("Animation 126"));
 
@@ -220,9 +220,9 @@ void TestAnimationList::packageConfigRoundTrip()
     o.values.francais = QStringLiteral("Ouvert");
     o.values.italiano = QStringLiteral("Aperto");
     o.values.nederlands = QStringLiteral("Open NL");
-    QVERIFY(o.saveToFile(dir.file(QStringLiteral("Config.ini"))));
+    QVERIFY(o.saveToFile(dir.file(QStringLiteral("Config.ini"))).ok());
     TAnmiConfigIniOptions back;
-    QVERIFY(back.loadFromFile(dir.file(QStringLiteral("Config.ini"))));
+    QVERIFY(back.loadFromFile(dir.file(QStringLiteral("Config.ini"))).ok());
     QCOMPARE(back.values.StaticFrame, 9);
     QCOMPARE(back.values.MirrorID, 42);
     QCOMPARE(back.values.nameFor(QStringLiteral("ITALIANO")), QStringLiteral("Aperto"));

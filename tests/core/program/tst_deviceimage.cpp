@@ -6,6 +6,8 @@
 
 using namespace velcrest;
 
+Q_DECLARE_METATYPE(velcrest::deviceimage::ImageStatus)
+
 namespace {
 QByteArray pattern(int size)
 {
@@ -40,8 +42,9 @@ private slots:
         test::TempProgramFolder dir;
         const QByteArray bytes = pattern(size);
         dir.write("x.bin", bytes);
-        DeviceImage image;
-        QVERIFY(deviceimage::readImage(dir.file("x.bin"), chunk, image));
+        const auto read = deviceimage::readImage(dir.file("x.bin"), chunk);
+        QVERIFY(read.ok());
+        const DeviceImage& image = read.value();
         QCOMPARE(int(image.size), size);
         QCOMPARE(int(image.blocks.size()), blocks);
         QByteArray joined;
@@ -59,15 +62,39 @@ private slots:
         QVERIFY(deviceimage::isImageName("a.bin.old"));
         QVERIFY(!deviceimage::isImageName("readme.txt"));
         test::TempProgramFolder dir;
-        dir.write("notes.txt", "hello");
-        DeviceImage image;
-        QVERIFY(!deviceimage::readImage(dir.file("notes.txt"), 1020, image));
-        QVERIFY(!deviceimage::readImage(dir.file("missing.bin"), 1020, image));
-        QVERIFY(!deviceimage::readGivenImage(dir.file("missing.txtbin"), image));
         dir.write("a.txtbin", pattern(2012));
-        QVERIFY(deviceimage::readGivenImage(dir.file("a.txtbin"), image));
-        QCOMPARE(image.chunkSize, 1006);
-        QCOMPARE(int(image.blocks.size()), 2);
+        const auto read = deviceimage::readGivenImage(dir.file("a.txtbin"));
+        QVERIFY(read.ok());
+        QCOMPARE(read->chunkSize, 1006);
+        QCOMPARE(int(read->blocks.size()), 2);
+    }
+
+    // Each cause of a failed read is told apart, with the file named.
+    void failedReadsSayWhy_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("chunk");
+        QTest::addColumn<deviceimage::ImageStatus>("status");
+        using S = deviceimage::ImageStatus;
+        QTest::newRow("not an image's name") << "notes.txt" << 1020 << S::NotAnImage;
+        QTest::newRow("chunk too large") << "x.bin" << 1026 << S::NotAnImage;
+        QTest::newRow("missing") << "missing.bin" << 1020 << S::Missing;
+        QTest::newRow("a folder") << "folder.bin" << 1020 << S::Unreadable;
+    }
+    void failedReadsSayWhy()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, chunk);
+        QFETCH(deviceimage::ImageStatus, status);
+        test::TempProgramFolder dir;
+        dir.write("notes.txt", "hello");
+        dir.write("x.bin", pattern(10));
+        QVERIFY(QDir().mkpath(dir.file("folder.bin")));
+        const auto read = deviceimage::readImage(dir.file(file), chunk);
+        QVERIFY(!read.ok());
+        QCOMPARE(read.error(), status);
+        QVERIFY(read.value().blocks.empty());
+        QVERIFY(read.message().contains(file));
     }
 
     void versions_data()
@@ -101,13 +128,14 @@ private slots:
         dir.write("pkg/bin/GB_notes.txt", "x");
         dir.write("pkg/AnimData/1/x", "");
         dir.write("pkg/AnimData/2/x", "");
-        DeviceImage image;
-        QVERIFY(deviceimage::findAndReadImage("AG1", dir.file("pkg"), image));
-        QCOMPARE(image.version, 190826.18);
-        QCOMPARE(int(image.size), 1500);
-        QCOMPARE(image.chunkSize, 1020);
-        QVERIFY(!deviceimage::findAndReadImage("AH1", dir.file("pkg"), image));
-        QCOMPARE(image.version, 0.0);
+        const auto found = deviceimage::findAndReadImage("AG1", dir.file("pkg"));
+        QVERIFY(found.ok());
+        QCOMPARE(found->version, 190826.18);
+        QCOMPARE(int(found->size), 1500);
+        QCOMPARE(found->chunkSize, 1020);
+        const auto none = deviceimage::findAndReadImage("AH1", dir.file("pkg"));
+        QCOMPARE(none.error(), deviceimage::ImageStatus::Missing);
+        QCOMPARE(none->version, 0.0);
         QCOMPARE(deviceimage::countSubfolders(dir.file("pkg/AnimData")), 2);
         QCOMPARE(deviceimage::countSubfolders(dir.file("none")), 0);
     }

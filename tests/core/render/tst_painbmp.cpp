@@ -48,13 +48,15 @@ private slots:
     void programFontIsRegisteredWhenPresent()
     {
         test::TempProgramFolder folder;
-        QVERIFY(registerProgramFont(folder.folder()).isEmpty());
+        QCOMPARE(registerProgramFont(folder.folder()).error(), ProgramFontStatus::Missing);
         folder.write(QStringLiteral("aa.ttf"), "not a font");
-        QVERIFY(registerProgramFont(folder.folder()).isEmpty());
+        QCOMPARE(registerProgramFont(folder.folder()).error(), ProgramFontStatus::NotAFont);
         QFile font(QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf"));
         QVERIFY(font.open(QIODevice::ReadOnly));
         folder.write(QStringLiteral("aa.ttf"), font.readAll());
-        QCOMPARE(registerProgramFont(folder.folder()), QStringList{QStringLiteral("Liberation Mono")});
+        const auto registered = registerProgramFont(folder.folder());
+        QVERIFY(registered.ok());
+        QCOMPARE(registered.value(), QStringList{QStringLiteral("Liberation Mono")});
     }
 
     void geometryPerPanelAndSize_data()

@@ -207,6 +207,21 @@ private slots:
         QVERIFY(!shell::formCreate(state)->firstStart); // font = 1: nothing to register
     }
 
+    // A start marks the font step done in tiaoping.ini; when the file cannot
+    // be read, the start goes on with the defaults and leaves the file alone.
+    void formCreateLeavesAnUnreadableSettingsFile()
+    {
+        test::TempProgramFolder dir;
+        const QByteArray old = QByteArray("[system]\r\ncommport=4\r\n").append(IniFile::kMaxSize, ';');
+        dir.write("tiaoping.ini", old);
+        AppState state(dir.folder());
+        const auto started = shell::formCreate(state);
+        QVERIFY(started.ok());
+        QCOMPARE(started.error(), shell::StartStatus::SettingsUnsaved);
+        QVERIFY(started->firstStart);
+        QCOMPARE(dir.read("tiaoping.ini"), old);
+    }
+
     void enrolmentCheck_data()
     {
         QTest::addColumn<int>("flag");

@@ -106,8 +106,9 @@ private slots:
             bytes[i] = char(i * 7);
         f.write(bytes);
         f.close();
-        DeviceImage image;
-        QVERIFY(deviceimage::readImage(path, kFirmwareChunk, image));
+        const auto read = deviceimage::readImage(path, kFirmwareChunk);
+        QVERIFY(read.ok());
+        const DeviceImage& image = read.value();
         QCOMPARE(int(image.blocks.size()), lengths.size());
         QByteArray joined;
         for (int i = 0; i < lengths.size(); ++i) {

@@ -559,19 +559,19 @@ private:
     int m_nextChunk = 0;
 };
 
-bool encodeValue(const Field& f, const QVariant& v, char* p, int w, BlobFileWriter& blobs, bool& usedBlobs,
-                 QString& why)
+// A value that does not fit its field is BadValue, with the field named.
+Result encodeValue(const Field& f, const QVariant& v, char* p, int w, BlobFileWriter& blobs, bool& usedBlobs)
 {
+    const auto bad = [](QString why) { return Result::failure(Status::BadValue, std::move(why)); };
     if (isBlobType(f.type)) {
         if (v.isNull())
-            return true;
+            return Result::success();
         if (f.type != FieldType::Graphic && f.type != FieldType::Blob) {
-            why = QStringLiteral("field %1: writing this blob type is not supported").arg(f.name);
-            return false;
+            return bad(QStringLiteral("field %1: writing this blob type is not supported").arg(f.name));
         }
         QByteArray data = v.toByteArray();
         if (data.isEmpty())
-            return true;
+            return Result::success();
         if (f.type == FieldType::Graphic) {
             QByteArray head(kGraphicMagic, 4);
             append32(head, quint32(data.size()));
@@ -587,15 +587,15 @@ bool encodeValue(const Field& f, const QVariant& v, char* p, int w, BlobFileWrit
         put32(ref, 4, quint32(data.size()));
         put16(ref, 8, kModNumber);
         std::memcpy(p + leader, ref.constData(), kBlobRef);
-        return true;
+        return Result::success();
     }
     if (f.type == FieldType::Alpha) {
         const QByteArray b = encodeText(v.toString(), w);
         std::memcpy(p, b.constData(), size_t(b.size()));
-        return true;
+        return Result::success();
     }
     if (v.isNull())
-        return true;
+        return Result::success();
     bool ok = true;
     switch (f.type) {
     case FieldType::Short:
@@ -604,46 +604,41 @@ bool encodeValue(const Field& f, const QVariant& v, char* p, int w, BlobFileWrit
         const qint64 n = v.toLongLong(&ok);
         const qint64 lim = f.type == FieldType::Short ? 32767 : 2147483647;
         if (!ok || n > lim || n < -lim) {
-            why = QStringLiteral("field %1: %2 is not a %3 number").arg(f.name, v.toString(), typeName(f.type));
-            return false;
+            return bad(QStringLiteral("field %1: %2 is not a %3 number").arg(f.name, v.toString(), typeName(f.type)));
         }
         encodeInt(p, w, n);
-        return true;
+        return Result::success();
     }
     case FieldType::Number:
     case FieldType::Currency: {
         const double d = v.toDouble(&ok);
         if (!ok) {
-            why = QStringLiteral("field %1: %2 is not a number").arg(f.name, v.toString());
-            return false;
+            return bad(QStringLiteral("field %1: %2 is not a number").arg(f.name, v.toString()));
         }
         encodeDouble(p, d);
-        return true;
+        return Result::success();
     }
     case FieldType::Logical:
         p[0] = char(0x80 | (v.toBool() ? 1 : 0));
-        return true;
+        return Result::success();
     case FieldType::Date: {
         const QDate d = v.toDate();
         if (!d.isValid() || d.year() < 1) {
-            why = QStringLiteral("field %1: not a date").arg(f.name);
-            return false;
+            return bad(QStringLiteral("field %1: not a date").arg(f.name));
         }
         encodeInt(p, 4, d.toJulianDay() - kJulianOfDayZero);
-        return true;
+        return Result::success();
     }
     case FieldType::Time: {
         const QTime t = v.toTime();
         if (!t.isValid()) {
-            why = QStringLiteral("field %1: not a time").arg(f.name);
-            return false;
+            return bad(QStringLiteral("field %1: not a time").arg(f.name));
         }
         encodeInt(p, 4, t.msecsSinceStartOfDay());
-        return true;
+        return Result::success();
     }
     default:
-        why = QStringLiteral("field %1: writing type %2 is not supported").arg(f.name, typeName(f.type));
-        return false;
+        return bad(QStringLiteral("field %1: writing type %2 is not supported").arg(f.name, typeName(f.type)));
     }
 }
 
@@ -902,11 +897,11 @@ Result writeTable(const Table& table, QByteArray& db, QByteArray& mb)
             char* p = block.data() + kDataBlockHeader + qsizetype(r) * recordSize;
             for (int i = 0; i < numFields; ++i) {
                 const QVariant v = i < rec.size() ? rec[i] : QVariant();
-                QString why;
-                if (!encodeValue(table.fields[i], v, p, widths[size_t(i)], blobs, usedBlobs, why)) {
+                const Result encoded = encodeValue(table.fields[i], v, p, widths[size_t(i)], blobs, usedBlobs);
+                if (!encoded.ok()) {
                     db.clear();
-                    return Result::failure(Status::BadValue,
-                                           QStringLiteral("record %1: %2").arg(first + r + 1).arg(why));
+                    return Result::failure(encoded.error(),
+                                           QStringLiteral("record %1: %2").arg(first + r + 1).arg(encoded.message()));
                 }
                 p += widths[size_t(i)];
             }
