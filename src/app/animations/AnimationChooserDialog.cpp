@@ -5,8 +5,8 @@
 #include "core/state/AppState.h"
 #include "app/widgets/GifView.h"
 #include "app/widgets/RadioGroup.h"
-#include "app/shell/MainWindow.h"
-#include "app/shell/Prompts.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/common/Prompts.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "core/i18n/Messages.h"
 #include "core/settings/MasterSlave.h"
-#include "app/shell/Prompts.h"
+#include "app/common/Prompts.h"
 #include "core/state/AppState.h"
 
 #include <QButtonGroup>

@@ -13,8 +13,8 @@
 #include "app/schedule/SpecialPeriodsDialog.h"
 #include "app/schedule/OpeningHoursDialog.h"
 #include "app/crosses/TargetCrossesDialog.h"
-#include "app/shell/MainWindow.h"
-#include "app/shell/Prompts.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/common/Prompts.h"
 
 #include <QAction>
 #include <QDialog>

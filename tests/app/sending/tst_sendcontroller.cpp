@@ -10,7 +10,7 @@
 #include "app/history/HistoryWindow.h"
 #include "app/sending/SendController.h"
 #include "app/sending/SendProgressDialog.h"
-#include "app/shell/LanguageDialog.h"
+#include "app/mainwindow/LanguageDialog.h"
 
 #include <QAction>
 #include <QComboBox>

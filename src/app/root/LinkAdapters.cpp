@@ -1,4 +1,4 @@
-#include "app/shell/LinkAdapters.h"
+#include "app/root/LinkAdapters.h"
 
 #include "core/config/IniFile.h"
 #include "core/config/Tiaoping.h"
@@ -8,7 +8,7 @@
 #include "core/link/Reporters.h"
 #include "core/link/SignLink.h"
 #include "app/sending/SendProgressDialog.h"
-#include "app/shell/VelcrestApplication.h"
+#include "app/root/VelcrestApplication.h"
 #include "core/state/AppState.h"
 
 namespace velcrest {

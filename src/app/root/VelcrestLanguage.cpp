@@ -1,6 +1,6 @@
 // The composition root's language: the switch of every window's texts, the template
 // export and the history's names for what was sent.
-#include "app/shell/VelcrestApplication.h"
+#include "app/root/VelcrestApplication.h"
 
 #include "app/compose/ItemEditor.h"
 #include "core/config/IniFile.h"
@@ -9,9 +9,9 @@
 #include "core/i18n/Languages.h"
 #include "app/i18n/QtTranslations.h"
 #include "core/preview/AnimationList.h"
-#include "app/shell/AboutDialog.h"
-#include "app/shell/MainWindow.h"
-#include "app/shell/Prompts.h"
+#include "app/mainwindow/AboutDialog.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/common/Prompts.h"
 
 #include <QApplication>
 #include <QDir>

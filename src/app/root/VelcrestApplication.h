@@ -2,7 +2,7 @@
 
 #include "core/history/HistoryStore.h"
 #include "core/link/SignLink.h"
-#include "app/shell/Platform.h"
+#include "app/common/Platform.h"
 #include "core/shell/Shell.h"
 #include "core/state/AppState.h"
 
