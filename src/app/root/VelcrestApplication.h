@@ -165,6 +165,7 @@ private:
     QString storedLanguage() const;
     // Where the help texts send the user, named in the language in use.
     shell::SupportLink supportLink() const;
+    QString clockSendName() const;
     void createComposer();
     void wireMainWindow();
     // The window the user is at: the modal dialog if one is open, else the main window.

@@ -12,6 +12,7 @@
 #include "app/mainwindow/AboutDialog.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/common/Prompts.h"
+#include "app/sending/SendController.h"
 
 #include <QApplication>
 #include <QDir>
@@ -125,6 +126,8 @@ void VelcrestApplication::translateAll(const QString& language)
     // The translation fills the kind chooser's list by position; the names go by number.
     showAnimationNames();
     m_main->itemEditor->languageChanged();
+    if (m_sends)
+        m_sends->setClockName(clockSendName());
 }
 
 void VelcrestApplication::changeLanguage(const QString& language)

@@ -84,6 +84,12 @@ W& VelcrestApplication::window(W*& slot, Make make)
     return *slot;
 }
 
+// The main window's clock entry, as the user reads it.
+QString VelcrestApplication::clockSendName() const
+{
+    return m_main->TimeMenu->text().remove(u'&');
+}
+
 shell::SupportLink VelcrestApplication::supportLink() const
 {
     return shell::supportLink(m_state.folder, m_state.messages.GuideLink);
@@ -112,6 +118,7 @@ SendController& VelcrestApplication::sends()
         m_sends = new SendController(
             m_state, m_link, *m_sendSequence, *m_sendHistory, m_platform.prompts,
             {main, progress(), targetCrosses(), brightness(), openingHours(), specialPeriods()}, this);
+        m_sends->setClockName(clockSendName());
         connect(m_sends, &SendController::sendStarting, this, [&main] {
             main.preview->stopItemPreview();
             main.preview->stopProgramPreview();
