@@ -5,7 +5,6 @@
 #include "core/state/AppState.h"
 #include "app/widgets/GifView.h"
 #include "app/widgets/RadioGroup.h"
-#include "app/mainwindow/MainWindow.h"
 #include "app/common/Prompts.h"
 
 #include <QAbstractButton>
@@ -252,8 +251,6 @@ void AnimationChooserDialog::itemChanged(QListWidgetItem* item)
 void AnimationChooserDialog::okClick()
 {
     const int added = m_chooser.apply(m_state);
-    if (auto* main = qobject_cast<MainWindow*>(m_main); main && main->OKButton)
-        main->OKButton->setEnabled(false);
     emit applied(added);
     accept();
 }

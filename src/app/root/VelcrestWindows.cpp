@@ -159,8 +159,11 @@ AnimationChooserDialog& VelcrestApplication::animationChooser()
 {
     return window(m_animationChooser, [this] {
         auto* w = new AnimationChooserDialog(m_state, m_platform.prompts, m_main.get());
-        connect(w, &AnimationChooserDialog::applied, this,
-                [this](int added) { m_main->programLists->itemsReplaced(concrete(m_state.programs.selector), added); });
+        connect(w, &AnimationChooserDialog::applied, this, [this](int added) {
+            if (m_main->OKButton)
+                m_main->OKButton->setEnabled(false);
+            m_main->programLists->itemsReplaced(concrete(m_state.programs.selector), added);
+        });
         return w;
     });
 }
