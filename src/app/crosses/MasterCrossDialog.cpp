@@ -1,7 +1,7 @@
 #include "app/crosses/MasterCrossDialog.h"
 
 #include "core/i18n/Messages.h"
-#include "core/settings/MasterSlave.h"
+#include "core/link/MasterSlaveSend.h"
 #include "app/common/Prompts.h"
 #include "core/state/AppState.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/config/IniFile.h"
 #include "core/config/Tiaoping.h"
-#include "core/settings/MasterSlave.h"
+#include "core/link/MasterSlaveSend.h"
 #include "app/crosses/PortErrorDialog.h"
 #include "core/link/FrameCodec.h"
 #include "core/link/Reporters.h"

@@ -39,7 +39,7 @@
 #include "app/schedule/WeekViewDialog.h"
 #include "app/sending/SendController.h"
 #include "app/sending/SendProgressDialog.h"
-#include "core/settings/MasterSlave.h"
+#include "core/link/MasterSlaveSend.h"
 #include "core/settings/OpeningHours.h"
 #include "app/mainwindow/AboutDialog.h"
 #include "app/mainwindow/AppearanceDialog.h"

@@ -6,7 +6,7 @@
 #include "app/compose/ProgramSaving.h"
 #include "core/program/ItemModel.h"
 #include "core/program/ProgramTable.h"
-#include "core/settings/MasterSlave.h"
+#include "core/link/MasterSlaveSend.h"
 #include "core/state/AppState.h"
 #include "app/sending/SendProgressDialog.h"
 #include "app/schedule/BrightnessDialog.h"
