@@ -2,9 +2,9 @@
 // item, the eleven bitmaps are rendered and written, and the preview restarts.
 // It runs on the UI thread, so it has to stay well inside one 16 ms frame.
 #include "app/compose/ItemEditor.h"
-#include "app/shell/MainWindow.h"
-#include "app/shell/SystemPlatform.h"
-#include "app/shell/VelcrestApplication.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/common/SystemPlatform.h"
+#include "app/root/VelcrestApplication.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 // From an empty process to the main window shown, without the splash wait:
 // the main window made, the settings read and it translated; the other
 // windows wait for their first use.
-#include "app/shell/MainWindow.h"
-#include "app/shell/SystemPlatform.h"
-#include "app/shell/VelcrestApplication.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/common/SystemPlatform.h"
+#include "app/root/VelcrestApplication.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,11 +2,11 @@
 #include "core/config/Tiaoping.h"
 #include "core/i18n/Languages.h"
 #include "core/shell/MessageLog.h"
-#include "app/shell/MainWindow.h"
-#include "app/shell/SingleInstance.h"
-#include "app/shell/SystemPlatform.h"
-#include "app/shell/SplashScreen.h"
-#include "app/shell/VelcrestApplication.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/root/SingleInstance.h"
+#include "app/common/SystemPlatform.h"
+#include "app/mainwindow/SplashScreen.h"
+#include "app/root/VelcrestApplication.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -7,9 +7,9 @@
 #include "RecordingLauncher.h"
 #include "TempProgramFolder.h"
 #include "core/preview/PreviewClock.h"
-#include "app/shell/MainWindow.h"
-#include "app/shell/Platform.h"
-#include "app/shell/VelcrestApplication.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/common/Platform.h"
+#include "app/root/VelcrestApplication.h"
 
 #include <QFile>
 #include <memory>

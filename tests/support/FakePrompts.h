@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/Prompts.h"
+#include "app/common/Prompts.h"
 
 #include <QList>
 #include <QStringList>

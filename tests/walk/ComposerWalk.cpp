@@ -9,7 +9,7 @@
 #include "AppRig.h"
 #include "app/compose/ItemEditor.h"
 #include "app/compose/ProgramLists.h"
-#include "app/shell/MainWindow.h"
+#include "app/mainwindow/MainWindow.h"
 #include "app/widgets/RadioGroup.h"
 #include "core/program/ItemEditing.h"
 #include "core/program/ItemModel.h"

@@ -5,8 +5,7 @@
 #include "core/state/AppState.h"
 #include "app/widgets/GifView.h"
 #include "app/widgets/RadioGroup.h"
-#include "app/shell/MainWindow.h"
-#include "app/shell/Prompts.h"
+#include "app/common/Prompts.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -252,8 +251,6 @@ void AnimationChooserDialog::itemChanged(QListWidgetItem* item)
 void AnimationChooserDialog::okClick()
 {
     const int added = m_chooser.apply(m_state);
-    if (auto* main = qobject_cast<MainWindow*>(m_main); main && main->OKButton)
-        main->OKButton->setEnabled(false);
     emit applied(added);
     accept();
 }

@@ -25,8 +25,7 @@ class AnimationChooserDialog : public QDialog {
     Q_OBJECT
 public:
     // `mainWindow` supplies the translated captions (its controls pnl8, pnl9,
-    // Pstatic, rg1, lbl5, lbl8, lbl9 when it has them) and the OK button that
-    // OK disables.
+    // Pstatic, rg1, lbl5, lbl8, lbl9 when it has them).
     AnimationChooserDialog(AppState& state, Prompts& prompts, QWidget* mainWindow);
 
     // Centres on the main window, fills the list for the program the
@@ -57,7 +56,8 @@ public:
 
 signals:
     // After OK: how many animations the program got (the last one is the
-    // state's current item), so that the editor shows them.
+    // state's current item), so that the editor shows them and its OK has
+    // nothing left to confirm.
     void applied(int added);
 
 private:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/Selectors.h"
-#include "core/program/ItemRecords.h"
+#include "core/state/ItemRecords.h"
 
 #include <QList>
 #include <QWidget>

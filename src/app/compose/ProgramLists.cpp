@@ -1,7 +1,7 @@
 #include "app/compose/ProgramLists.h"
 
 #include "app/compose/ItemEditor.h"
-#include "app/shell/Prompts.h"
+#include "app/common/Prompts.h"
 #include "core/link/SerialInfo.h"
 #include "app/preview/PreviewController.h"
 #include "core/program/ItemModel.h"

@@ -1,7 +1,7 @@
 #include "app/compose/ProgramSaving.h"
 
 #include "core/program/ProgramTable.h"
-#include "app/shell/Prompts.h"
+#include "app/common/Prompts.h"
 #include "core/state/AppState.h"
 
 #include <QDir>

@@ -7,9 +7,9 @@
 #include "core/link/SignLink.h"
 #include "core/state/AppState.h"
 #include "app/widgets/RadioGroup.h"
-#include "app/shell/PictureViewer.h"
-#include "app/shell/Platform.h"
-#include "app/shell/Prompts.h"
+#include "app/crosses/PictureViewer.h"
+#include "app/common/Platform.h"
+#include "app/common/Prompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

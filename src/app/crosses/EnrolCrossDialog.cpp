@@ -1,6 +1,6 @@
 #include "app/crosses/EnrolCrossDialog.h"
 
-#include "app/shell/Prompts.h"
+#include "app/common/Prompts.h"
 
 #include "core/i18n/Languages.h"
 #include "core/link/Enrolment.h"

@@ -1,8 +1,8 @@
 #include "app/crosses/MasterCrossDialog.h"
 
 #include "core/i18n/Messages.h"
-#include "core/settings/MasterSlave.h"
-#include "app/shell/Prompts.h"
+#include "core/link/MasterSlaveSend.h"
+#include "app/common/Prompts.h"
 #include "core/state/AppState.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include "app/crosses/PortQueryDialog.h"
 
 #include "core/i18n/Languages.h"
-#include "app/shell/Platform.h"
+#include "app/common/Platform.h"
 #include "core/state/AppState.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "app/crosses/RemoveEnrolmentDialog.h"
 
-#include "app/shell/Prompts.h"
+#include "app/common/Prompts.h"
 
 #include "core/config/IniFile.h"
 #include "core/config/Tiaoping.h"

@@ -1,6 +1,6 @@
 #include "app/crosses/TargetCrossesDialog.h"
 
-#include "app/shell/Prompts.h"
+#include "app/common/Prompts.h"
 
 #include "core/state/AppState.h"
 #include "app/widgets/OkCancel.h"

@@ -1,7 +1,7 @@
 #include "app/history/HistoryWindow.h"
 
-#include "app/sending/ReportColours.h"
-#include "app/shell/Prompts.h"
+#include "app/common/ReportColours.h"
+#include "app/common/Prompts.h"
 
 #include "core/history/HistoryStore.h"
 #include "core/link/Reporters.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/preview/PreviewEngine.h"
-#include "core/program/ItemRecords.h"
+#include "core/state/ItemRecords.h"
 
 #include <QObject>
 #include <QVector>

@@ -2,7 +2,7 @@
 
 #include "core/shell/Shell.h"
 
-#include "app/shell/Prompts.h"
+#include "app/common/Prompts.h"
 
 #include "core/config/Tiaoping.h"
 #include "core/state/AppState.h"

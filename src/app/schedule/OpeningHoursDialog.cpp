@@ -1,6 +1,6 @@
 #include "app/schedule/OpeningHoursDialog.h"
 
-#include "app/shell/Prompts.h"
+#include "app/common/Prompts.h"
 
 #include "core/settings/TimeText.h"
 #include "core/state/AppState.h"

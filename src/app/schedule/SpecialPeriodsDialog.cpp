@@ -3,7 +3,7 @@
 #include "app/schedule/RotaImportDialog.h"
 
 #include "core/preview/PreviewClock.h"
-#include "app/shell/Prompts.h"
+#include "app/common/Prompts.h"
 
 #include "core/state/AppState.h"
 #include "app/widgets/PickList.h"

@@ -1,6 +1,6 @@
 #include "app/schedule/WeekViewDialog.h"
 
-#include "app/shell/Prompts.h"
+#include "app/common/Prompts.h"
 
 #include "core/config/IniFile.h"
 #include "core/files/PdfFile.h"

@@ -6,17 +6,15 @@
 #include "app/compose/ProgramSaving.h"
 #include "core/program/ItemModel.h"
 #include "core/program/ProgramTable.h"
-#include "core/settings/MasterSlave.h"
+#include "core/link/MasterSlaveSend.h"
 #include "core/state/AppState.h"
 #include "app/sending/SendProgressDialog.h"
 #include "app/schedule/BrightnessDialog.h"
 #include "app/schedule/SpecialPeriodsDialog.h"
 #include "app/schedule/OpeningHoursDialog.h"
 #include "app/crosses/TargetCrossesDialog.h"
-#include "app/shell/MainWindow.h"
-#include "app/shell/Prompts.h"
+#include "app/common/Prompts.h"
 
-#include <QAction>
 #include <QDialog>
 #include <QDir>
 
@@ -61,13 +59,13 @@ SendController::~SendController() = default;
 
 void SendController::tell(const QString& text)
 {
-    m_prompts.warn(&m_windows.main, m_state.messages.SystemMSG, text);
+    m_prompts.warn(&m_windows.owner, m_state.messages.SystemMSG, text);
 }
 
 SendHistory::Names SendController::historyNames() const
 {
     SendHistory::Names n;
-    n.clock = m_windows.main.TimeMenu->text().remove(u'&');
+    n.clock = m_clockName;
     n.brightness = m_windows.brightness.windowTitle();
     n.hours = m_windows.openingHours.windowTitle();
     return n;
@@ -203,7 +201,7 @@ void SendController::runSend(bool okEnabled)
 {
     m_windows.progress.started(m_windows.progress.waitingText(), okEnabled);
     m_history.setNames(historyNames());
-    HistoryObserver observer(m_prompts, &m_windows.main, m_state.messages);
+    HistoryObserver observer(m_prompts, &m_windows.owner, m_state.messages);
     m_sequence.setObserver(&observer);
     m_sequence.setMaster(m_masterSerial);
     // Said once, after the send: the crosses are not kept waiting on a box.
@@ -233,7 +231,7 @@ void SendController::runSendOfKind()
             allowClose(false);
             return;
         }
-        QWidget* owner = &m_windows.main;
+        QWidget* owner = &m_windows.owner;
         const ProgramSlots& program = m_state.programs.current();
         const int family = program.count > 0 ? program.items[0].GBHDarray : m_state.crosses.family;
         // Saving is offered, not required: the send goes on whatever the answer, and a failed save was told.

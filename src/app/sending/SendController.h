@@ -9,11 +9,12 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 namespace velcrest {
 
 class AppState;
 class BrightnessDialog;
-class MainWindow;
 class OpeningHoursDialog;
 class Prompts;
 class SendProgressDialog;
@@ -26,7 +27,7 @@ class SendController : public QObject {
     Q_OBJECT
 public:
     struct Windows {
-        MainWindow& main; // owns the questions; its clock entry names clock sends in the history
+        QWidget& owner; // the questions' and warnings' window
         SendProgressDialog& progress;
         TargetCrossesDialog& targets;
         BrightnessDialog& brightness;
@@ -52,6 +53,9 @@ public:
 
     // The step between target choice and the send.
     void runSendOfKind();
+
+    // The history names a clock send as its menu entry reads, in the language in force.
+    void setClockName(const QString& name) { m_clockName = name; }
 
     bool busy() const { return m_busy; }
     link::SendSequence& sequence() { return m_sequence; }
@@ -83,6 +87,7 @@ private:
     SendHistory& m_history;
     link::SendSummary m_summary;
     QString m_masterSerial;
+    QString m_clockName;
     bool m_busy = false;
 };
 

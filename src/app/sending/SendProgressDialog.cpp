@@ -1,6 +1,6 @@
 #include "app/sending/SendProgressDialog.h"
 
-#include "app/sending/ReportColours.h"
+#include "app/common/ReportColours.h"
 
 #include "core/shell/Shell.h"
 

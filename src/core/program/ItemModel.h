@@ -2,7 +2,7 @@
 
 #include "core/Result.h"
 #include "core/state/Selectors.h"
-#include "core/program/ItemRecords.h"
+#include "core/state/ItemRecords.h"
 
 #include <QDate>
 #include <QString>

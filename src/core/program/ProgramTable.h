@@ -3,7 +3,7 @@
 #include "core/Result.h"
 #include "core/state/Selectors.h"
 #include "core/program/ItemModel.h"
-#include "core/program/ItemRecords.h"
+#include "core/state/ItemRecords.h"
 #include "core/program/paradox/ParadoxTable.h"
 #include "core/settings/Schedule.h"
 

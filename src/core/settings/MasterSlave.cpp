@@ -1,31 +1,12 @@
 #include "core/settings/MasterSlave.h"
 
-#include "core/link/SerialInfo.h"
 #include "core/config/Tiaoping.h"
-
-#include <QDir>
-#include <QDirIterator>
 
 namespace velcrest::masterslave {
 
 namespace {
 const tiaoping::IntKey kEnabled{"mainled", "isenable", 0};
 const tiaoping::StrKey kMaster{"mainled", "master", "0"};
-
-void sendAll(const QStringList& crosses, const QString& master, MasterSlaveSender* sender,
-             const std::function<void(int, link::LinkStatus)>& result)
-{
-    if (!sender)
-        return;
-    sender->begin();
-    for (int i = 0; i < crosses.size(); ++i) {
-        const link::LinkStatus status =
-            sender->sendMasterFrame(crosses[i], masterFramePayload(masterFor(crosses[i], master)));
-        if (result)
-            result(i, status);
-    }
-    sender->end();
-}
 } // namespace
 
 std::uint8_t dataChecksum(const QByteArray& data)
@@ -52,11 +33,6 @@ QString masterFor(const QString& cross, const QString& master)
     return cross.left(2) == master.left(2) ? master : kNoMaster;
 }
 
-QStringList enrolledCrosses(const ProgramFolder& folder)
-{
-    return link::enrolledSerials(folder);
-}
-
 Settings Settings::read(const IniFile& ini)
 {
     Settings s;
@@ -69,31 +45,6 @@ void Settings::write(IniFile& ini) const
 {
     tiaoping::write(ini, kEnabled, enabled ? 1 : 0);
     tiaoping::write(ini, kMaster, master);
-}
-
-bool set(IniFile& ini, const QStringList& crosses, const QString& master, MasterSlaveSender* sender,
-         const std::function<void(int, link::LinkStatus)>& result)
-{
-    if (sender)
-        sender->ensurePort();
-    Settings{true, master}.write(ini);
-    // A read-only settings file keeps the old choice; the crosses are told all the same.
-    const bool saved = ini.save().ok();
-    if (!master.isEmpty())
-        sendAll(crosses, master, sender, result);
-    return saved;
-}
-
-bool unset(IniFile& ini, const QStringList& crosses, MasterSlaveSender* sender,
-           const std::function<void(int, link::LinkStatus)>& result)
-{
-    if (sender)
-        sender->ensurePort();
-    Settings{false, kNoMaster}.write(ini);
-    // As in set(): the crosses are told even when the file keeps the old choice.
-    const bool saved = ini.save().ok();
-    sendAll(crosses, kNoMaster, sender, result);
-    return saved;
 }
 
 } // namespace velcrest::masterslave

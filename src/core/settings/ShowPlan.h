@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/program/ItemRecords.h"
+#include "core/state/ItemRecords.h"
 #include "core/settings/OpeningHours.h"
 #include "core/settings/SpecialPeriods.h"
 #include "core/state/Selectors.h"

@@ -2,7 +2,7 @@
 
 #include "core/config/ProgramFolder.h"
 #include "core/i18n/Messages.h"
-#include "core/program/ItemRecords.h"
+#include "core/state/ItemRecords.h"
 #include "core/state/Selectors.h"
 
 #include <QString>

@@ -18,7 +18,7 @@
 #include "core/link/SystemSerialTransport.h"
 #include "core/link/SignLink.h"
 #include "core/program/ProgramTable.h"
-#include "core/settings/MasterSlave.h"
+#include "core/link/MasterSlaveSend.h"
 #include "core/settings/Rota.h"
 #include "core/settings/SendBuffer.h"
 #include "core/settings/SpecialPeriods.h"

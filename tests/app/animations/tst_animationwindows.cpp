@@ -195,6 +195,17 @@ void TestAnimationWindows::okSaysWhereTheAnimationsGo()
     QCOMPARE(int(p.items[0].nameint), kTypeDate);
     QCOMPARE(int(p.items[1].nameint), 1);
     QCOMPARE(int(p.items[2].nameint), 2);
+
+    // None checked takes the animations out; the item being made in the editor
+    // went with them, so its OK has nothing left to confirm.
+    AnimationChooserDialog& again = lib.chooser();
+    again.load();
+    check(again, 0, false);
+    check(again, 1, false);
+    lib.r.main().OKButton->setEnabled(true);
+    again.btnOK->click();
+    QCOMPARE(p.count, 1);
+    QVERIFY(!lib.r.main().OKButton->isEnabled());
 }
 
 void TestAnimationWindows::previewPlaysAndKeepsPicture()

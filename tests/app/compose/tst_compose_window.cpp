@@ -8,7 +8,7 @@
 #include "app/compose/ItemKindChooser.h"
 #include "core/program/ItemModel.h"
 #include "core/state/AppState.h"
-#include "app/shell/MainWindow.h"
+#include "app/mainwindow/MainWindow.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>

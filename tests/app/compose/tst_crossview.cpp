@@ -7,7 +7,7 @@
 #include "app/preview/PreviewController.h"
 #include "core/state/AppState.h"
 #include "app/widgets/CrossView.h"
-#include "app/shell/MainWindow.h"
+#include "app/mainwindow/MainWindow.h"
 
 #include <QListWidget>
 #include <QMovie>

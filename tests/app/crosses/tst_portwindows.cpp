@@ -10,7 +10,7 @@
 #include "app/crosses/PortQueryDialog.h"
 #include "app/crosses/TargetCrossesDialog.h"
 #include "app/sending/SendProgressDialog.h"
-#include "app/shell/PictureViewer.h"
+#include "app/crosses/PictureViewer.h"
 #include "app/widgets/RadioGroup.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "app/history/HistoryWindow.h"
 #include "app/schedule/BrightnessDialog.h"
 #include "app/schedule/OpeningHoursDialog.h"
-#include "app/shell/LanguageDialog.h"
+#include "app/mainwindow/LanguageDialog.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -11,7 +11,7 @@
 #include "app/schedule/OpeningHoursDialog.h"
 #include "app/schedule/WeekViewDialog.h"
 #include "core/settings/DateWindow.h"
-#include "app/shell/MainWindow.h"
+#include "app/mainwindow/MainWindow.h"
 #include "app/widgets/CrossView.h"
 
 #include <QAction>

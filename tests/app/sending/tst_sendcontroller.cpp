@@ -10,7 +10,7 @@
 #include "app/history/HistoryWindow.h"
 #include "app/sending/SendController.h"
 #include "app/sending/SendProgressDialog.h"
-#include "app/shell/LanguageDialog.h"
+#include "app/mainwindow/LanguageDialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -213,6 +213,28 @@ private slots:
         }
         QVERIFY(!r.cross().openingHours.isEmpty());
         QCOMPARE(r.app->history().list().first().name, QString("Heures d'ouverture"));
+    }
+
+    // A clock send is named as its menu entry reads in the language in force,
+    // also after the language changed under a send flow already made.
+    void clockSendsAreNamedInTheLanguageInForce()
+    {
+        AppRig r(setup());
+        r.start();
+        ModalDriver driver;
+        const QString english = r.main().TimeMenu->text().remove(u'&');
+        r.main().TimeMenu->trigger();
+        r.app->changeLanguage(QStringLiteral("FRANCAIS"));
+        const QString french = r.main().TimeMenu->text().remove(u'&');
+        QVERIFY(french != english);
+        r.main().TimeMenu->trigger();
+        QStringList names;
+        for (const HistoryStore::Row& row : r.app->history().list())
+            names << row.name;
+        names.sort();
+        QStringList expected{english, french};
+        expected.sort();
+        QCOMPARE(names, expected);
     }
 
     void cancelledWindowStopsTheSend()

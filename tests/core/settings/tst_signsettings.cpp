@@ -1,5 +1,6 @@
 #include "TempProgramFolder.h"
 #include "core/settings/Brightness.h"
+#include "core/link/MasterSlaveSend.h"
 #include "core/settings/MasterSlave.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "core/program/ItemRecords.h"
+#include "core/state/ItemRecords.h"
 
 #include <QtGlobal>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "app/shell/Platform.h"
+#include "app/common/Platform.h"
 
 #include "core/link/PortSettings.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/ScreenPlacement.h"
+#include "app/root/ScreenPlacement.h"
 
 #include <QEvent>
 #include <QGuiApplication>

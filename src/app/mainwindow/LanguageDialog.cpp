@@ -1,4 +1,4 @@
-#include "app/shell/LanguageDialog.h"
+#include "app/mainwindow/LanguageDialog.h"
 
 #include "core/i18n/Languages.h"
 #include "core/state/AppState.h"

@@ -1,4 +1,4 @@
-#include "app/shell/RealLauncher.h"
+#include "app/common/RealLauncher.h"
 
 #include <QDesktopServices>
 #include <QProcess>

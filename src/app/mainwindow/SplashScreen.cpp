@@ -1,4 +1,4 @@
-#include "app/shell/SplashScreen.h"
+#include "app/mainwindow/SplashScreen.h"
 
 #include "app/widgets/CrossShape.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/SingleInstance.h"
+#include "app/root/SingleInstance.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>

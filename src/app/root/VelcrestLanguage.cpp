@@ -1,6 +1,6 @@
 // The composition root's language: the switch of every window's texts, the template
 // export and the history's names for what was sent.
-#include "app/shell/VelcrestApplication.h"
+#include "app/root/VelcrestApplication.h"
 
 #include "app/compose/ItemEditor.h"
 #include "core/config/IniFile.h"
@@ -9,9 +9,10 @@
 #include "core/i18n/Languages.h"
 #include "app/i18n/QtTranslations.h"
 #include "core/preview/AnimationList.h"
-#include "app/shell/AboutDialog.h"
-#include "app/shell/MainWindow.h"
-#include "app/shell/Prompts.h"
+#include "app/mainwindow/AboutDialog.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/common/Prompts.h"
+#include "app/sending/SendController.h"
 
 #include <QApplication>
 #include <QDir>
@@ -125,6 +126,8 @@ void VelcrestApplication::translateAll(const QString& language)
     // The translation fills the kind chooser's list by position; the names go by number.
     showAnimationNames();
     m_main->itemEditor->languageChanged();
+    if (m_sends)
+        m_sends->setClockName(clockSendName());
 }
 
 void VelcrestApplication::changeLanguage(const QString& language)

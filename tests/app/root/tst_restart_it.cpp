@@ -3,7 +3,7 @@
 // one has gone, a later start must bring the restarted program forward
 // rather than open a second one.
 #include "TempProgramFolder.h"
-#include "app/shell/SingleInstance.h"
+#include "app/root/SingleInstance.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -8,8 +8,8 @@
 #include "app/notices/NonStopNotice.h"
 #include "app/schedule/BrightnessDialog.h"
 #include "app/sending/SendProgressDialog.h"
-#include "app/shell/MainWindow.h"
-#include "app/shell/SplashScreen.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/SplashScreen.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -3,9 +3,9 @@
 #include "core/link/Clock.h"
 #include "core/link/SystemSerialTransport.h"
 #include "core/preview/PreviewClock.h"
-#include "app/shell/Platform.h"
-#include "app/shell/Prompts.h"
-#include "app/shell/RealLauncher.h"
+#include "app/common/Platform.h"
+#include "app/common/Prompts.h"
+#include "app/common/RealLauncher.h"
 
 namespace velcrest {
 

@@ -1,6 +1,6 @@
-#include "app/shell/AppearanceDialog.h"
+#include "app/mainwindow/AppearanceDialog.h"
 
-#include "app/shell/Prompts.h"
+#include "app/common/Prompts.h"
 #include "app/widgets/DeferredIconStyle.h"
 
 #include "core/config/Tiaoping.h"

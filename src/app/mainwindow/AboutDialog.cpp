@@ -1,4 +1,4 @@
-#include "app/shell/AboutDialog.h"
+#include "app/mainwindow/AboutDialog.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "app/shell/Prompts.h"
+#include "app/common/Prompts.h"
 
 #include "core/config/IniFile.h"
 #include "core/i18n/Messages.h"

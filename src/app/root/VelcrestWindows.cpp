@@ -1,6 +1,6 @@
 // The composition root's windows: each made the first time it is needed, with what it
 // needs handed in, its signals connected here.
-#include "app/shell/VelcrestApplication.h"
+#include "app/root/VelcrestApplication.h"
 
 #include "app/animations/AnimationChooserDialog.h"
 #include "app/animations/AnimationNamesDialog.h"
@@ -42,15 +42,15 @@
 #include "app/sending/SendProgressDialog.h"
 #include "core/settings/MasterSlave.h"
 #include "core/settings/OpeningHours.h"
-#include "app/shell/AboutDialog.h"
-#include "app/shell/AppearanceDialog.h"
-#include "app/shell/LanguageDialog.h"
-#include "app/shell/ScreenPlacement.h"
+#include "app/mainwindow/AboutDialog.h"
+#include "app/mainwindow/AppearanceDialog.h"
+#include "app/mainwindow/LanguageDialog.h"
+#include "app/root/ScreenPlacement.h"
 #include "core/shell/Launcher.h"
-#include "app/shell/MainWindow.h"
-#include "app/shell/PictureViewer.h"
-#include "app/shell/SplashScreen.h"
-#include "app/shell/Prompts.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/crosses/PictureViewer.h"
+#include "app/mainwindow/SplashScreen.h"
+#include "app/common/Prompts.h"
 #include "app/upgrade/UpgradeDialog.h"
 #include "app/upgrade/UploadTrafficWindow.h"
 #include "app/widgets/CrossView.h"
@@ -84,6 +84,12 @@ W& VelcrestApplication::window(W*& slot, Make make)
     return *slot;
 }
 
+// The main window's clock entry, as the user reads it.
+QString VelcrestApplication::clockSendName() const
+{
+    return m_main->TimeMenu->text().remove(u'&');
+}
+
 shell::SupportLink VelcrestApplication::supportLink() const
 {
     return shell::supportLink(m_state.folder, m_state.messages.GuideLink);
@@ -112,6 +118,7 @@ SendController& VelcrestApplication::sends()
         m_sends = new SendController(
             m_state, m_link, *m_sendSequence, *m_sendHistory, m_platform.prompts,
             {main, progress(), targetCrosses(), brightness(), openingHours(), specialPeriods()}, this);
+        m_sends->setClockName(clockSendName());
         connect(m_sends, &SendController::sendStarting, this, [&main] {
             main.preview->stopItemPreview();
             main.preview->stopProgramPreview();
@@ -152,8 +159,11 @@ AnimationChooserDialog& VelcrestApplication::animationChooser()
 {
     return window(m_animationChooser, [this] {
         auto* w = new AnimationChooserDialog(m_state, m_platform.prompts, m_main.get());
-        connect(w, &AnimationChooserDialog::applied, this,
-                [this](int added) { m_main->programLists->itemsReplaced(concrete(m_state.programs.selector), added); });
+        connect(w, &AnimationChooserDialog::applied, this, [this](int added) {
+            if (m_main->OKButton)
+                m_main->OKButton->setEnabled(false);
+            m_main->programLists->itemsReplaced(concrete(m_state.programs.selector), added);
+        });
         return w;
     });
 }

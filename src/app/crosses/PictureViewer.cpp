@@ -1,4 +1,4 @@
-#include "app/shell/PictureViewer.h"
+#include "app/crosses/PictureViewer.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,14 +1,14 @@
-#include "app/shell/LinkAdapters.h"
+#include "app/root/LinkAdapters.h"
 
 #include "core/config/IniFile.h"
 #include "core/config/Tiaoping.h"
-#include "core/settings/MasterSlave.h"
+#include "core/link/MasterSlaveSend.h"
 #include "app/crosses/PortErrorDialog.h"
 #include "core/link/FrameCodec.h"
 #include "core/link/Reporters.h"
 #include "core/link/SignLink.h"
 #include "app/sending/SendProgressDialog.h"
-#include "app/shell/VelcrestApplication.h"
+#include "app/root/VelcrestApplication.h"
 #include "core/state/AppState.h"
 
 namespace velcrest {

@@ -2,7 +2,7 @@
 
 #include "core/history/HistoryStore.h"
 #include "core/link/SignLink.h"
-#include "app/shell/Platform.h"
+#include "app/common/Platform.h"
 #include "core/shell/Shell.h"
 #include "core/state/AppState.h"
 
@@ -165,6 +165,7 @@ private:
     QString storedLanguage() const;
     // Where the help texts send the user, named in the language in use.
     shell::SupportLink supportLink() const;
+    QString clockSendName() const;
     void createComposer();
     void wireMainWindow();
     // The window the user is at: the modal dialog if one is open, else the main window.

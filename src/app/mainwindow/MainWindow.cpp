@@ -1,4 +1,4 @@
-#include "app/shell/MainWindow.h"
+#include "app/mainwindow/MainWindow.h"
 
 #include "app/compose/ProgramSaving.h"
 #include "core/program/ItemModel.h"
@@ -8,7 +8,7 @@
 #include "app/compose/ProgramLists.h"
 #include "core/i18n/Languages.h"
 #include "app/preview/PreviewController.h"
-#include "app/shell/Prompts.h"
+#include "app/common/Prompts.h"
 #include "core/state/AppState.h"
 #include "app/widgets/CrossView.h"
 #include "app/widgets/Flags.h"
