@@ -25,8 +25,11 @@ public:
 
 class FakeLinkReporter : public link::LinkReporter {
 public:
-    QStringList failedDevices;
-    void portOpenFailed(const QString& device, const QString&) override { failedDevices.append(device); }
+    QStringList failedDevices; // a port number that names no port as ""
+    void portOpenFailed(const std::optional<QString>& device, const QString&) override
+    {
+        failedDevices.append(device.value_or(QString()));
+    }
 };
 
 } // namespace velcrest::test

@@ -197,11 +197,11 @@ void CrossSettingsDialog::setRotationVisible(bool visible)
 QString CrossSettingsDialog::portLegendText() const
 {
     // Where a Com button is the system's port of that name, a list would repeat the buttons.
-    if (ps::portChoiceDevice(1).compare(QStringLiteral("COM1"), Qt::CaseInsensitive) == 0)
+    if (ps::portChoiceDevice(1).value_or(QString()).compare(QStringLiteral("COM1"), Qt::CaseInsensitive) == 0)
         return m_state.messages.PortButtonsWindows;
     QStringList lines;
     for (int n = 1; n <= ps::kPortCount; ++n)
-        lines << QStringLiteral("Com%1 = %2").arg(n).arg(ps::portChoiceDevice(n));
+        lines << QStringLiteral("Com%1 = %2").arg(n).arg(ps::portChoiceDevice(n).value_or(QString()));
     return lines.join(QStringLiteral("   "));
 }
 
@@ -267,11 +267,10 @@ void CrossSettingsDialog::showPortUsed()
     const link::PortChoice choice = chosenPort();
     const Messages& m = m_state.messages;
     const QString com = rdcom->itemText(rdcom->itemIndex());
-    const QString device = ps::portChoiceDevice(choice.portNumber);
+    const std::optional<QString> device = ps::portChoiceDevice(choice.portNumber);
     // The button's name, and the device it opens where that name does not say it.
-    const QString button = device.isEmpty() || device.compare(com, Qt::CaseInsensitive) == 0
-                               ? com
-                               : QStringLiteral("%1 (%2)").arg(com, device);
+    const QString button =
+        !device || device->compare(com, Qt::CaseInsensitive) == 0 ? com : QStringLiteral("%1 (%2)").arg(com, *device);
     switch (link::portSource(choice)) {
     case link::PortSource::DevicePath:
         lblPortUsed->setText(m.PortUsedDevice.arg(choice.portPath));
@@ -370,10 +369,10 @@ void CrossSettingsDialog::send(HistoryStore::Kind kind, const QByteArray& payloa
 
 bool CrossSettingsDialog::portMayBeStored()
 {
-    const QString device = link::portDevice(chosenPort());
+    const std::optional<QString> device = link::portDevice(chosenPort());
     if (device == m_link.portDevice() || m_link.canOpen(device))
         return true;
-    const QString shown = device.isEmpty() ? rdcom->itemText(rdcom->itemIndex()) : device;
+    const QString shown = device.value_or(rdcom->itemText(rdcom->itemIndex()));
     return m_prompts.confirm(this, windowTitle(), m_state.messages.PortNotOpened.arg(shown));
 }
 

@@ -102,10 +102,10 @@ void PortErrorDialog::fillTexts()
     resize(width(), heightForWidth(width()) > 0 ? heightForWidth(width()) : sizeHint().height());
 }
 
-void PortErrorDialog::portOpenFailed(const QString& device, const QString& reason)
+void PortErrorDialog::portOpenFailed(const std::optional<QString>& device, const QString& reason)
 {
     // The system's own words are for whoever looks after the computer.
-    m_device = device.isEmpty() ? QStringLiteral("—") : device;
+    m_device = device.value_or(QStringLiteral("—"));
     lblDevice->setToolTip(reason);
     fillTexts();
     // Under a modal window (enrolment, port settings) a plain window could not

@@ -23,7 +23,7 @@ public:
     PortErrorDialog(const ProgramFolder& folder, const Messages& messages, QWidget* parent = nullptr);
 
     void fillTexts();
-    void portOpenFailed(const QString& device, const QString& reason) override;
+    void portOpenFailed(const std::optional<QString>& device, const QString& reason) override;
 
     QLabel* lblNotFound; // not found, and what to check
     QLabel* lblDriver;   // the driver, should the transmitter be plugged in

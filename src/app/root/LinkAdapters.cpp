@@ -20,7 +20,7 @@ namespace {
 class PortErrors : public link::LinkReporter {
 public:
     explicit PortErrors(VelcrestApplication& app) : m_app(app) {}
-    void portOpenFailed(const QString& device, const QString& reason) override
+    void portOpenFailed(const std::optional<QString>& device, const QString& reason) override
     {
         m_app.progress().hide();
         m_app.portError().portOpenFailed(device, reason);

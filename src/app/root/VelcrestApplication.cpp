@@ -118,7 +118,12 @@ VelcrestApplication::VelcrestApplication(const ProgramFolder& folder, const Plat
     m_progressReporter = makeProgressReporter(*this);
     m_link.setLinkReporter(m_portErrors.get());
     m_link.setProgressReporter(m_progressReporter.get());
-    m_link.setPortDetector([this] { return portQuery().query()->portName; });
+    m_link.setPortDetector([this]() -> std::optional<QString> {
+        const link::portdetection::Result found = portQuery().query();
+        if (!found.ok())
+            return std::nullopt;
+        return found->portName;
+    });
     m_enrolment = std::make_unique<link::enrolment::Enrolment>(
         m_state, m_link, [&time = m_platform.time] { return time.localNow(); },
         [this] {

@@ -365,12 +365,12 @@ void OpeningHoursDialog::apply(QLineEdit* field, int value, bool moveOn)
 
 void OpeningHoursDialog::setFocusedTime(const QString& value)
 {
-    const int v = timetext::number(value);
-    if (v < 0) {
+    const std::optional<int> v = timetext::number(value);
+    if (!v) {
         showError(lblErrTyped);
         return;
     }
-    apply(timeFields[size_t(m_focusField - 1)], v, false);
+    apply(timeFields[size_t(m_focusField - 1)], *v, false);
 }
 
 void OpeningHoursDialog::showError(const QLabel* text)

@@ -13,7 +13,7 @@ PortSource portSource(const PortChoice& choice)
     return PortSource::PortNumber;
 }
 
-QString portDevice(const PortChoice& choice)
+std::optional<QString> portDevice(const PortChoice& choice)
 {
     switch (portSource(choice)) {
     case PortSource::DevicePath:
@@ -28,7 +28,7 @@ QString portDevice(const PortChoice& choice)
         break;
     }
     if (choice.portNumber < 1 || choice.portNumber > 9)
-        return {};
+        return std::nullopt;
 #ifdef Q_OS_WIN
     return QStringLiteral("com%1").arg(choice.portNumber);
 #else
@@ -36,13 +36,13 @@ QString portDevice(const PortChoice& choice)
 #endif
 }
 
-QString findTransmitterPort()
+std::optional<QString> findTransmitterPort()
 {
     for (const SystemPort& port : systemSerialPorts()) {
         if (port.transmitter)
             return port.device;
     }
-    return {};
+    return std::nullopt;
 }
 
 } // namespace velcrest::link

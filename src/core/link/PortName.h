@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace velcrest::link {
 
 // What decides which device an exchange opens.
@@ -20,15 +22,16 @@ enum class PortSource {
 };
 PortSource portSource(const PortChoice& choice);
 
-// The device to open; empty when the choice names no port.
+// The device to open, or none when the choice names no port (a port number
+// outside 1..9 with nothing else set).
 // Windows: "com1".."com9", or "\\.\" + the detected name when it is longer than
 // 4 characters and the manual option is off. Linux: "comN" is /dev/ttyUSB{N-1},
 // and a detected name is a device path.
-QString portDevice(const PortChoice& choice);
+std::optional<QString> portDevice(const PortChoice& choice);
 
 // The device of the first USB serial adapter of the transmitter's kind (FTDI,
-// vendor 0x0403), or empty.
-QString findTransmitterPort();
+// vendor 0x0403), if one is plugged in.
+std::optional<QString> findTransmitterPort();
 
 inline constexpr quint16 kTransmitterVendorId = 0x0403;
 

@@ -93,7 +93,7 @@ QStringList enrolledSerials(const ProgramFolder& folder)
     return link::enrolledSerials(folder);
 }
 
-QString portChoiceDevice(int portNumber)
+std::optional<QString> portChoiceDevice(int portNumber)
 {
     PortChoice c;
     c.portNumber = portNumber;

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace velcrest {
 class AppState;
@@ -59,8 +60,9 @@ QString rotationPicture(const ProgramFolder& folder, int choice);
 // The enrolled crosses as the cross list shows them: file names without ".ini", sorted.
 QStringList enrolledSerials(const ProgramFolder& folder);
 
-// The device each of the six port choices opens on this platform.
-QString portChoiceDevice(int portNumber);
+// The device each of the six port choices opens on this platform (none for a
+// number that is not a port choice).
+std::optional<QString> portChoiceDevice(int portNumber);
 
 } // namespace portsettings
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace velcrest::link {
 
 struct SendPosition;
@@ -44,8 +46,8 @@ public:
 class LinkReporter {
 public:
     virtual ~LinkReporter() = default;
-    // device: what was tried ("" when the port number names no port).
-    virtual void portOpenFailed(const QString& device, const QString& reason) = 0;
+    // device: what was tried; none when the port number names no port.
+    virtual void portOpenFailed(const std::optional<QString>& device, const QString& reason) = 0;
 };
 
 } // namespace velcrest::link

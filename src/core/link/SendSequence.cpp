@@ -273,7 +273,7 @@ public:
             m_progress->stepFinished(outcome);
     }
 
-    void portOpenFailed(const QString& device, const QString& reason) override
+    void portOpenFailed(const std::optional<QString>& device, const QString& reason) override
     {
         if (m_portTold || !m_ports)
             return;

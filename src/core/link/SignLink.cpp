@@ -36,7 +36,7 @@ void SignLink::delay(int ms)
     }
 }
 
-QString SignLink::portDevice() const
+std::optional<QString> SignLink::portDevice() const
 {
     PortChoice c;
     c.portNumber = m_state.port.number;
@@ -50,37 +50,42 @@ void SignLink::detectPort()
 {
     if (m_manualPort || !m_portPath.trimmed().isEmpty() || !m_detector)
         return;
-    const QString found = m_detector();
-    if (!found.isEmpty())
-        m_state.port.detectedName = found;
+    if (const std::optional<QString> found = m_detector())
+        m_state.port.detectedName = *found;
 }
 
 bool SignLink::openPort()
 {
-    const QString device = portDevice();
-    TransportResult opened = m_transport.open(device);
+    const std::optional<QString> device = portDevice();
+    if (!device) {
+        qCDebug(lcWire, "%lld no port to open", m_clock.now());
+        if (m_linkReporter)
+            m_linkReporter->portOpenFailed(std::nullopt, QStringLiteral("no port"));
+        return false;
+    }
+    TransportResult opened = m_transport.open(*device);
     if (opened.ok()) {
         opened = m_transport.configure();
         if (!opened.ok())
             m_transport.close();
     }
     if (opened.ok()) {
-        qCDebug(lcWire, "%lld open %s", m_clock.now(), qPrintable(device));
+        qCDebug(lcWire, "%lld open %s", m_clock.now(), qPrintable(*device));
         return true;
     }
-    qCDebug(lcWire, "%lld cannot open %s: %s", m_clock.now(), qPrintable(device), qPrintable(opened.message()));
+    qCDebug(lcWire, "%lld cannot open %s: %s", m_clock.now(), qPrintable(*device), qPrintable(opened.message()));
     if (m_linkReporter)
         m_linkReporter->portOpenFailed(device, opened.message());
     return false;
 }
 
-bool SignLink::canOpen(const QString& device)
+bool SignLink::canOpen(const std::optional<QString>& device)
 {
-    if (device.trimmed().isEmpty())
+    if (!device || device->trimmed().isEmpty())
         return false;
     if (m_transport.isOpen())
         return true; // an exchange holds it: it opened
-    const bool ok = m_transport.open(device).ok();
+    const bool ok = m_transport.open(*device).ok();
     m_transport.close();
     return ok;
 }

@@ -98,8 +98,8 @@ public:
     void setManualPort(bool manual) { m_manualPort = manual; }
     bool manualPort() const { return m_manualPort; }
     void setPortPath(const QString& path) { m_portPath = path; }
-    // How the automatic detection finds the transmitter (a device name or "").
-    void setPortDetector(std::function<QString()> detector) { m_detector = std::move(detector); }
+    // How the automatic detection finds the transmitter's device, if there is one.
+    void setPortDetector(std::function<std::optional<QString>()> detector) { m_detector = std::move(detector); }
     void setTimings(const LinkTimings& timings) { m_timings = timings; }
     const LinkTimings& timings() const { return m_timings; }
     // While set, sendAcknowledged gives up with Cancelled before an attempt
@@ -157,8 +157,8 @@ public:
     void delay(int ms);
     [[nodiscard]] bool openPort();
     // Whether a device opens, tried and closed again without a word to the
-    // user: for a port being chosen, not for an exchange.
-    [[nodiscard]] bool canOpen(const QString& device);
+    // user: for a port being chosen, not for an exchange. No device never opens.
+    [[nodiscard]] bool canOpen(const std::optional<QString>& device);
     void closePort();
     void purge(Transport::Purge which);
     void writeBytes(const QByteArray& bytes, Pacing pacing);
@@ -175,8 +175,8 @@ public:
     std::optional<std::uint8_t> replyTimerByte() const { return m_timerByte; }
     // Runs the automatic port detection unless the manual option is on.
     void detectPort();
-    // The device the next exchange opens.
-    QString portDevice() const;
+    // The device the next exchange opens; none when the settings name no port.
+    std::optional<QString> portDevice() const;
 
 private:
     [[nodiscard]] LinkResult framed(const QByteArray& payload, bool awaitReply, bool viaReplyTimer);
@@ -202,7 +202,7 @@ private:
     const StopRequest* m_stop = nullptr;
     bool m_manualPort = false;
     QString m_portPath;
-    std::function<QString()> m_detector;
+    std::function<std::optional<QString>()> m_detector;
     LinkTimings m_timings;
     bool m_timerEnabled = false;
     qint64 m_timerDue = 0;

@@ -164,7 +164,9 @@ bool DateWindowEditor::setTime(int field, const QString& value)
         m_time[size_t(field - 1)] = v;
         return true;
     }
-    const int n = timetext::number(v);
+    // The times are kept as two digits; were one not a number, it would come
+    // before every number, as std::optional orders none first.
+    const std::optional<int> n = timetext::number(v);
     auto num = [this](int f) { return timetext::number(m_time[size_t(f - 1)]); };
     switch (field) {
     case 1:
@@ -209,7 +211,7 @@ QByteArray DateWindowEditor::bytes() const
         b += char(toBcd(d.day()));
     }
     for (const QString& t : m_time)
-        b += char(toBcd(timetext::number(t)));
+        b += char(toBcd(timetext::number(t).value_or(0)));
     return b;
 }
 

@@ -36,7 +36,7 @@ OpeningHours::OpeningHours()
 
 int OpeningHours::value(int n) const
 {
-    return std::max(0, number(field(n)));
+    return number(field(n)).value_or(0); // a field that is not a number counts as 0
 }
 
 void OpeningHours::load(const IniFile& ini)
@@ -162,9 +162,10 @@ bool OpeningHours::setTime(int n, const QString& chosen)
     if (n < 1 || n > kFields)
         return false;
     const bool hourField = isHourField(n);
-    const int v = number(chosen);
-    if (v < 0 || v > (hourField ? 23 : 59))
+    const std::optional<int> chosenValue = number(chosen);
+    if (!chosenValue || *chosenValue > (hourField ? 23 : 59))
         return false;
+    const int v = *chosenValue;
     const auto times = dayTimes(dayOf(n));
     const int index = (periodOf(n) - 1) * 2 + valueOf(n) / 2;
     auto minutes = [this](std::pair<int, int> t) { return value(t.first) * 60 + value(t.second); };
@@ -247,15 +248,18 @@ void OpeningHours::chooseOffHour(int hour)
     chooseOffMinute(0);
 }
 
+// In the switch-off and switch-on times a field that is not a number comes
+// before every number: std::optional orders none first, and none equals none.
+
 void OpeningHours::chooseOffMinute(int minute)
 {
-    const int hour = number(offHour);
+    const std::optional<int> hour = number(offHour);
     int latest = minute;
     for (int day = 1; day <= kDays; ++day)
-        if (value(fieldNumber(day, 2, 2)) == hour)
+        if (hour && value(fieldNumber(day, 2, 2)) == *hour)
             latest = std::max(latest, value(fieldNumber(day, 2, 3)));
     offMinute = pad2(std::clamp(latest, 0, 59));
-    const int onH = number(onHour), onM = number(onMinute), offM = number(offMinute);
+    const std::optional<int> onH = number(onHour), onM = number(onMinute), offM = number(offMinute);
     if (hour < onH || (hour == onH && offM < onM)) {
         onHour = offHour;
         onMinute = offMinute;
@@ -264,7 +268,9 @@ void OpeningHours::chooseOffMinute(int minute)
 
 void OpeningHours::chooseOnHour(int hour)
 {
-    onHour = pad2(std::clamp(std::min(hour, number(offHour)), 0, 23));
+    // No off hour to stay before: the earliest hour.
+    const std::optional<int> off = number(offHour);
+    onHour = pad2(off ? std::clamp(std::min(hour, *off), 0, 23) : 0);
     chooseOnMinute(0);
 }
 
@@ -273,8 +279,8 @@ void OpeningHours::chooseOnMinute(int minute)
     minute = std::clamp(minute, 0, 59);
     if (number(onHour) < number(offHour))
         onMinute = pad2(minute);
-    else
-        onMinute = pad2(std::min(minute, number(offMinute)));
+    else // no off minute to stay before: the earliest minute
+        onMinute = pad2(std::min(minute, number(offMinute).value_or(0)));
 }
 
 } // namespace velcrest

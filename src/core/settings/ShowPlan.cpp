@@ -14,10 +14,13 @@ namespace {
 
 constexpr int kDay = 1440;
 
-int minutes(const QString& hour, const QString& minute)
+// Minutes into the day; none when the fields are not a time of day.
+std::optional<int> minutes(const QString& hour, const QString& minute)
 {
-    const int h = timetext::number(hour.trimmed()), m = timetext::number(minute.trimmed());
-    return h < 0 || h > 23 || m < 0 || m > 59 ? -1 : h * 60 + m;
+    const std::optional<int> h = timetext::number(hour.trimmed()), m = timetext::number(minute.trimmed());
+    if (!h || !m || *h > 23 || *m > 59)
+        return std::nullopt;
+    return *h * 60 + *m;
 }
 
 // 23:59 is how the windows say "to the end of the day".
@@ -54,22 +57,25 @@ ShowPlan::ShowPlan(const ProgramSlots& normal, const ProgramSlots& standby, cons
             continue;
         }
         for (int period = 1; period <= 2; ++period) {
-            const int from = minutes(hours.field(OpeningHours::fieldNumber(day, period, 0)),
-                                     hours.field(OpeningHours::fieldNumber(day, period, 1)));
-            const int to = minutes(hours.field(OpeningHours::fieldNumber(day, period, 2)),
-                                   hours.field(OpeningHours::fieldNumber(day, period, 3)));
-            if (from < 0 || to < 0 || endMinutes(to) <= from)
+            const std::optional<int> from = minutes(hours.field(OpeningHours::fieldNumber(day, period, 0)),
+                                                    hours.field(OpeningHours::fieldNumber(day, period, 1)));
+            const std::optional<int> to = minutes(hours.field(OpeningHours::fieldNumber(day, period, 2)),
+                                                  hours.field(OpeningHours::fieldNumber(day, period, 3)));
+            if (!from || !to || endMinutes(*to) <= *from)
                 continue;
-            openings.push_back({from, endMinutes(to)});
-            boundary(from);
-            boundary(endMinutes(to));
+            openings.push_back({*from, endMinutes(*to)});
+            boundary(*from);
+            boundary(endMinutes(*to));
         }
     }
 
-    m_off = minutes(hours.offHour, hours.offMinute);
-    m_on = minutes(hours.onHour, hours.onMinute);
-    m_switchOff = hours.switchOff && m_off >= 0 && m_on >= 0 && m_off != m_on;
+    const std::optional<int> off = minutes(hours.offHour, hours.offMinute);
+    const std::optional<int> on = minutes(hours.onHour, hours.onMinute);
+    // Switch-off times that are not times of day switch nothing off.
+    m_switchOff = hours.switchOff && off && on && *off != *on;
     if (m_switchOff) {
+        m_off = *off;
+        m_on = *on;
         boundary(m_off);
         boundary(m_on);
     }
@@ -79,15 +85,15 @@ ShowPlan::ShowPlan(const ProgramSlots& normal, const ProgramSlots& standby, cons
             continue;
         const SpecialPeriods::Point& a = periods.point(2 * r - 1);
         const SpecialPeriods::Point& b = periods.point(2 * r);
-        const int from = minutes(a.hour, a.minute), to = minutes(b.hour, b.minute);
-        if (!a.date.isValid() || !b.date.isValid() || from < 0 || to < 0)
+        const std::optional<int> from = minutes(a.hour, a.minute), to = minutes(b.hour, b.minute);
+        if (!a.date.isValid() || !b.date.isValid() || !from || !to)
             continue;
-        const Range range{stamp(a.date, from), stamp(b.date, to)};
+        const Range range{stamp(a.date, *from), stamp(b.date, *to)};
         if (range.to <= range.from)
             continue;
         m_duty.push_back(range);
-        boundary(from);
-        boundary(to);
+        boundary(*from);
+        boundary(*to);
     }
 
     for (int slot = 0; slot < kSlots; ++slot) {

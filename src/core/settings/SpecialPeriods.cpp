@@ -32,7 +32,8 @@ QDate parseDate(const QString& text)
 
 int minutesOf(const SpecialPeriods::Point& p)
 {
-    return std::max(0, timetext::number(p.hour)) * 60 + std::max(0, timetext::number(p.minute));
+    // A field that is not a number counts as 0.
+    return timetext::number(p.hour).value_or(0) * 60 + timetext::number(p.minute).value_or(0);
 }
 
 } // namespace

@@ -2,14 +2,14 @@
 
 namespace velcrest::timetext {
 
-int number(const QString& text)
+std::optional<int> number(const QString& text)
 {
     if (text.isEmpty() || text.size() > 2)
-        return -1;
+        return std::nullopt;
     int v = 0;
     for (QChar c : text) {
         if (c < u'0' || c > u'9')
-            return -1;
+            return std::nullopt;
         v = v * 10 + (c.unicode() - u'0');
     }
     return v;
@@ -22,14 +22,13 @@ QString pad2(int value)
 
 QString pad2(const QString& text)
 {
-    const int v = number(text);
-    return pad2(v < 0 ? 0 : v);
+    return pad2(number(text).value_or(0));
 }
 
 bool isValue(const QString& text, int max)
 {
-    const int v = number(text);
-    return v >= 0 && v <= max;
+    const std::optional<int> v = number(text);
+    return v && *v <= max;
 }
 
 QList<int> hourValues()
@@ -50,9 +49,10 @@ QList<int> minuteValues()
 
 Typed typed(const QString& digits, const QList<int>& values)
 {
-    const int v = number(digits);
-    if (v < 0)
+    const std::optional<int> n = number(digits);
+    if (!n)
         return {};
+    const int v = *n;
     if (digits.size() == 2)
         return values.contains(v) ? Typed{Typed::Complete, v} : Typed{};
     // One digit: wait while a second one could still make a value.
@@ -64,8 +64,8 @@ Typed typed(const QString& digits, const QList<int>& values)
 
 Typed typedSoFar(const QString& digits, const QList<int>& values)
 {
-    const int v = number(digits);
-    return v >= 0 && values.contains(v) ? Typed{Typed::Complete, v} : Typed{};
+    const std::optional<int> v = number(digits);
+    return v && values.contains(*v) ? Typed{Typed::Complete, *v} : Typed{};
 }
 
 } // namespace velcrest::timetext

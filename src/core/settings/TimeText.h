@@ -3,10 +3,13 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace velcrest::timetext {
 
-// A field value as an integer, or -1 when it is empty or not a plain number.
-int number(const QString& text);
+// A field value as an integer (1 or 2 decimal digits); none when it is empty
+// or not a plain number.
+std::optional<int> number(const QString& text);
 // Two digits, zero-padded ("9" gives "09"); an unusable value gives "00".
 QString pad2(const QString& text);
 QString pad2(int value);

@@ -41,9 +41,9 @@ private:
 class PrintedPortErrors : public link::LinkReporter {
 public:
     explicit PrintedPortErrors(QTextStream& err) : m_err(err) {}
-    void portOpenFailed(const QString& device, const QString& reason) override
+    void portOpenFailed(const std::optional<QString>& device, const QString& reason) override
     {
-        m_err << "cannot open the port " << device << ": " << reason << Qt::endl;
+        m_err << "cannot open the port " << device.value_or(QString()) << ": " << reason << Qt::endl;
     }
 
 private:
@@ -90,7 +90,7 @@ bool usable(const UpgradeCommandContext& c, const Session& s, QTextStream& err)
         err << "no cross: enrol one or name it with --target" << Qt::endl;
         return false;
     }
-    if (c.port.isEmpty() && s.link->portDevice().isEmpty()) {
+    if (c.port.isEmpty() && !s.link->portDevice()) {
         err << "no port: give --port DEVICE or set [system] PortPath" << Qt::endl;
         return false;
     }

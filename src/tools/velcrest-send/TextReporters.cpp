@@ -30,10 +30,10 @@ void TextProgress::report(ReportOutcome outcome, const QString& text)
     m_help = m_help || outcome == ReportOutcome::Unanswered;
 }
 
-void TextLinkReporter::portOpenFailed(const QString& device, const QString& reason)
+void TextLinkReporter::portOpenFailed(const std::optional<QString>& device, const QString& reason)
 {
-    m_err << "velcrest-send: cannot open the port " << (device.isEmpty() ? QStringLiteral("(none)") : device) << ": "
-          << reason << Qt::endl;
+    m_err << "velcrest-send: cannot open the port " << device.value_or(QStringLiteral("(none)")) << ": " << reason
+          << Qt::endl;
 }
 
 void TextSteps::stepFinished(const StepOutcome& o)

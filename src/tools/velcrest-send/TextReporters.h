@@ -29,7 +29,7 @@ private:
 class TextLinkReporter : public velcrest::link::LinkReporter {
 public:
     explicit TextLinkReporter(QTextStream& err) : m_err(err) {}
-    void portOpenFailed(const QString& device, const QString& reason) override;
+    void portOpenFailed(const std::optional<QString>& device, const QString& reason) override;
 
 private:
     QTextStream& m_err;

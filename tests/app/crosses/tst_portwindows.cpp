@@ -68,7 +68,7 @@ void clickCom(CrossSettingsDialog& form, int portNumber)
 QString comInWords(int portNumber)
 {
     const QString com = QStringLiteral("Com%1").arg(portNumber);
-    const QString device = link::portsettings::portChoiceDevice(portNumber);
+    const QString device = link::portsettings::portChoiceDevice(portNumber).value();
     return device.compare(com, Qt::CaseInsensitive) == 0 ? com : com + " (" + device + ")";
 }
 } // namespace
@@ -374,7 +374,7 @@ private slots:
         form.okButton->click();
         QCOMPARE(settings(r).readString("system", "PortPath"), QString());
         QCOMPARE(settings(r).readInteger("system", "commport", 0), 3);
-        const QString com3 = link::portsettings::portChoiceDevice(3);
+        const QString com3 = link::portsettings::portChoiceDevice(3).value();
         QCOMPARE(r.port->opened.last(), com3); // the outline OK sends
 
         r.port->opened.clear();

@@ -282,6 +282,19 @@ private slots:
         QCOMPARE(r.portErrors.failedDevices.size(), 3);
     }
 
+    // A port number that names no device is a port error, not a device to try.
+    void portNumberNamesNoPort()
+    {
+        Rig r;
+        r.link.setManualPort(true);
+        r.state.port.number = 10;
+        QCOMPARE(r.link.sendFramed(clockPayload(), true).error(), LinkStatus::NoPort);
+        QVERIFY(r.port.openedDevices.isEmpty());
+        QVERIFY(r.port.written.isEmpty());
+        QCOMPARE(r.portErrors.failedDevices, QStringList{QString()});
+        QVERIFY(!r.link.canOpen(r.link.portDevice()));
+    }
+
     void settingsRefused()
     {
         Rig r;
@@ -467,8 +480,10 @@ private slots:
         QFETCH(bool, manual);
         QFETCH(QString, detected);
         QFETCH(QString, path);
-        QFETCH(QString, device);
-        QCOMPARE(portDevice({number, manual, detected, path}), device);
+        QFETCH(QString, device); // "" for none
+        const std::optional<QString> got = portDevice({number, manual, detected, path});
+        QCOMPARE(got.has_value(), !device.isEmpty());
+        QCOMPARE(got.value_or(QString()), device);
     }
 };
 

@@ -192,6 +192,83 @@ private slots:
         QCOMPARE(soFar.state == timetext::Typed::Complete, value >= 0);
     }
 
+    void fieldValues_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isNumber");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("padded");
+        QTest::addColumn<bool>("minute"); // a value a minute field takes
+        QTest::newRow("empty") << "" << false << 0 << "00" << false;
+        QTest::newRow("letter") << "x" << false << 0 << "00" << false;
+        QTest::newRow("digit and letter") << "5x" << false << 0 << "00" << false;
+        QTest::newRow("three digits") << "123" << false << 0 << "00" << false;
+        QTest::newRow("leading space") << " 5" << false << 0 << "00" << false;
+        QTest::newRow("minus one") << "-1" << false << 0 << "00" << false;
+        QTest::newRow("plus sign") << "+5" << false << 0 << "00" << false;
+        QTest::newRow("other script's digit") << QString(QChar(0x0663)) << false << 0 << "00" << false;
+        QTest::newRow("one digit") << "7" << true << 7 << "07" << true;
+        QTest::newRow("two digits") << "07" << true << 7 << "07" << true;
+        QTest::newRow("59") << "59" << true << 59 << "59" << true;
+        QTest::newRow("99") << "99" << true << 99 << "99" << false;
+    }
+    void fieldValues()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, isNumber);
+        QFETCH(int, value);
+        QFETCH(QString, padded);
+        QFETCH(bool, minute);
+        const std::optional<int> n = timetext::number(text);
+        QCOMPARE(n.has_value(), isNumber);
+        if (n)
+            QCOMPARE(*n, value);
+        QCOMPARE(timetext::pad2(text), padded);
+        QCOMPARE(timetext::isValue(text, 59), minute);
+        OpeningHours h;
+        QCOMPARE(h.setTime(OpeningHours::fieldNumber(1, 1, 1), text), minute);
+    }
+
+    // Switch-off and switch-on fields that are not numbers come before every number.
+    void switchTimesWithoutNumber_data()
+    {
+        QTest::addColumn<QStringList>("before"); // off hour, off minute, on hour, on minute
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("on hour under no off hour")
+            << QStringList{"x", "00", "09", "00"} << "onHour" << 10 << QStringList{"x", "00", "00", "00"};
+        QTest::newRow("on minute, no on hour")
+            << QStringList{"18", "00", "x", "00"} << "onMinute" << 30 << QStringList{"18", "00", "x", "30"};
+        QTest::newRow("on minute, neither hour")
+            << QStringList{"x", "00", "x", "00"} << "onMinute" << 30 << QStringList{"x", "00", "x", "00"};
+        QTest::newRow("on minute, no off minute")
+            << QStringList{"18", "x", "18", "00"} << "onMinute" << 30 << QStringList{"18", "x", "18", "00"};
+        QTest::newRow("off minute, no off hour drags on along")
+            << QStringList{"x", "30", "09", "00"} << "offMinute" << 0 << QStringList{"x", "00", "x", "00"};
+        QTest::newRow("off minute, no on hour")
+            << QStringList{"18", "30", "x", "45"} << "offMinute" << 0 << QStringList{"18", "00", "x", "45"};
+    }
+    void switchTimesWithoutNumber()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, choice);
+        QFETCH(int, value);
+        QFETCH(QStringList, after);
+        OpeningHours h;
+        h.offHour = before[0];
+        h.offMinute = before[1];
+        h.onHour = before[2];
+        h.onMinute = before[3];
+        if (choice == "onHour")
+            h.chooseOnHour(value);
+        else if (choice == "onMinute")
+            h.chooseOnMinute(value);
+        else
+            h.chooseOffMinute(value);
+        QCOMPARE((QStringList{h.offHour, h.offMinute, h.onHour, h.onMinute}), after);
+    }
+
     void closedDays()
     {
         OpeningHours h;
