@@ -2,7 +2,6 @@
 
 #include "core/config/Tiaoping.h"
 #include "core/i18n/Messages.h"
-#include "core/link/FrameCodec.h"
 #include "core/link/PortName.h"
 #include "core/link/SignLink.h"
 #include "core/state/AppState.h"
@@ -46,7 +45,18 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
     setObjectName(QStringLiteral("setform"));
     setWindowTitle(QStringLiteral("Port"));
     auto* layout = new QVBoxLayout(this);
+    buildPort(layout);
+    buildOutline(layout);
+    buildTemperatureAndTarget(layout);
+    buildSupplierSettings(layout);
+    connectControls();
 
+    m_settings = link::PortSettings::read(IniFile(m_state.folder.tiaopingIni()));
+}
+
+// The Com buttons, or a device typed or chosen, and the one in use.
+void CrossSettingsDialog::buildPort(QVBoxLayout* layout)
+{
     auto* manual = new QHBoxLayout;
     manualPortLabel = named(new QLabel(QStringLiteral("REGLAGE MANUEL:"), this), "lbl1");
     manualPortBox = named(new QCheckBox(this), "CheckBox1");
@@ -79,7 +89,10 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
     lblPortUsed = named(new QLabel(this), "lblPortUsed");
     lblPortUsed->setWordWrap(true);
     layout->addWidget(lblPortUsed);
+}
 
+void CrossSettingsDialog::buildOutline(QVBoxLayout* layout)
+{
     outlineChoice = named(new RadioGroup(this), "rg1");
     outlineChoice->setTitle(QStringLiteral("Example"));
     outlineChoice->setItems({QStringLiteral("BB1"), QStringLiteral("BB2")});
@@ -91,7 +104,10 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
                            "lblOutlineHelp");
     lblOutlineHelp->setWordWrap(true);
     layout->addWidget(lblOutlineHelp);
+}
 
+void CrossSettingsDialog::buildTemperatureAndTarget(QVBoxLayout* layout)
+{
     auto* temp = new QHBoxLayout;
     lblTemperature = named(new QLabel(QStringLiteral("Temperature correction (°C):"), this), "lblTemperature");
     temp->addWidget(lblTemperature);
@@ -118,7 +134,11 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
     ok->addStretch();
     ok->addWidget(okButton);
     layout->addLayout(ok);
+}
 
+// The hardware style, the code and the rotation: asked for by the supplier only.
+void CrossSettingsDialog::buildSupplierSettings(QVBoxLayout* layout)
+{
     auto* style = new QHBoxLayout;
     rgStyle = named(new RadioGroup(this), "rgStyle");
     rgStyle->setTitle(QStringLiteral("Hardware style"));
@@ -154,7 +174,10 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
     layout->addLayout(rotation);
     lblRotateAsk = named(new QLabel(QStringLiteral("Are you sure you want to rotate?"), this), "lblRotateAsk");
     lblRotateAsk->hide();
+}
 
+void CrossSettingsDialog::connectControls()
+{
     connect(manualPortBox, &QCheckBox::toggled, this, [this](bool on) {
         m_link.setManualPort(on);
         showPortUsed();
@@ -176,8 +199,6 @@ CrossSettingsDialog::CrossSettingsDialog(AppState& state, link::SignLink& link, 
     connect(temperatureButton, &QPushButton::clicked, this, &CrossSettingsDialog::onTemperatureClicked);
     connect(hardwareStyleButton, &QPushButton::clicked, this, &CrossSettingsDialog::onHardwareStyleClicked);
     connect(rotationButton, &QPushButton::clicked, this, &CrossSettingsDialog::onRotationClicked);
-
-    m_settings = link::PortSettings::read(IniFile(m_state.folder.tiaopingIni()));
 }
 
 void CrossSettingsDialog::showEvent(QShowEvent* e)

@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace velcrest {
@@ -85,6 +86,11 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void buildPort(QVBoxLayout* layout);
+    void buildOutline(QVBoxLayout* layout);
+    void buildTemperatureAndTarget(QVBoxLayout* layout);
+    void buildSupplierSettings(QVBoxLayout* layout);
+    void connectControls();
     void setRotationVisible(bool visible);
     // What each Com button opens on this system.
     QString portLegendText() const;

@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -56,7 +55,19 @@ OpeningHoursDialog::OpeningHoursDialog(AppState& state, Prompts& prompts, NonSto
     setObjectName(QStringLiteral("timeForm"));
     setWindowTitle(QStringLiteral("Heures d'ouverture"));
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buildWeek());
+    buildNonStop(layout);
+    buildSwitchOff(layout);
+    buildTexts(layout);
+    buildButtons(layout);
+    pickList = new PickList(this);
+    connectControls();
+    refresh();
+}
 
+// The two periods of each day, its closed box and the copy to the following days.
+QGridLayout* OpeningHoursDialog::buildWeek()
+{
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(2);
     grid->addWidget(label(this, QStringLiteral("lblPeriod1"), QStringLiteral("MATIN")), 0, 1, 1, 7, Qt::AlignCenter);
@@ -69,55 +80,62 @@ OpeningHoursDialog::OpeningHoursDialog(AppState& state, Prompts& prompts, NonSto
         grid->addWidget(label(this, QStringLiteral("lblClose%1").arg(p + 1), QStringLiteral("FERMETURE")), 1, col + 4,
                         1, 3, Qt::AlignCenter);
     }
-    for (int day = 1; day <= OpeningHours::kDays; ++day) {
-        const int row = day + 1;
-        lblDay[size_t(day - 1)] = label(this, QStringLiteral("lblDay%1").arg(day), QString::fromLatin1(kDays[day - 1]));
-        grid->addWidget(lblDay[size_t(day - 1)], row, 0);
-        for (int p = 1; p <= 2; ++p) {
-            for (int v = 0; v < 4; ++v) {
-                const int n = OpeningHours::fieldNumber(day, p, v);
-                QLineEdit* e = timeField(this, QStringLiteral("Edit%1").arg(n));
-                e->installEventFilter(this);
-                timeFields[size_t(n - 1)] = e;
-                const int col = 1 + (p - 1) * 8 + v * 2;
-                grid->addWidget(e, row, col);
-                if (v < 3) {
-                    auto* sep = new QLabel(v == 1 ? QStringLiteral("-") : QStringLiteral(":"), this);
-                    grid->addWidget(sep, row, col + 1, Qt::AlignCenter);
-                }
+    for (int day = 1; day <= OpeningHours::kDays; ++day)
+        buildDay(grid, day);
+    grid->setColumnMinimumWidth(8, 16);
+    grid->setColumnMinimumWidth(15, 8);
+    return grid;
+}
+
+void OpeningHoursDialog::buildDay(QGridLayout* grid, int day)
+{
+    const int row = day + 1;
+    lblDay[size_t(day - 1)] = label(this, QStringLiteral("lblDay%1").arg(day), QString::fromLatin1(kDays[day - 1]));
+    grid->addWidget(lblDay[size_t(day - 1)], row, 0);
+    for (int p = 1; p <= 2; ++p) {
+        for (int v = 0; v < 4; ++v) {
+            const int n = OpeningHours::fieldNumber(day, p, v);
+            QLineEdit* e = timeField(this, QStringLiteral("Edit%1").arg(n));
+            e->installEventFilter(this);
+            timeFields[size_t(n - 1)] = e;
+            const int col = 1 + (p - 1) * 8 + v * 2;
+            grid->addWidget(e, row, col);
+            if (v < 3) {
+                auto* sep = new QLabel(v == 1 ? QStringLiteral("-") : QStringLiteral(":"), this);
+                grid->addWidget(sep, row, col + 1, Qt::AlignCenter);
             }
         }
-        auto* closedBox = new QCheckBox(QStringLiteral("Fermé"), this);
-        closedBox->setObjectName(QStringLiteral("chkClosed%1").arg(day));
-        chkClosed[size_t(day - 1)] = closedBox;
-        grid->addWidget(closedBox, row, 16);
-        connect(closedBox, &QCheckBox::toggled, this, [this, day](bool on) {
-            m_hours.setClosed(day, on);
+    }
+    auto* closedBox = new QCheckBox(QStringLiteral("Fermé"), this);
+    closedBox->setObjectName(QStringLiteral("chkClosed%1").arg(day));
+    chkClosed[size_t(day - 1)] = closedBox;
+    grid->addWidget(closedBox, row, 16);
+    connect(closedBox, &QCheckBox::toggled, this, [this, day](bool on) {
+        m_hours.setClosed(day, on);
+        lblError->setVisible(false);
+        refresh();
+    });
+    if (day < OpeningHours::kDays) {
+        auto* copy = new QPushButton(QStringLiteral("Copier ↓"), this);
+        copy->setObjectName(QStringLiteral("btnCopy%1").arg(day));
+        copy->setToolTip(QStringLiteral("Copier ces heures aux jours suivants (sauf les jours fermés)"));
+        copy->setAutoDefault(false);
+        btnCopy[size_t(day - 1)] = copy;
+        grid->addWidget(copy, row, 17);
+        connect(copy, &QPushButton::clicked, this, [this, day] {
+            m_hours.copyToFollowingDays(day);
             lblError->setVisible(false);
             refresh();
         });
-        if (day < OpeningHours::kDays) {
-            auto* copy = new QPushButton(QStringLiteral("Copier ↓"), this);
-            copy->setObjectName(QStringLiteral("btnCopy%1").arg(day));
-            copy->setToolTip(QStringLiteral("Copier ces heures aux jours suivants (sauf les jours fermés)"));
-            copy->setAutoDefault(false);
-            btnCopy[size_t(day - 1)] = copy;
-            grid->addWidget(copy, row, 17);
-            connect(copy, &QPushButton::clicked, this, [this, day] {
-                m_hours.copyToFollowingDays(day);
-                lblError->setVisible(false);
-                refresh();
-            });
-        }
-        auto* box = new QCheckBox(this);
-        box->setObjectName(QStringLiteral("CheckBox%1").arg(day));
-        box->setVisible(false);
-        nonStopBoxes[size_t(day - 1)] = box;
     }
-    grid->setColumnMinimumWidth(8, 16);
-    grid->setColumnMinimumWidth(15, 8);
-    layout->addLayout(grid);
+    auto* box = new QCheckBox(this);
+    box->setObjectName(QStringLiteral("CheckBox%1").arg(day));
+    box->setVisible(false);
+    nonStopBoxes[size_t(day - 1)] = box;
+}
 
+void OpeningHoursDialog::buildNonStop(QVBoxLayout* layout)
+{
     grpNonStop = new QGroupBox(QStringLiteral("Non-Stop"), this);
     grpNonStop->setObjectName(QStringLiteral("grpNonStop"));
     auto* nsLayout = new QHBoxLayout(grpNonStop);
@@ -125,7 +143,11 @@ OpeningHoursDialog::OpeningHoursDialog(AppState& state, Prompts& prompts, NonSto
     chk_Main_Non_Stop->setObjectName(QStringLiteral("chk_Main_Non_Stop"));
     nsLayout->addWidget(chk_Main_Non_Stop);
     layout->addWidget(grpNonStop);
+}
 
+// "Switch the cross off at … and on again at …".
+void OpeningHoursDialog::buildSwitchOff(QVBoxLayout* layout)
+{
     auto* off = new QHBoxLayout;
     switchOffBox = new QCheckBox(QStringLiteral("JE SOUHAITE QUE MA CROIX S'ETEIGNE A"), this);
     switchOffBox->setObjectName(QStringLiteral("chk1"));
@@ -150,7 +172,11 @@ OpeningHoursDialog::OpeningHoursDialog(AppState& state, Prompts& prompts, NonSto
     off->addWidget(btnAsk);
     off->addStretch();
     layout->addLayout(off);
+}
 
+// The hint, and the error texts the error label shows one at a time.
+void OpeningHoursDialog::buildTexts(QVBoxLayout* layout)
+{
     lblErrLength = label(this, QStringLiteral("lblErrLength"),
                          QStringLiteral("Ces heures d'ouverture ne peuvent pas être lues : le texte n'a pas la bonne "
                                         "longueur. Rien n'a été modifié."));
@@ -179,7 +205,10 @@ OpeningHoursDialog::OpeningHoursDialog(AppState& state, Prompts& prompts, NonSto
                                        "de 5 en 5. Rien n'a été changé."));
     lblErrOrder->setVisible(false);
     lblErrTyped->setVisible(false);
+}
 
+void OpeningHoursDialog::buildButtons(QVBoxLayout* layout)
+{
     auto* buttons = new QHBoxLayout;
     btnQuit = new QPushButton(QStringLiteral("Quit"), this);
     btnQuit->setObjectName(QStringLiteral("btnQuit"));
@@ -192,10 +221,11 @@ OpeningHoursDialog::OpeningHoursDialog(AppState& state, Prompts& prompts, NonSto
     buttons->addWidget(btnQuit);
     buttons->addWidget(validateButton);
     layout->addLayout(buttons);
+}
 
-    pickList = new PickList(this);
+void OpeningHoursDialog::connectControls()
+{
     connect(pickList, &PickList::picked, this, &OpeningHoursDialog::picked);
-
     connect(chk_Main_Non_Stop, &QCheckBox::toggled, this, &OpeningHoursDialog::nonStopChanged);
     connect(switchOffBox, &QCheckBox::toggled, this, [this](bool on) {
         m_hours.switchOff = on;
@@ -204,7 +234,6 @@ OpeningHoursDialog::OpeningHoursDialog(AppState& state, Prompts& prompts, NonSto
     connect(btnAsk, &QPushButton::clicked, this, [this] { message(m_state.messages.AskTimeClose); });
     connect(validateButton, &QPushButton::clicked, this, &OpeningHoursDialog::onValidateClicked);
     connect(btnQuit, &QPushButton::clicked, this, &QDialog::close);
-    refresh();
 }
 
 OpeningHoursDialog::~OpeningHoursDialog() = default;

@@ -10,10 +10,12 @@
 #include <optional>
 
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace velcrest {
 
@@ -84,6 +86,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    QGridLayout* buildWeek();
+    void buildDay(QGridLayout* grid, int day);
+    void buildNonStop(QVBoxLayout* layout);
+    void buildSwitchOff(QVBoxLayout* layout);
+    void buildTexts(QVBoxLayout* layout);
+    void buildButtons(QVBoxLayout* layout);
+    void connectControls();
     void refresh();
     void nonStopChanged(bool checked);
     void openPickList(QLineEdit* field);
