@@ -33,6 +33,17 @@ bool saveSnapshot(AppState& state, const QString& name)
            program::commitItem(state, ProgramSelector::Normal) &&
            saveHistorySnapshot(state, state.folder.file("temp"), name).ok();
 }
+// A brightness send to one cross, level 2 in the second mode.
+HistoryStore::Entry brightnessSend()
+{
+    HistoryStore::Entry e;
+    e.kind = HistoryStore::Brightness;
+    e.brightLevel = 2;
+    e.brightMode = 2;
+    e.targets = {{"LD010-0006", true, false}};
+    return e;
+}
+
 } // namespace
 
 class TestHistoryRestore : public QObject {
@@ -46,11 +57,7 @@ private slots:
         AppState state(dir.folder());
         HistoryStore store;
         QVERIFY(store.open(dir.file("history.db")).ok());
-        HistoryStore::Entry e;
-        e.kind = HistoryStore::Brightness;
-        e.brightLevel = 2;
-        e.brightMode = 2;
-        e.targets = {{"LD010-0006", true, false}};
+        const HistoryStore::Entry e = brightnessSend();
         const int id = store.record(e).value();
         state.programs.selector = ProgramSelector::Standby;
 
@@ -73,11 +80,7 @@ private slots:
         AppState state(dir.folder());
         HistoryStore store;
         QVERIFY(store.open(dir.file("history.db")).ok());
-        HistoryStore::Entry e;
-        e.kind = HistoryStore::Brightness;
-        e.brightLevel = 2;
-        e.brightMode = 2;
-        e.targets = {{"LD010-0006", true, false}};
+        const HistoryStore::Entry e = brightnessSend();
         const RestoreResult r = restoreEntry(store, store.record(e).value(), state, kToday);
         QVERIFY(r->settingsUnwritable);
         QCOMPARE(dir.read("tiaoping.ini"), old);
