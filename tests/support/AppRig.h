@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls.h"
 #include "CrossTransport.h"
 #include "FakeClock.h"
 #include "FakePrompts.h"

@@ -37,12 +37,23 @@ struct SaveHistory {
     QString lastSpecialPeriods;
     int brightLevel = 0;
     int brightMode = 0;
+
+    // A program send begins its record: no flag yet, of the kind `style`
+    // (HistoryStore's kind of entry).
+    void begin(int style)
+    {
+        flags = {};
+        Style = style;
+    }
 };
 
 // Where the link talks.
 struct PortState {
     int number = 1;
     QString detectedName; // the port the search found, if any
+
+    // The Com button chosen in the port settings (1 … 6).
+    void choose(int comNumber) { number = comNumber; }
 };
 
 // The enrolled crosses and what the chosen ones can show.
@@ -54,6 +65,15 @@ struct CrossState {
     int family = -1;
     bool fpCross = false;
     std::array<bool, 2> narrowPanel{};
+
+    // The family of the crosses a send talks to (link::crossFamily), -1: unknown.
+    void setFamily(int f) { family = f; }
+    // The last enrolment is removed: nothing is enrolled any more.
+    void forgetEnrolment()
+    {
+        enrolledFlag = 0;
+        defaultStyle = 0;
+    }
 };
 
 // The send being prepared or under way: its kind, its crosses and payloads,
@@ -68,6 +88,31 @@ struct SendState {
     bool synchronise = false;
     bool cancelled = false;
     SaveHistory history;
+
+    // What the next send carries; a send that ends or is given up goes back
+    // to the full program (the send buttons' kind).
+    void prepare(SendKind k) { kind = k; }
+    void end() { kind = SendKind::FullProgram; }
+    // A re-send from the history offers the entry's crosses, for that send only.
+    void setHistoryResend(bool on) { historyResend = on; }
+    // The user chose the crosses: later sends go to them without asking.
+    void markTargetsChosen() { targetChosen = true; }
+    // The brightness chosen for this send: its payload (command byte and data)
+    // and the level and mode the history records.
+    void setBrightness(const QString& payload, int level, int mode)
+    {
+        database.Brightness = payload;
+        history.brightLevel = level;
+        history.brightMode = mode;
+    }
+    // The opening hours of this send, as the history records them.
+    void setOpeningHours(const QString& timeSection) { history.lastOpeningHours = timeSection; }
+    // The special periods of this send: their command's data and their record.
+    void setSpecialPeriods(const QString& timeness, const QString& timeSection)
+    {
+        database.Timeness = timeness;
+        history.lastSpecialPeriods = timeSection;
+    }
 };
 
 // The normal and the standby program, which of them is being edited, and the
@@ -84,6 +129,18 @@ struct ProgramState {
 
     // The program the selector names; the normal one while none is chosen.
     ProgramSlots& current() { return all[programIndex(selector)]; }
+    const ProgramSlots& current() const { return all[programIndex(selector)]; }
+
+    // The program being edited or sent from now on.
+    void select(ProgramSelector s) { selector = s; }
+    // The item of the current program the editor and the preview are on.
+    void setCurrentItem(int slot) { currentItem = slot; }
+    // The next item of a program of `count` items, after the last the first.
+    void advanceItem(int count) { currentItem = count > 0 ? (currentItem + 1) % count : 0; }
+    // The hours window shown or confirmed last gave this time section.
+    void setTimeSection(const QString& section) { timeSection = section; }
+    // The program's dates and times as they were (an undone change).
+    void restoreDateWindows(const TheDateAndTime& windows) { dateWindows = windows; }
 };
 
 // The animation library of the chosen crosses: the enabled animations, the
@@ -109,6 +166,15 @@ struct WindowFlags {
     // The notices about opening hours; on at every start, off after their "OK".
     bool nonStopNotice = true;
     bool itemCheckNotice = true;
+
+    // Whether the progress window may be closed (a send is not under way).
+    void allowProgressClose(bool allowed) { progressClosePermission = allowed; }
+    void setPreviewRunning(bool running) { previewRunning = running; }
+    // The simulated cross shows lit dots dark and dark dots lit.
+    void setInvertedDisplay(bool inverted) { invertedDisplay = inverted; }
+    // The user said OK to a notice: it is not shown again in this run.
+    void dismissNonStopNotice() { nonStopNotice = false; }
+    void dismissItemCheckNotice() { itemCheckNotice = false; }
 };
 
 // The process-wide working state shared by every window and core operation.
