@@ -63,7 +63,7 @@ public:
 
     void begin() override
     {
-        m_state.windows.progressClosePermission = false;
+        m_state.windows.allowProgressClose(false);
         m_app.progress().started(m_app.progress().waitingText(), false);
     }
 
@@ -80,7 +80,7 @@ public:
 
     void end() override
     {
-        m_state.windows.progressClosePermission = true;
+        m_state.windows.allowProgressClose(true);
         m_app.progress().ended();
     }
 

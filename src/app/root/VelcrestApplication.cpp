@@ -229,7 +229,7 @@ void VelcrestApplication::wireMainWindow()
     connect(&main, &MainWindow::guideRequested, this, [this] {
         const ProgramSelector choice = programKindQuestion().ask();
         if (choice != ProgramSelector::None) {
-            m_state.programs.selector = choice;
+            m_state.programs.select(choice);
             emit m_main->editProgramRequested(choice, true);
         }
     });
@@ -313,7 +313,7 @@ void VelcrestApplication::chooseEditingTargets()
     } else if (enrolled.size() > 1) {
         m_state.send.database.clearTargets();
         (void)targetCrosses().chooseTargets(); // its OK reloads the animations
-        m_state.send.targetChosen = true;
+        m_state.send.markTargetsChosen();
     }
 }
 
@@ -403,7 +403,7 @@ void VelcrestApplication::finishStartup()
     OpeningHours hours;
     hours.load(IniFile(m_state.folder.tiaopingIni()));
     hours.applyMainNonStop(false);
-    m_state.programs.timeSection = hours.timeSection();
+    m_state.programs.setTimeSection(hours.timeSection());
     for (QPushButton* b : {m_main->startButton, m_main->openButton, m_main->guideButton})
         b->setEnabled(b->isEnabled() && m_state.crosses.enrolledFlag != 0);
 }
