@@ -1,6 +1,7 @@
 #include "core/config/IniFile.h"
 
 #include "core/files/SafeSave.h"
+#include "core/files/FileOps.h"
 
 #include <QFile>
 #include <QSet>

@@ -1,4 +1,5 @@
 #include "core/config/IniOptions.h"
+#include "core/Result.h"
 
 namespace velcrest {
 

@@ -1,10 +1,12 @@
 #include "core/history/HistoryRestore.h"
 
 #include "core/config/IniOptions.h"
-#include "core/program/ItemModel.h"
 #include "core/program/ProgramTable.h"
 #include "core/settings/Schedule.h"
 #include "core/state/AppState.h"
+#include "core/config/IniFile.h"
+#include "core/config/ProgramFolder.h"
+#include "core/state/Selectors.h"
 
 namespace velcrest {
 

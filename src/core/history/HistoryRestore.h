@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/history/HistoryStore.h"
+#include "core/Result.h"
+#include "core/link/SignLink.h"
 
 #include <QDate>
 #include <QString>

@@ -2,6 +2,9 @@
 
 #include "core/program/ProgramTable.h"
 #include "core/state/AppState.h"
+#include "core/config/ProgramFolder.h"
+#include "core/i18n/Messages.h"
+#include "core/state/Selectors.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,6 +2,8 @@
 
 #include "core/history/HistoryStore.h"
 #include "core/link/SendRecorder.h"
+#include "core/Result.h"
+#include "core/link/SendSteps.h"
 
 #include <QDateTime>
 #include <QString>

@@ -5,6 +5,7 @@
 #include "core/link/FrameCodec.h"
 #include "core/settings/DateWindow.h"
 #include "core/state/AppState.h"
+#include "core/config/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "core/link/MasterSlaveSend.h"
 
 #include "core/link/SerialInfo.h"
+#include "core/settings/MasterSlave.h"
 
 namespace velcrest::masterslave {
 

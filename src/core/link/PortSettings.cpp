@@ -7,7 +7,6 @@
 #include "core/link/SystemPorts.h"
 #include "core/state/AppState.h"
 
-#include <QDir>
 #include <QRegularExpression>
 
 namespace velcrest::link {

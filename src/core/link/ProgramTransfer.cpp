@@ -5,8 +5,10 @@
 #include "core/link/SerialInfo.h"
 #include "core/program/ItemModel.h"
 #include "core/state/AppState.h"
-
-#include <QFileInfo>
+#include "core/link/Reporters.h"
+#include "core/link/Transport.h"
+#include "core/state/ItemRecords.h"
+#include "core/state/Selectors.h"
 
 namespace velcrest::link {
 

@@ -2,6 +2,7 @@
 
 #include "core/link/SendSteps.h"
 #include "core/link/SignLink.h"
+#include "core/Result.h"
 
 #include <QString>
 #include <cstdint>

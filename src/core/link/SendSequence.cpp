@@ -5,6 +5,11 @@
 #include "core/settings/DateWindow.h"
 #include "core/settings/MasterSlave.h"
 #include "core/state/AppState.h"
+#include "core/Result.h"
+#include "core/i18n/Messages.h"
+#include "core/link/Reporters.h"
+#include "core/state/ItemRecords.h"
+#include "core/state/Selectors.h"
 
 #include <algorithm>
 

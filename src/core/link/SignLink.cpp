@@ -2,6 +2,8 @@
 
 #include "core/link/FrameCodec.h"
 #include "core/state/AppState.h"
+#include "core/i18n/Messages.h"
+#include "core/link/PortName.h"
 
 #include <QLoggingCategory>
 

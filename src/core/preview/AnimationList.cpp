@@ -2,6 +2,7 @@
 
 #include "core/config/Tiaoping.h"
 #include "core/state/AppState.h"
+#include "core/Result.h"
 
 namespace velcrest {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/preview/PreviewEngine.h"
+#include "core/preview/PreviewClock.h"
 
 #include <array>
 #include <optional>

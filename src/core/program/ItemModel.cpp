@@ -1,9 +1,9 @@
 #include "core/program/ItemModel.h"
 
 #include "core/state/AppState.h"
+#include "core/config/ProgramFolder.h"
 
 #include <QDataStream>
-#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <utility>

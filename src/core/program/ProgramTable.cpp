@@ -8,6 +8,9 @@
 #include "core/settings/Schedule.h"
 #include "core/render/TextRenderPass.h"
 #include "core/state/AppState.h"
+#include "core/config/ProgramFolder.h"
+#include "core/render/PainBmp.h"
+#include "core/render/PanelType.h"
 
 #include <QBuffer>
 #include <QDir>

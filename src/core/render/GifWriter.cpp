@@ -1,6 +1,5 @@
 #include "core/render/GifWriter.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSaveFile>
 

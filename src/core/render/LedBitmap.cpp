@@ -1,10 +1,10 @@
 #include "core/render/LedBitmap.h"
 
 #include "core/files/SafeSave.h"
+#include "core/files/FileOps.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QImageWriter>
 #include <QSet>
 

@@ -4,6 +4,7 @@
 #include "core/settings/OpeningHours.h"
 #include "core/settings/SpecialPeriods.h"
 #include "core/state/Selectors.h"
+#include "core/config/IniFile.h"
 
 #include <QDate>
 #include <QDateTime>

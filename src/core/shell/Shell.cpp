@@ -4,6 +4,10 @@
 #include "core/files/SafeSave.h"
 #include "core/shell/Launcher.h"
 #include "core/state/AppState.h"
+#include "core/config/IniFile.h"
+#include "core/files/FileOps.h"
+#include "core/state/ItemRecords.h"
+#include "core/state/Selectors.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,6 @@
 
 #include "core/Result.h"
 
-#include <QString>
-
 #include <zip.h>
 
 namespace velcrest::upgrade {

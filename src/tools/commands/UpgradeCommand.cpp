@@ -6,7 +6,6 @@
 #include "core/link/Clock.h"
 #include "core/link/SystemSerialTransport.h"
 #include "core/link/SignLink.h"
-#include "core/shell/Launcher.h"
 #include "core/shell/Shell.h"
 #include "core/state/AppState.h"
 #include "core/upgrade/DeviceUpgrade.h"

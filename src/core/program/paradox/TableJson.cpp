@@ -1,4 +1,5 @@
 #include "core/program/paradox/TableJson.h"
+#include "core/Result.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -3,7 +3,6 @@
 #include "core/program/paradox/ParadoxTable.h"
 
 #include <QByteArray>
-#include <QString>
 
 namespace velcrest::paradox {
 
