@@ -31,6 +31,7 @@
 
 using namespace velcrest;
 using velcrest::test::AppRig;
+using velcrest::test::control;
 using velcrest::test::ModalDriver;
 
 namespace {
@@ -343,11 +344,13 @@ private slots:
                 if (auto* m = qobject_cast<CheckMarkNotice*>(QApplication::activeModalWidget())) {
                     ++shown;
                     // It names the item's kind, and only a delete button the window has.
-                    QCOMPARE(m->lblKindName->text(), c.ed->kindButtons[size_t(TLedProgram::mbtime)]->text());
-                    QVERIFY(!m->lblKindName->text().isEmpty());
-                    QVERIFY(m->untickedBox->text().contains(c.lists->normalDeleteButton->text()));
-                    QVERIFY(!m->untickedBox->text().contains(" -"));
-                    (ok ? m->btnOK : m->btnNO)->click();
+                    const QString kindName = control<QLabel>(*m, "lblKindName")->text();
+                    const QString unticked = control<QCheckBox>(*m, "CheckBox2")->text();
+                    QCOMPARE(kindName, c.ed->kindButtons[size_t(TLedProgram::mbtime)]->text());
+                    QVERIFY(!kindName.isEmpty());
+                    QVERIFY(unticked.contains(c.lists->normalDeleteButton->text()));
+                    QVERIFY(!unticked.contains(" -"));
+                    control<QPushButton>(*m, ok ? "btnOK" : "btnNO")->click();
                 }
             });
         };

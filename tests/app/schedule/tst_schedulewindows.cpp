@@ -32,6 +32,7 @@
 using namespace velcrest;
 
 using velcrest::test::AppRig;
+using velcrest::test::control;
 using velcrest::test::ModalDriver;
 
 namespace {
@@ -487,8 +488,8 @@ private slots:
         form.show();
         bool panel1 = false;
         QTimer::singleShot(0, &notice, [&] {
-            panel1 = notice.nonStopPanel->isVisible() && !notice.hoursPanel->isVisible();
-            notice.btnOK->click();
+            panel1 = control(notice, "Panel1")->isVisible() && !control(notice, "Panel2")->isVisible();
+            control<QPushButton>(notice, "btnOK")->click();
         });
         form.chk_Main_Non_Stop->setChecked(true);
         QVERIFY(panel1);
