@@ -734,14 +734,14 @@ private slots:
         QCOMPARE(driver.shown, QStringList{"frmdel"});
         RemoveEnrolmentDialog* del = &c.r.app->removeEnrolment();
         del->show();
-        QCOMPARE(del->crossList->count(), 2);
+        auto* crosses = control<QListWidget>(*del, "lv1");
+        QCOMPARE(crosses->count(), 2);
         QCOMPARE(c.dir.read("tiaoping.ini").contains("style=1"), true);
-        del->crossList->selectAll();
-        del->deleteButton->click();
-        QCOMPARE(del->crossList->count(), 0);
+        crosses->selectAll();
+        control<QPushButton>(*del, "Button1")->click();
+        QCOMPARE(crosses->count(), 0);
         // The hidden double-click: every cross forgets its program.
-        QTest::mouseDClick(static_cast<QWidget*>(del->deleteAllSpot), Qt::LeftButton, Qt::KeyboardModifiers(),
-                           QPoint(4, 4));
+        QTest::mouseDClick(control(*del, "img1"), Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(4, 4));
         QCOMPARE(c.r.cross().deleteAll, 1);
         del->reject();
         QCOMPARE(c.state->crosses.enrolledFlag, 0);

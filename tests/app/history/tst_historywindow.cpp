@@ -18,6 +18,7 @@
 
 using namespace velcrest;
 using velcrest::test::AppRig;
+using velcrest::test::control;
 using velcrest::test::ModalDriver;
 
 namespace {
@@ -168,10 +169,10 @@ private slots:
         r.prompts.otherwise = true; // "rotate?" yes
         CrossSettingsDialog& form = r.app->crossSettings();
         form.show();
-        form.temperatureButton->click(); // temperature correction
-        form.onHardwareStyleClicked();   // hardware style
-        form.onRotationClicked();        // rotation
-        form.okButton->click();          // OK: the outline
+        control<QPushButton>(form, "Button2")->click(); // temperature correction
+        form.onHardwareStyleClicked();                  // hardware style
+        form.onRotationClicked();                       // rotation
+        control<QPushButton>(form, "Button1")->click(); // OK: the outline
         {
             ModalDriver driver([](QDialog& d) {
                 if (auto* send = d.findChild<QPushButton*>("btnService"))

@@ -29,6 +29,7 @@
 
 using namespace velcrest;
 using velcrest::test::AppRig;
+using velcrest::test::control;
 using velcrest::test::ModalDriver;
 
 namespace {
@@ -465,9 +466,10 @@ private slots:
         QVERIFY(w.isVisible());
         QVERIFY(!r.app->progress().isVisible());
         QCOMPARE(w.windowTitle(), QString("Émetteur introuvable"));
-        QVERIFY(w.lblNotFound->text().startsWith("L'émetteur est introuvable. Vérifiez qu'il est branché"));
-        QVERIFY(!w.pnlFrench->isHidden() && w.pnlEnglish->isHidden());
-        QCOMPARE(w.lblDevice->text(), QString("Port essayé : vcross"));
+        const QString notFound = control<QLabel>(w, "lblNotFound")->text();
+        QVERIFY(notFound.startsWith("L'émetteur est introuvable. Vérifiez qu'il est branché"));
+        QVERIFY(!control(w, "pnlFrench")->isHidden() && control(w, "pnlEnglish")->isHidden());
+        QCOMPARE(control<QLabel>(w, "lblDevice")->text(), QString("Port essayé : vcross"));
         QVERIFY(r.state().windows.progressClosePermission);
     }
 
