@@ -263,7 +263,7 @@ void SendProgressDialog::done(int r)
     // Escape and accept/reject go the same way as the close box.
     if (!m_state.windows.progressClosePermission)
         return;
-    m_state.windows.progressClosePermission = false;
+    m_state.windows.allowProgressClose(false);
     QDialog::done(r);
 }
 

@@ -55,17 +55,6 @@ public:
     void stepFinished(const link::StepOutcome& outcome) override;
     void sendFinished() override;
 
-    QLabel* statusLabel;       // Label1
-    QLabel* lblStep;           // the cross, step and attempt under way
-    QProgressBar* progressBar; // ProgressBar1
-    QTreeWidget* tvSteps;      // each step's outcome, under its cross
-    QPushButton* okButton;     // Button1
-    QPushButton* btnStop;      // while a send of several steps runs
-    QWidget* helpPanel;        // Panel1: help panel
-    // French, English, Dutch, Italian.
-    std::array<QWidget*, 4> languagePanel{};
-    std::array<QLabel*, 4> lblSupport{};
-
     void done(int r) override;
 
 signals:
@@ -94,6 +83,17 @@ private:
     void setOkEnabled(bool enabled);
     // The Stop button's caption and hint in the current language.
     void sayStop();
+
+    QLabel* statusLabel;       // Label1
+    QLabel* lblStep;           // the cross, step and attempt under way
+    QProgressBar* progressBar; // ProgressBar1
+    QTreeWidget* tvSteps;      // each step's outcome, under its cross
+    QPushButton* okButton;     // Button1
+    QPushButton* btnStop;      // while a send of several steps runs
+    QWidget* helpPanel;        // Panel1: help panel
+    // French, English, Dutch, Italian.
+    std::array<QWidget*, 4> languagePanel{};
+    std::array<QLabel*, 4> lblSupport{};
 
     AppState& m_state;
     // The report as data, so that it can be said again in another language.

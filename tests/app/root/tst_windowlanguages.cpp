@@ -173,7 +173,7 @@ const QMap<QString, std::function<void(AppRig&, const Read&)>>& openers()
                  r.main().BrightMenu->trigger();
              }
              SendProgressDialog& progress = r.app->progress();
-             QVERIFY(progress.helpPanel->isVisible());
+             QVERIFY(control(progress, "Panel1")->isVisible());
              read(progress);
              progress.hide();
          }},

@@ -18,6 +18,7 @@
 
 using namespace velcrest;
 using velcrest::test::AppRig;
+using velcrest::test::control;
 
 namespace {
 const QString kSerial = QStringLiteral("LD010-0006");
@@ -102,8 +103,8 @@ private slots:
         QVERIFY(f.r.app->exitRequests().upgrade);
         QCOMPARE(f.r.app->exitRequests().upgradeParam, QStringLiteral("good"));
         QVERIFY(!f.r.main().isVisible());
-        QCOMPARE(f.window().uploadProgress->value(), 100);
-        QCOMPARE(f.r.app->progress().progressBar->value(), 100);
+        QCOMPARE(control<QProgressBar>(f.window(), "pb1")->value(), 100);
+        QCOMPARE(control<QProgressBar>(f.r.app->progress(), "ProgressBar1")->value(), 100);
         QCOMPARE(f.r.cross().firmware.bytes, firmware());
 
         // The monitor came up under the window and shows two block lines of random values.
