@@ -12,6 +12,7 @@ class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class QWidget;
 
 namespace velcrest {
@@ -66,6 +67,15 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The window's parts, top to bottom.
+    void buildStatus(QVBoxLayout* layout);
+    void buildProgressRow(QVBoxLayout* layout);
+    void buildStepLine(QVBoxLayout* layout);
+    void buildStepList(QVBoxLayout* layout);
+    void buildHelpPanel(QVBoxLayout* layout);
+    // The help of one language (0 French, 1 English, 2 Dutch, 3 Italian).
+    QWidget* buildLanguagePanel(int language);
+    void buildButtons(QVBoxLayout* layout);
     QString stepName(link::SendStep step) const;
     QString outcomeText(const link::StepOutcome& outcome) const;
     QTreeWidgetItem* crossRow(const QString& serial);
