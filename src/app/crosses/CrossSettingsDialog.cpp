@@ -340,7 +340,7 @@ QString CrossSettingsDialog::chosenCross() const
 
 void CrossSettingsDialog::storeSettings(bool withHardStyle)
 {
-    m_state.port.number = rdcom->itemIndex() + 1;
+    m_state.port.choose(rdcom->itemIndex() + 1);
     m_settings.commport = m_state.port.number;
     m_settings.outline = outlineChoice->itemIndex();
     m_settings.regulateTem = temperatureCorrection->value();
@@ -370,7 +370,7 @@ IniFile CrossSettingsDialog::settingsFile() const
 
 void CrossSettingsDialog::send(HistoryStore::Kind kind, const QByteArray& payload, Framing framing, const QString& what)
 {
-    m_state.windows.progressClosePermission = false;
+    m_state.windows.allowProgressClose(false);
     m_progress.started(m_state.messages.Sending, false);
     const link::LinkStatus status =
         (framing == Framing::Addressed ? m_link.sendFramedAA(payload, true) : m_link.sendFramed(payload, true)).error();
@@ -383,7 +383,7 @@ void CrossSettingsDialog::send(HistoryStore::Kind kind, const QByteArray& payloa
         m_progress.report(link::ReportOutcome::Failed, m.portopenError);
     else
         m_progress.report(link::ReportOutcome::Unanswered, m.SettingNotSent.arg(cross, what, m.AnswerError));
-    m_state.windows.progressClosePermission = true;
+    m_state.windows.allowProgressClose(true);
     m_progress.ended();
     emit settingSent(kind, cross, status);
 }

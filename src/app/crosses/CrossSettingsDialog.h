@@ -53,31 +53,6 @@ public:
     // Selects the port choice of a port number (the detection uses it).
     void selectPort(int portNumber);
 
-    QLabel* manualPortLabel;  // lbl1
-    QCheckBox* manualPortBox; // CheckBox1: manual port
-    RadioGroup* rdcom;        // Com1 … Com6
-    QLabel* lblPortPath;
-    QComboBox* cbbPortPath;    // any serial device, ours
-    QLabel* lblPortUsed;       // which port the sends go through, in words
-    QLabel* portLegend;        // lblPortLegend: what each Com button opens here
-    RadioGroup* outlineChoice; // rg1: BB1 / BB2
-    QLabel* lblOutlineHelp;    // what the outline is and what OK does
-    QLabel* lblTemperature;
-    QSpinBox* temperatureCorrection; // SpinEdit1
-    QPushButton* temperatureButton;  // Button2: ℃
-    QLabel* lblCross;
-    QComboBox* crossList;             // cbb1: enrolled crosses
-    QPushButton* okButton;            // Button1: OK
-    QToolButton* moreButton;          // rzbtbtn1
-    RadioGroup* rgStyle;              // DM13 / 595
-    QPushButton* hardwareStyleButton; // btn1
-    QWidget* codePanel;               // Panel1
-    QLineEdit* edtCode;
-    RadioGroup* rgCustomAngle;
-    std::array<QLabel*, 3> rotationPictures{}; // Image1 … Image3
-    QPushButton* rotationButton;               // Button3
-    QLabel* lblRotateAsk;                      // hidden: the question before a rotation
-
 signals:
     // A setting went out to a cross and how the cross answered: the history records it.
     void settingSent(HistoryStore::Kind kind, const QString& serial, link::LinkStatus status);
@@ -107,6 +82,31 @@ private:
     void send(HistoryStore::Kind kind, const QByteArray& payload, Framing framing, const QString& what);
     IniFile settingsFile() const;
     QString chosenCross() const;
+
+    QLabel* manualPortLabel;  // lbl1
+    QCheckBox* manualPortBox; // CheckBox1: manual port
+    RadioGroup* rdcom;        // Com1 … Com6
+    QLabel* lblPortPath;
+    QComboBox* cbbPortPath;    // any serial device, ours
+    QLabel* lblPortUsed;       // which port the sends go through, in words
+    QLabel* portLegend;        // lblPortLegend: what each Com button opens here
+    RadioGroup* outlineChoice; // rg1: BB1 / BB2
+    QLabel* lblOutlineHelp;    // what the outline is and what OK does
+    QLabel* lblTemperature;
+    QSpinBox* temperatureCorrection; // SpinEdit1
+    QPushButton* temperatureButton;  // Button2: ℃
+    QLabel* lblCross;
+    QComboBox* crossList;             // cbb1: enrolled crosses
+    QPushButton* okButton;            // Button1: OK
+    QToolButton* moreButton;          // rzbtbtn1
+    RadioGroup* rgStyle;              // DM13 / 595
+    QPushButton* hardwareStyleButton; // btn1
+    QWidget* codePanel;               // Panel1
+    QLineEdit* edtCode;
+    RadioGroup* rgCustomAngle;
+    std::array<QLabel*, 3> rotationPictures{}; // Image1 … Image3
+    QPushButton* rotationButton;               // Button3
+    QLabel* lblRotateAsk;                      // hidden: the question before a rotation
 
     AppState& m_state;
     link::SignLink& m_link;

@@ -29,14 +29,6 @@ public:
     void preparePrompt();
     void onOkClicked();
 
-    QLabel* promptLabel;       // Label1
-    QLineEdit* modelEdit;      // edit1
-    QLineEdit* seriesEdit;     // Edit2
-    QLineEdit* numberEdit;     // Edit3
-    QProgressBar* progressBar; // ProgressBar1
-    QPushButton* okButton;     // Button13: OK
-    QPushButton* closeButton;  // Button1: close
-
 signals:
     // The cross did not answer: the enrolment failure help is wanted.
     void enrolmentFailed();
@@ -50,6 +42,15 @@ private:
     void fieldsChanged();
     void clearFields();
     void restart();
+
+    QLabel* promptLabel;       // Label1
+    QLineEdit* modelEdit;      // edit1
+    QLineEdit* seriesEdit;     // Edit2
+    QLineEdit* numberEdit;     // Edit3
+    QProgressBar* progressBar; // ProgressBar1
+    QPushButton* okButton;     // Button13: OK
+    QPushButton* closeButton;  // Button1: close
+
     AppState& m_state;
     link::enrolment::Enrolment& m_enrolment;
     Prompts& m_prompts;

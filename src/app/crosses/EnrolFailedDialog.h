@@ -24,12 +24,12 @@ public:
     // The panel shown, or nullptr when the language has none.
     QWidget* visiblePanel() const;
 
+private:
     QWidget* pnlFrench;
     QWidget* pnlEnglish;
     QWidget* pnlDutch;
     QWidget* pnlItalian;
 
-private:
     QList<QStringList> m_lines; // each panel's, in the order of the panels above
 };
 

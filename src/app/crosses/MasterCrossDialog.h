@@ -36,13 +36,6 @@ public:
 
     QStringList crosses() const { return m_crosses; }
 
-    QScrollArea* crossArea;   // ScrollBox1
-    QPushButton* setButton;   // btn1
-    QPushButton* unsetButton; // btn2
-    QPushButton* resetButton; // btn3
-    QList<QRadioButton*> radios;
-    QList<QLabel*> results;
-
     void done(int r) override;
 
 protected:
@@ -53,6 +46,14 @@ private:
     void clearList();
     // Told after the crosses, which are told all the same.
     void settingsNotSaved(const IniFile& ini);
+
+    QScrollArea* crossArea;      // ScrollBox1
+    QPushButton* setButton;      // btn1
+    QPushButton* unsetButton;    // btn2
+    QPushButton* resetButton;    // btn3
+    QList<QRadioButton*> radios; // a row per cross in ScrollBox1: its choice …
+    QList<QLabel*> results;      // … and how it answered
+
     AppState& m_state;
     MasterSlaveSender& m_sender;
     Prompts& m_prompts;

@@ -16,6 +16,7 @@ public:
     [[nodiscard]] bool showPicture(const QString& path);
     [[nodiscard]] bool loadPicture(const QString& path);
 
+private:
     QLabel* pictureLabel; // Image1
 };
 

@@ -25,14 +25,6 @@ public:
     void fillTexts();
     void portOpenFailed(const std::optional<QString>& device, const QString& reason) override;
 
-    QLabel* lblNotFound; // not found, and what to check
-    QLabel* lblDriver;   // the driver, should the transmitter be plugged in
-    QWidget* pnlFrench;
-    QWidget* pnlEnglish;
-    QWidget* pnlDutch;
-    QWidget* pnlItalian;
-    QLabel* lblDevice; // the port tried; the system's reason as its tool tip
-
 signals:
     // The link in the help text: the FAQ action of the menu.
     void faqRequested();
@@ -41,6 +33,14 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QLabel* lblNotFound; // not found, and what to check
+    QLabel* lblDriver;   // the driver, should the transmitter be plugged in
+    QWidget* pnlFrench;
+    QWidget* pnlEnglish;
+    QWidget* pnlDutch;
+    QWidget* pnlItalian;
+    QLabel* lblDevice; // the port tried; the system's reason as its tool tip
+
     const ProgramFolder& m_folder;
     const Messages& m_messages;
     QString m_device;

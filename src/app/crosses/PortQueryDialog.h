@@ -25,17 +25,17 @@ public:
     // "串口查询": the transmitter adapters with their names.
     void listPorts();
 
+signals:
+    // A transmitter was found on Com`portNumber`: the port settings follow it.
+    void portDetected(int portNumber);
+
+private:
     QPlainTextEdit* resultText;    // Memo1
     QPushButton* queryButton;      // Button1
     QPushButton* queryAgainButton; // Button2
     QPushButton* listPortsButton;  // Button3: hidden
     QLabel* lblPortPrefix;         // hidden: the words before each adapter name
 
-signals:
-    // A transmitter was found on Com`portNumber`: the port settings follow it.
-    void portDetected(int portNumber);
-
-private:
     AppState& m_state;
     const SerialDevices& m_devices;
 };

@@ -82,8 +82,7 @@ void RemoveEnrolmentDialog::done(int result)
         tiaoping::write(ini, tiaoping::kCheck, 0);
         tiaoping::write(ini, tiaoping::kStyle, 0);
         saveSettings(ini, m_prompts, this, m_state.messages);
-        m_state.crosses.enrolledFlag = 0;
-        m_state.crosses.defaultStyle = 0;
+        m_state.crosses.forgetEnrolment();
     }
     QDialog::done(result);
 }

@@ -23,10 +23,6 @@ public:
     // "Del": the selected crosses' enrolment files go.
     void onDeleteClicked();
 
-    QListWidget* crossList;    // lv1
-    QPushButton* deleteButton; // Button1
-    QLabel* deleteAllSpot;     // img1
-
 signals:
     // The hidden double-click: every cross forgets its program.
     void deleteAllRequested();
@@ -37,6 +33,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    QListWidget* crossList;    // lv1
+    QPushButton* deleteButton; // Button1
+    QLabel* deleteAllSpot;     // img1
+
     AppState& m_state;
     Prompts& m_prompts;
 };

@@ -37,16 +37,6 @@ public:
     void listCrosses();
     void onOkClicked();
 
-    QLabel* chooseLabel;           // Label1
-    QListWidget* crossList;        // CheckListBox1
-    QGroupBox* synchronizationBox; // GroupBox1: Synchronization
-    QLabel* synchronizeQuestion;   // Label2
-    QLineEdit* masterEdit;         // Edit1: the master
-    QLabel* masterLabel;           // Label3: hidden: the words after the master
-    RadioGroup* synchronizeChoice; // RadioGroup1: yes / no
-    QPushButton* okButton;         // Button1: OK
-    QPushButton* cancelButton;     // Button2: cancel
-
     void done(int r) override;
 
 signals:
@@ -58,6 +48,16 @@ private:
     void fillList();
     void showSynchronisation();
     void itemChanged(QListWidgetItem* item);
+
+    QLabel* chooseLabel;           // Label1
+    QListWidget* crossList;        // CheckListBox1
+    QGroupBox* synchronizationBox; // GroupBox1: Synchronization
+    QLabel* synchronizeQuestion;   // Label2
+    QLineEdit* masterEdit;         // Edit1: the master
+    QLabel* masterLabel;           // Label3: hidden: the words after the master
+    RadioGroup* synchronizeChoice; // RadioGroup1: yes / no
+    QPushButton* okButton;         // Button1: OK
+    QPushButton* cancelButton;     // Button2: cancel
 
     AppState& m_state;
     Prompts& m_prompts;

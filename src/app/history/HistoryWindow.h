@@ -48,11 +48,6 @@ public:
     const RestoredEntry& openHistory() const { return m_last.value(); }
     bool openFlog = false;
 
-    QTableWidget* entryTable; // DBGrid1
-    QToolButton* btnRestore;
-    QToolButton* btnDeleteAll;
-    QPushButton* Delete;
-
 signals:
     // A restored entry is in the state: the windows show it (kinds of HistoryStore).
     void restored(HistoryStore::Kind kind);
@@ -71,6 +66,12 @@ private:
     [[nodiscard]] bool restore(int entryId);
     void report(const RestoredEntry& r);
     QString resultText(const HistoryStore::Row& row) const;
+
+    QTableWidget* entryTable; // DBGrid1
+    QToolButton* btnRestore;
+    QToolButton* btnDeleteAll;
+    QPushButton* Delete;
+
     AppState& m_state;
     HistoryStore& m_store;
     Prompts& m_prompts;

@@ -48,7 +48,7 @@ void CheckMarkNotice::showIfWanted(AppState& state, const QString& kind)
         return;
     lblKindName->setText(kind);
     if (exec() == QDialog::Accepted)
-        state.windows.itemCheckNotice = false;
+        state.windows.dismissItemCheckNotice();
 }
 
 void CheckMarkNotice::showEvent(QShowEvent* e)

@@ -24,6 +24,10 @@ public:
     // kind: what the item is, as the editor's kind button says it.
     void showIfWanted(AppState& state, const QString& kind);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
     QLabel* lblWarning;
     QLabel* lblKind;        // "This item:"
     QLabel* lblKindName;    // its kind
@@ -32,9 +36,6 @@ public:
     QLabel* lblNoShow;
     QPushButton* btnOK;
     QPushButton* btnNO;
-
-protected:
-    void showEvent(QShowEvent* e) override;
 };
 
 } // namespace velcrest

@@ -22,6 +22,10 @@ public:
     // Panel 1 after Non-Stop was checked, panel 2 after it was cleared.
     void setNonStop(bool checked);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
     QLabel* lblWarning;
     QFrame* nonStopPanel;  // Panel1
     QLabel* nonStopLabel;  // Label1
@@ -32,9 +36,6 @@ public:
     QLabel* lblNoShow;
     QPushButton* btnOK;
     QPushButton* btnNO;
-
-protected:
-    void showEvent(QShowEvent* e) override;
 };
 
 } // namespace velcrest

@@ -68,6 +68,20 @@ SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDial
     const QScreen* shown = screen();
     setFixedWidth(shown ? qMin(kWidth, shown->availableGeometry().width() - kScreenMargin) : kWidth);
 
+    // In this order: the tab order follows it.
+    buildStatus(layout);
+    buildProgressRow(layout);
+    buildStepLine(layout);
+    buildStepList(layout);
+    buildHelpPanel(layout);
+    buildButtons(layout);
+    connect(okButton, &QPushButton::clicked, this, &SendProgressDialog::onOkClicked);
+    connect(btnStop, &QPushButton::clicked, this, &SendProgressDialog::requestStop);
+    fitHeight();
+}
+
+void SendProgressDialog::buildStatus(QVBoxLayout* layout)
+{
     statusLabel = wrapping(new QLabel(QString::fromUtf8("通信中……"), this));
     statusLabel->setObjectName(QStringLiteral("Label1"));
     statusLabel->setAlignment(Qt::AlignCenter);
@@ -76,9 +90,12 @@ SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDial
     f.setPointSize(f.pointSize() + 2);
     statusLabel->setFont(f);
     layout->addWidget(statusLabel);
+}
 
-    // Stop beside the bar: nothing above them changes while a send runs, so
-    // Stop stays where the pointer is while the steps' rows come below.
+// Stop beside the bar: nothing above them changes while a send runs, so
+// Stop stays where the pointer is while the steps' rows come below.
+void SendProgressDialog::buildProgressRow(QVBoxLayout* layout)
+{
     auto* bar = new QHBoxLayout;
     progressBar = new QProgressBar(this);
     progressBar->setObjectName(QStringLiteral("ProgressBar1"));
@@ -90,14 +107,20 @@ SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDial
     btnStop->hide();
     bar->addWidget(btnStop);
     layout->addLayout(bar);
+}
 
+void SendProgressDialog::buildStepLine(QVBoxLayout* layout)
+{
     lblStep = wrapping(new QLabel(this));
     lblStep->setObjectName(QStringLiteral("lblStep"));
     lblStep->setAlignment(Qt::AlignCenter);
     lblStep->setTextFormat(Qt::PlainText);
     lblStep->hide();
     layout->addWidget(lblStep);
+}
 
+void SendProgressDialog::buildStepList(QVBoxLayout* layout)
+{
     tvSteps = new QTreeWidget(this);
     tvSteps->setObjectName(QStringLiteral("tvSteps"));
     tvSteps->setColumnCount(2);
@@ -112,32 +135,42 @@ SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDial
     tvSteps->setColumnWidth(0, width() / 2);
     tvSteps->hide();
     layout->addWidget(tvSteps);
+}
 
+void SendProgressDialog::buildHelpPanel(QVBoxLayout* layout)
+{
     helpPanel = new QWidget(this);
     helpPanel->setObjectName(QStringLiteral("Panel1"));
     auto* help = new QVBoxLayout(helpPanel);
     help->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < 4; ++i) {
-        auto* panel = new QWidget(helpPanel);
-        panel->setObjectName(QStringLiteral("Panel%1").arg(i + 2));
-        auto* l = new QVBoxLayout(panel);
-        for (int line = 0; line < 4 && kHelp[i][line]; ++line) {
-            auto* text = wrapping(new QLabel(QString::fromUtf8(kHelp[i][line]), panel));
-            text->setObjectName(QStringLiteral("lblHelp%1_%2").arg(i + 1).arg(line + 1));
-            l->addWidget(text);
-        }
-        auto* link = wrapping(new QLabel(panel));
-        link->setObjectName(QStringLiteral("lblSupport%1").arg(i + 1));
-        link->setOpenExternalLinks(true);
-        link->setTextFormat(Qt::RichText);
-        l->addWidget(link);
-        lblSupport[size_t(i)] = link;
-        languagePanel[size_t(i)] = panel;
-        help->addWidget(panel);
-    }
+    for (int i = 0; i < 4; ++i)
+        help->addWidget(buildLanguagePanel(i));
     layout->addWidget(helpPanel);
     helpPanel->hide();
+}
 
+QWidget* SendProgressDialog::buildLanguagePanel(int language)
+{
+    auto* panel = new QWidget(helpPanel);
+    panel->setObjectName(QStringLiteral("Panel%1").arg(language + 2));
+    auto* l = new QVBoxLayout(panel);
+    for (int line = 0; line < 4 && kHelp[language][line]; ++line) {
+        auto* text = wrapping(new QLabel(QString::fromUtf8(kHelp[language][line]), panel));
+        text->setObjectName(QStringLiteral("lblHelp%1_%2").arg(language + 1).arg(line + 1));
+        l->addWidget(text);
+    }
+    auto* link = wrapping(new QLabel(panel));
+    link->setObjectName(QStringLiteral("lblSupport%1").arg(language + 1));
+    link->setOpenExternalLinks(true);
+    link->setTextFormat(Qt::RichText);
+    l->addWidget(link);
+    lblSupport[size_t(language)] = link;
+    languagePanel[size_t(language)] = panel;
+    return panel;
+}
+
+void SendProgressDialog::buildButtons(QVBoxLayout* layout)
+{
     auto* buttons = new QHBoxLayout;
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("Button1"));
@@ -145,9 +178,6 @@ SendProgressDialog::SendProgressDialog(AppState& state, QWidget* parent) : QDial
     buttons->addWidget(okButton);
     buttons->addStretch();
     layout->addLayout(buttons);
-    connect(okButton, &QPushButton::clicked, this, &SendProgressDialog::onOkClicked);
-    connect(btnStop, &QPushButton::clicked, this, &SendProgressDialog::requestStop);
-    fitHeight();
 }
 
 QString SendProgressDialog::waitingText() const
@@ -263,7 +293,7 @@ void SendProgressDialog::done(int r)
     // Escape and accept/reject go the same way as the close box.
     if (!m_state.windows.progressClosePermission)
         return;
-    m_state.windows.progressClosePermission = false;
+    m_state.windows.allowProgressClose(false);
     QDialog::done(r);
 }
 

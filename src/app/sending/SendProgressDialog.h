@@ -12,6 +12,7 @@ class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class QWidget;
 
 namespace velcrest {
@@ -55,17 +56,6 @@ public:
     void stepFinished(const link::StepOutcome& outcome) override;
     void sendFinished() override;
 
-    QLabel* statusLabel;       // Label1
-    QLabel* lblStep;           // the cross, step and attempt under way
-    QProgressBar* progressBar; // ProgressBar1
-    QTreeWidget* tvSteps;      // each step's outcome, under its cross
-    QPushButton* okButton;     // Button1
-    QPushButton* btnStop;      // while a send of several steps runs
-    QWidget* helpPanel;        // Panel1: help panel
-    // French, English, Dutch, Italian.
-    std::array<QWidget*, 4> languagePanel{};
-    std::array<QLabel*, 4> lblSupport{};
-
     void done(int r) override;
 
 signals:
@@ -77,6 +67,15 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The window's parts, top to bottom.
+    void buildStatus(QVBoxLayout* layout);
+    void buildProgressRow(QVBoxLayout* layout);
+    void buildStepLine(QVBoxLayout* layout);
+    void buildStepList(QVBoxLayout* layout);
+    void buildHelpPanel(QVBoxLayout* layout);
+    // The help of one language (0 French, 1 English, 2 Dutch, 3 Italian).
+    QWidget* buildLanguagePanel(int language);
+    void buildButtons(QVBoxLayout* layout);
     QString stepName(link::SendStep step) const;
     QString outcomeText(const link::StepOutcome& outcome) const;
     QTreeWidgetItem* crossRow(const QString& serial);
@@ -94,6 +93,17 @@ private:
     void setOkEnabled(bool enabled);
     // The Stop button's caption and hint in the current language.
     void sayStop();
+
+    QLabel* statusLabel;       // Label1
+    QLabel* lblStep;           // the cross, step and attempt under way
+    QProgressBar* progressBar; // ProgressBar1
+    QTreeWidget* tvSteps;      // each step's outcome, under its cross
+    QPushButton* okButton;     // Button1
+    QPushButton* btnStop;      // while a send of several steps runs
+    QWidget* helpPanel;        // Panel1: help panel
+    // French, English, Dutch, Italian.
+    std::array<QWidget*, 4> languagePanel{};
+    std::array<QLabel*, 4> lblSupport{};
 
     AppState& m_state;
     // The report as data, so that it can be said again in another language.

@@ -38,16 +38,6 @@ public:
     void onChoosePackageClicked(); // choose and unpack a package
     void onUploadClicked();        // upload
 
-    QGroupBox* versionStep;           // Step1
-    QPushButton* checkVersionButton;  // btn1
-    QTableWidget* versionTable;       // lv1
-    QGroupBox* packageStep;           // Step2
-    QPushButton* choosePackageButton; // btn2
-    QLineEdit* packageEdit;           // Edit1
-    QPushButton* uploadButton;        // btn3
-    QProgressBar* uploadProgress;     // pb1
-    QPushButton* btnClose;            // usable whenever no check or upload runs
-
     // Closing (the button, the close box, Escape) waits for the upload to end.
     void done(int r) override;
 
@@ -70,6 +60,16 @@ private:
     void prepare();
     void fillList();
     void setBusy(bool busy);
+
+    QGroupBox* versionStep;           // Step1
+    QPushButton* checkVersionButton;  // btn1
+    QTableWidget* versionTable;       // lv1
+    QGroupBox* packageStep;           // Step2
+    QPushButton* choosePackageButton; // btn2
+    QLineEdit* packageEdit;           // Edit1
+    QPushButton* uploadButton;        // btn3
+    QProgressBar* uploadProgress;     // pb1
+    QPushButton* btnClose;            // usable whenever no check or upload runs
 
     AppState& m_state;
     link::SignLink& m_link;

@@ -28,10 +28,11 @@ public:
     QString overText = QStringLiteral("OVER ");
     int overCount = 0;
 
-    QPlainTextEdit* trafficLog; // RichEdit1
-
 private:
     void showLast();
+
+    QPlainTextEdit* trafficLog; // RichEdit1
+
     upgrade::TrafficLog m_log;
 };
 

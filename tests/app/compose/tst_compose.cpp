@@ -31,6 +31,7 @@
 
 using namespace velcrest;
 using velcrest::test::AppRig;
+using velcrest::test::control;
 using velcrest::test::ModalDriver;
 
 namespace {
@@ -343,11 +344,13 @@ private slots:
                 if (auto* m = qobject_cast<CheckMarkNotice*>(QApplication::activeModalWidget())) {
                     ++shown;
                     // It names the item's kind, and only a delete button the window has.
-                    QCOMPARE(m->lblKindName->text(), c.ed->kindButtons[size_t(TLedProgram::mbtime)]->text());
-                    QVERIFY(!m->lblKindName->text().isEmpty());
-                    QVERIFY(m->untickedBox->text().contains(c.lists->normalDeleteButton->text()));
-                    QVERIFY(!m->untickedBox->text().contains(" -"));
-                    (ok ? m->btnOK : m->btnNO)->click();
+                    const QString kindName = control<QLabel>(*m, "lblKindName")->text();
+                    const QString unticked = control<QCheckBox>(*m, "CheckBox2")->text();
+                    QCOMPARE(kindName, c.ed->kindButtons[size_t(TLedProgram::mbtime)]->text());
+                    QVERIFY(!kindName.isEmpty());
+                    QVERIFY(unticked.contains(c.lists->normalDeleteButton->text()));
+                    QVERIFY(!unticked.contains(" -"));
+                    control<QPushButton>(*m, ok ? "btnOK" : "btnNO")->click();
                 }
             });
         };
@@ -731,14 +734,14 @@ private slots:
         QCOMPARE(driver.shown, QStringList{"frmdel"});
         RemoveEnrolmentDialog* del = &c.r.app->removeEnrolment();
         del->show();
-        QCOMPARE(del->crossList->count(), 2);
+        auto* crosses = control<QListWidget>(*del, "lv1");
+        QCOMPARE(crosses->count(), 2);
         QCOMPARE(c.dir.read("tiaoping.ini").contains("style=1"), true);
-        del->crossList->selectAll();
-        del->deleteButton->click();
-        QCOMPARE(del->crossList->count(), 0);
+        crosses->selectAll();
+        control<QPushButton>(*del, "Button1")->click();
+        QCOMPARE(crosses->count(), 0);
         // The hidden double-click: every cross forgets its program.
-        QTest::mouseDClick(static_cast<QWidget*>(del->deleteAllSpot), Qt::LeftButton, Qt::KeyboardModifiers(),
-                           QPoint(4, 4));
+        QTest::mouseDClick(control(*del, "img1"), Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(4, 4));
         QCOMPARE(c.r.cross().deleteAll, 1);
         del->reject();
         QCOMPARE(c.state->crosses.enrolledFlag, 0);

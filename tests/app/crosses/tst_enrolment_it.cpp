@@ -15,6 +15,7 @@
 
 using namespace velcrest;
 using namespace velcrest::link;
+using velcrest::test::control;
 
 namespace {
 
@@ -65,10 +66,10 @@ struct Rig {
     EnrolCrossDialog& form() { return app->enrolCross(); }
     void enrol(const QString& serial)
     {
-        form().modelEdit->setText(serial.left(2));
-        form().seriesEdit->setText(serial.mid(2, 3));
-        form().numberEdit->setText(serial.mid(6, 4));
-        form().okButton->click();
+        control<QLineEdit>(form(), "edit1")->setText(serial.left(2));
+        control<QLineEdit>(form(), "Edit2")->setText(serial.mid(2, 3));
+        control<QLineEdit>(form(), "Edit3")->setText(serial.mid(6, 4));
+        control<QPushButton>(form(), "Button13")->click();
     }
     int failures() const { return int(driver.shown.count(QStringLiteral("RegisterFail"))); }
     bool nothingWritten() const
@@ -108,7 +109,7 @@ private slots:
         QCOMPARE(r.failures(), 1);
         QVERIFY(!r.app->exitRequests().restart);
         QVERIFY(r.nothingWritten());
-        QVERIFY(r.form().okButton->isEnabled());
+        QVERIFY(control<QPushButton>(r.form(), "Button13")->isEnabled());
     }
 
     void missingDeviceShowsThePortError()

@@ -14,6 +14,7 @@
 #include "app/widgets/RadioGroup.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
@@ -31,6 +32,7 @@
 
 using namespace velcrest;
 using velcrest::test::AppRig;
+using velcrest::test::control;
 using velcrest::test::ModalDriver;
 
 namespace {
@@ -48,9 +50,15 @@ AppRig::Setup firstStart()
 
 void type(EnrolCrossDialog& w, const QString& a, const QString& b, const QString& c)
 {
-    QTest::keyClicks(w.modelEdit, a);
-    QTest::keyClicks(w.seriesEdit, b);
-    QTest::keyClicks(w.numberEdit, c);
+    QTest::keyClicks(control<QLineEdit>(w, "edit1"), a);
+    QTest::keyClicks(control<QLineEdit>(w, "Edit2"), b);
+    QTest::keyClicks(control<QLineEdit>(w, "Edit3"), c);
+}
+
+// The help text of a help window's panel (pnlFrench, pnlEnglish, …).
+QString panelText(const QDialog& window, const char* panel)
+{
+    return control(window, panel)->findChild<QLabel*>()->text();
 }
 
 IniFile settings(const AppRig& r)
@@ -61,7 +69,8 @@ IniFile settings(const AppRig& r)
 // The Com button of a port number, as the user clicks it.
 void clickCom(CrossSettingsDialog& form, int portNumber)
 {
-    QTest::mouseClick(form.rdcom->findChildren<QRadioButton*>().at(portNumber - 1), Qt::LeftButton);
+    QTest::mouseClick(control<RadioGroup>(form, "rdcom")->findChildren<QRadioButton*>().at(portNumber - 1),
+                      Qt::LeftButton);
 }
 
 // Com3 as the window names it: the button, and the device it opens here when that says more.
@@ -95,17 +104,21 @@ private slots:
         EnrolCrossDialog& w = r.app->enrolCross();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.modelEdit->setFocus();
-        QTest::keyClicks(w.modelEdit, "ag");
-        QCOMPARE(w.modelEdit->text(), QString("AG"));
-        QVERIFY(w.seriesEdit->hasFocus());
-        QTest::keyClicks(w.seriesEdit, "a0x1s");
-        QCOMPARE(w.seriesEdit->text(), QString("01S"));
-        QVERIFY(w.numberEdit->hasFocus());
-        QVERIFY(!w.okButton->isEnabled());
-        QTest::keyClicks(w.numberEdit, "0s 0t6");
-        QCOMPARE(w.numberEdit->text(), QString("00T6"));
-        QVERIFY(w.okButton->isEnabled());
+        auto* model = control<QLineEdit>(w, "edit1");
+        auto* series = control<QLineEdit>(w, "Edit2");
+        auto* number = control<QLineEdit>(w, "Edit3");
+        auto* ok = control<QPushButton>(w, "Button13");
+        model->setFocus();
+        QTest::keyClicks(model, "ag");
+        QCOMPARE(model->text(), QString("AG"));
+        QVERIFY(series->hasFocus());
+        QTest::keyClicks(series, "a0x1s");
+        QCOMPARE(series->text(), QString("01S"));
+        QVERIFY(number->hasFocus());
+        QVERIFY(!ok->isEnabled());
+        QTest::keyClicks(number, "0s 0t6");
+        QCOMPARE(number->text(), QString("00T6"));
+        QVERIFY(ok->isEnabled());
     }
 
     // The cross answers: enrolled, no other one, the program restarts itself.
@@ -115,7 +128,7 @@ private slots:
         r.start();
         EnrolCrossDialog& w = r.app->enrolCross();
         type(w, "LD", "010", "0006");
-        w.okButton->click();
+        control<QPushButton>(w, "Button13")->click();
         QCOMPARE(r.prompts.asked, QStringList{r.state().messages.AnotherRester});
         QCOMPARE(r.prompts.told, QStringList{r.state().messages.RegisterEndRstar});
         QVERIFY(QFile::exists(r.dir.file("Regedit/LD010-0006.ini")));
@@ -135,13 +148,14 @@ private slots:
         QTimer::singleShot(0, &w, [&] {
             QTimer::singleShot(0, &w, [&] {
                 modal = w.isVisible() && QApplication::activeModalWidget() == &w;
-                QVERIFY(w.modelEdit->text().isEmpty() && w.numberEdit->text().isEmpty());
-                QCOMPARE(w.progressBar->value(), 0);
-                QVERIFY(!w.okButton->isEnabled());
+                QVERIFY(control<QLineEdit>(w, "edit1")->text().isEmpty() &&
+                        control<QLineEdit>(w, "Edit3")->text().isEmpty());
+                QCOMPARE(control<QProgressBar>(w, "ProgressBar1")->value(), 0);
+                QVERIFY(!control<QPushButton>(w, "Button13")->isEnabled());
                 w.reject();
             });
         });
-        w.okButton->click();
+        control<QPushButton>(w, "Button13")->click();
         QVERIFY(!r.app->exitRequests().restart);
         QTRY_VERIFY(modal);
     }
@@ -153,12 +167,12 @@ private slots:
         EnrolCrossDialog& w = r.app->enrolCross();
         ModalDriver driver([](QDialog& d) { d.reject(); });
         type(w, "LD", "010", "0007");
-        w.okButton->click();
+        control<QPushButton>(w, "Button13")->click();
         QCOMPARE(driver.shown, QStringList{"RegisterFail"});
-        QCOMPARE(r.app->enrolFailed().visiblePanel(), r.app->enrolFailed().pnlEnglish);
+        QCOMPARE(r.app->enrolFailed().visiblePanel(), control(r.app->enrolFailed(), "pnlEnglish"));
         QVERIFY(r.prompts.asked.isEmpty());
-        QCOMPARE(w.progressBar->value(), 0);
-        QVERIFY(w.okButton->isEnabled());
+        QCOMPARE(control<QProgressBar>(w, "ProgressBar1")->value(), 0);
+        QVERIFY(control<QPushButton>(w, "Button13")->isEnabled());
         QVERIFY(!QFile::exists(r.dir.file("Regedit/LD010-0007.ini")));
     }
 
@@ -168,7 +182,7 @@ private slots:
         r.start();
         EnrolCrossDialog& w = r.app->enrolCross();
         type(w, "88", "888", "8888");
-        w.okButton->click();
+        control<QPushButton>(w, "Button13")->click();
         QCOMPARE(r.port->openCount, 0);
         QVERIFY(r.prompts.asked.isEmpty());
         QCOMPARE(r.prompts.told, QStringList{r.state().messages.RegisterEndRstar});
@@ -196,16 +210,19 @@ private slots:
         TargetCrossesDialog& form = r.app->targetCrosses();
         bool checked = false;
         QTimer::singleShot(0, &form, [&] {
-            QCOMPARE(form.crossList->count(), 2);
-            QCOMPARE(form.crossList->item(0)->text(), QString("LD010-0006"));
-            QVERIFY(!form.synchronizationBox->isEnabled());
-            form.crossList->item(1)->setCheckState(Qt::Checked);
-            QVERIFY(form.synchronizationBox->isEnabled());
-            QCOMPARE(form.synchronizeChoice->itemIndex(), 1);
-            QVERIFY(form.masterEdit->text().startsWith("LD010-0006 "));
-            form.synchronizeChoice->setItemIndex(0);
+            auto* crosses = control<QListWidget>(form, "CheckListBox1");
+            auto* synchronisation = control<QGroupBox>(form, "GroupBox1");
+            auto* synchronise = control<RadioGroup>(form, "RadioGroup1");
+            QCOMPARE(crosses->count(), 2);
+            QCOMPARE(crosses->item(0)->text(), QString("LD010-0006"));
+            QVERIFY(!synchronisation->isEnabled());
+            crosses->item(1)->setCheckState(Qt::Checked);
+            QVERIFY(synchronisation->isEnabled());
+            QCOMPARE(synchronise->itemIndex(), 1);
+            QVERIFY(control<QLineEdit>(form, "Edit1")->text().startsWith("LD010-0006 "));
+            synchronise->setItemIndex(0);
             checked = true;
-            form.okButton->click();
+            control<QPushButton>(form, "Button1")->click();
         });
         QVERIFY(form.chooseTargets());
         QVERIFY(checked);
@@ -222,7 +239,7 @@ private slots:
         QTimer::singleShot(0, &form, &QDialog::reject);
         QVERIFY(!form.chooseTargets());
         QVERIFY(r.state().send.cancelled);
-        QTimer::singleShot(0, form.okButton, &QPushButton::click);
+        QTimer::singleShot(0, control<QPushButton>(form, "Button1"), &QPushButton::click);
         QVERIFY(form.chooseTargets());
         QCOMPARE(r.state().send.database.Number[0], kLd);
     }
@@ -238,12 +255,13 @@ private slots:
 
         CrossSettingsDialog& form = r.app->crossSettings();
         form.show();
-        QCOMPARE(form.crossList->currentText(), kLd); // the only one
-        QCOMPARE(form.cbbPortPath->findText("/dev/ttyUSB0") >= 0, true);
-        QVERIFY(form.rgStyle->isHidden() && form.codePanel->isHidden() && form.rotationButton->isHidden());
-        form.temperatureCorrection->setValue(-3);
-        form.rdcom->setItemIndex(2);
-        form.temperatureButton->click();
+        QCOMPARE(control<QComboBox>(form, "cbb1")->currentText(), kLd); // the only one
+        QCOMPARE(control<QComboBox>(form, "cbbPortPath")->findText("/dev/ttyUSB0") >= 0, true);
+        QVERIFY(control<RadioGroup>(form, "rgStyle")->isHidden() && control(form, "Panel1")->isHidden() &&
+                control<QPushButton>(form, "Button3")->isHidden());
+        control<QSpinBox>(form, "SpinEdit1")->setValue(-3);
+        control<RadioGroup>(form, "rdcom")->setItemIndex(2);
+        control<QPushButton>(form, "Button2")->click();
         QCOMPARE(r.cross().temperatureCorrection, -3);
         QVERIFY(r.state().windows.progressClosePermission);
         QCOMPARE(settings(r).readInteger("system", "regulateTem", 0), -3);
@@ -251,8 +269,8 @@ private slots:
         QCOMPARE(settings(r).readString("system", "HardSN"), kLd);
         QCOMPARE(r.state().port.number, 3);
 
-        form.outlineChoice->setItemIndex(1);
-        form.okButton->click();
+        control<RadioGroup>(form, "rg1")->setItemIndex(1);
+        control<QPushButton>(form, "Button1")->click();
         QCOMPARE(r.cross().outline, 1);
         QCOMPARE(settings(r).readInteger("system", "Outline", 0), 1);
     }
@@ -288,10 +306,10 @@ private slots:
         form.show();
         switch (send) {
         case 0:
-            form.okButton->click();
+            control<QPushButton>(form, "Button1")->click();
             break;
         case 1:
-            form.temperatureButton->click();
+            control<QPushButton>(form, "Button2")->click();
             break;
         case 2:
             form.onHardwareStyleClicked();
@@ -306,10 +324,10 @@ private slots:
         const QString expected =
             silent ? QString("Not received by cross LD010-0006: " + what + ". " + st.messages.AnswerError)
                    : QString("Sent to cross LD010-0006: " + what + ".");
-        QCOMPARE(progress.statusLabel->text(), expected);
-        QVERIFY(progress.statusLabel->styleSheet().contains(silent ? "#ff0000" : "#008000"));
-        QCOMPARE(progress.helpPanel->isVisible(), silent);
-        QVERIFY(progress.okButton->isEnabled());
+        QCOMPARE(control<QLabel>(progress, "Label1")->text(), expected);
+        QVERIFY(control<QLabel>(progress, "Label1")->styleSheet().contains(silent ? "#ff0000" : "#008000"));
+        QCOMPARE(control(progress, "Panel1")->isVisible(), silent);
+        QVERIFY(control<QPushButton>(progress, "Button1")->isEnabled());
         QVERIFY(st.windows.progressClosePermission);
     }
 
@@ -323,30 +341,30 @@ private slots:
         CrossSettingsDialog& form = r.app->crossSettings();
         form.show();
         const int outlineBefore = r.cross().outline; // none received yet
-        form.outlineChoice->setItemIndex(1);
-        form.cbbPortPath->setCurrentText("/dev/velcrest-none");
+        control<RadioGroup>(form, "rg1")->setItemIndex(1);
+        control<QComboBox>(form, "cbbPortPath")->setCurrentText("/dev/velcrest-none");
         r.prompts.answers = {false};
-        form.okButton->click();
+        control<QPushButton>(form, "Button1")->click();
         QCOMPARE(r.prompts.asked.size(), 1);
         QVERIFY(r.prompts.asked.first().contains("/dev/velcrest-none"));
         QCOMPARE(settings(r).readString("system", "PortPath"), QString("vcross"));
         QCOMPARE(settings(r).readInteger("system", "Outline", 0), 0);
         QVERIFY(form.isVisible());
-        QCOMPARE(form.cbbPortPath->currentText(), QString("/dev/velcrest-none"));
+        QCOMPARE(control<QComboBox>(form, "cbbPortPath")->currentText(), QString("/dev/velcrest-none"));
         QCOMPARE(r.cross().outline, outlineBefore);
         QVERIFY(!r.app->progress().isVisible());
 
         // The same port kept knowingly.
         r.prompts.answers = {true};
-        form.okButton->click();
+        control<QPushButton>(form, "Button1")->click();
         QCOMPARE(r.prompts.asked.size(), 2);
         QCOMPARE(settings(r).readString("system", "PortPath"), QString("/dev/velcrest-none"));
         QCOMPARE(settings(r).readInteger("system", "Outline", 0), 1);
 
         // A port that opens is stored without a question.
         form.show();
-        form.cbbPortPath->setCurrentText("vcross");
-        form.temperatureButton->click();
+        control<QComboBox>(form, "cbbPortPath")->setCurrentText("vcross");
+        control<QPushButton>(form, "Button2")->click();
         QCOMPARE(r.prompts.asked.size(), 2);
         QCOMPARE(settings(r).readString("system", "PortPath"), QString("vcross"));
     }
@@ -361,17 +379,17 @@ private slots:
         const Messages& m = r.state().messages;
         CrossSettingsDialog& form = r.app->crossSettings();
         form.show();
-        QCOMPARE(form.rdcom->itemIndex(), 1);
-        QCOMPARE(form.lblPortUsed->text(), m.PortUsedDevice.arg("/dev/pts/0"));
-        form.okButton->click(); // nothing changed: the path stays
+        QCOMPARE(control<RadioGroup>(form, "rdcom")->itemIndex(), 1);
+        QCOMPARE(control<QLabel>(form, "lblPortUsed")->text(), m.PortUsedDevice.arg("/dev/pts/0"));
+        control<QPushButton>(form, "Button1")->click(); // nothing changed: the path stays
         QCOMPARE(r.port->opened.last(), QString("/dev/pts/0"));
         QCOMPARE(settings(r).readString("system", "PortPath"), QString("/dev/pts/0"));
 
         form.show();
         clickCom(form, 3);
-        QCOMPARE(form.cbbPortPath->currentText(), QString());
-        QCOMPARE(form.lblPortUsed->text(), m.PortUsedSearch.arg(comInWords(3)));
-        form.okButton->click();
+        QCOMPARE(control<QComboBox>(form, "cbbPortPath")->currentText(), QString());
+        QCOMPARE(control<QLabel>(form, "lblPortUsed")->text(), m.PortUsedSearch.arg(comInWords(3)));
+        control<QPushButton>(form, "Button1")->click();
         QCOMPARE(settings(r).readString("system", "PortPath"), QString());
         QCOMPARE(settings(r).readInteger("system", "commport", 0), 3);
         const QString com3 = link::portsettings::portChoiceDevice(3).value();
@@ -386,8 +404,8 @@ private slots:
 
         // A device typed again wins again, and the window says so.
         form.show();
-        form.cbbPortPath->setCurrentText("/dev/pts/1");
-        QCOMPARE(form.lblPortUsed->text(), m.PortUsedDevice.arg("/dev/pts/1"));
+        control<QComboBox>(form, "cbbPortPath")->setCurrentText("/dev/pts/1");
+        QCOMPARE(control<QLabel>(form, "lblPortUsed")->text(), m.PortUsedDevice.arg("/dev/pts/1"));
     }
 
     // What the window says about the port in use, for each way one is chosen.
@@ -429,10 +447,10 @@ private slots:
         CrossSettingsDialog& form = r.app->crossSettings();
         form.show();
         if (manual)
-            QTest::mouseClick(form.manualPortBox, Qt::LeftButton);
+            QTest::mouseClick(control<QCheckBox>(form, "CheckBox1"), Qt::LeftButton);
         const QString said = r.state().messages.byKey(key);
         QVERIFY(said.startsWith("Port utilisé"));
-        QCOMPARE(form.lblPortUsed->text(), said.arg(port));
+        QCOMPARE(control<QLabel>(form, "lblPortUsed")->text(), said.arg(port));
     }
 
     // The legend under the Com buttons says what they open on this system, in the user's language.
@@ -460,10 +478,10 @@ private slots:
         bool progressOnTop = false;
         ModalDriver driver([&](QDialog& d) {
             if (d.objectName() == u"setform") {
-                static_cast<CrossSettingsDialog&>(d).temperatureButton->click();
+                control<QPushButton>(d, "Button2")->click();
             } else if (d.objectName() == u"formerror") {
                 progressOnTop = QApplication::activeModalWidget() == &d;
-                QTest::mouseClick(static_cast<SendProgressDialog&>(d).okButton, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(d, "Button1"), Qt::LeftButton);
                 // Back in the port settings, the user closes them.
                 r.app->crossSettings().reject();
             }
@@ -483,14 +501,14 @@ private slots:
         r.start();
         CrossSettingsDialog& form = r.app->crossSettings();
         form.show();
-        form.temperatureButton->click();
+        control<QPushButton>(form, "Button2")->click();
         SendProgressDialog& progress = r.app->progress();
-        QCOMPARE(progress.statusLabel->text(), r.state().messages.portopenError);
-        QVERIFY(progress.statusLabel->styleSheet().contains("#ff0000"));
-        QVERIFY(progress.okButton->isEnabled());
+        QCOMPARE(control<QLabel>(progress, "Label1")->text(), r.state().messages.portopenError);
+        QVERIFY(control<QLabel>(progress, "Label1")->styleSheet().contains("#ff0000"));
+        QVERIFY(control<QPushButton>(progress, "Button1")->isEnabled());
         QVERIFY(!progress.isVisible());
         QVERIFY(r.app->portError().isVisible());
-        QVERIFY(r.app->portError().lblDevice->text().contains("vcross"));
+        QVERIFY(control<QLabel>(r.app->portError(), "lblDevice")->text().contains("vcross"));
     }
 
     void rotationNeedsTheWordAndThePicture()
@@ -508,16 +526,20 @@ private slots:
         CrossSettingsDialog& form = r.app->crossSettings();
         PictureViewer& viewer = r.app->pictureViewer();
         form.show();
-        form.moreButton->click();
-        QVERIFY(!form.rgStyle->isHidden() && !form.codePanel->isHidden());
-        QTest::keyClicks(form.edtCode, "KESTRIM");
-        QVERIFY(form.rgCustomAngle->isHidden());
+        QWidget* codePanel = control(form, "Panel1");
+        auto* code = control<QLineEdit>(form, "edtCode");
+        auto* angle = control<RadioGroup>(form, "rgCustomAngle");
+        auto* rotate = control<QPushButton>(form, "Button3");
+        control<QToolButton>(form, "rzbtbtn1")->click();
+        QVERIFY(!control<RadioGroup>(form, "rgStyle")->isHidden() && !codePanel->isHidden());
+        QTest::keyClicks(code, "KESTRIM");
+        QVERIFY(angle->isHidden());
         QTimer::singleShot(0, &viewer, &QDialog::accept);
-        QTest::keyClicks(form.edtCode, "V");
-        QVERIFY(!form.rgCustomAngle->isHidden() && form.codePanel->isHidden());
-        QVERIFY(form.edtCode->text().isEmpty());
-        QVERIFY(form.rotationButton->isEnabled());
-        form.rotationButton->click();
+        QTest::keyClicks(code, "V");
+        QVERIFY(!angle->isHidden() && codePanel->isHidden());
+        QVERIFY(code->text().isEmpty());
+        QVERIFY(rotate->isEnabled());
+        rotate->click();
         QCOMPARE(r.prompts.asked.size(), 1);
         QCOMPARE(r.cross().rotation, 3);
         QCOMPARE(settings(r).readInteger("system", "CustomAngle", 0), 2);
@@ -525,7 +547,7 @@ private slots:
         // A picture closed without OK leaves the rotation unsendable.
         QTimer::singleShot(0, &viewer, &QDialog::reject);
         form.showRotationPicture(2);
-        QVERIFY(!form.rotationButton->isEnabled());
+        QVERIFY(!rotate->isEnabled());
     }
 
     void rotationHiddenWithoutPermission()
@@ -534,9 +556,9 @@ private slots:
         r.start();
         CrossSettingsDialog& form = r.app->crossSettings();
         form.show();
-        form.moreButton->click();
-        QVERIFY(!form.rgStyle->isHidden());
-        QVERIFY(form.codePanel->isHidden());
+        control<QToolButton>(form, "rzbtbtn1")->click();
+        QVERIFY(!control<RadioGroup>(form, "rgStyle")->isHidden());
+        QVERIFY(control(form, "Panel1")->isHidden());
     }
 
     // Without a port setting, a send first asks the port query for the transmitter.
@@ -552,12 +574,12 @@ private slots:
         QCOMPARE(settings(r).readInteger("system", "commport", 0), 2);
         QCOMPARE(r.cross().clock.size(), 13);
         PortQueryDialog& query = r.app->portQuery();
-        QCOMPARE(query.resultText->toPlainText(), QString("/dev/ttyUSB1\n/dev/ttyUSB0"));
+        QCOMPARE(control<QPlainTextEdit>(query, "Memo1")->toPlainText(), QString("/dev/ttyUSB1\n/dev/ttyUSB0"));
         // The port settings follow the detected port.
-        QCOMPARE(r.app->crossSettings().rdcom->itemIndex(), 1);
-        query.resultText->clear();
-        query.listPortsButton->click();
-        QVERIFY(query.resultText->toPlainText().endsWith("FT232R USB UART (/dev/ttyUSB1)"));
+        QCOMPARE(control<RadioGroup>(r.app->crossSettings(), "rdcom")->itemIndex(), 1);
+        control<QPlainTextEdit>(query, "Memo1")->clear();
+        control<QPushButton>(query, "Button3")->click();
+        QVERIFY(control<QPlainTextEdit>(query, "Memo1")->toPlainText().endsWith("FT232R USB UART (/dev/ttyUSB1)"));
     }
 
     void helpWindowsFollowTheLanguage()
@@ -567,10 +589,10 @@ private slots:
         r.start();
         EnrolFailedDialog& fail = r.app->enrolFailed();
         fail.showLanguage("NEDERLANDS");
-        QCOMPARE(fail.visiblePanel(), fail.pnlDutch);
-        QVERIFY(fail.pnlDutch->findChild<QLabel*>()->text().contains("mailto:help@example.org"));
+        QCOMPARE(fail.visiblePanel(), control(fail, "pnlDutch"));
+        QVERIFY(panelText(fail, "pnlDutch").contains("mailto:help@example.org"));
         fail.showLanguage("Chinese");
-        QCOMPARE(fail.visiblePanel(), fail.pnlEnglish);
+        QCOMPARE(fail.visiblePanel(), control(fail, "pnlEnglish"));
 
         // Without an address the help ends with the installed guide.
         AppRig plain("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=FRANCAIS\n", {kLd});
@@ -578,7 +600,7 @@ private slots:
         plain.start();
         EnrolFailedDialog& guided = plain.app->enrolFailed();
         guided.showLanguage("FRANCAIS");
-        const QString help = guided.pnlFrench->findChild<QLabel*>()->text();
+        const QString help = panelText(guided, "pnlFrench");
         QVERIFY(help.contains("nous écrire: <a href=\"file://"));
         // A plain file link: an anchor makes some systems refuse the file.
         QVERIFY(help.contains("user-guide.fr.html\">"));
@@ -589,11 +611,11 @@ private slots:
         PortErrorDialog& portErr = r.app->portError();
         portErr.portOpenFailed("/dev/velcrest-none", "No such file or directory");
         QVERIFY(portErr.isVisible());
-        QVERIFY(!portErr.pnlItalian->isHidden() && portErr.pnlFrench->isHidden());
-        QVERIFY(portErr.lblDevice->text().contains("/dev/velcrest-none"));
+        QVERIFY(!control(portErr, "pnlItalian")->isHidden() && control(portErr, "pnlFrench")->isHidden());
+        QVERIFY(control<QLabel>(portErr, "lblDevice")->text().contains("/dev/velcrest-none"));
         // The system's own words are not the user's language.
-        QVERIFY(!portErr.lblDevice->text().contains("No such file"));
-        QLabel* text = portErr.pnlItalian->findChild<QLabel*>();
+        QVERIFY(!control<QLabel>(portErr, "lblDevice")->text().contains("No such file"));
+        QLabel* text = control(portErr, "pnlItalian")->findChild<QLabel*>();
         QVERIFY(text->text().contains("<a href=\"faq\">qui</a>"));
         emit text->linkActivated("faq");
         QCOMPARE(r.launcher.opened, QStringList{r.dir.file("FAQ/FAQ_it.pdf")});
@@ -606,23 +628,24 @@ private slots:
         AppRig r("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=NEDERLANDS\n", {kLd});
         r.start();
         EnrolFailedDialog& fail = r.app->enrolFailed();
-        for (QWidget* panel : {fail.pnlFrench, fail.pnlEnglish, fail.pnlDutch, fail.pnlItalian}) {
+        for (QWidget* panel : {control(fail, "pnlFrench"), control(fail, "pnlEnglish"), control(fail, "pnlDutch"),
+                               control(fail, "pnlItalian")}) {
             const QString text = panel->findChild<QLabel*>()->text();
             QVERIFY(!text.isEmpty());
             for (const QString& line : text.split("<br>"))
                 QVERIFY2(!line.trimmed().endsWith(':'), qPrintable(panel->objectName() + ": " + line));
             QVERIFY2(!text.endsWith("<br>"), qPrintable(text));
         }
-        QVERIFY(fail.pnlDutch->findChild<QLabel*>()->text().contains("Richt de antenne op het kruis"));
-        QVERIFY(fail.pnlItalian->findChild<QLabel*>()->text().contains("devono essere MAIUSCOLE."));
+        QVERIFY(panelText(fail, "pnlDutch").contains("Richt de antenne op het kruis"));
+        QVERIFY(panelText(fail, "pnlItalian").contains("devono essere MAIUSCOLE."));
 
         // With an address, the line is there and the address follows it.
         AppRig supported(
             "[system]\ncheck=1\nPortPath=vcross\nSupportLink=help@example.org\n[Language]\nLanguage=NEDERLANDS\n",
             {kLd});
         supported.start();
-        QVERIFY(supported.app->enrolFailed().pnlDutch->findChild<QLabel*>()->text().contains(
-            "Schrijf ons: <a href=\"mailto:help@example.org\">"));
+        QVERIFY(panelText(supported.app->enrolFailed(), "pnlDutch")
+                    .contains("Schrijf ons: <a href=\"mailto:help@example.org\">"));
     }
 
     // A cross that keeps silent gets the same advice, in the same words, after a
@@ -633,10 +656,11 @@ private slots:
         r.start();
         SendProgressDialog& send = r.app->progress();
         EnrolFailedDialog& enrol = r.app->enrolFailed();
-        const QList<QWidget*> enrolPanels{enrol.pnlFrench, enrol.pnlEnglish, enrol.pnlDutch, enrol.pnlItalian};
+        const QList<QWidget*> enrolPanels{control(enrol, "pnlFrench"), control(enrol, "pnlEnglish"),
+                                          control(enrol, "pnlDutch"), control(enrol, "pnlItalian")};
         for (int i = 0; i < 4; ++i) {
             const QString advice = enrolPanels[i]->findChild<QLabel*>()->text();
-            for (QLabel* l : send.languagePanel[size_t(i)]->findChildren<QLabel*>())
+            for (QLabel* l : control(send, QStringLiteral("Panel%1").arg(i + 2))->findChildren<QLabel*>())
                 if (l->objectName().startsWith("lblHelp") && !l->text().trimmed().isEmpty())
                     QVERIFY2(advice.contains(l->text().trimmed().toHtmlEscaped()),
                              qPrintable(enrolPanels[i]->objectName() + ": " + l->text()));
@@ -659,7 +683,7 @@ private slots:
                 // The enrolment window's OK talks to the cross, whose port is missing.
                 auto& w = static_cast<EnrolCrossDialog&>(d);
                 type(w, "LD", "010", "0006");
-                w.okButton->click();
+                control<QPushButton>(w, "Button13")->click();
                 d.reject();
             } else {
                 d.reject();

@@ -18,6 +18,7 @@
 
 using namespace velcrest;
 using velcrest::test::AppRig;
+using velcrest::test::control;
 using velcrest::test::ModalDriver;
 
 namespace {
@@ -62,7 +63,7 @@ private slots:
         QVERIFY(f.store().recordResult(a, "LD010-0006", true).ok());
         QVERIFY(f.store().recordResult(b, "'); DROP TABLE List;--", false).ok());
         f.window->reloadEntries();
-        QTableWidget* grid = f.window->entryTable;
+        QTableWidget* grid = control<QTableWidget>(*f.window, "DBGrid1");
         QCOMPARE(grid->rowCount(), 2);
         QCOMPARE(grid->horizontalHeaderItem(0)->text(), QString("Date and time"));
         QCOMPARE(grid->horizontalHeaderItem(2)->text(), QString("Result"));
@@ -84,7 +85,7 @@ private slots:
         f.record(HistoryStore::Brightness, "Brightness");
         QVERIFY(f.store().recordResult(a, "LD010-0006", true).ok());
         f.window->reloadEntries();
-        QTableWidget* grid = f.window->entryTable;
+        QTableWidget* grid = control<QTableWidget>(*f.window, "DBGrid1");
         grid->selectRow(1);
 
         LanguageDialog& language = f.r.app->languageDialog();
@@ -113,7 +114,7 @@ private slots:
             r.main().HourMenu->trigger();
         }
         r.main().historyAction->trigger();
-        QTableWidget* grid = r.app->historyWindow().entryTable;
+        QTableWidget* grid = control<QTableWidget>(r.app->historyWindow(), "DBGrid1");
         QCOMPARE(grid->item(0, 2)->text(), QString::fromUtf8("LD010-0006: pas de réponse"));
         QCOMPARE(grid->item(0, 2)->foreground().color(), QColor(255, 0, 0));
         QCOMPARE(grid->item(0, 1)->text(), QString("Heures d'ouverture"));
@@ -139,7 +140,7 @@ private slots:
         const int b = f.record(HistoryStore::Clock, "SET TIME");
         QVERIFY(f.store().recordResult(b, "LD010-0006", link::CrossResult{O::Ok, O::Stopped}).ok());
         f.window->reloadEntries();
-        QTableWidget* grid = f.window->entryTable;
+        QTableWidget* grid = control<QTableWidget>(*f.window, "DBGrid1");
         QCOMPARE(grid->item(0, 2)->text(), QString::fromUtf8("LD010-0006: arrêté"));
         QCOMPARE(grid->item(0, 2)->foreground().color(), QColor(0x30, 0x30, 0x30));
         QCOMPARE(grid->item(1, 2)->text(),
@@ -168,10 +169,10 @@ private slots:
         r.prompts.otherwise = true; // "rotate?" yes
         CrossSettingsDialog& form = r.app->crossSettings();
         form.show();
-        form.temperatureButton->click(); // temperature correction
-        form.onHardwareStyleClicked();   // hardware style
-        form.onRotationClicked();        // rotation
-        form.okButton->click();          // OK: the outline
+        control<QPushButton>(form, "Button2")->click(); // temperature correction
+        form.onHardwareStyleClicked();                  // hardware style
+        form.onRotationClicked();                       // rotation
+        control<QPushButton>(form, "Button1")->click(); // OK: the outline
         {
             ModalDriver driver([](QDialog& d) {
                 if (auto* send = d.findChild<QPushButton*>("btnService"))
@@ -189,7 +190,7 @@ private slots:
                                               HistoryStore::HardwareStyle, HistoryStore::TemperatureCorrection};
         r.main().historyAction->trigger();
         HistoryWindow& w = r.app->historyWindow();
-        QTableWidget* grid = w.entryTable;
+        QTableWidget* grid = control<QTableWidget>(w, "DBGrid1");
         const QStringList names{m.HistoryTestSignal, m.HistoryOutline, m.HistoryRotation, m.HistoryHardwareStyle,
                                 m.HistoryTemperature};
         for (int i = 0; i < 5; ++i) {
@@ -232,7 +233,7 @@ private slots:
     void followsNewSendsAndKeepsFailuresReadable()
     {
         Fixture f;
-        QTableWidget* grid = f.window->entryTable;
+        QTableWidget* grid = control<QTableWidget>(*f.window, "DBGrid1");
         QCOMPARE(grid->rowCount(), 0);
         {
             ModalDriver driver;
@@ -288,10 +289,10 @@ private slots:
         f.window->reloadEntries();
         f.window->deleteAll();
         QCOMPARE(f.asked.size(), 1);
-        QCOMPARE(f.window->entryTable->rowCount(), 1);
+        QCOMPARE(control<QTableWidget>(*f.window, "DBGrid1")->rowCount(), 1);
         f.r.prompts.otherwise = true;
         f.window->deleteAll();
-        QCOMPARE(f.window->entryTable->rowCount(), 0);
+        QCOMPARE(control<QTableWidget>(*f.window, "DBGrid1")->rowCount(), 0);
         QVERIFY(!QFile::exists(f.dir.file("temp/1.db")));
     }
 

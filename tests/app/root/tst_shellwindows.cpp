@@ -30,6 +30,7 @@
 
 using namespace velcrest;
 using velcrest::test::AppRig;
+using velcrest::test::control;
 using velcrest::test::ModalDriver;
 
 namespace {
@@ -227,8 +228,9 @@ private slots:
 
         EnrolCrossDialog& enrol = shell.app().enrolCross();
         QVERIFY(enrol.isVisible());
-        QCOMPARE(enrol.promptLabel->text(), shell.state().messages.Registerinfo);
-        QVERIFY(enrol.promptLabel->height() >= enrol.promptLabel->heightForWidth(enrol.promptLabel->width()));
+        const QLabel* prompt = control<QLabel>(enrol, "Label1");
+        QCOMPARE(prompt->text(), shell.state().messages.Registerinfo);
+        QVERIFY(prompt->height() >= prompt->heightForWidth(prompt->width()));
     }
 
     // The program folder's font serves every start, not only the first one.
@@ -432,10 +434,10 @@ private slots:
         dir.write("Texte.0_0.bmp", "x");
         // Enrolling the placeholder cross asks for a restart.
         EnrolCrossDialog& enrol = shell.app().enrolCross();
-        QTest::keyClicks(enrol.modelEdit, "88");
-        QTest::keyClicks(enrol.seriesEdit, "888");
-        QTest::keyClicks(enrol.numberEdit, "8888");
-        enrol.okButton->click();
+        QTest::keyClicks(control<QLineEdit>(enrol, "edit1"), "88");
+        QTest::keyClicks(control<QLineEdit>(enrol, "Edit2"), "888");
+        QTest::keyClicks(control<QLineEdit>(enrol, "Edit3"), "8888");
+        control<QPushButton>(enrol, "Button13")->click();
         QTRY_VERIFY(!shell.main().isVisible());
         shell.app().finish("/usr/bin/velcrest");
         QVERIFY(QDir(dir.path()).entryList({"*.bmp"}, QDir::Files).isEmpty());

@@ -29,6 +29,7 @@
 
 using namespace velcrest;
 using velcrest::test::AppRig;
+using velcrest::test::control;
 using velcrest::test::ModalDriver;
 
 namespace {
@@ -152,10 +153,10 @@ const QMap<QString, std::function<void(AppRig&, const Read&)>>& openers()
         {"RegisterFail",
          [](AppRig& r, const Read& read) {
              EnrolCrossDialog& enrol = r.app->enrolCross();
-             enrol.modelEdit->setText("LD");
-             enrol.seriesEdit->setText("010");
-             enrol.numberEdit->setText("0007");
-             modal(read, [&] { enrol.okButton->click(); });
+             control<QLineEdit>(enrol, "edit1")->setText("LD");
+             control<QLineEdit>(enrol, "Edit2")->setText("010");
+             control<QLineEdit>(enrol, "Edit3")->setText("0007");
+             modal(read, [&] { control<QPushButton>(enrol, "Button13")->click(); });
          }},
         {"frmNonStopMsg",
          [](AppRig& r, const Read& read) {
@@ -172,7 +173,7 @@ const QMap<QString, std::function<void(AppRig&, const Read&)>>& openers()
                  r.main().BrightMenu->trigger();
              }
              SendProgressDialog& progress = r.app->progress();
-             QVERIFY(progress.helpPanel->isVisible());
+             QVERIFY(control(progress, "Panel1")->isVisible());
              read(progress);
              progress.hide();
          }},

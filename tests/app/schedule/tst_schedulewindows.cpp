@@ -26,12 +26,14 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTextDocumentFragment>
 #include <QtTest>
 
 using namespace velcrest;
 
 using velcrest::test::AppRig;
+using velcrest::test::control;
 using velcrest::test::ModalDriver;
 
 namespace {
@@ -487,8 +489,8 @@ private slots:
         form.show();
         bool panel1 = false;
         QTimer::singleShot(0, &notice, [&] {
-            panel1 = notice.nonStopPanel->isVisible() && !notice.hoursPanel->isVisible();
-            notice.btnOK->click();
+            panel1 = control(notice, "Panel1")->isVisible() && !control(notice, "Panel2")->isVisible();
+            control<QPushButton>(notice, "btnOK")->click();
         });
         form.chk_Main_Non_Stop->setChecked(true);
         QVERIFY(panel1);
@@ -752,27 +754,31 @@ private slots:
         r.main().findChild<QAction*>("SetMain1")->trigger();
         QCOMPARE(driver.shown, QStringList{"FormSetMain"});
         MasterCrossDialog& form = r.app->masterCross();
+        // A row per cross in the scroll box: its choice, then the outcome of the last send to it.
+        const auto rows = [&]() -> QWidget& { return *control<QScrollArea>(form, "ScrollBox1")->widget(); };
+        const auto radios = [&] { return rows().findChildren<QRadioButton*>(); };
+        const auto results = [&] { return rows().findChildren<QLabel*>(); };
         form.show();
-        QCOMPARE(form.radios.size(), 3);
-        QVERIFY(form.radios[0]->isChecked());
+        QCOMPARE(radios().size(), 3);
+        QVERIFY(radios()[0]->isChecked());
         const int master = int(form.crosses().indexOf("LD010-0007"));
-        form.radios[master]->setChecked(true);
-        form.setButton->click();
+        radios()[master]->setChecked(true);
+        control<QPushButton>(form, "btn1")->click();
         for (int i = 0; i < 3; ++i) {
             const QString cross = form.crosses()[i];
-            QCOMPARE(form.results[i]->text(),
+            QCOMPARE(results()[i]->text(),
                      cross.startsWith("HD") ? r.state().messages.AnswerError : r.state().messages.SendingOk);
         }
         for (int i = 0; i < 2; ++i)
             QCOMPARE(r.cross(i).master.mid(0, 10), QByteArray("LD010-0007"));
-        form.unsetButton->click();
-        QVERIFY(!form.radios[0]->isEnabled());
+        control<QPushButton>(form, "btn2")->click();
+        QVERIFY(!radios()[0]->isEnabled());
         form.close();
         form.show();
-        QVERIFY(!form.radios[0]->isEnabled());
-        form.resetButton->click();
-        QVERIFY(form.radios[0]->isEnabled());
-        QVERIFY(form.results[0]->text().isEmpty());
+        QVERIFY(!radios()[0]->isEnabled());
+        control<QPushButton>(form, "btn3")->click();
+        QVERIFY(radios()[0]->isEnabled());
+        QVERIFY(results()[0]->text().isEmpty());
     }
 };
 

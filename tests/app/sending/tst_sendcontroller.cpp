@@ -29,6 +29,7 @@
 
 using namespace velcrest;
 using velcrest::test::AppRig;
+using velcrest::test::control;
 using velcrest::test::ModalDriver;
 
 namespace {
@@ -50,9 +51,35 @@ QString text(const QRect& r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// The progress window's controls, found by name as the user finds them on sight.
+QLabel* statusLine(const SendProgressDialog& p)
+{
+    return control<QLabel>(p, "Label1");
+}
+QLabel* stepLine(const SendProgressDialog& p)
+{
+    return control<QLabel>(p, "lblStep");
+}
+QProgressBar* progressBar(const SendProgressDialog& p)
+{
+    return control<QProgressBar>(p, "ProgressBar1");
+}
+QPushButton* okButton(const SendProgressDialog& p)
+{
+    return control<QPushButton>(p, "Button1");
+}
+QTreeWidget* stepList(const SendProgressDialog& p)
+{
+    return control<QTreeWidget>(p, "tvSteps");
+}
+QWidget* helpPanel(const SendProgressDialog& p)
+{
+    return control(p, "Panel1");
+}
+
 QString statusColour(SendProgressDialog& p)
 {
-    return p.statusLabel->styleSheet();
+    return statusLine(p)->styleSheet();
 }
 
 // The cross chooser's answer that sends to every enrolled cross.
@@ -75,13 +102,13 @@ struct Watch {
     {
         r.port->filter = [this, &r](std::uint8_t) {
             SendProgressDialog& p = r.app->progress();
-            if (status.isEmpty() || status.last() != p.statusLabel->text())
-                status << p.statusLabel->text();
-            const QString step = p.lblStep->isHidden() ? QString() : p.lblStep->text();
+            if (status.isEmpty() || status.last() != statusLine(p)->text())
+                status << statusLine(p)->text();
+            const QString step = stepLine(p)->isHidden() ? QString() : stepLine(p)->text();
             if (steps.isEmpty() || steps.last() != step)
                 steps << step;
-            bar.append({step, p.progressBar->value()});
-            okUsable = okUsable || p.okButton->isEnabled();
+            bar.append({step, progressBar(p)->value()});
+            okUsable = okUsable || okButton(p)->isEnabled();
             return true;
         };
     }
@@ -91,8 +118,8 @@ struct Watch {
 QStringList outcomes(const SendProgressDialog& p)
 {
     QStringList rows;
-    for (int i = 0; i < p.tvSteps->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* cross = p.tvSteps->topLevelItem(i);
+    for (int i = 0; i < stepList(p)->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* cross = stepList(p)->topLevelItem(i);
         rows << cross->text(0) + (cross->text(1).isEmpty() ? QString() : ": " + cross->text(1));
         for (int j = 0; j < cross->childCount(); ++j)
             rows << "  " + cross->child(j)->text(0) + ": " + cross->child(j)->text(1);
@@ -143,9 +170,9 @@ private slots:
         QCOMPARE(r.cross().clock.size(), 13);
         SendProgressDialog& progress = r.app->progress();
         QVERIFY(progress.isVisible());
-        QCOMPARE(progress.statusLabel->text(), r.state().messages.SendingOk);
+        QCOMPARE(statusLine(progress)->text(), r.state().messages.SendingOk);
         QVERIFY(statusColour(progress).contains(QStringLiteral("#008000")));
-        QVERIFY(progress.okButton->isEnabled());
+        QVERIFY(okButton(progress)->isEnabled());
         QVERIFY(r.state().windows.progressClosePermission);
         QCOMPARE(r.state().send.kind, SendKind::FullProgram);
         // The one history connection of the program holds the send.
@@ -196,7 +223,7 @@ private slots:
         QVERIFY(QFileInfo::exists(saved));
         QCOMPARE(r.cross().items.keys(), QList<int>{isStandby(selector) ? 100 : 1});
         QVERIFY(r.cross().displayStarted);
-        QVERIFY(r.app->progress().okButton->isEnabled());
+        QVERIFY(okButton(r.app->progress())->isEnabled());
         QCOMPARE(r.state().send.kind, SendKind::FullProgram);
     }
 
@@ -293,14 +320,15 @@ private slots:
         ModalDriver driver;
         r.main().HourMenu->trigger();
         SendProgressDialog& progress = r.app->progress();
-        QCOMPARE(progress.statusLabel->text(), r.state().messages.AnswerError);
+        QCOMPARE(statusLine(progress)->text(), r.state().messages.AnswerError);
         QVERIFY(statusColour(progress).contains(QStringLiteral("#ff0000")));
-        QVERIFY(progress.helpPanel->isVisible());
-        QCOMPARE(progress.progressBar->value(), 100);
+        QVERIFY(helpPanel(progress)->isVisible());
+        QCOMPARE(progressBar(progress)->value(), 100);
         // Only the English help, followed by the support link.
-        QVERIFY(progress.languagePanel[1]->isVisible());
-        QVERIFY(!progress.languagePanel[0]->isVisible());
-        QVERIFY(progress.lblSupport[1]->text().contains(QStringLiteral("https://support.example/cross")));
+        QVERIFY(control(progress, "Panel3")->isVisible());
+        QVERIFY(!control(progress, "Panel2")->isVisible());
+        QVERIFY(
+            control<QLabel>(progress, "lblSupport2")->text().contains(QStringLiteral("https://support.example/cross")));
     }
 
     // With neither a support address nor an installed guide, the help does
@@ -314,10 +342,10 @@ private slots:
         ModalDriver driver;
         r.main().HourMenu->trigger();
         SendProgressDialog& progress = r.app->progress();
-        QVERIFY(progress.languagePanel[1]->isVisible());
-        QVERIFY(progress.lblSupport[1]->isHidden());
+        QVERIFY(control(progress, "Panel3")->isVisible());
+        QVERIFY(control<QLabel>(progress, "lblSupport2")->isHidden());
         int shown = 0;
-        for (QLabel* l : progress.languagePanel[1]->findChildren<QLabel*>()) {
+        for (QLabel* l : control(progress, "Panel3")->findChildren<QLabel*>()) {
             if (!l->isVisible() || l->text().trimmed().isEmpty())
                 continue;
             ++shown;
@@ -345,12 +373,12 @@ private slots:
         language.okButton->click();
         const Messages& m = r.state().messages;
         QCOMPARE(m.StepNoAnswer, QString("pas de réponse"));
-        QCOMPARE(p.statusLabel->text(), m.AnswerError);
+        QCOMPARE(statusLine(p)->text(), m.AnswerError);
         QVERIFY(statusColour(p).contains(QStringLiteral("#ff0000")));
         QCOMPARE(outcomes(p), QStringList({"Croix LD010-0006", "  Luminosité: pas de réponse"}));
-        QVERIFY(p.helpPanel->isVisible());
-        QVERIFY(p.languagePanel[0]->isVisible());
-        QVERIFY(!p.languagePanel[1]->isVisible());
+        QVERIFY(helpPanel(p)->isVisible());
+        QVERIFY(control(p, "Panel2")->isVisible());
+        QVERIFY(!control(p, "Panel3")->isVisible());
     }
 
     // A silent cross: the send goes on for minutes. Meanwhile the window
@@ -379,10 +407,10 @@ private slots:
         SendProgressDialog& p = r.app->progress();
         QCOMPARE(outcomes(p), QStringList({"Cross LD010-0006", "  Opening hours: no answer",
                                            "  Switch-off time: no answer", "  Switch-on time: no answer"}));
-        QCOMPARE(p.tvSteps->topLevelItem(0)->foreground(0).color(), QColor(255, 0, 0));
-        QCOMPARE(p.statusLabel->text(), m.AnswerError);
-        QVERIFY(p.lblStep->isHidden());
-        QVERIFY(p.okButton->isEnabled());
+        QCOMPARE(stepList(p)->topLevelItem(0)->foreground(0).color(), QColor(255, 0, 0));
+        QCOMPARE(statusLine(p)->text(), m.AnswerError);
+        QVERIFY(stepLine(p)->isHidden());
+        QVERIFY(okButton(p)->isEnabled());
     }
 
     // Two crosses, one out of reach: each cross's steps under its name.
@@ -399,9 +427,9 @@ private slots:
         SendProgressDialog& p = r.app->progress();
         QCOMPARE(outcomes(p),
                  QStringList({"Cross LD010-0006", "  Clock: confirmed", "Cross LD010-0007", "  Clock: no answer"}));
-        QCOMPARE(p.tvSteps->topLevelItem(0)->foreground(0).color(), QColor(0, 128, 0));
-        QCOMPARE(p.tvSteps->topLevelItem(1)->foreground(0).color(), QColor(255, 0, 0));
-        QCOMPARE(p.statusLabel->text(), r.state().messages.AnswerError);
+        QCOMPARE(stepList(p)->topLevelItem(0)->foreground(0).color(), QColor(0, 128, 0));
+        QCOMPARE(stepList(p)->topLevelItem(1)->foreground(0).color(), QColor(255, 0, 0));
+        QCOMPARE(statusLine(p)->text(), r.state().messages.AnswerError);
     }
 
     // A text whose picture is gone: the outcome names the item and what to do,
@@ -444,12 +472,12 @@ private slots:
         QCOMPARE(r.app->history().list().size(), 1);
         SendProgressDialog& p = r.app->progress();
         QVERIFY(p.isVisible());
-        QCOMPARE(p.statusLabel->text(), r.state().messages.NothingSent);
-        QVERIFY(p.statusLabel->text().startsWith("Nothing was sent"));
+        QCOMPARE(statusLine(p)->text(), r.state().messages.NothingSent);
+        QVERIFY(statusLine(p)->text().startsWith("Nothing was sent"));
         QVERIFY(!statusColour(p).contains(QStringLiteral("#008000")));
-        QVERIFY(p.helpPanel->isHidden());
-        QVERIFY(p.tvSteps->isHidden());
-        QVERIFY(p.okButton->isEnabled());
+        QVERIFY(helpPanel(p)->isHidden());
+        QVERIFY(stepList(p)->isHidden());
+        QVERIFY(okButton(p)->isEnabled());
     }
 
     // No transmitter: one window, in the user's language, instead of the progress window.
@@ -465,9 +493,10 @@ private slots:
         QVERIFY(w.isVisible());
         QVERIFY(!r.app->progress().isVisible());
         QCOMPARE(w.windowTitle(), QString("Émetteur introuvable"));
-        QVERIFY(w.lblNotFound->text().startsWith("L'émetteur est introuvable. Vérifiez qu'il est branché"));
-        QVERIFY(!w.pnlFrench->isHidden() && w.pnlEnglish->isHidden());
-        QCOMPARE(w.lblDevice->text(), QString("Port essayé : vcross"));
+        const QString notFound = control<QLabel>(w, "lblNotFound")->text();
+        QVERIFY(notFound.startsWith("L'émetteur est introuvable. Vérifiez qu'il est branché"));
+        QVERIFY(!control(w, "pnlFrench")->isHidden() && control(w, "pnlEnglish")->isHidden());
+        QCOMPARE(control<QLabel>(w, "lblDevice")->text(), QString("Port essayé : vcross"));
         QVERIFY(r.state().windows.progressClosePermission);
     }
 
@@ -529,11 +558,11 @@ private slots:
         qsizetype secondAttemptAt = -1, clickedAt = -1;
         qint64 clickedTime = 0;
         r.port->filter = [&](std::uint8_t) {
-            headlines << p.statusLabel->styleSheet();
-            steps << p.lblStep->text();
+            headlines << statusLine(p)->styleSheet();
+            steps << stepLine(p)->text();
             stopOffered = stopOffered || (stop->isVisible() && stop->isEnabled());
             const qsizetype n = r.port->written.size();
-            if (secondAttemptAt < 0 && p.lblStep->text().contains("attempt 2"))
+            if (secondAttemptAt < 0 && stepLine(p)->text().contains("attempt 2"))
                 secondAttemptAt = n;
             if (clickedAt < 0 && secondAttemptAt > 0 && n == secondAttemptAt + 6) {
                 clickedAt = n;
@@ -560,10 +589,10 @@ private slots:
         QVERIFY(stopOffered);
         QVERIFY(std::none_of(headlines.cbegin(), headlines.cend(),
                              [](const QString& css) { return css.contains("#008000"); }));
-        QCOMPARE(p.statusLabel->text(), m.SendStopped);
+        QCOMPARE(statusLine(p)->text(), m.SendStopped);
         QVERIFY(statusColour(p).contains("#ff0000"));
         QVERIFY(stop->isHidden());
-        QVERIFY(p.okButton->isEnabled());
+        QVERIFY(okButton(p)->isEnabled());
         QCOMPARE(outcomes(p),
                  QStringList({"Cross LD010-0006", "  Opening hours: stopped", "  Switch-off time: not sent",
                               "  Switch-on time: not sent", "Cross LD010-0007", "  Opening hours: not sent",
@@ -576,7 +605,7 @@ private slots:
         QCOMPARE(rows.first().outcomes[0].outcome, link::CrossOutcome::Stopped);
         QCOMPARE(rows.first().outcomes[1].outcome, link::CrossOutcome::NotSent);
         r.main().historyAction->trigger();
-        QCOMPARE(r.app->historyWindow().entryTable->item(0, 2)->text(),
+        QCOMPARE(control<QTableWidget>(r.app->historyWindow(), "DBGrid1")->item(0, 2)->text(),
                  QString("LD010-0006: stopped, LD010-0007: not sent"));
     }
 
@@ -632,7 +661,7 @@ private slots:
             // Once the frame has gone out (it ends in FF 28) and its answer is awaited.
             const auto& w = r.port->written;
             const bool awaiting = w.size() >= 2 && w[w.size() - 2].value == 0xFF && w.last().value == 0x28;
-            if (!clicked && awaiting && p.lblStep->text() == stopAt && stop->isEnabled()) {
+            if (!clicked && awaiting && stepLine(p)->text() == stopAt && stop->isEnabled()) {
                 clicked = true;
                 QTest::mouseClick(stop, Qt::LeftButton);
             }
@@ -646,10 +675,10 @@ private slots:
         r.clock.onWait = {};
         QVERIFY(clicked);
         QCOMPARE(outcomes(p), window);
-        QCOMPARE(p.statusLabel->text(), r.state().messages.SendStopped);
+        QCOMPARE(statusLine(p)->text(), r.state().messages.SendStopped);
 
         r.main().historyAction->trigger();
-        QCOMPARE(r.app->historyWindow().entryTable->item(0, 2)->text(), history);
+        QCOMPARE(control<QTableWidget>(r.app->historyWindow(), "DBGrid1")->item(0, 2)->text(), history);
     }
 
     // Rows come as the steps end, but the window keeps its place once shown,
@@ -686,8 +715,8 @@ private slots:
             return true;
         };
         r.main().HourMenu->trigger();
-        QVERIFY(p.tvSteps->verticalScrollBar()->maximum() > 0); // rows enough to fill the list
-        QVERIFY(frames.size() > 2);                             // the window grew while shown
+        QVERIFY(stepList(p)->verticalScrollBar()->maximum() > 0); // rows enough to fill the list
+        QVERIFY(frames.size() > 2);                               // the window grew while shown
         QVERIFY(!stopAt.isEmpty());
         for (int i = 1; i < frames.size(); ++i) {
             const QRect& f = frames[i];
@@ -727,7 +756,7 @@ private slots:
         for (const QRect& f : frames)
             QVERIFY2(area.contains(f),
                      qPrintable(QStringLiteral("%1,%2 %3x%4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height())));
-        QVERIFY(p.tvSteps->verticalScrollBar()->maximum() > 0); // the steps scroll
+        QVERIFY(stepList(p)->verticalScrollBar()->maximum() > 0); // the steps scroll
     }
 
     void progressWindowClosesOnlyWithPermission()
@@ -737,7 +766,7 @@ private slots:
         SendProgressDialog& progress = r.app->progress();
         r.state().windows.progressClosePermission = false;
         progress.show();
-        QVERIFY(!progress.okButton->isEnabled());
+        QVERIFY(!okButton(progress)->isEnabled());
         QVERIFY(progress.windowFlags() & Qt::WindowStaysOnTopHint);
         progress.close();
         QVERIFY(progress.isVisible());
