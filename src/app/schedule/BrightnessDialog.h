@@ -23,6 +23,9 @@ public:
     BrightnessDialog(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
 
     void loadSettings();
+    // Shows the window modally. True when it was closed by its OK (the send
+    // then carries the setting chosen), false when closed any other way.
+    bool ask();
     // Highlights a button and selects its setting (0 automatic … 3 strong).
     void choose(int code);
     void onOkClicked();

@@ -45,6 +45,9 @@ public:
     // A value chosen for the focused grid field.
     void setFocusedTime(const QString& value);
     void onValidateClicked();
+    // Shows the window modally. True when it was closed by its confirm button
+    // (the send then carries these hours), false when closed any other way.
+    bool ask();
 
     const OpeningHours& hours() const { return m_hours; }
     bool confirmed() const { return m_confirmed; }

@@ -171,7 +171,7 @@ void SpecialPeriodsDialog::loadPeriods()
 {
     const auto status = m_periods.load(IniFile(m_state.folder.tiaopingIni()), m_time.localNow().date());
     refresh();
-    m_state.programs.timeSection = m_periods.timeSection();
+    m_state.programs.setTimeSection(m_periods.timeSection());
     m_confirmed = false;
     if (status.error() == SpecialPeriods::Status::BadDate)
         message(SpecialPeriods::kDateFormat);
@@ -236,26 +236,32 @@ void SpecialPeriodsDialog::onDatePickerClosed(int point, bool picked)
     refresh();
 }
 
+bool SpecialPeriodsDialog::ask()
+{
+    exec();
+    return m_confirmed;
+}
+
 void SpecialPeriodsDialog::onValidateClicked()
 {
-    m_state.send.database.Timeness = m_periods.timeness();
     IniFile ini(m_state.folder.tiaopingIni());
     m_periods.save(ini);
     saveSettings(ini, m_prompts, this, m_state.messages);
-    m_state.programs.timeSection = m_periods.timeSection();
+    m_state.programs.setTimeSection(m_periods.timeSection());
     m_confirmed = true;
-    m_state.send.kind = SendKind::FullProgram;
-    accept();
+    m_state.send.end();
+    accept(); // the send carries the periods from here on
 }
 
 void SpecialPeriodsDialog::done(int r)
 {
     pickList->hide();
-    m_state.send.history.lastSpecialPeriods = m_state.programs.timeSection;
-    if (!m_confirmed) {
-        m_state.send.cancelled = true;
-        m_state.send.kind = SendKind::FullProgram;
-    }
+    // Whatever the close, the history records the periods last shown; only
+    // the confirm button changes what the send carries.
+    const QString timeness = m_confirmed ? m_periods.timeness() : m_state.send.database.Timeness;
+    m_state.send.setSpecialPeriods(timeness, m_state.programs.timeSection);
+    if (!m_confirmed)
+        m_state.send.end();
     QDialog::done(r);
 }
 

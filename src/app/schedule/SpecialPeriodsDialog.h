@@ -36,6 +36,9 @@ public:
     // them; anything else changes nothing.
     [[nodiscard]] bool restoreTimeSection(const QString& section);
     void onValidateClicked();
+    // Shows the window modally. True when it was closed by its confirm button
+    // (the send then carries these periods), false when closed any other way.
+    bool ask();
     // A date chosen in picker 1 … 6. picked: from the calendar, which gives
     // a period not yet set its date even when that date is the one shown.
     void onDatePickerClosed(int point, bool picked = false);

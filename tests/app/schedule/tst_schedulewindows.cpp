@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(state.send.database.TimeStart, QString("2400"));
         QCOMPARE(state.programs.timeSection.size(), 128);
         QCOMPARE(state.send.history.lastOpeningHours, state.programs.timeSection);
-        QVERIFY(!state.send.cancelled);
+        QVERIFY(form.confirmed());
         // OK of the hours entry sends them at once.
         QCOMPARE(r.cross().openingHours.size(), 112);
         QCOMPARE(state.send.kind, SendKind::FullProgram);
@@ -419,9 +419,8 @@ private slots:
         AppState& state = r.state();
         OpeningHoursDialog& form = r.app->openingHours();
         state.send.kind = SendKind::OpeningHours;
-        form.show();
-        form.close();
-        QVERIFY(state.send.cancelled);
+        ModalDriver driver([](QDialog& d) { d.close(); });
+        QVERIFY(!form.ask());
         QCOMPARE(state.send.kind, SendKind::FullProgram);
         QVERIFY(!r.dir.read("tiaoping.ini").contains("starth"));
         QCOMPARE(r.port->openCount, 0);
@@ -542,13 +541,16 @@ private slots:
         form.validateButton->click();
         QCOMPARE(state.send.database.Timeness.size(), 72);
         QCOMPARE(state.send.database.Timeness.left(24), QString("202403051000202403091000"));
-        QVERIFY(!state.send.cancelled);
+        QVERIFY(form.confirmed());
         QCOMPARE(state.send.history.lastSpecialPeriods, state.programs.timeSection);
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "SpecialTimeYear2"), QString("09-03-2024"));
 
-        form.show();
-        form.reject();
-        QVERIFY(state.send.cancelled);
+        ModalDriver driver([&form](QDialog& d) {
+            form.periodOffBoxes[0]->setChecked(true);
+            d.reject(); // not confirmed: the send keeps the periods it had
+        });
+        QVERIFY(!form.ask());
+        QCOMPARE(state.send.database.Timeness.left(24), QString("202403051000202403091000"));
     }
 
     // Tools offers the special periods beside the opening hours. A period never
@@ -590,7 +592,7 @@ private slots:
         }
         const QString notSet = "not set --:--";
         QCOMPARE(shown, QStringList(6, notSet));
-        QVERIFY(!r.state().send.cancelled);
+        QVERIFY(r.app->specialPeriods().confirmed());
         const IniFile stored(r.dir.file("tiaoping.ini"));
         QCOMPARE(stored.readString("time", "SpecialTimeYear1"), QString("08-03-2024"));
         QCOMPARE(stored.readString("time", "SpecialTime1"), QString("19"));
@@ -622,15 +624,19 @@ private slots:
         QCOMPARE(state.send.database.Brightness, QString::fromLatin1("\xDC"
                                                                      "0\xFF\x27"));
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readInteger("bright", "bright", 0), 3);
-        QVERIFY(!state.send.cancelled);
+        QVERIFY(form.confirmed());
 
         state.programs.selector = ProgramSelector::Standby;
-        form.show();
-        form.levelButtons[2]->click();
-        form.close(); // not confirmed: nothing stored, the send stops
-        QVERIFY(state.send.cancelled);
+        {
+            ModalDriver driver([&form](QDialog&) {
+                form.levelButtons[2]->click();
+                form.close(); // not confirmed: nothing stored, the send stops
+            });
+            QVERIFY(!form.ask());
+        }
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readInteger("bright", "Sbrightauto", 0), 0);
-        state.send.cancelled = false;
+        QCOMPARE(state.send.database.Brightness, QString::fromLatin1("\xDC"
+                                                                     "0\xFF\x27"));
         form.show();
         form.levelButtons[2]->click();
         form.okButton->click();
