@@ -5,10 +5,12 @@
 #include <QDialog>
 #include <array>
 
+class QAction;
 class QCalendarWidget;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace velcrest {
@@ -36,17 +38,6 @@ public:
 
     const DateWindowEditor& editor() const { return m_editor; }
 
-    QCalendarWidget* fromCalendar;          // cal1
-    QCalendarWidget* toCalendar;            // cal2
-    QLineEdit* fromEdit;                    // edt1
-    QLineEdit* toEdit;                      // edt2
-    std::array<QLineEdit*, 4> timeFields{}; // Edit1 … Edit4
-    RadioGroup* modeChoice;                 // rg1
-    QCheckBox* nonStopBox;                  // CheckBox1
-    QPushButton* okButton;                  // Button1
-    QPushButton* cancelButton;              // Button2
-    PickList* pickList;
-
 signals:
     // After "OK": the captions of this slot changed in the programs.
     void captionsChanged(int slot);
@@ -63,6 +54,17 @@ private:
     DateWindowEditor m_editor;
     int m_slot = 0;
     int m_focusField = 1;
+
+    QCalendarWidget* fromCalendar;          // cal1
+    QCalendarWidget* toCalendar;            // cal2
+    QLineEdit* fromEdit;                    // edt1
+    QLineEdit* toEdit;                      // edt2
+    std::array<QLineEdit*, 4> timeFields{}; // Edit1 … Edit4
+    RadioGroup* modeChoice;                 // rg1
+    QCheckBox* nonStopBox;                  // CheckBox1
+    QPushButton* okButton;                  // Button1
+    QPushButton* cancelButton;              // Button2
+    PickList* pickList;
 };
 
 // The program lists' "Date" and "Cancle" entries: open the date-window
@@ -77,10 +79,6 @@ public:
     // "Cancle": the slot's window goes, and its captions lose their prefix.
     void cancel(int slot);
 
-    class QMenu* menu;           // PopupMenu1
-    class QAction* dateAction;   // Date1
-    class QAction* cancelAction; // Cancle1
-
 signals:
     // "Date": the slot's date-window dialog is wanted.
     void dialogRequested(int slot);
@@ -89,6 +87,10 @@ signals:
 private:
     AppState& m_state;
     int m_slot = 0;
+
+    QMenu* menu;           // PopupMenu1
+    QAction* dateAction;   // Date1
+    QAction* cancelAction; // Cancle1
 };
 
 } // namespace velcrest

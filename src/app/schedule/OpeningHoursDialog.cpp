@@ -238,6 +238,11 @@ void OpeningHoursDialog::connectControls()
 
 OpeningHoursDialog::~OpeningHoursDialog() = default;
 
+QString OpeningHoursDialog::unreadableSectionText() const
+{
+    return lblErrField->text();
+}
+
 void OpeningHoursDialog::message(const QString& text)
 {
     m_prompts.inform(this, QString(), text);

@@ -131,6 +131,11 @@ void SpecialPeriodsDialog::importRota()
     refresh();
 }
 
+QString SpecialPeriodsDialog::unreadableSectionText() const
+{
+    return lblBadSection->text();
+}
+
 void SpecialPeriodsDialog::message(const QString& text)
 {
     m_prompts.inform(this, QString(), text);

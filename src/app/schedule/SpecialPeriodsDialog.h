@@ -47,17 +47,9 @@ public:
 
     const SpecialPeriods& periods() const { return m_periods; }
     bool confirmed() const { return m_confirmed; }
-
-    std::array<QDateEdit*, SpecialPeriods::kPoints> datePickers{};     // DateTimePicker1 … 6
-    std::array<QLineEdit*, SpecialPeriods::kFields> timeFields{};      // Edit1 … Edit12
-    std::array<QCheckBox*, SpecialPeriods::kPeriods> periodOffBoxes{}; // chk1 … chk3
-    QLabel* lblRule;
-    QLabel* lblHint;
-    QLabel* lblNotSet; // what a period not yet set shows (translated, never shown itself)
-    QLabel* lblBadSection;
-    QPushButton* validateButton; // Button1
-    QPushButton* btnRota;
-    PickList* pickList;
+    // What the user is told of periods that cannot be read (a program file,
+    // the history), in the language in force.
+    QString unreadableSectionText() const;
 
     void done(int r) override;
 
@@ -74,6 +66,17 @@ private:
     RotaImportDialog& m_rota;
     SpecialPeriods m_periods;
     bool m_confirmed = false;
+
+    std::array<QDateEdit*, SpecialPeriods::kPoints> datePickers{};     // DateTimePicker1 … 6
+    std::array<QLineEdit*, SpecialPeriods::kFields> timeFields{};      // Edit1 … Edit12
+    std::array<QCheckBox*, SpecialPeriods::kPeriods> periodOffBoxes{}; // chk1 … chk3
+    QLabel* lblRule;
+    QLabel* lblHint;
+    QLabel* lblNotSet; // what a period not yet set shows (translated, never shown itself)
+    QLabel* lblBadSection;
+    QPushButton* validateButton; // Button1
+    QPushButton* btnRota;
+    PickList* pickList;
 };
 
 } // namespace velcrest

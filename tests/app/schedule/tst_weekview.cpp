@@ -292,8 +292,8 @@ private slots:
         openTestWeek(r);
         OpeningHoursDialog& hours = r.app->openingHours();
         hours.show();
-        QTest::mouseClick(hours.chkClosed[2], Qt::LeftButton);
-        QTest::mouseClick(hours.validateButton, Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>(hours, "chkClosed3"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(hours, "Button9"), Qt::LeftButton);
         r.main().WeekMenu->trigger();
         WeekViewDialog& w = r.app->weekView();
         QCOMPARE(dayText(w, kWednesday), QString("00:00-24:00 outside [Temperature]"));
