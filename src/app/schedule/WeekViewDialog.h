@@ -8,6 +8,7 @@
 class QLabel;
 class QPainter;
 class QPushButton;
+class QVBoxLayout;
 
 namespace velcrest {
 
@@ -106,6 +107,11 @@ protected:
     void done(int r) override;
 
 private:
+    void buildWeekBar(QVBoxLayout* layout);
+    void buildLegend(QVBoxLayout* layout);
+    void buildTexts(QVBoxLayout* layout);
+    void buildButtons(QVBoxLayout* layout);
+    void connectControls();
     const QLabel* legend(showplan::Mode mode) const;
     QString modeText(showplan::Mode mode) const;
     QString colon() const;
