@@ -36,40 +36,20 @@ SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, co
     lblRule->setObjectName(QStringLiteral("lblRule"));
     lblRule->setWordWrap(true);
     layout->addWidget(lblRule);
+    layout->addLayout(buildPeriods());
+    buildTexts(layout);
+    buildButtons(layout);
+    pickList = new PickList(this);
+    connectControls();
+}
 
+// A row a period: its start and its end, each a date and a time, then its
+// "no period" box.
+QGridLayout* SpecialPeriodsDialog::buildPeriods()
+{
     auto* grid = new QGridLayout;
-    for (int i = 1; i <= SpecialPeriods::kPoints; ++i) {
-        const int r = (i + 1) / 2;
-        const bool start = SpecialPeriods::isStartPoint(i);
-        const int col = start ? 0 : 6;
-        auto* caption = new QLabel(start ? QStringLiteral("DATE DEBUT:") : QStringLiteral("DATE FIN:"), this);
-        caption->setObjectName(QString::fromLatin1(start ? "lblStart%1" : "lblEnd%1").arg(r));
-        auto* picker = new QDateEdit(this);
-        picker->setObjectName(QStringLiteral("DateTimePicker%1").arg(i));
-        picker->setDisplayFormat(SpecialPeriods::kDateFormat);
-        picker->setCalendarPopup(true);
-        datePickers[size_t(i - 1)] = picker;
-        grid->addWidget(caption, r - 1, col);
-        grid->addWidget(picker, r - 1, col + 1);
-        for (int k = 0; k < 2; ++k) {
-            const int n = 2 * i - 1 + k;
-            auto* e = new QLineEdit(this);
-            e->setObjectName(QStringLiteral("Edit%1").arg(n));
-            e->setReadOnly(true);
-            e->setAlignment(Qt::AlignCenter);
-            e->setFixedWidth(30);
-            e->installEventFilter(this);
-            timeFields[size_t(n - 1)] = e;
-            grid->addWidget(e, r - 1, col + 2 + 2 * k);
-        }
-        grid->addWidget(new QLabel(QStringLiteral(":"), this), r - 1, col + 3);
-        // The ordering pass runs once a date is chosen (calendar closed, or
-        // the typing finished), never on the half-typed dates in between.
-        connect(picker, &QDateEdit::editingFinished, this, [this, i] { onDatePickerClosed(i); });
-        auto picked = [this, i] { onDatePickerClosed(i, true); };
-        connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, picked, Qt::QueuedConnection);
-        connect(picker->calendarWidget(), &QCalendarWidget::activated, this, picked, Qt::QueuedConnection);
-    }
+    for (int i = 1; i <= SpecialPeriods::kPoints; ++i)
+        buildPoint(grid, i);
     for (int r = 1; r <= SpecialPeriods::kPeriods; ++r) {
         auto* box = new QCheckBox(QStringLiteral("PAS DE PÉRIODE"), this);
         box->setObjectName(QStringLiteral("chk%1").arg(r));
@@ -80,7 +60,46 @@ SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, co
             refresh();
         });
     }
-    layout->addLayout(grid);
+    return grid;
+}
+
+void SpecialPeriodsDialog::buildPoint(QGridLayout* grid, int i)
+{
+    const int r = (i + 1) / 2;
+    const bool start = SpecialPeriods::isStartPoint(i);
+    const int col = start ? 0 : 6;
+    auto* caption = new QLabel(start ? QStringLiteral("DATE DEBUT:") : QStringLiteral("DATE FIN:"), this);
+    caption->setObjectName(QString::fromLatin1(start ? "lblStart%1" : "lblEnd%1").arg(r));
+    auto* picker = new QDateEdit(this);
+    picker->setObjectName(QStringLiteral("DateTimePicker%1").arg(i));
+    picker->setDisplayFormat(SpecialPeriods::kDateFormat);
+    picker->setCalendarPopup(true);
+    datePickers[size_t(i - 1)] = picker;
+    grid->addWidget(caption, r - 1, col);
+    grid->addWidget(picker, r - 1, col + 1);
+    for (int k = 0; k < 2; ++k) {
+        const int n = 2 * i - 1 + k;
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("Edit%1").arg(n));
+        e->setReadOnly(true);
+        e->setAlignment(Qt::AlignCenter);
+        e->setFixedWidth(30);
+        e->installEventFilter(this);
+        timeFields[size_t(n - 1)] = e;
+        grid->addWidget(e, r - 1, col + 2 + 2 * k);
+    }
+    grid->addWidget(new QLabel(QStringLiteral(":"), this), r - 1, col + 3);
+    // The ordering pass runs once a date is chosen (calendar closed, or
+    // the typing finished), never on the half-typed dates in between.
+    connect(picker, &QDateEdit::editingFinished, this, [this, i] { onDatePickerClosed(i); });
+    auto picked = [this, i] { onDatePickerClosed(i, true); };
+    connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, picked, Qt::QueuedConnection);
+    connect(picker->calendarWidget(), &QCalendarWidget::activated, this, picked, Qt::QueuedConnection);
+}
+
+// The hint, and the texts the window says rather than shows.
+void SpecialPeriodsDialog::buildTexts(QVBoxLayout* layout)
+{
     lblHint = new QLabel(QStringLiteral("Pour chaque période, choisissez le jour et l'heure de début, puis le jour "
                                         "et l'heure de fin ; cochez PAS DE PÉRIODE pour une période inutile. VALIDER "
                                         "les enregistre : elles partent vers la croix avec le programme de garde."),
@@ -97,6 +116,10 @@ SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, co
         this);
     lblBadSection->setObjectName(QStringLiteral("lblBadSection"));
     lblBadSection->setVisible(false);
+}
+
+void SpecialPeriodsDialog::buildButtons(QVBoxLayout* layout)
+{
     auto* buttons = new QHBoxLayout;
     validateButton = new QPushButton(QStringLiteral("VALIDER"), this);
     validateButton->setObjectName(QStringLiteral("Button1"));
@@ -108,7 +131,10 @@ SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, co
     buttons->addStretch();
     buttons->addWidget(validateButton);
     layout->addLayout(buttons);
-    pickList = new PickList(this);
+}
+
+void SpecialPeriodsDialog::connectControls()
+{
     connect(pickList, &PickList::picked, this, [this](QLineEdit* field, int row) {
         const int n = int(std::find(timeFields.begin(), timeFields.end(), field) - timeFields.begin()) + 1;
         if (n < 1 || n > SpecialPeriods::kFields)

@@ -8,9 +8,11 @@
 
 class QCheckBox;
 class QDateEdit;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace velcrest {
 
@@ -58,6 +60,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    QGridLayout* buildPeriods();
+    void buildPoint(QGridLayout* grid, int i); // point i (1 … 6): its caption, date and time
+    void buildTexts(QVBoxLayout* layout);
+    void buildButtons(QVBoxLayout* layout);
+    void connectControls();
     void refresh();
     void message(const QString& text);
     AppState& m_state;
