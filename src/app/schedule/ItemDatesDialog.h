@@ -8,10 +8,13 @@
 class QAction;
 class QCalendarWidget;
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QVBoxLayout;
 
 namespace velcrest {
 
@@ -47,6 +50,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    QGridLayout* buildDays();
+    QHBoxLayout* buildTimes();
+    void buildMode(QVBoxLayout* layout);
+    void connectControls();
     void refresh();
     void typed(int field);
     AppState& m_state;
