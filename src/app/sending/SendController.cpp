@@ -160,16 +160,16 @@ void SendController::sendButton(ProgramSelector selector)
     m_link.detectPort();
 
     bool go = true;
-    bool targetsCancelled = false;
     if (enrolled.size() == 1) {
         m_state.send.database.clearTargets();
         (void)m_state.send.database.add(enrolled.first()); // one cross always fits the emptied list
         m_masterSerial.clear();
         if (enrolled.first().startsWith(QStringLiteral("FP")))
             m_state.crosses.setFamily(0);
-        // A re-send shows the choice even for one cross.
+        // A re-send shows the choice even for one cross. It empties the list
+        // until its OK: closed without, the check below stops the send.
         if (m_state.send.historyResend)
-            targetsCancelled = !chooseTargets();
+            (void)chooseTargets();
     } else if (m_state.send.historyResend || !m_state.send.targetChosen || m_state.send.database.Count == 0) {
         go = chooseTargets();
         if (go)
@@ -185,7 +185,7 @@ void SendController::sendButton(ProgramSelector selector)
         m_busy = false;
         return;
     }
-    runSendOfKind(targetsCancelled);
+    runSendOfKind();
     m_busy = false;
     emit sendFinished(selector);
 }
@@ -223,14 +223,13 @@ bool SendController::askHours()
     return isStandby(m_state.programs.selector) ? m_windows.specialPeriods.ask() : m_windows.openingHours.ask();
 }
 
-void SendController::runSendOfKind(bool targetsCancelled)
+void SendController::runSendOfKind()
 {
     switch (m_state.send.kind) {
     case SendKind::FullProgram: {
-        // The brightness window, then the program's hours window unless a
-        // window so far was closed without OK, which gives the send up.
-        const bool brightnessSet = m_windows.brightness.ask();
-        if (targetsCancelled || !brightnessSet || !askHours()) {
+        // The brightness window, then the program's hours window; either
+        // closed without OK gives the send up.
+        if (!m_windows.brightness.ask() || !askHours()) {
             allowClose(false);
             return;
         }

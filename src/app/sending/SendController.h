@@ -70,9 +70,8 @@ signals:
 
 private:
     void sendButton(ProgramSelector selector);
-    // The step between target choice and the send; a target choice closed
-    // without OK stops a program send.
-    void runSendOfKind(bool targetsCancelled);
+    // The step between target choice and the send.
+    void runSendOfKind();
     // The hours window of the program being sent; true when confirmed.
     bool askHours();
     void runSend(bool okEnabled);
