@@ -73,7 +73,6 @@ void TargetCrossesDialog::listCrosses()
         m_choice.showEnrolled(m_state.folder);
     }
     fillList();
-    m_openedWithoutOk = true;
 }
 
 void TargetCrossesDialog::fillList()
@@ -113,17 +112,8 @@ void TargetCrossesDialog::onOkClicked()
     if (!m_choice.accept(m_state))
         m_prompts.warn(this, m_state.messages.SystemMSG,
                        m_state.messages.FileWriteError.arg(m_state.folder.regeditDir()));
-    m_openedWithoutOk = false;
     emit targetsChosen();
     accept();
-}
-
-void TargetCrossesDialog::done(int r)
-{
-    if (r != QDialog::Accepted && m_openedWithoutOk)
-        m_state.send.cancelled = true;
-    m_openedWithoutOk = false;
-    QDialog::done(r);
 }
 
 bool TargetCrossesDialog::chooseTargets()

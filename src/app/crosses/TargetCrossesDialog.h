@@ -26,7 +26,7 @@ public:
     TargetCrossesDialog(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
 
     // Modal; fills the target list and the family flags. False when the user
-    // closed the window without OK (the cancel flag is then set).
+    // closed the window without OK: the send that asked stops.
     bool chooseTargets();
     // The crosses of the history record for a re-send from the history window.
     void setHistorySerials(const QStringList& serials) { m_historySerials = serials; }
@@ -36,8 +36,6 @@ public:
 
     void listCrosses();
     void onOkClicked();
-
-    void done(int r) override;
 
 signals:
     // OK: the target list and the family flags are set (the chosen crosses'
@@ -63,7 +61,6 @@ private:
     Prompts& m_prompts;
     link::TargetChoice m_choice;
     QStringList m_historySerials;
-    bool m_openedWithoutOk = false;
     bool m_filling = false;
 };
 

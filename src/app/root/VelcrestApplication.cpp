@@ -335,7 +335,7 @@ void VelcrestApplication::tellScheduleUnreadable(ProgramSelector selector)
 {
     // The hours windows word it; their texts follow the language.
     const QString text =
-        isStandby(selector) ? specialPeriods().lblBadSection->text() : openingHours().lblErrField->text();
+        isStandby(selector) ? specialPeriods().unreadableSectionText() : openingHours().unreadableSectionText();
     m_platform.prompts.warn(m_main.get(), m_state.messages.SystemMSG, text);
 }
 

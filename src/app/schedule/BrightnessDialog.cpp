@@ -134,30 +134,35 @@ void BrightnessDialog::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
 }
 
+bool BrightnessDialog::ask()
+{
+    exec();
+    return m_confirmed;
+}
+
 void BrightnessDialog::onOkClicked()
 {
     IniFile ini(m_state.folder.tiaopingIni());
     brightness::store(ini, program(), m_code);
     saveSettings(ini, m_prompts, this, m_state.messages);
-    const BrightnessSetting stored = brightness::read(IniFile(m_state.folder.tiaopingIni()), program());
-    m_state.send.database.Brightness = QString::fromLatin1(brightness::payload(stored.code(), program()));
     m_confirmed = true;
     const bool brightnessOnly = m_state.send.kind == SendKind::Brightness;
-    accept();
+    accept(); // the send carries the setting from here on
     if (brightnessOnly)
         emit sendRequested();
-    m_state.send.kind = SendKind::FullProgram;
+    m_state.send.end();
 }
 
 void BrightnessDialog::done(int r)
 {
+    // Whatever the close, the history records the setting as stored; only OK
+    // changes what the send carries.
     const BrightnessSetting stored = brightness::read(IniFile(m_state.folder.tiaopingIni()), program());
-    m_state.send.history.brightLevel = stored.level;
-    m_state.send.history.brightMode = stored.mode;
-    if (!m_confirmed) {
-        m_state.send.cancelled = true;
-        m_state.send.kind = SendKind::FullProgram;
-    }
+    const QString payload = m_confirmed ? QString::fromLatin1(brightness::payload(stored.code(), program()))
+                                        : m_state.send.database.Brightness;
+    m_state.send.setBrightness(payload, stored.level, stored.mode);
+    if (!m_confirmed)
+        m_state.send.end();
     QDialog::done(r);
 }
 

@@ -23,18 +23,15 @@ public:
     BrightnessDialog(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
 
     void loadSettings();
+    // Shows the window modally. True when it was closed by its OK (the send
+    // then carries the setting chosen), false when closed any other way.
+    bool ask();
     // Highlights a button and selects its setting (0 automatic … 3 strong).
     void choose(int code);
     void onOkClicked();
 
     int chosenCode() const { return m_code; }
     bool confirmed() const { return m_confirmed; }
-
-    std::array<QPushButton*, 4> levelButtons{}; // btn7, btn8, btn9, btn10
-    QPushButton* okButton;                      // Button1
-    QStackedWidget* noticePages;                // PageControl1
-    std::array<QLabel*, 4> lblNotice{};         // lblNotice1 … 4: French, English, Italian, Dutch
-    std::array<QLabel*, 4> lblLink{};
 
     void done(int r) override;
 
@@ -47,10 +44,17 @@ protected:
 
 private:
     int program() const;
+
     AppState& m_state;
     Prompts& m_prompts;
     int m_code = 0;
     bool m_confirmed = false;
+
+    std::array<QPushButton*, 4> levelButtons{}; // btn7, btn8, btn9, btn10
+    QPushButton* okButton;                      // Button1
+    QStackedWidget* noticePages;                // PageControl1
+    std::array<QLabel*, 4> lblNotice{};         // lblNotice1 … 4: French, English, Italian, Dutch
+    std::array<QLabel*, 4> lblLink{};
 };
 
 } // namespace velcrest

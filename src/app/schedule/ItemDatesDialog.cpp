@@ -50,6 +50,17 @@ ItemDatesDialog::ItemDatesDialog(AppState& state, const PreviewClock& time, QWid
     setWindowTitle(QStringLiteral("Date"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buildDays());
+    layout->addLayout(buildTimes());
+    buildMode(layout);
+    addOkCancel(this, layout, okButton, cancelButton);
+    pickList = new PickList(this);
+    connectControls();
+}
+
+// The first and the last day, each shown and chosen in its calendar.
+QGridLayout* ItemDatesDialog::buildDays()
+{
     auto* grid = new QGridLayout;
     fromCalendar = new QCalendarWidget(this);
     fromCalendar->setObjectName(QStringLiteral("cal1"));
@@ -72,8 +83,12 @@ ItemDatesDialog::ItemDatesDialog(AppState& state, const PreviewClock& time, QWid
     grid->addWidget(toEdit, 0, 3);
     grid->addWidget(fromCalendar, 1, 0, 1, 2);
     grid->addWidget(toCalendar, 1, 2, 1, 2);
-    layout->addLayout(grid);
+    return grid;
+}
 
+// The daily time range: from hour and minute, to hour and minute.
+QHBoxLayout* ItemDatesDialog::buildTimes()
+{
     auto* times = new QHBoxLayout;
     times->addWidget(label(this, "lblTime", QStringLiteral("Time:")));
     const auto* validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), this);
@@ -94,8 +109,12 @@ ItemDatesDialog::ItemDatesDialog(AppState& state, const PreviewClock& time, QWid
         connect(e, &QLineEdit::editingFinished, this, [this, f] { typed(f); });
     }
     times->addStretch();
-    layout->addLayout(times);
+    return times;
+}
 
+// Every day at the same hours, or NON-STOP from the first day to the last.
+void ItemDatesDialog::buildMode(QVBoxLayout* layout)
+{
     modeChoice = new RadioGroup(this);
     modeChoice->setObjectName(QStringLiteral("rg1"));
     modeChoice->setItems(
@@ -104,9 +123,10 @@ ItemDatesDialog::ItemDatesDialog(AppState& state, const PreviewClock& time, QWid
     nonStopBox->setObjectName(QStringLiteral("CheckBox1"));
     nonStopBox->setVisible(false);
     layout->addWidget(modeChoice);
+}
 
-    addOkCancel(this, layout, okButton, cancelButton);
-    pickList = new PickList(this);
+void ItemDatesDialog::connectControls()
+{
     connect(pickList, &PickList::picked, this, [this](QLineEdit* field, int row) {
         const auto it = std::find(timeFields.begin(), timeFields.end(), field);
         if (it == timeFields.end())

@@ -5,11 +5,16 @@
 #include <QDialog>
 #include <array>
 
+class QAction;
 class QCalendarWidget;
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
+class QVBoxLayout;
 
 namespace velcrest {
 
@@ -36,6 +41,27 @@ public:
 
     const DateWindowEditor& editor() const { return m_editor; }
 
+signals:
+    // After "OK": the captions of this slot changed in the programs.
+    void captionsChanged(int slot);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QGridLayout* buildDays();
+    QHBoxLayout* buildTimes();
+    void buildMode(QVBoxLayout* layout);
+    void connectControls();
+    void refresh();
+    void typed(int field);
+    AppState& m_state;
+    const PreviewClock& m_time;
+    DateWindowEditor m_editor;
+    int m_slot = 0;
+    int m_focusField = 1;
+
     QCalendarWidget* fromCalendar;          // cal1
     QCalendarWidget* toCalendar;            // cal2
     QLineEdit* fromEdit;                    // edt1
@@ -46,23 +72,6 @@ public:
     QPushButton* okButton;                  // Button1
     QPushButton* cancelButton;              // Button2
     PickList* pickList;
-
-signals:
-    // After "OK": the captions of this slot changed in the programs.
-    void captionsChanged(int slot);
-
-protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
-    void refresh();
-    void typed(int field);
-    AppState& m_state;
-    const PreviewClock& m_time;
-    DateWindowEditor m_editor;
-    int m_slot = 0;
-    int m_focusField = 1;
 };
 
 // The program lists' "Date" and "Cancle" entries: open the date-window
@@ -77,10 +86,6 @@ public:
     // "Cancle": the slot's window goes, and its captions lose their prefix.
     void cancel(int slot);
 
-    class QMenu* menu;           // PopupMenu1
-    class QAction* dateAction;   // Date1
-    class QAction* cancelAction; // Cancle1
-
 signals:
     // "Date": the slot's date-window dialog is wanted.
     void dialogRequested(int slot);
@@ -89,6 +94,10 @@ signals:
 private:
     AppState& m_state;
     int m_slot = 0;
+
+    QMenu* menu;           // PopupMenu1
+    QAction* dateAction;   // Date1
+    QAction* cancelAction; // Cancle1
 };
 
 } // namespace velcrest

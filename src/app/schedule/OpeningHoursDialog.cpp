@@ -238,6 +238,11 @@ void OpeningHoursDialog::connectControls()
 
 OpeningHoursDialog::~OpeningHoursDialog() = default;
 
+QString OpeningHoursDialog::unreadableSectionText() const
+{
+    return lblErrField->text();
+}
+
 void OpeningHoursDialog::message(const QString& text)
 {
     m_prompts.inform(this, QString(), text);
@@ -283,7 +288,7 @@ void OpeningHoursDialog::loadHours()
     }
     refresh();
     lblError->setVisible(false);
-    m_state.programs.timeSection = m_hours.timeSection();
+    m_state.programs.setTimeSection(m_hours.timeSection());
     m_confirmed = false;
     m_loaded = true;
 }
@@ -327,7 +332,7 @@ void OpeningHoursDialog::nonStopChanged(bool checked)
         return;
     m_nonStopNotice.setNonStop(checked);
     if (m_nonStopNotice.exec() == QDialog::Accepted)
-        m_state.windows.nonStopNotice = false;
+        m_state.windows.dismissNonStopNotice();
 }
 
 std::optional<int> OpeningHoursDialog::timeFieldNumber(const QObject* o) const
@@ -534,34 +539,35 @@ bool OpeningHoursDialog::eventFilter(QObject* watched, QEvent* e)
     return QDialog::eventFilter(watched, e);
 }
 
+bool OpeningHoursDialog::ask()
+{
+    exec();
+    return m_confirmed;
+}
+
 void OpeningHoursDialog::onValidateClicked()
 {
     commitTyped();
-    SendDatabase& db = m_state.send.database;
-    db.Timeness = m_hours.timeness();
-    db.TimeStop = m_hours.timeStop();
-    db.TimeStart = m_hours.timeStart();
+    m_state.send.setWeeklyHours(m_hours.timeness(), m_hours.timeStop(), m_hours.timeStart());
     IniFile ini(m_state.folder.tiaopingIni());
     m_hours.save(ini);
     saveSettings(ini, m_prompts, this, m_state.messages);
-    m_state.programs.timeSection = m_hours.timeSection();
+    m_state.programs.setTimeSection(m_hours.timeSection());
     m_confirmed = true;
     const bool hoursOnly = m_state.send.kind == SendKind::OpeningHours;
     accept();
     if (hoursOnly)
         emit sendRequested();
-    m_state.send.kind = SendKind::FullProgram;
+    m_state.send.end();
 }
 
 void OpeningHoursDialog::done(int r)
 {
     pickList->hide();
     m_typed.clear();
-    m_state.send.history.lastOpeningHours = m_state.programs.timeSection;
-    if (!m_confirmed) {
-        m_state.send.cancelled = true;
-        m_state.send.kind = SendKind::FullProgram;
-    }
+    m_state.send.setOpeningHours(m_state.programs.timeSection);
+    if (!m_confirmed)
+        m_state.send.end();
     QDialog::done(r);
 }
 

@@ -45,35 +45,15 @@ public:
     // A value chosen for the focused grid field.
     void setFocusedTime(const QString& value);
     void onValidateClicked();
+    // Shows the window modally. True when it was closed by its confirm button
+    // (the send then carries these hours), false when closed any other way.
+    bool ask();
 
     const OpeningHours& hours() const { return m_hours; }
     bool confirmed() const { return m_confirmed; }
-
-    std::array<QLineEdit*, OpeningHours::kFields> timeFields{};  // Edit1 … Edit56 at 0 … 55
-    std::array<QCheckBox*, OpeningHours::kDays> nonStopBoxes{};  // CheckBox1 … CheckBox7, never visible
-    std::array<QCheckBox*, OpeningHours::kDays> chkClosed{};     // chkClosed1 … chkClosed7
-    std::array<QPushButton*, OpeningHours::kDays - 1> btnCopy{}; // btnCopy1 … btnCopy6, Monday … Saturday
-    std::array<QLabel*, OpeningHours::kDays> lblDay{};
-    QGroupBox* grpNonStop;
-    QCheckBox* chk_Main_Non_Stop;
-    QCheckBox* switchOffBox;  // chk1
-    QLineEdit* offHourEdit;   // edt1
-    QLineEdit* offMinuteEdit; // edt2
-    QLineEdit* onHourEdit;    // rzdt1
-    QLineEdit* onMinuteEdit;  // rzdt2
-    QPushButton* btnAsk;
-    QPushButton* validateButton; // Button9
-    QPushButton* btnQuit;
-    PickList* pickList;
-    // Texts of the messages about an unreadable time section.
-    QLabel* lblErrLength;
-    QLabel* lblErrField;
-    // How to enter a time, and why a typed or chosen time was not taken:
-    // lblError shows the text of lblErrOrder or lblErrTyped.
-    QLabel* lblHint;
-    QLabel* lblError;
-    QLabel* lblErrOrder;
-    QLabel* lblErrTyped;
+    // What the user is told of hours that cannot be read (a program file, the
+    // history), in the language in force.
+    QString unreadableSectionText() const;
 
     void done(int r) override;
 
@@ -122,6 +102,32 @@ private:
     QPointer<QWidget> m_afterTyping;
     bool m_confirmed = false;
     bool m_loaded = false;
+
+    std::array<QLineEdit*, OpeningHours::kFields> timeFields{};  // Edit1 … Edit56 at 0 … 55
+    std::array<QCheckBox*, OpeningHours::kDays> nonStopBoxes{};  // CheckBox1 … CheckBox7, never visible
+    std::array<QCheckBox*, OpeningHours::kDays> chkClosed{};     // chkClosed1 … chkClosed7
+    std::array<QPushButton*, OpeningHours::kDays - 1> btnCopy{}; // btnCopy1 … btnCopy6, Monday … Saturday
+    std::array<QLabel*, OpeningHours::kDays> lblDay{};
+    QGroupBox* grpNonStop;
+    QCheckBox* chk_Main_Non_Stop;
+    QCheckBox* switchOffBox;  // chk1
+    QLineEdit* offHourEdit;   // edt1
+    QLineEdit* offMinuteEdit; // edt2
+    QLineEdit* onHourEdit;    // rzdt1
+    QLineEdit* onMinuteEdit;  // rzdt2
+    QPushButton* btnAsk;
+    QPushButton* validateButton; // Button9
+    QPushButton* btnQuit;
+    PickList* pickList;
+    // Texts of the messages about an unreadable time section.
+    QLabel* lblErrLength;
+    QLabel* lblErrField;
+    // How to enter a time, and why a typed or chosen time was not taken:
+    // lblError shows the text of lblErrOrder or lblErrTyped.
+    QLabel* lblHint;
+    QLabel* lblError;
+    QLabel* lblErrOrder;
+    QLabel* lblErrTyped;
 };
 
 } // namespace velcrest

@@ -29,16 +29,6 @@ public:
     // The filter is stored when the spans are taken.
     std::optional<QVector<rota::Span>> choose(QWidget* over);
 
-    QLabel* lblFile;
-    QLabel* lblFilter;
-    QLineEdit* edtFilter;
-    QLabel* lblPeriods;
-    QListWidget* lstPeriods;
-    QLabel* lblStatus;
-    QLabel* lblNote;
-    QPushButton* btnUse;
-    QPushButton* btnCancel;
-
 private:
     // Reads the calendar again with the filter as it stands.
     void select();
@@ -50,6 +40,16 @@ private:
     QString m_path;
     QByteArray m_calendar; // the file as read when chosen
     rota::Selection m_selection;
+
+    QLabel* lblFile;
+    QLabel* lblFilter;
+    QLineEdit* edtFilter;
+    QLabel* lblPeriods;
+    QListWidget* lstPeriods;
+    QLabel* lblStatus;
+    QLabel* lblNote;
+    QPushButton* btnUse;
+    QPushButton* btnCancel;
 };
 
 } // namespace velcrest

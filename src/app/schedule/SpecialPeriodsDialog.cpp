@@ -36,40 +36,20 @@ SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, co
     lblRule->setObjectName(QStringLiteral("lblRule"));
     lblRule->setWordWrap(true);
     layout->addWidget(lblRule);
+    layout->addLayout(buildPeriods());
+    buildTexts(layout);
+    buildButtons(layout);
+    pickList = new PickList(this);
+    connectControls();
+}
 
+// A row a period: its start and its end, each a date and a time, then its
+// "no period" box.
+QGridLayout* SpecialPeriodsDialog::buildPeriods()
+{
     auto* grid = new QGridLayout;
-    for (int i = 1; i <= SpecialPeriods::kPoints; ++i) {
-        const int r = (i + 1) / 2;
-        const bool start = SpecialPeriods::isStartPoint(i);
-        const int col = start ? 0 : 6;
-        auto* caption = new QLabel(start ? QStringLiteral("DATE DEBUT:") : QStringLiteral("DATE FIN:"), this);
-        caption->setObjectName(QString::fromLatin1(start ? "lblStart%1" : "lblEnd%1").arg(r));
-        auto* picker = new QDateEdit(this);
-        picker->setObjectName(QStringLiteral("DateTimePicker%1").arg(i));
-        picker->setDisplayFormat(SpecialPeriods::kDateFormat);
-        picker->setCalendarPopup(true);
-        datePickers[size_t(i - 1)] = picker;
-        grid->addWidget(caption, r - 1, col);
-        grid->addWidget(picker, r - 1, col + 1);
-        for (int k = 0; k < 2; ++k) {
-            const int n = 2 * i - 1 + k;
-            auto* e = new QLineEdit(this);
-            e->setObjectName(QStringLiteral("Edit%1").arg(n));
-            e->setReadOnly(true);
-            e->setAlignment(Qt::AlignCenter);
-            e->setFixedWidth(30);
-            e->installEventFilter(this);
-            timeFields[size_t(n - 1)] = e;
-            grid->addWidget(e, r - 1, col + 2 + 2 * k);
-        }
-        grid->addWidget(new QLabel(QStringLiteral(":"), this), r - 1, col + 3);
-        // The ordering pass runs once a date is chosen (calendar closed, or
-        // the typing finished), never on the half-typed dates in between.
-        connect(picker, &QDateEdit::editingFinished, this, [this, i] { onDatePickerClosed(i); });
-        auto picked = [this, i] { onDatePickerClosed(i, true); };
-        connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, picked, Qt::QueuedConnection);
-        connect(picker->calendarWidget(), &QCalendarWidget::activated, this, picked, Qt::QueuedConnection);
-    }
+    for (int i = 1; i <= SpecialPeriods::kPoints; ++i)
+        buildPoint(grid, i);
     for (int r = 1; r <= SpecialPeriods::kPeriods; ++r) {
         auto* box = new QCheckBox(QStringLiteral("PAS DE PÉRIODE"), this);
         box->setObjectName(QStringLiteral("chk%1").arg(r));
@@ -80,7 +60,46 @@ SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, co
             refresh();
         });
     }
-    layout->addLayout(grid);
+    return grid;
+}
+
+void SpecialPeriodsDialog::buildPoint(QGridLayout* grid, int i)
+{
+    const int r = (i + 1) / 2;
+    const bool start = SpecialPeriods::isStartPoint(i);
+    const int col = start ? 0 : 6;
+    auto* caption = new QLabel(start ? QStringLiteral("DATE DEBUT:") : QStringLiteral("DATE FIN:"), this);
+    caption->setObjectName(QString::fromLatin1(start ? "lblStart%1" : "lblEnd%1").arg(r));
+    auto* picker = new QDateEdit(this);
+    picker->setObjectName(QStringLiteral("DateTimePicker%1").arg(i));
+    picker->setDisplayFormat(SpecialPeriods::kDateFormat);
+    picker->setCalendarPopup(true);
+    datePickers[size_t(i - 1)] = picker;
+    grid->addWidget(caption, r - 1, col);
+    grid->addWidget(picker, r - 1, col + 1);
+    for (int k = 0; k < 2; ++k) {
+        const int n = 2 * i - 1 + k;
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("Edit%1").arg(n));
+        e->setReadOnly(true);
+        e->setAlignment(Qt::AlignCenter);
+        e->setFixedWidth(30);
+        e->installEventFilter(this);
+        timeFields[size_t(n - 1)] = e;
+        grid->addWidget(e, r - 1, col + 2 + 2 * k);
+    }
+    grid->addWidget(new QLabel(QStringLiteral(":"), this), r - 1, col + 3);
+    // The ordering pass runs once a date is chosen (calendar closed, or
+    // the typing finished), never on the half-typed dates in between.
+    connect(picker, &QDateEdit::editingFinished, this, [this, i] { onDatePickerClosed(i); });
+    auto picked = [this, i] { onDatePickerClosed(i, true); };
+    connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, picked, Qt::QueuedConnection);
+    connect(picker->calendarWidget(), &QCalendarWidget::activated, this, picked, Qt::QueuedConnection);
+}
+
+// The hint, and the texts the window says rather than shows.
+void SpecialPeriodsDialog::buildTexts(QVBoxLayout* layout)
+{
     lblHint = new QLabel(QStringLiteral("Pour chaque période, choisissez le jour et l'heure de début, puis le jour "
                                         "et l'heure de fin ; cochez PAS DE PÉRIODE pour une période inutile. VALIDER "
                                         "les enregistre : elles partent vers la croix avec le programme de garde."),
@@ -97,6 +116,10 @@ SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, co
         this);
     lblBadSection->setObjectName(QStringLiteral("lblBadSection"));
     lblBadSection->setVisible(false);
+}
+
+void SpecialPeriodsDialog::buildButtons(QVBoxLayout* layout)
+{
     auto* buttons = new QHBoxLayout;
     validateButton = new QPushButton(QStringLiteral("VALIDER"), this);
     validateButton->setObjectName(QStringLiteral("Button1"));
@@ -108,7 +131,10 @@ SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, co
     buttons->addStretch();
     buttons->addWidget(validateButton);
     layout->addLayout(buttons);
-    pickList = new PickList(this);
+}
+
+void SpecialPeriodsDialog::connectControls()
+{
     connect(pickList, &PickList::picked, this, [this](QLineEdit* field, int row) {
         const int n = int(std::find(timeFields.begin(), timeFields.end(), field) - timeFields.begin()) + 1;
         if (n < 1 || n > SpecialPeriods::kFields)
@@ -129,6 +155,11 @@ void SpecialPeriodsDialog::importRota()
     rota::fill(m_periods, *spans);
     m_periods.deriveSet();
     refresh();
+}
+
+QString SpecialPeriodsDialog::unreadableSectionText() const
+{
+    return lblBadSection->text();
 }
 
 void SpecialPeriodsDialog::message(const QString& text)
@@ -171,7 +202,7 @@ void SpecialPeriodsDialog::loadPeriods()
 {
     const auto status = m_periods.load(IniFile(m_state.folder.tiaopingIni()), m_time.localNow().date());
     refresh();
-    m_state.programs.timeSection = m_periods.timeSection();
+    m_state.programs.setTimeSection(m_periods.timeSection());
     m_confirmed = false;
     if (status.error() == SpecialPeriods::Status::BadDate)
         message(SpecialPeriods::kDateFormat);
@@ -236,26 +267,32 @@ void SpecialPeriodsDialog::onDatePickerClosed(int point, bool picked)
     refresh();
 }
 
+bool SpecialPeriodsDialog::ask()
+{
+    exec();
+    return m_confirmed;
+}
+
 void SpecialPeriodsDialog::onValidateClicked()
 {
-    m_state.send.database.Timeness = m_periods.timeness();
     IniFile ini(m_state.folder.tiaopingIni());
     m_periods.save(ini);
     saveSettings(ini, m_prompts, this, m_state.messages);
-    m_state.programs.timeSection = m_periods.timeSection();
+    m_state.programs.setTimeSection(m_periods.timeSection());
     m_confirmed = true;
-    m_state.send.kind = SendKind::FullProgram;
-    accept();
+    m_state.send.end();
+    accept(); // the send carries the periods from here on
 }
 
 void SpecialPeriodsDialog::done(int r)
 {
     pickList->hide();
-    m_state.send.history.lastSpecialPeriods = m_state.programs.timeSection;
-    if (!m_confirmed) {
-        m_state.send.cancelled = true;
-        m_state.send.kind = SendKind::FullProgram;
-    }
+    // Whatever the close, the history records the periods last shown; only
+    // the confirm button changes what the send carries.
+    const QString timeness = m_confirmed ? m_periods.timeness() : m_state.send.database.Timeness;
+    m_state.send.setSpecialPeriods(timeness, m_state.programs.timeSection);
+    if (!m_confirmed)
+        m_state.send.end();
     QDialog::done(r);
 }
 

@@ -8,9 +8,11 @@
 
 class QCheckBox;
 class QDateEdit;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace velcrest {
 
@@ -36,6 +38,9 @@ public:
     // them; anything else changes nothing.
     [[nodiscard]] bool restoreTimeSection(const QString& section);
     void onValidateClicked();
+    // Shows the window modally. True when it was closed by its confirm button
+    // (the send then carries these periods), false when closed any other way.
+    bool ask();
     // A date chosen in picker 1 … 6. picked: from the calendar, which gives
     // a period not yet set its date even when that date is the one shown.
     void onDatePickerClosed(int point, bool picked = false);
@@ -44,6 +49,30 @@ public:
 
     const SpecialPeriods& periods() const { return m_periods; }
     bool confirmed() const { return m_confirmed; }
+    // What the user is told of periods that cannot be read (a program file,
+    // the history), in the language in force.
+    QString unreadableSectionText() const;
+
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QGridLayout* buildPeriods();
+    void buildPoint(QGridLayout* grid, int i); // point i (1 … 6): its caption, date and time
+    void buildTexts(QVBoxLayout* layout);
+    void buildButtons(QVBoxLayout* layout);
+    void connectControls();
+    void refresh();
+    void message(const QString& text);
+    AppState& m_state;
+    Prompts& m_prompts;
+    const PreviewClock& m_time;
+    RotaImportDialog& m_rota;
+    SpecialPeriods m_periods;
+    bool m_confirmed = false;
 
     std::array<QDateEdit*, SpecialPeriods::kPoints> datePickers{};     // DateTimePicker1 … 6
     std::array<QLineEdit*, SpecialPeriods::kFields> timeFields{};      // Edit1 … Edit12
@@ -55,22 +84,6 @@ public:
     QPushButton* validateButton; // Button1
     QPushButton* btnRota;
     PickList* pickList;
-
-    void done(int r) override;
-
-protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
-    void refresh();
-    void message(const QString& text);
-    AppState& m_state;
-    Prompts& m_prompts;
-    const PreviewClock& m_time;
-    RotaImportDialog& m_rota;
-    SpecialPeriods m_periods;
-    bool m_confirmed = false;
 };
 
 } // namespace velcrest

@@ -43,6 +43,14 @@ QString clock(int minute)
     return timetext::pad2(minute / 60) + u':' + timetext::pad2(minute % 60);
 }
 
+QPushButton* button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
 } // namespace
 
 // ---- the chart
@@ -255,17 +263,23 @@ WeekViewDialog::WeekViewDialog(AppState& state, Prompts& prompts, const PreviewC
     setObjectName(QStringLiteral("WeekView"));
     setWindowTitle(QStringLiteral("The week of your cross"));
     auto* layout = new QVBoxLayout(this);
+    buildWeekBar(layout);
+    buildLegend(layout);
+    chart = new WeekChart(this);
+    layout->addWidget(chart, 1);
+    buildTexts(layout);
+    buildButtons(layout);
+    connectControls();
+    resize(980, 720);
+}
 
+// The week's buttons, then its title.
+void WeekViewDialog::buildWeekBar(QVBoxLayout* layout)
+{
     auto* top = new QHBoxLayout;
-    auto button = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    btnPrevious = button("btnPrevious", QStringLiteral("◀ Previous week"));
-    btnThisWeek = button("btnThisWeek", QStringLiteral("This week"));
-    btnNext = button("btnNext", QStringLiteral("Next week ▶"));
+    btnPrevious = button(this, "btnPrevious", QStringLiteral("◀ Previous week"));
+    btnThisWeek = button(this, "btnThisWeek", QStringLiteral("This week"));
+    btnNext = button(this, "btnNext", QStringLiteral("Next week ▶"));
     lblWeek = new QLabel(this);
     lblWeek->setObjectName(QStringLiteral("lblWeek"));
     QFont big = lblWeek->font();
@@ -277,7 +291,10 @@ WeekViewDialog::WeekViewDialog(AppState& state, Prompts& prompts, const PreviewC
     top->addSpacing(12);
     top->addWidget(lblWeek, 1);
     layout->addLayout(top);
+}
 
+void WeekViewDialog::buildLegend(QVBoxLayout* layout)
+{
     // Two keys a row: the legend's sentences are long in some languages.
     auto* legend = new QGridLayout;
     legend->setHorizontalSpacing(6);
@@ -302,10 +319,11 @@ WeekViewDialog::WeekViewDialog(AppState& state, Prompts& prompts, const PreviewC
     lblDuty = key("lblDuty", QStringLiteral("On duty: the standby program, then the unticked items"), Mode::OnDuty);
     lblDark = key("lblDark", QStringLiteral("Switched off"), Mode::Dark);
     layout->addLayout(legend);
+}
 
-    chart = new WeekChart(this);
-    layout->addWidget(chart, 1);
-
+// The hint, the moment chosen, and the words for a moment without items.
+void WeekViewDialog::buildTexts(QVBoxLayout* layout)
+{
     lblHint =
         new QLabel(QStringLiteral("Click a moment of the week to play it on the cross of the main window."), this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
@@ -319,17 +337,23 @@ WeekViewDialog::WeekViewDialog(AppState& state, Prompts& prompts, const PreviewC
     lblNothing = new QLabel(QStringLiteral("no item plays"), this);
     lblNothing->setObjectName(QStringLiteral("lblNothing"));
     lblNothing->hide();
+}
 
+void WeekViewDialog::buildButtons(QVBoxLayout* layout)
+{
     auto* bottom = new QHBoxLayout;
-    btnPrint = button("btnPrint", QStringLiteral("Print…"));
-    btnPdf = button("btnPdf", QStringLiteral("Save as PDF…"));
-    btnClose = button("btnClose", QStringLiteral("Close"));
+    btnPrint = button(this, "btnPrint", QStringLiteral("Print…"));
+    btnPdf = button(this, "btnPdf", QStringLiteral("Save as PDF…"));
+    btnClose = button(this, "btnClose", QStringLiteral("Close"));
     bottom->addWidget(btnPrint);
     bottom->addWidget(btnPdf);
     bottom->addStretch(1);
     bottom->addWidget(btnClose);
     layout->addLayout(bottom);
+}
 
+void WeekViewDialog::connectControls()
+{
     connect(btnPrevious, &QPushButton::clicked, this, [this] { showWeekOf(m_monday.addDays(-kDays)); });
     connect(btnNext, &QPushButton::clicked, this, [this] { showWeekOf(m_monday.addDays(kDays)); });
     connect(btnThisWeek, &QPushButton::clicked, this, [this] { showWeekOf(m_time.localNow().date()); });
@@ -345,7 +369,6 @@ WeekViewDialog::WeekViewDialog(AppState& state, Prompts& prompts, const PreviewC
             chart->setNow(m_time.localNow());
     });
     minute->start();
-    resize(980, 720);
 }
 
 const QLabel* WeekViewDialog::legend(Mode mode) const

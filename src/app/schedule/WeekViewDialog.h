@@ -8,6 +8,7 @@
 class QLabel;
 class QPainter;
 class QPushButton;
+class QVBoxLayout;
 
 namespace velcrest {
 
@@ -94,22 +95,6 @@ public:
     // What a stretch's items are called in the chart and the details.
     QString itemText(const showplan::Item& item) const;
 
-    WeekChart* chart;
-    QLabel* lblWeek;
-    QLabel* lblOpen;
-    QLabel* lblOutside;
-    QLabel* lblDuty;
-    QLabel* lblDark;
-    QLabel* lblHint;
-    QLabel* lblNothing; // what a stretch without items says (translated, never shown)
-    QLabel* lblMoment;
-    QPushButton* btnPrevious;
-    QPushButton* btnThisWeek;
-    QPushButton* btnNext;
-    QPushButton* btnPrint;
-    QPushButton* btnPdf;
-    QPushButton* btnClose;
-
 signals:
     // The items of a moment, in the order the cross plays them (none: dark or nothing).
     void momentChosen(const QVector<TheAnimationData>& items);
@@ -122,6 +107,11 @@ protected:
     void done(int r) override;
 
 private:
+    void buildWeekBar(QVBoxLayout* layout);
+    void buildLegend(QVBoxLayout* layout);
+    void buildTexts(QVBoxLayout* layout);
+    void buildButtons(QVBoxLayout* layout);
+    void connectControls();
     const QLabel* legend(showplan::Mode mode) const;
     QString modeText(showplan::Mode mode) const;
     QString colon() const;
@@ -138,6 +128,22 @@ private:
     QDate m_monday;
     QDate m_chosenDay; // the moment last clicked, kept across refreshes
     int m_chosenMinute = 0;
+
+    WeekChart* chart;
+    QLabel* lblWeek;
+    QLabel* lblOpen;
+    QLabel* lblOutside;
+    QLabel* lblDuty;
+    QLabel* lblDark;
+    QLabel* lblHint;
+    QLabel* lblNothing; // what a stretch without items says (translated, never shown)
+    QLabel* lblMoment;
+    QPushButton* btnPrevious;
+    QPushButton* btnThisWeek;
+    QPushButton* btnNext;
+    QPushButton* btnPrint;
+    QPushButton* btnPdf;
+    QPushButton* btnClose;
 };
 
 } // namespace velcrest

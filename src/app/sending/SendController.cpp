@@ -15,7 +15,6 @@
 #include "app/crosses/TargetCrossesDialog.h"
 #include "app/common/Prompts.h"
 
-#include <QDialog>
 #include <QDir>
 
 namespace velcrest {
@@ -92,7 +91,7 @@ void SendController::sendStandby()
 
 void SendController::sendClock()
 {
-    m_state.send.kind = SendKind::Clock;
+    m_state.send.prepare(SendKind::Clock);
     sendNormal();
 }
 
@@ -100,22 +99,24 @@ void SendController::sendBrightness()
 {
     if (m_busy)
         return;
-    m_state.send.kind = SendKind::Brightness;
-    m_windows.brightness.exec();
+    m_state.send.prepare(SendKind::Brightness);
+    // Its OK asks for the send itself (sendRequested); any other close gives it up.
+    (void)m_windows.brightness.ask();
 }
 
 void SendController::sendOpeningHours()
 {
     if (m_busy)
         return;
-    m_state.send.kind = SendKind::OpeningHours;
-    m_windows.openingHours.exec();
+    m_state.send.prepare(SendKind::OpeningHours);
+    // Its OK asks for the send itself (sendRequested); any other close gives it up.
+    (void)m_windows.openingHours.ask();
 }
 
 void SendController::resend(HistoryStore::Kind historyKind, const QStringList& serials)
 {
     // The entry's crosses are offered for this send only; later sends offer the enrolled ones.
-    m_state.send.historyResend = true;
+    m_state.send.setHistoryResend(true);
     m_windows.targets.setHistorySerials(serials);
     switch (historyKind) {
     case HistoryStore::Clock:
@@ -136,7 +137,7 @@ void SendController::resend(HistoryStore::Kind historyKind, const QStringList& s
     default:
         break;
     }
-    m_state.send.historyResend = false;
+    m_state.send.setHistoryResend(false);
 }
 
 void SendController::sendButton(ProgramSelector selector)
@@ -145,18 +146,16 @@ void SendController::sendButton(ProgramSelector selector)
     if (m_busy)
         return;
     m_busy = true;
-    m_state.programs.selector = selector;
-    m_state.send.history.flags = {};
-    m_state.send.history.Style = isStandby(selector) ? HistoryStore::StandbyProgram : HistoryStore::NormalProgram;
+    m_state.programs.select(selector);
+    m_state.send.history.begin(isStandby(selector) ? HistoryStore::StandbyProgram : HistoryStore::NormalProgram);
     if (m_state.crosses.enrolledFlag == 0) {
         tell(m_state.messages.Registerfirst);
-        m_state.send.kind = SendKind::FullProgram;
+        m_state.send.end();
         m_busy = false;
         return;
     }
     emit sendStarting();
     const QStringList enrolled = masterslave::enrolledCrosses(m_state.folder);
-    m_state.send.cancelled = false;
     m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
     m_link.detectPort();
 
@@ -166,21 +165,23 @@ void SendController::sendButton(ProgramSelector selector)
         (void)m_state.send.database.add(enrolled.first()); // one cross always fits the emptied list
         m_masterSerial.clear();
         if (enrolled.first().startsWith(QStringLiteral("FP")))
-            m_state.crosses.family = 0;
+            m_state.crosses.setFamily(0);
+        // A re-send shows the choice even for one cross. It empties the list
+        // until its OK: closed without, the check below stops the send.
         if (m_state.send.historyResend)
-            chooseTargets();
+            (void)chooseTargets();
     } else if (m_state.send.historyResend || !m_state.send.targetChosen || m_state.send.database.Count == 0) {
-        go = chooseTargets() && !m_state.send.cancelled;
+        go = chooseTargets();
         if (go)
-            m_state.send.targetChosen = true;
+            m_state.send.markTargetsChosen();
     }
     if (go && m_state.send.database.Count == 0) {
         tell(m_state.messages.Registerfirst);
         go = false;
     }
     if (!go) {
-        m_state.windows.progressClosePermission = true;
-        m_state.send.kind = SendKind::FullProgram;
+        m_state.windows.allowProgressClose(true);
+        m_state.send.end();
         m_busy = false;
         return;
     }
@@ -191,8 +192,8 @@ void SendController::sendButton(ProgramSelector selector)
 
 void SendController::allowClose(bool enableOk)
 {
-    m_state.windows.progressClosePermission = true;
-    m_state.send.kind = SendKind::FullProgram;
+    m_state.windows.allowProgressClose(true);
+    m_state.send.end();
     if (enableOk)
         m_windows.progress.ended();
 }
@@ -217,17 +218,18 @@ void SendController::runSend(bool okEnabled)
         tell(m_state.messages.HistoryNotRecorded);
 }
 
+bool SendController::askHours()
+{
+    return isStandby(m_state.programs.selector) ? m_windows.specialPeriods.ask() : m_windows.openingHours.ask();
+}
+
 void SendController::runSendOfKind()
 {
     switch (m_state.send.kind) {
     case SendKind::FullProgram: {
-        const bool standby = isStandby(m_state.programs.selector);
-        QDialog& hoursWindow =
-            standby ? static_cast<QDialog&>(m_windows.specialPeriods) : static_cast<QDialog&>(m_windows.openingHours);
-        m_windows.brightness.exec();
-        if (!m_state.send.cancelled)
-            hoursWindow.exec();
-        if (m_state.send.cancelled) {
+        // The brightness window, then the program's hours window; either
+        // closed without OK gives the send up.
+        if (!m_windows.brightness.ask() || !askHours()) {
             allowClose(false);
             return;
         }

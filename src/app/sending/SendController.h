@@ -51,9 +51,6 @@ public:
     // A re-send from the history: the target choice offers the entry's crosses.
     void resend(HistoryStore::Kind historyKind, const QStringList& serials);
 
-    // The step between target choice and the send.
-    void runSendOfKind();
-
     // The history names a clock send as its menu entry reads, in the language in force.
     void setClockName(const QString& name) { m_clockName = name; }
 
@@ -73,6 +70,10 @@ signals:
 
 private:
     void sendButton(ProgramSelector selector);
+    // The step between target choice and the send.
+    void runSendOfKind();
+    // The hours window of the program being sent; true when confirmed.
+    bool askHours();
     void runSend(bool okEnabled);
     void allowClose(bool enableOk);
     bool chooseTargets();

@@ -86,7 +86,6 @@ struct SendState {
     bool historyResend = false;
     // The cross choice's answer to synchronising the chosen crosses.
     bool synchronise = false;
-    bool cancelled = false;
     SaveHistory history;
 
     // What the next send carries; a send that ends or is given up goes back
@@ -107,6 +106,14 @@ struct SendState {
     }
     // The opening hours of this send, as the history records them.
     void setOpeningHours(const QString& timeSection) { history.lastOpeningHours = timeSection; }
+    // The weekly hours this send carries: the hours command's data and the
+    // daily switch-off and switch-on times.
+    void setWeeklyHours(const QString& timeness, const QString& timeStop, const QString& timeStart)
+    {
+        database.Timeness = timeness;
+        database.TimeStop = timeStop;
+        database.TimeStart = timeStart;
+    }
     // The special periods of this send: their command's data and their record.
     void setSpecialPeriods(const QString& timeness, const QString& timeSection)
     {

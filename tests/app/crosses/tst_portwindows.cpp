@@ -228,7 +228,6 @@ private slots:
         QVERIFY(checked);
         QCOMPARE(form.masterDesignation(), QString("LD010-0006"));
         QCOMPARE(r.state().send.database.Count, 2);
-        QVERIFY(!r.state().send.cancelled);
     }
 
     void closingTheTargetWindowCancels()
@@ -238,7 +237,6 @@ private slots:
         TargetCrossesDialog& form = r.app->targetCrosses();
         QTimer::singleShot(0, &form, &QDialog::reject);
         QVERIFY(!form.chooseTargets());
-        QVERIFY(r.state().send.cancelled);
         QTimer::singleShot(0, control<QPushButton>(form, "Button1"), &QPushButton::click);
         QVERIFY(form.chooseTargets());
         QCOMPARE(r.state().send.database.Number[0], kLd);

@@ -276,7 +276,7 @@ private slots:
         f.window->reloadEntries();
         ModalDriver driver;
         f.window->restoreAndSend();
-        QCOMPARE(f.told.value(0), f.r.app->openingHours().lblErrField->text());
+        QCOMPARE(f.told.value(0), test::control<QLabel>(f.r.app->openingHours(), "lblErrField")->text());
         QCOMPARE(driver.shown.value(0), QString("timeForm"));
         QVERIFY(!f.r.cross().openingHours.isEmpty());
     }

@@ -29,16 +29,19 @@ struct Seen {
 ModalDriver::Act rotaWindow(Seen& seen, const QString& filter = {})
 {
     return [&seen, filter](QDialog& d) {
-        auto& w = static_cast<RotaImportDialog&>(d);
+        auto* filterEdit = control<QLineEdit>(d, "edtFilter");
+        auto* periods = control<QListWidget>(d, "lstPeriods");
+        auto* status = control<QLabel>(d, "lblStatus");
+        auto* use = control<QPushButton>(d, "btnUse");
         if (!filter.isEmpty()) {
-            w.edtFilter->selectAll();
-            QTest::keyClicks(w.edtFilter, filter);
+            filterEdit->selectAll();
+            QTest::keyClicks(filterEdit, filter);
         }
-        for (int i = 0; i < w.lstPeriods->count(); ++i)
-            seen.periods << w.lstPeriods->item(i)->text();
-        seen.status = w.lblStatus->isVisibleTo(&w) ? w.lblStatus->text() : QString();
-        seen.usable = w.btnUse->isEnabled();
-        (seen.usable ? w.btnUse : w.btnCancel)->click();
+        for (int i = 0; i < periods->count(); ++i)
+            seen.periods << periods->item(i)->text();
+        seen.status = status->isVisibleTo(&d) ? status->text() : QString();
+        seen.usable = use->isEnabled();
+        (seen.usable ? use : control<QPushButton>(d, "btnCancel"))->click();
     };
 }
 
@@ -46,8 +49,9 @@ QString points(const SpecialPeriodsDialog& form)
 {
     QStringList out;
     for (int i = 0; i < SpecialPeriods::kPoints; ++i)
-        out << form.datePickers[size_t(i)]->date().toString("dd/MM") + ' ' + form.timeFields[size_t(2 * i)]->text() +
-                   ':' + form.timeFields[size_t(2 * i + 1)]->text();
+        out << control<QDateEdit>(form, QStringLiteral("DateTimePicker%1").arg(i + 1))->date().toString("dd/MM") + ' ' +
+                   control<QLineEdit>(form, QStringLiteral("Edit%1").arg(2 * i + 1))->text() + ':' +
+                   control<QLineEdit>(form, QStringLiteral("Edit%1").arg(2 * i + 2))->text();
     return out.join(' ');
 }
 
@@ -77,7 +81,7 @@ private slots:
         {
             ModalDriver driver(rotaWindow(all));
             r.prompts.files = {testData("rota/weekly-paris.ics")};
-            form.btnRota->click();
+            control<QPushButton>(form, "btnRota")->click();
             QCOMPARE(driver.shown, QStringList{"RotaImport"});
         }
         QCOMPARE(all.periods.size(), 3);
@@ -91,7 +95,7 @@ private slots:
         {
             ModalDriver driver(rotaWindow(duties, "garde"));
             r.prompts.files = {testData("rota/weekly-paris.ics")};
-            form.btnRota->click();
+            control<QPushButton>(form, "btnRota")->click();
         }
         QCOMPARE(duties.periods.size(), 3);
         QVERIFY(duties.status.isEmpty());
@@ -100,7 +104,7 @@ private slots:
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "SpecialTimeYear1"),
                  IniFile::fromBytes(before).readString("time", "SpecialTimeYear1"));
 
-        form.validateButton->click();
+        control<QPushButton>(form, "Button1")->click();
         const IniFile stored(r.dir.file("tiaoping.ini"));
         QCOMPARE(stored.readString("time", "SpecialTimeYear5"), QString("05-04-2025"));
         QCOMPARE(r.state().send.database.Timeness.left(24), QString("202503151900202503170900"));
@@ -111,7 +115,7 @@ private slots:
             ModalDriver driver(rotaWindow(again));
             r.prompts.files = {testData("rota/weekly-paris.ics")};
             form.show();
-            form.btnRota->click();
+            control<QPushButton>(form, "btnRota")->click();
         }
         QCOMPARE(again.periods, duties.periods);
     }
@@ -159,7 +163,7 @@ private slots:
         Seen seen;
         ModalDriver driver(rotaWindow(seen));
         r.prompts.files = {r.dir.file(file.isEmpty() ? QString("gone.ics") : file)};
-        form.btnRota->click();
+        control<QPushButton>(form, "btnRota")->click();
         QCOMPARE(driver.shown, windowShown ? QStringList{"RotaImport"} : QStringList{});
         const QString message = windowShown ? seen.status : r.prompts.told.value(0);
         QVERIFY2(message.contains(says), qPrintable(message));

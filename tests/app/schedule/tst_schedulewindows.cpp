@@ -65,13 +65,34 @@ void userKeys(const QString& keys)
     }
 }
 
+// Time box Edit<n> of a window.
+QLineEdit* edit(const QWidget& window, int n)
+{
+    return control<QLineEdit>(window, QStringLiteral("Edit%1").arg(n));
+}
+
+// Date picker DateTimePicker<n> of the special periods.
+QDateEdit* datePicker(const QWidget& window, int n)
+{
+    return control<QDateEdit>(window, QStringLiteral("DateTimePicker%1").arg(n));
+}
+
+// The list a window's time boxes open (one a window).
+PickList* pickList(const QWidget& window)
+{
+    auto* list = window.findChild<PickList*>();
+    if (!list)
+        qFatal("no pick list in %s", qPrintable(window.objectName()));
+    return list;
+}
+
 // A day's eight fields as the window shows them.
 QString shownDay(const OpeningHoursDialog& form, int day)
 {
     QString out;
     for (int period = 1; period <= 2; ++period)
         for (int v = 0; v < 4; ++v)
-            out += form.timeFields[size_t(OpeningHours::fieldNumber(day, period, v) - 1)]->text();
+            out += edit(form, OpeningHours::fieldNumber(day, period, v))->text();
     return out;
 }
 
@@ -101,41 +122,41 @@ private slots:
         OpeningHoursDialog& form = r.app->openingHours();
         state.send.kind = SendKind::OpeningHours;
         form.show();
-        QCOMPARE(form.timeFields[0]->text(), QString("09"));
+        QCOMPARE(edit(form, 1)->text(), QString("09"));
         // Delete and Backspace never empty a field.
-        form.timeFields[0]->setFocus();
-        QTest::keyClick(form.timeFields[0], Qt::Key_Delete);
-        QTest::keyClick(form.timeFields[0], Qt::Key_Backspace);
-        QCOMPARE(form.timeFields[0]->text(), QString("09"));
+        edit(form, 1)->setFocus();
+        QTest::keyClick(edit(form, 1), Qt::Key_Delete);
+        QTest::keyClick(edit(form, 1), Qt::Key_Backspace);
+        QCOMPARE(edit(form, 1)->text(), QString("09"));
 
-        press(form.timeFields[0]);
-        QVERIFY(form.pickList->isVisible());
-        QCOMPARE(form.pickList->currentRow(), 9); // opens on the field's value
-        QCOMPARE(form.pickList->count(), 24);
-        QCOMPARE(form.pickList->item(23)->text(), QString("23"));
-        form.pickList->choose(8);
-        QVERIFY(!form.pickList->isVisible());
+        press(edit(form, 1));
+        QVERIFY(pickList(form)->isVisible());
+        QCOMPARE(pickList(form)->currentRow(), 9); // opens on the field's value
+        QCOMPARE(pickList(form)->count(), 24);
+        QCOMPARE(pickList(form)->item(23)->text(), QString("23"));
+        pickList(form)->choose(8);
+        QVERIFY(!pickList(form)->isVisible());
         // Only the opening moves: the later times were already after it.
-        QCOMPARE(form.timeFields[0]->text(), QString("08"));
+        QCOMPARE(edit(form, 1)->text(), QString("08"));
         for (int n : {3, 29, 31})
-            QCOMPARE(form.timeFields[size_t(n - 1)]->text(), QString(n == 29 ? "09" : "17"));
+            QCOMPARE(edit(form, n)->text(), QString(n == 29 ? "09" : "17"));
 
-        press(form.timeFields[3]); // a minute field
-        QCOMPARE(form.pickList->count(), 12);
-        QCOMPARE(form.pickList->item(11)->text(), QString("55"));
-        form.pickList->choose(6);
-        QCOMPARE(form.timeFields[3]->text(), QString("30"));
+        press(edit(form, 4)); // a minute field
+        QCOMPARE(pickList(form)->count(), 12);
+        QCOMPARE(pickList(form)->item(11)->text(), QString("55"));
+        pickList(form)->choose(6);
+        QCOMPARE(edit(form, 4)->text(), QString("30"));
 
         // The keyboard opens a list too.
         for (auto [key, modifier] : {std::pair{Qt::Key_Space, Qt::NoModifier}, std::pair{Qt::Key_F4, Qt::NoModifier},
                                      std::pair{Qt::Key_Down, Qt::AltModifier}}) {
-            form.timeFields[4]->setFocus();
-            QTest::keyClick(form.timeFields[4], key, modifier);
-            QVERIFY(form.pickList->isVisible());
-            form.pickList->hide();
+            edit(form, 5)->setFocus();
+            QTest::keyClick(edit(form, 5), key, modifier);
+            QVERIFY(pickList(form)->isVisible());
+            pickList(form)->hide();
         }
 
-        QTest::mouseClick(form.validateButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form, "Button9"), Qt::LeftButton);
         QVERIFY(!form.isVisible());
         // 17:30 for the first closing moves the afternoon, which came before it, up to it.
         QCOMPARE(state.send.database.Timeness, QString("0800173017301730") + QString("0900170009001700").repeated(6));
@@ -143,7 +164,7 @@ private slots:
         QCOMPARE(state.send.database.TimeStart, QString("2400"));
         QCOMPARE(state.programs.timeSection.size(), 128);
         QCOMPARE(state.send.history.lastOpeningHours, state.programs.timeSection);
-        QVERIFY(!state.send.cancelled);
+        QVERIFY(form.confirmed());
         // OK of the hours entry sends them at once.
         QCOMPARE(r.cross().openingHours.size(), 112);
         QCOMPARE(state.send.kind, SendKind::FullProgram);
@@ -159,11 +180,11 @@ private slots:
         OpeningHoursDialog& form = r.app->openingHours();
         form.show();
         QApplication::setActiveWindow(&form);
-        form.timeFields[0]->setFocus();
+        edit(form, 1)->setFocus();
         for (int n = 1; n <= 3; ++n) {
             QTest::keyPress(QApplication::focusWidget(), Qt::Key_Tab);
             QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), form.timeFields[size_t(n)]);
+            QCOMPARE(QApplication::focusWidget(), edit(form, n + 1));
         }
     }
 
@@ -178,34 +199,34 @@ private slots:
         OpeningHoursDialog& form = r.app->openingHours();
         form.show();
         QApplication::setActiveWindow(&form);
-        QCOMPARE(form.focusWidget(), form.timeFields[0]); // typing starts on Monday's opening
-        typeKeys(form, "0900123014001900");               // "0" then "9" is 09
+        QCOMPARE(form.focusWidget(), edit(form, 1)); // typing starts on Monday's opening
+        typeKeys(form, "0900123014001900");          // "0" then "9" is 09
         QCOMPARE(shownDay(form, 1), QString("0900123014001900"));
-        QCOMPARE(form.focusWidget(), form.timeFields[4]); // on to Tuesday's opening
-        QTest::mouseClick(form.btnCopy[0], Qt::LeftButton);
-        QTest::mouseClick(form.chkClosed[6], Qt::LeftButton);
+        QCOMPARE(form.focusWidget(), edit(form, 5)); // on to Tuesday's opening
+        QTest::mouseClick(control<QPushButton>(form, "btnCopy1"), Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>(form, "chkClosed7"), Qt::LeftButton);
         QCOMPARE(shownDay(form, 7), QString("0000000000000000"));
-        QVERIFY(!form.timeFields[24]->isEnabled());
+        QVERIFY(!edit(form, 25)->isEnabled());
 
         // A lone "8" is 08 on Friday. Saturday's list waits after "0" (00 … 09),
         // takes 08 at "8" and the digits after it go on into the next field.
-        form.timeFields[16]->setFocus();
+        edit(form, 17)->setFocus();
         typeKeys(form, "8");
-        QCOMPARE(form.timeFields[16]->text(), QString("08"));
-        QCOMPARE(form.focusWidget(), form.timeFields[17]);
-        press(form.timeFields[20]);
-        QVERIFY(form.pickList->isVisible());
-        QTest::keyClicks(form.pickList, "0");
-        QVERIFY(form.pickList->isVisible());
-        QCOMPARE(form.pickList->currentRow(), 0);
-        QTest::keyClicks(form.pickList, "8");
-        QVERIFY(!form.pickList->isVisible());
-        QCOMPARE(form.timeFields[20]->text(), QString("08"));
-        QCOMPARE(form.focusWidget(), form.timeFields[21]);
+        QCOMPARE(edit(form, 17)->text(), QString("08"));
+        QCOMPARE(form.focusWidget(), edit(form, 18));
+        press(edit(form, 21));
+        QVERIFY(pickList(form)->isVisible());
+        QTest::keyClicks(pickList(form), "0");
+        QVERIFY(pickList(form)->isVisible());
+        QCOMPARE(pickList(form)->currentRow(), 0);
+        QTest::keyClicks(pickList(form), "8");
+        QVERIFY(!pickList(form)->isVisible());
+        QCOMPARE(edit(form, 21)->text(), QString("08"));
+        QCOMPARE(form.focusWidget(), edit(form, 22));
         typeKeys(form, "30");
-        QCOMPARE(form.focusWidget(), form.timeFields[22]);
+        QCOMPARE(form.focusWidget(), edit(form, 23));
 
-        QTest::mouseClick(form.validateButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form, "Button9"), Qt::LeftButton);
         QCOMPARE(r.cross().openingHours, QByteArray("0900123014001900").repeated(4) + QByteArray("0800123014001900") +
                                              QByteArray("0830123014001900") + QByteArray(16, '0'));
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "starth7.2"), QString("00"));
@@ -222,28 +243,29 @@ private slots:
         OpeningHoursDialog& form = r.app->openingHours();
         form.show();
         QApplication::setActiveWindow(&form);
+        auto* error = control<QLabel>(form, "lblError");
         typeKeys(form, "10"); // Monday opens at 10 now
         QCOMPARE(shownDay(form, 1), QString("1030123014001900"));
-        QVERIFY(!form.lblError->isVisible());
+        QVERIFY(!error->isVisible());
 
-        form.timeFields[2]->setFocus();
+        edit(form, 3)->setFocus();
         typeKeys(form, "08"); // closing before the opening
         QCOMPARE(shownDay(form, 1), QString("1030123014001900"));
-        QVERIFY(form.lblError->isVisible());
-        QCOMPARE(form.lblError->text(), form.lblErrOrder->text());
-        QCOMPARE(form.focusWidget(), form.timeFields[2]);
+        QVERIFY(error->isVisible());
+        QCOMPARE(error->text(), control<QLabel>(form, "lblErrOrder")->text());
+        QCOMPARE(form.focusWidget(), edit(form, 3));
 
-        form.timeFields[3]->setFocus();
+        edit(form, 4)->setFocus();
         typeKeys(form, "7"); // no minute 07 in the lists
-        QCOMPARE(form.timeFields[3]->text(), QString("30"));
-        QCOMPARE(form.lblError->text(), form.lblErrTyped->text());
+        QCOMPARE(edit(form, 4)->text(), QString("30"));
+        QCOMPARE(error->text(), control<QLabel>(form, "lblErrTyped")->text());
 
         // A closing after the afternoon opening moves that up, nothing else.
-        form.timeFields[2]->setFocus();
+        edit(form, 3)->setFocus();
         typeKeys(form, "1445");
         QCOMPARE(shownDay(form, 1), QString("1030144514451900"));
-        QVERIFY(!form.lblError->isVisible());
-        QTest::mouseClick(form.validateButton, Qt::LeftButton);
+        QVERIFY(!error->isVisible());
+        QTest::mouseClick(control<QPushButton>(form, "Button9"), Qt::LeftButton);
         QCOMPARE(r.cross().openingHours.left(32), QByteArray("1030144514451900"
                                                              "0900170009001700"));
     }
@@ -295,7 +317,7 @@ private slots:
         OpeningHoursDialog& form = r.app->openingHours();
         form.show();
         QApplication::setActiveWindow(&form);
-        QLineEdit* field = form.timeFields[size_t(box - 1)];
+        QLineEdit* field = edit(form, box);
         field->setFocus();
         if (open == "click")
             press(field);
@@ -303,12 +325,12 @@ private slots:
             userKey(Qt::Key_Down, Qt::AltModifier);
         else if (open == "F4")
             userKey(Qt::Key_F4);
-        QCOMPARE(form.pickList->isVisible(), !open.isEmpty());
+        QCOMPARE(pickList(form)->isVisible(), !open.isEmpty());
         userKeys(digits);
         if (box == OpeningHours::kFields)
-            QCOMPARE(QApplication::focusWidget(), form.validateButton);
+            QCOMPARE(QApplication::focusWidget(), control<QPushButton>(form, "Button9"));
         userKey(Qt::Key_Return);
-        QVERIFY(!form.pickList->isVisible());
+        QVERIFY(!pickList(form)->isVisible());
         QVERIFY(form.isVisible());
         QCOMPARE(field->text(), value);
         QVERIFY(r.cross().openingHours.isEmpty());
@@ -333,24 +355,24 @@ private slots:
         QApplication::setActiveWindow(&form);
         userKey(Qt::Key_F4);
         userKeys("1"); // 1 or 10 … 19: the list waits
-        QVERIFY(form.pickList->isVisible());
+        QVERIFY(pickList(form)->isVisible());
         userKey(Qt::Key_Tab);
-        QVERIFY(!form.pickList->isVisible());
-        QCOMPARE(form.timeFields[0]->text(), QString("01"));
-        QCOMPARE(QApplication::focusWidget(), form.timeFields[1]);
+        QVERIFY(!pickList(form)->isVisible());
+        QCOMPARE(edit(form, 1)->text(), QString("01"));
+        QCOMPARE(QApplication::focusWidget(), edit(form, 2));
 
         userKey(Qt::Key_F4);
         userKey(Qt::Key_Tab);
-        QVERIFY(!form.pickList->isVisible());
-        QCOMPARE(form.timeFields[1]->text(), QString("00"));
-        QCOMPARE(QApplication::focusWidget(), form.timeFields[2]);
+        QVERIFY(!pickList(form)->isVisible());
+        QCOMPARE(edit(form, 2)->text(), QString("00"));
+        QCOMPARE(QApplication::focusWidget(), edit(form, 3));
 
         userKey(Qt::Key_F4);
         userKeys("10"); // taken: on to the closing minute
-        QCOMPARE(form.timeFields[2]->text(), QString("10"));
-        QCOMPARE(QApplication::focusWidget(), form.timeFields[3]);
+        QCOMPARE(edit(form, 3)->text(), QString("10"));
+        QCOMPARE(QApplication::focusWidget(), edit(form, 4));
         userKey(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), form.timeFields[28]); // the afternoon's opening
+        QCOMPARE(QApplication::focusWidget(), edit(form, 29)); // the afternoon's opening
         QVERIFY(form.isVisible());
     }
 
@@ -363,29 +385,33 @@ private slots:
         r.state().windows.nonStopNotice = false;
         OpeningHoursDialog& form = r.app->openingHours();
         form.show();
-        QVERIFY(form.chkClosed[6]->isChecked());
-        QVERIFY(!form.timeFields[24]->isEnabled() && !form.timeFields[52]->isEnabled());
-        QVERIFY(!form.chkClosed[2]->isChecked());
-        QCOMPARE(form.chkClosed[6]->text(), QString("Closed"));
+        auto* wednesdayClosed = control<QCheckBox>(form, "chkClosed3");
+        auto* sundayClosed = control<QCheckBox>(form, "chkClosed7");
+        auto* nonStop = control<QCheckBox>(form, "chk_Main_Non_Stop");
+        auto* confirm = control<QPushButton>(form, "Button9");
+        QVERIFY(sundayClosed->isChecked());
+        QVERIFY(!edit(form, 25)->isEnabled() && !edit(form, 53)->isEnabled());
+        QVERIFY(!wednesdayClosed->isChecked());
+        QCOMPARE(sundayClosed->text(), QString("Closed"));
 
-        QTest::mouseClick(form.chkClosed[2], Qt::LeftButton);
+        QTest::mouseClick(wednesdayClosed, Qt::LeftButton);
         QCOMPARE(shownDay(form, 3), QString("0000000000000000"));
-        QVERIFY(!form.btnCopy[2]->isEnabled());
-        QTest::mouseClick(form.chkClosed[2], Qt::LeftButton);
+        QVERIFY(!control<QPushButton>(form, "btnCopy3")->isEnabled());
+        QTest::mouseClick(wednesdayClosed, Qt::LeftButton);
         QCOMPARE(shownDay(form, 3), QString("0900123014001900"));
-        QVERIFY(form.timeFields[8]->isEnabled());
-        QTest::mouseClick(form.chkClosed[6], Qt::LeftButton); // reopened: the fresh-installation hours
+        QVERIFY(edit(form, 9)->isEnabled());
+        QTest::mouseClick(sundayClosed, Qt::LeftButton); // reopened: the fresh-installation hours
         QCOMPARE(shownDay(form, 7), QString("0900170009001700"));
-        QTest::mouseClick(form.chkClosed[6], Qt::LeftButton);
+        QTest::mouseClick(sundayClosed, Qt::LeftButton);
 
-        form.chk_Main_Non_Stop->setChecked(true);
-        QVERIFY(!form.chkClosed[6]->isEnabled());
-        form.validateButton->click();
+        nonStop->setChecked(true);
+        QVERIFY(!sundayClosed->isEnabled());
+        confirm->click();
         QCOMPARE(r.state().send.database.Timeness, QString("0000235923590000").repeated(7));
         form.show();
-        form.chk_Main_Non_Stop->setChecked(false);
-        QVERIFY(form.chkClosed[6]->isEnabled() && form.chkClosed[6]->isChecked());
-        form.validateButton->click();
+        nonStop->setChecked(false);
+        QVERIFY(sundayClosed->isEnabled() && sundayClosed->isChecked());
+        confirm->click();
         QCOMPARE(r.state().send.database.Timeness.mid(96), QString("0000000000000000"));
     }
 
@@ -406,8 +432,8 @@ private slots:
         r.start();
         OpeningHoursDialog& form = r.app->openingHours();
         form.show();
-        QCOMPARE(form.chkClosed[0]->text(), closed);
-        form.btnAsk->click();
+        QCOMPARE(control<QCheckBox>(form, "chkClosed1")->text(), closed);
+        control<QPushButton>(form, "btnAsk")->click();
         QCOMPARE(r.prompts.told.size(), 1);
         const QString help = r.prompts.told.first();
         QVERIFY2(help.contains(closed) && help.contains("00:00") && help.contains("23:59") && help.contains("Non-Stop"),
@@ -421,9 +447,8 @@ private slots:
         AppState& state = r.state();
         OpeningHoursDialog& form = r.app->openingHours();
         state.send.kind = SendKind::OpeningHours;
-        form.show();
-        form.close();
-        QVERIFY(state.send.cancelled);
+        ModalDriver driver([](QDialog& d) { d.close(); });
+        QVERIFY(!form.ask());
         QCOMPARE(state.send.kind, SendKind::FullProgram);
         QVERIFY(!r.dir.read("tiaoping.ini").contains("starth"));
         QCOMPARE(r.port->openCount, 0);
@@ -457,6 +482,7 @@ private slots:
         r.start();
         OpeningHoursDialog& form = r.app->openingHours();
         form.show();
+        auto* nonStop = control<QCheckBox>(form, "chk_Main_Non_Stop");
         // Each answer clicks the button that carries its caption.
         QStringList answers{keep, drop};
         int shown = 0;
@@ -471,11 +497,11 @@ private slots:
             d.reject();
             QFAIL(qPrintable("no button " + caption));
         });
-        form.chk_Main_Non_Stop->setChecked(true);
-        form.chk_Main_Non_Stop->setChecked(false);
+        nonStop->setChecked(true);
+        nonStop->setChecked(false);
         QCOMPARE(shown, 2);
         QVERIFY(!r.state().windows.nonStopNotice);
-        form.chk_Main_Non_Stop->setChecked(true);
+        nonStop->setChecked(true);
         QCOMPARE(shown, 2);
     }
 
@@ -487,18 +513,19 @@ private slots:
         OpeningHoursDialog& form = r.app->openingHours();
         NonStopNotice& notice = r.app->nonStopNotice();
         form.show();
+        auto* nonStop = control<QCheckBox>(form, "chk_Main_Non_Stop");
         bool panel1 = false;
         QTimer::singleShot(0, &notice, [&] {
             panel1 = control(notice, "Panel1")->isVisible() && !control(notice, "Panel2")->isVisible();
             control<QPushButton>(notice, "btnOK")->click();
         });
-        form.chk_Main_Non_Stop->setChecked(true);
+        nonStop->setChecked(true);
         QVERIFY(panel1);
         QVERIFY(!state.windows.nonStopNotice);
-        QVERIFY(!form.timeFields[20]->isEnabled());
-        form.chk_Main_Non_Stop->setChecked(false); // notice off now: no dialog
-        form.chk_Main_Non_Stop->setChecked(true);
-        form.validateButton->click();
+        QVERIFY(!edit(form, 21)->isEnabled());
+        nonStop->setChecked(false); // notice off now: no dialog
+        nonStop->setChecked(true);
+        control<QPushButton>(form, "Button9")->click();
         QCOMPARE(state.send.database.Timeness, QString("0000235923590000").repeated(7));
     }
 
@@ -509,14 +536,14 @@ private slots:
         OpeningHoursDialog& form = r.app->openingHours();
         form.loadHours();
         QVERIFY(!form.restoreTimeSection("0900"));
-        QCOMPARE(r.prompts.told, QStringList({form.lblErrLength->text()}));
+        QCOMPARE(r.prompts.told, QStringList({control<QLabel>(form, "lblErrLength")->text()}));
         QVERIFY(!r.dir.read("tiaoping.ini").contains("starth"));
         QString section = form.hours().timeSection();
         section.replace(0, 2, "07");
         section[119] = '1';
         QVERIFY(form.restoreTimeSection(section));
-        QCOMPARE(form.timeFields[0]->text(), QString("07"));
-        QVERIFY(form.switchOffBox->isChecked());
+        QCOMPARE(edit(form, 1)->text(), QString("07"));
+        QVERIFY(control<QCheckBox>(form, "chk1")->isChecked());
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "starth1.1"), QString("07"));
     }
 
@@ -528,29 +555,32 @@ private slots:
         AppState& state = r.state();
         SpecialPeriodsDialog& form = r.app->specialPeriods();
         form.show();
-        QCOMPARE(form.datePickers[0]->date(), QDate(2024, 3, 5));
+        QCOMPARE(datePicker(form, 1)->date(), QDate(2024, 3, 5));
         QCOMPARE(state.programs.timeSection.size(), 87);
-        press(form.timeFields[0]);
-        QVERIFY(form.pickList->isVisible());
-        QCOMPARE(form.pickList->item(0)->text(), QString("00"));
-        form.pickList->choose(10);
-        QCOMPARE(form.timeFields[2]->text(), QString("10"));
-        form.datePickers[1]->setDate(QDate(2024, 3, 9));
-        QCOMPARE(form.datePickers[2]->date(), QDate(2024, 3, 5)); // not while typing
-        emit form.datePickers[1]->editingFinished();
-        QCOMPARE(form.datePickers[2]->date(), QDate(2024, 3, 9));
-        form.periodOffBoxes[2]->setChecked(true);
-        QVERIFY(!form.timeFields[10]->isEnabled());
-        form.validateButton->click();
+        press(edit(form, 1));
+        QVERIFY(pickList(form)->isVisible());
+        QCOMPARE(pickList(form)->item(0)->text(), QString("00"));
+        pickList(form)->choose(10);
+        QCOMPARE(edit(form, 3)->text(), QString("10"));
+        datePicker(form, 2)->setDate(QDate(2024, 3, 9));
+        QCOMPARE(datePicker(form, 3)->date(), QDate(2024, 3, 5)); // not while typing
+        emit datePicker(form, 2)->editingFinished();
+        QCOMPARE(datePicker(form, 3)->date(), QDate(2024, 3, 9));
+        control<QCheckBox>(form, "chk3")->setChecked(true);
+        QVERIFY(!edit(form, 11)->isEnabled());
+        control<QPushButton>(form, "Button1")->click();
         QCOMPARE(state.send.database.Timeness.size(), 72);
         QCOMPARE(state.send.database.Timeness.left(24), QString("202403051000202403091000"));
-        QVERIFY(!state.send.cancelled);
+        QVERIFY(form.confirmed());
         QCOMPARE(state.send.history.lastSpecialPeriods, state.programs.timeSection);
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readString("time", "SpecialTimeYear2"), QString("09-03-2024"));
 
-        form.show();
-        form.reject();
-        QVERIFY(state.send.cancelled);
+        ModalDriver driver([&form](QDialog& d) {
+            control<QCheckBox>(form, "chk1")->setChecked(true);
+            d.reject(); // not confirmed: the send keeps the periods it had
+        });
+        QVERIFY(!form.ask());
+        QCOMPARE(state.send.database.Timeness.left(24), QString("202403051000202403091000"));
     }
 
     // Tools offers the special periods beside the opening hours. A period never
@@ -569,30 +599,31 @@ private slots:
             auto& form = static_cast<SpecialPeriodsDialog&>(d);
             shown.clear();
             for (int i = 0; i < SpecialPeriods::kPoints; ++i)
-                shown << form.datePickers[size_t(i)]->text() + ' ' + form.timeFields[size_t(2 * i)]->text() + ':' +
-                             form.timeFields[size_t(2 * i + 1)]->text();
+                shown << datePicker(form, i + 1)->text() + ' ' + edit(form, 2 * i + 1)->text() + ':' +
+                             edit(form, 2 * i + 2)->text();
         };
         {
             ModalDriver driver([&](QDialog& d) {
                 look(d);
                 auto& form = static_cast<SpecialPeriodsDialog&>(d);
-                QVERIFY(!form.lblHint->text().contains("OPTION"));
-                QVERIFY(!form.lblHint->text().trimmed().endsWith(':'));
+                const QString hint = control<QLabel>(form, "lblHint")->text();
+                QVERIFY(!hint.contains("OPTION"));
+                QVERIFY(!hint.trimmed().endsWith(':'));
                 // Period 1 from 8 March 19:00 to 9 March.
-                form.datePickers[0]->setDate(QDate(2024, 3, 8));
-                emit form.datePickers[0]->editingFinished();
-                press(form.timeFields[0]);
-                form.pickList->choose(19);
-                form.datePickers[1]->setDate(QDate(2024, 3, 9));
-                emit form.datePickers[1]->editingFinished();
-                form.validateButton->click();
+                datePicker(form, 1)->setDate(QDate(2024, 3, 8));
+                emit datePicker(form, 1)->editingFinished();
+                press(edit(form, 1));
+                pickList(form)->choose(19);
+                datePicker(form, 2)->setDate(QDate(2024, 3, 9));
+                emit datePicker(form, 2)->editingFinished();
+                control<QPushButton>(form, "Button1")->click();
             });
             r.main().SpecialMenu->trigger();
             QCOMPARE(driver.shown, QStringList{"newTime"});
         }
         const QString notSet = "not set --:--";
         QCOMPARE(shown, QStringList(6, notSet));
-        QVERIFY(!r.state().send.cancelled);
+        QVERIFY(r.app->specialPeriods().confirmed());
         const IniFile stored(r.dir.file("tiaoping.ini"));
         QCOMPARE(stored.readString("time", "SpecialTimeYear1"), QString("08-03-2024"));
         QCOMPARE(stored.readString("time", "SpecialTime1"), QString("19"));
@@ -614,28 +645,35 @@ private slots:
         AppState& state = r.state();
         state.programs.selector = ProgramSelector::Normal;
         BrightnessDialog& form = r.app->brightness();
+        auto* automatic = control<QPushButton>(form, "btn7");
+        auto* normal = control<QPushButton>(form, "btn9");
+        auto* ok = control<QPushButton>(form, "Button1");
         form.show();
-        QCOMPARE(form.noticePages->currentIndex(), 2);
+        QCOMPARE(control<QStackedWidget>(form, "PageControl1")->currentIndex(), 2);
         QCOMPARE(form.chosenCode(), 3);
-        QVERIFY(form.levelButtons[3]->property("highlighted").toBool());
-        form.levelButtons[0]->click();
-        QVERIFY(form.levelButtons[0]->property("highlighted").toBool());
-        form.okButton->click();
+        QVERIFY(control<QPushButton>(form, "btn10")->property("highlighted").toBool());
+        automatic->click();
+        QVERIFY(automatic->property("highlighted").toBool());
+        ok->click();
         QCOMPARE(state.send.database.Brightness, QString::fromLatin1("\xDC"
                                                                      "0\xFF\x27"));
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readInteger("bright", "bright", 0), 3);
-        QVERIFY(!state.send.cancelled);
+        QVERIFY(form.confirmed());
 
         state.programs.selector = ProgramSelector::Standby;
-        form.show();
-        form.levelButtons[2]->click();
-        form.close(); // not confirmed: nothing stored, the send stops
-        QVERIFY(state.send.cancelled);
+        {
+            ModalDriver driver([&](QDialog&) {
+                normal->click();
+                form.close(); // not confirmed: nothing stored, the send stops
+            });
+            QVERIFY(!form.ask());
+        }
         QCOMPARE(IniFile(r.dir.file("tiaoping.ini")).readInteger("bright", "Sbrightauto", 0), 0);
-        state.send.cancelled = false;
+        QCOMPARE(state.send.database.Brightness, QString::fromLatin1("\xDC"
+                                                                     "0\xFF\x27"));
         form.show();
-        form.levelButtons[2]->click();
-        form.okButton->click();
+        normal->click();
+        ok->click();
         QCOMPARE(state.send.database.Brightness, QString::fromLatin1("\xDE"
                                                                      "2"));
         QCOMPARE(state.send.history.brightLevel, 2);
@@ -688,8 +726,8 @@ private slots:
         r.start();
         BrightnessDialog& form = r.app->brightness();
         form.show();
-        QCOMPARE(form.noticePages->currentIndex(), page - 1);
-        QCOMPARE(lines(form.lblNotice[size_t(page - 1)]->text()), lines(shipped));
+        QCOMPARE(control<QStackedWidget>(form, "PageControl1")->currentIndex(), page - 1);
+        QCOMPARE(lines(control<QLabel>(form, QString("lblNotice%1").arg(page))->text()), lines(shipped));
     }
 
     void dateWindowDialog()
@@ -705,18 +743,18 @@ private slots:
         QSignalSpy changed(&dlg, &ItemDatesDialog::captionsChanged);
         dlg.setItem(11);
         dlg.show();
-        emit dlg.fromCalendar->clicked(QDate(2024, 5, 1));
-        emit dlg.toCalendar->clicked(QDate(2024, 5, 3));
-        QCOMPARE(dlg.toEdit->text(), dateWindowDayText(QDate(2024, 5, 3)));
-        press(dlg.timeFields[0]);
-        QCOMPARE(dlg.pickList->count(), 24);
-        dlg.pickList->choose(8);
-        dlg.timeFields[2]->setText("19");
-        emit dlg.timeFields[2]->editingFinished();
-        dlg.timeFields[3]->clear(); // an emptied field keeps its value
-        emit dlg.timeFields[3]->editingFinished();
-        QCOMPARE(dlg.timeFields[3]->text(), QString("00"));
-        dlg.okButton->click();
+        emit control<QCalendarWidget>(dlg, "cal1")->clicked(QDate(2024, 5, 1));
+        emit control<QCalendarWidget>(dlg, "cal2")->clicked(QDate(2024, 5, 3));
+        QCOMPARE(control<QLineEdit>(dlg, "edt2")->text(), dateWindowDayText(QDate(2024, 5, 3)));
+        press(edit(dlg, 1));
+        QCOMPARE(pickList(dlg)->count(), 24);
+        pickList(dlg)->choose(8);
+        edit(dlg, 3)->setText("19");
+        emit edit(dlg, 3)->editingFinished();
+        edit(dlg, 4)->clear(); // an emptied field keeps its value
+        emit edit(dlg, 4)->editingFinished();
+        QCOMPARE(edit(dlg, 4)->text(), QString("00"));
+        control<QPushButton>(dlg, "Button1")->click();
         QCOMPARE(state.programs.all[0].items[11].caption, QString("1/5 To 3/5  12:Bonjour"));
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.first().first().toInt(), 11);
@@ -726,17 +764,20 @@ private slots:
 
         // The program list's pop-up menu opens the dialog on the item.
         DateWindowMenu& menu = r.main().programLists->dateMenu;
+        auto* popup = control<QMenu>(r.main(), "PopupMenu1");
+        QAction* dateEntry = control<QAction>(*popup, "Date1");
+        QAction* cancelEntry = control<QAction>(*popup, "Cancle1");
         menu.popup(QPoint(0, 0), 0, 0);
-        QVERIFY(!menu.dateAction->isEnabled() && !menu.cancelAction->isEnabled());
+        QVERIFY(!dateEntry->isEnabled() && !cancelEntry->isEnabled());
         menu.popup(QPoint(0, 0), 12, 11);
-        QVERIFY(menu.dateAction->isEnabled());
+        QVERIFY(dateEntry->isEnabled());
         dlg.setItem(0);
         ModalDriver driver([](QDialog& d) { d.reject(); });
-        menu.dateAction->trigger();
+        dateEntry->trigger();
         QCOMPARE(driver.shown, QStringList{"FDTsel"});
         QCOMPARE(dlg.item(), 11);
-        menu.menu->hide();
-        menu.cancelAction->trigger();
+        popup->hide();
+        cancelEntry->trigger();
         QCOMPARE(state.programs.all[0].items[11].caption, QString("12:Bonjour"));
         QCOMPARE(state.programs.dateWindows.flag[11], std::uint8_t(0));
     }

@@ -105,11 +105,22 @@ void openTestWeek(AppRig& r)
                 {text(r, "PHARMACIE", "Texte.0_0"), plain(kTypeTime, "2:Time"), temperature}, windows);
 }
 
+WeekChart& chart(const WeekViewDialog& w)
+{
+    return *control<WeekChart>(w, "chart");
+}
+
+// What the window says of the moment last clicked.
+QString momentText(const WeekViewDialog& w)
+{
+    return control<QLabel>(w, "lblMoment")->text();
+}
+
 QString dayText(const WeekViewDialog& w, const QDate& day)
 {
     static const char* const modes[] = {"open", "outside", "duty", "dark"};
     QStringList out;
-    for (const WeekChart::Stretch& s : w.chart->stretches()) {
+    for (const WeekChart::Stretch& s : chart(w).stretches()) {
         if (s.span.day != day)
             continue;
         auto hm = [](int m) {
@@ -135,12 +146,13 @@ void keepPicture(QWidget& w, const QString& name)
 
 void clickAt(WeekViewDialog& w, const QDate& day, int minute)
 {
-    for (int i = 0; i < w.chart->stretches().size(); ++i) {
-        const Span& s = w.chart->stretches()[i].span;
+    WeekChart& c = chart(w);
+    for (int i = 0; i < c.stretches().size(); ++i) {
+        const Span& s = c.stretches()[i].span;
         if (s.day == day && minute >= s.from && minute < s.to) {
-            const QRect r = w.chart->stretchRect(i);
+            const QRect r = c.stretchRect(i);
             const int y = r.top() + int(qint64(r.height()) * (minute - s.from) / (s.to - s.from)) + 1;
-            QTest::mouseClick(w.chart, Qt::LeftButton, {}, QPoint(r.center().x(), y));
+            QTest::mouseClick(&c, Qt::LeftButton, {}, QPoint(r.center().x(), y));
             return;
         }
     }
@@ -174,11 +186,11 @@ private slots:
                  "00:00-09:00 " + outside + " | 09:00-12:30 open [«PHARMACIE»] | 12:30-14:00 " + outside +
                      " | 14:00-19:00 open [«PHARMACIE»] | 19:00-24:00 duty [«DE GARDE», Temperature]");
         QCOMPARE(dayText(w, kMonday.addDays(6)), QString("00:00-24:00 duty [«DE GARDE», Temperature]"));
-        w.btnNext->click();
+        control<QPushButton>(w, "btnNext")->click();
         QCOMPARE(w.monday(), kMonday.addDays(7));
         QVERIFY(
             dayText(w, kMonday.addDays(7)).startsWith("00:00-09:00 duty [«DE GARDE», Temperature] | 09:00-12:30 open"));
-        w.btnThisWeek->click();
+        control<QPushButton>(w, "btnThisWeek")->click();
         QCOMPARE(w.monday(), kMonday);
 
         // A click plays that moment's items on the main window's cross, after
@@ -188,13 +200,13 @@ private slots:
         lists.normalPreviewButton->click();
         QVERIFY(!r.main().Area_B->isVisible());
         clickAt(w, kMonday.addDays(6), 22 * 60);
-        QVERIFY(w.lblMoment->text().contains("On duty: «DE GARDE», Temperature"));
+        QVERIFY(momentText(w).contains("On duty: «DE GARDE», Temperature"));
         QVERIFY(preview.playingItems());
         QVERIFY(r.main().Area_B->isVisible());
         QCOMPARE(lists.normalPreviewButton->text(), r.state().messages.StartPreview);
         QVERIFY(r.state().windows.previewRunning);
         clickAt(w, kWednesday, 10 * 60);
-        QVERIFY(w.lblMoment->text().contains("Open: «PHARMACIE», Time"));
+        QVERIFY(momentText(w).contains("Open: «PHARMACIE», Time"));
         QVERIFY(preview.playingItems());
         keepPicture(w, "week-view.en");
 
@@ -202,7 +214,7 @@ private slots:
         const QString shots = qEnvironmentVariable("VELCREST_SHOTS");
         const QString pdf = shots.isEmpty() ? r.dir.file("week") : shots + "/week";
         r.prompts.files = {pdf};
-        w.btnPdf->click();
+        control<QPushButton>(w, "btnPdf")->click();
         QFile f(pdf + ".pdf");
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.read(5) == "%PDF-");
@@ -221,7 +233,7 @@ private slots:
             r.prompts.files = {pdf};
             files::FailingFileOps failing(files::systemFileOps(), step, files::Failure::NoSpace);
             const files::ScopedFileOps scoped(failing);
-            w.btnPdf->click();
+            control<QPushButton>(w, "btnPdf")->click();
             QCOMPARE(r.prompts.told,
                      QStringList{r.state().messages.DiskFull.arg(QDir::toNativeSeparators(pdf + ".pdf"))});
             QFile kept(pdf + ".pdf");
@@ -231,7 +243,7 @@ private slots:
         }
 
         // Closing the window stops what it played.
-        w.btnClose->click();
+        control<QPushButton>(w, "btnClose")->click();
         QVERIFY(!preview.playingItems());
         QVERIFY(!r.state().windows.previewRunning);
     }
@@ -254,7 +266,7 @@ private slots:
         atRest.paintCleared(true);
         QVERIFY(cross->picture() != atRest.image());
         clickAt(w, kWednesday, 23 * 60);
-        QVERIFY(w.lblMoment->text().contains(w.lblDark->text()));
+        QVERIFY(momentText(w).contains(control<QLabel>(w, "lblDark")->text()));
         QCOMPARE(cross->picture(), atRest.image());
     }
 
@@ -270,8 +282,8 @@ private slots:
         r.app->changeLanguage("FRANCAIS");
         QCOMPARE(w.windowTitle(), QString("La semaine de votre croix"));
         clickAt(w, kWednesday, 13 * 60);
-        QVERIFY2(w.lblMoment->text().contains("Hors des heures d'ouverture"), qPrintable(w.lblMoment->text()));
-        QVERIFY(w.lblMoment->text().contains("mercredi"));
+        QVERIFY2(momentText(w).contains("Hors des heures d'ouverture"), qPrintable(momentText(w)));
+        QVERIFY(momentText(w).contains("mercredi"));
         keepPicture(w, "week-view.fr");
         IniFile ini(r.dir.file("tiaoping.ini"));
         ini.writeString("time", "non-stop7", "1");
@@ -292,8 +304,8 @@ private slots:
         openTestWeek(r);
         OpeningHoursDialog& hours = r.app->openingHours();
         hours.show();
-        QTest::mouseClick(hours.chkClosed[2], Qt::LeftButton);
-        QTest::mouseClick(hours.validateButton, Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>(hours, "chkClosed3"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(hours, "Button9"), Qt::LeftButton);
         r.main().WeekMenu->trigger();
         WeekViewDialog& w = r.app->weekView();
         QCOMPARE(dayText(w, kWednesday), QString("00:00-24:00 outside [Temperature]"));

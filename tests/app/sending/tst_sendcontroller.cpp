@@ -264,17 +264,59 @@ private slots:
         QCOMPARE(names, expected);
     }
 
+    // A window closed without OK gives the send up, wherever it comes in the
+    // flow: no question, nothing sent or recorded; the windows before it were
+    // confirmed.
+    void cancelledWindowStopsTheSend_data()
+    {
+        QTest::addColumn<QString>("send");
+        QTest::addColumn<QString>("cancelled"); // the window closed without OK
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("program, brightness") << "normal"
+                                             << "frmNewBright" << QStringList{"frmNewBright"};
+        QTest::newRow("program, opening hours") << "normal"
+                                                << "timeForm" << QStringList({"frmNewBright", "timeForm"});
+        QTest::newRow("standby, special periods") << "standby"
+                                                  << "newTime" << QStringList({"frmNewBright", "newTime"});
+        QTest::newRow("brightness entry") << "brightness"
+                                          << "frmNewBright" << QStringList{"frmNewBright"};
+        QTest::newRow("hours entry") << "hours"
+                                     << "timeForm" << QStringList{"timeForm"};
+        // The choice the re-send offers even for one cross: its list, emptied, stops the send.
+        QTest::newRow("re-send, one cross") << "resend"
+                                            << "FRegeditShow" << QStringList{"FRegeditShow"};
+    }
     void cancelledWindowStopsTheSend()
     {
+        QFETCH(QString, send);
+        QFETCH(QString, cancelled);
+        QFETCH(QStringList, shown);
         AppRig r(setup());
         r.start();
-        composeDateItem(r, ProgramSelector::Normal);
-        ModalDriver driver([](QDialog& d) { d.reject(); });
-        r.main().programLists->normalSendButton->click();
-        QCOMPARE(driver.shown, QStringList{"frmNewBright"});
+        composeDateItem(r, send == "standby" ? ProgramSelector::Standby : ProgramSelector::Normal);
+        ModalDriver driver([&cancelled](QDialog& d) {
+            if (d.objectName() == cancelled)
+                d.reject();
+            else
+                test::confirmWindow(d);
+        });
+        if (send == "normal")
+            r.main().programLists->normalSendButton->click();
+        else if (send == "standby")
+            r.main().programLists->standbySendButton->click();
+        else if (send == "brightness")
+            r.main().BrightMenu->trigger();
+        else if (send == "hours")
+            r.main().HourMenu->trigger();
+        else
+            r.app->sends().resend(HistoryStore::NormalProgram, {kLd});
+        QCOMPARE(driver.shown, shown);
         QVERIFY(r.prompts.asked.isEmpty());
+        QCOMPARE(r.prompts.told, send == "resend" ? QStringList{r.state().messages.Registerfirst} : QStringList());
         QCOMPARE(r.port->openCount, 0);
-        QVERIFY(r.state().windows.progressClosePermission);
+        QVERIFY(r.app->history().list().isEmpty());
+        if (send == "normal" || send == "standby" || send == "resend")
+            QVERIFY(r.state().windows.progressClosePermission);
         QCOMPARE(r.state().send.kind, SendKind::FullProgram);
     }
 
