@@ -145,7 +145,7 @@ void EnrolCrossDialog::clearFields()
 void EnrolCrossDialog::restart()
 {
     m_prompts.inform(this, m_state.messages.SystemMSG, m_state.messages.RegisterEndRstar);
-    restartWanted = true;
+    m_restartWanted = true;
     accept();
     emit restartRequested();
 }

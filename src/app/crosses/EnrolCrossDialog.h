@@ -24,7 +24,7 @@ public:
                      QWidget* parent = nullptr);
 
     // The restart request: the program starts itself again after it ended.
-    bool restartWanted = false;
+    bool restartWanted() const { return m_restartWanted; }
 
     void preparePrompt();
     void onOkClicked();
@@ -55,6 +55,7 @@ private:
     link::enrolment::Enrolment& m_enrolment;
     Prompts& m_prompts;
     bool m_reshown = false;
+    bool m_restartWanted = false;
 };
 
 } // namespace velcrest

@@ -109,7 +109,6 @@ void HistoryWindow::showEvent(QShowEvent* e)
 
 void HistoryWindow::reloadEntries()
 {
-    openFlog = false;
     if (const HistoryStore::Result& opened = m_store.opened(); !opened.ok())
         m_prompts.warn(this, m_state.messages.SystemMSG, m_state.messages.HistoryUnavailable.arg(opened.message()));
     refresh();
@@ -214,7 +213,6 @@ void HistoryWindow::report(const RestoredEntry& r)
 bool HistoryWindow::restore(int entryId)
 {
     m_last = restoreEntry(m_store, entryId, m_state, QDate::currentDate());
-    openFlog = m_last.ok();
     if (m_last.ok())
         emit restored(m_last->kind);
     return m_last.ok();

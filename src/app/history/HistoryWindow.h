@@ -46,7 +46,6 @@ public:
     void languageChanged();
 
     const RestoredEntry& openHistory() const { return m_last.value(); }
-    bool openFlog = false;
 
 signals:
     // A restored entry is in the state: the windows show it (kinds of HistoryStore).

@@ -120,7 +120,7 @@ void UpgradeDialog::prepare()
     upgrade::UpgradeTexts texts;
     texts.load(loadLanguage(m_state.folder, m_state.language));
     m_upgrade.setTexts(texts);
-    m_monitor.overText = texts.UpgradeOver;
+    m_monitor.setOverText(texts.UpgradeOver);
 }
 
 void UpgradeDialog::showEvent(QShowEvent* e)

@@ -52,9 +52,9 @@ void UploadTrafficWindow::showLast()
 void UploadTrafficWindow::firmwareFrame(int frameBytes)
 {
     if (m_log.firmwareFrame(frameBytes)) {
-        ++overCount;
+        ++m_overCount;
         // Not modal: the upload goes on underneath.
-        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), overText, QMessageBox::Ok, this);
+        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), m_overText, QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }

@@ -25,8 +25,8 @@ public:
     void placeUnder(QWidget* window);
 
     const upgrade::TrafficLog& log() const { return m_log; }
-    QString overText = QStringLiteral("OVER ");
-    int overCount = 0;
+    // The warning when the log is full, in the language in force.
+    void setOverText(const QString& text) { m_overText = text; }
 
 private:
     void showLast();
@@ -34,6 +34,8 @@ private:
     QPlainTextEdit* trafficLog; // RichEdit1
 
     upgrade::TrafficLog m_log;
+    QString m_overText = QStringLiteral("OVER ");
+    int m_overCount = 0;
 };
 
 } // namespace velcrest

@@ -93,7 +93,7 @@ private slots:
         QVERIFY(r.form().isVisible());
         r.enrol("LD010-0006");
         QCOMPARE(r.failures(), 0);
-        QVERIFY(r.app->exitRequests().restart && r.form().restartWanted);
+        QVERIFY(r.app->exitRequests().restart && r.form().restartWanted());
         const IniFile file(r.dir.file("Regedit/LD010-0006.ini"));
         QVERIFY(file.exists());
         QCOMPARE(file.readInteger("system", "check", 0), 1);
