@@ -1,5 +1,8 @@
 #include "app/i18n/FormTranslator.h"
 
+#include "app/i18n/Mnemonics.h"
+#include "app/widgets/Caption.h"
+
 #include <optional>
 
 #include "core/i18n/Languages.h"
@@ -133,6 +136,8 @@ void FormTranslator::translateForm(QWidget* form) const
         }
         if (insideRadioGroup(o))
             continue;
+        if (auto* w = qobject_cast<QWidget*>(o))
+            w->setAccessibleName(lookup(translationKey::accessibleName(formName, name), w->accessibleName()));
         if (std::optional<QStringList> texts = itemTexts(o)) {
             for (int i = 0; i < texts->size(); ++i)
                 (*texts)[i] = lookup(translationKey::item(formName, name, i), texts->at(i));
@@ -160,6 +165,7 @@ void FormTranslator::translateForm(QWidget* form) const
             blackText(g);
         }
     }
+    mnemonics::assign(form);
 }
 
 bool FormTranslator::exportTemplate(const QList<QWidget*>& forms, const Messages& messages, const QString& path)
@@ -176,8 +182,10 @@ bool FormTranslator::exportTemplate(const QList<QWidget*>& forms, const Messages
             const QString name = o->objectName();
             const QString captionKey = translationKey::caption(formName, name);
             const std::optional<QStringList> texts = itemTexts(o);
+            if (auto* w = qobject_cast<QWidget*>(o); w && !w->accessibleName().isEmpty())
+                put(translationKey::accessibleName(formName, name), w->accessibleName());
             if (auto* a = qobject_cast<QAction*>(o)) {
-                put(captionKey, a->text());
+                put(captionKey, mnemonics::plainCaption(a->text()));
             } else if (texts) {
                 for (int i = 0; i < texts->size(); ++i)
                     put(translationKey::item(formName, name, i), texts->at(i));
@@ -186,18 +194,18 @@ bool FormTranslator::exportTemplate(const QList<QWidget*>& forms, const Messages
                 else if (auto* c = qobject_cast<QComboBox*>(o))
                     put(captionKey, c->currentText());
             } else if (auto* l = qobject_cast<QLabel*>(o)) {
-                put(captionKey, l->text());
+                put(captionKey, l->buddy() ? mnemonics::plainCaption(l->text()) : l->text());
             } else if (auto* tb = qobject_cast<QToolButton*>(o)) {
                 put(translationKey::toolHint(formName, name), tb->toolTip());
             } else if (auto* pb = qobject_cast<QPushButton*>(o)) {
-                put(captionKey, pb->text());
+                put(captionKey, mnemonics::plainCaption(pb->text()));
                 put(translationKey::hint(formName, name), pb->toolTip());
             } else if (auto* rb = qobject_cast<QRadioButton*>(o)) {
-                put(formName + u'.' + name + QStringLiteral(".caption"), rb->text());
+                put(formName + u'.' + name + QStringLiteral(".caption"), mnemonics::plainCaption(rb->text()));
             } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
-                put(captionKey, b->text());
+                put(captionKey, mnemonics::plainCaption(b->text()));
             } else if (auto* g = qobject_cast<QGroupBox*>(o)) {
-                put(captionKey, g->title());
+                put(captionKey, mnemonics::plainCaption(g->title()));
             }
         }
     }

@@ -54,6 +54,7 @@
 #include "app/common/Prompts.h"
 #include "app/upgrade/UpgradeDialog.h"
 #include "app/upgrade/UploadTrafficWindow.h"
+#include "app/widgets/Caption.h"
 #include "app/widgets/CrossView.h"
 #include "app/widgets/DeferredIconStyle.h"
 
@@ -291,7 +292,7 @@ void VelcrestApplication::wireMainWindow()
     // The notice names the item's kind as its button on the editor does.
     connect(lists, &ProgramLists::checkNoticeWanted, this, [this, editor](int kind) {
         const QPushButton* button = editor->kindButtons[size_t(std::clamp(kind, 0, 5))];
-        checkMarkNotice().showIfWanted(m_state, button->text());
+        checkMarkNotice().showIfWanted(m_state, mnemonics::plainCaption(button->text()));
     });
     connect(lists, &ProgramLists::scheduleUnreadable, this, &VelcrestApplication::tellScheduleUnreadable);
     connect(&lists->dateMenu, &DateWindowMenu::dialogRequested, this, &VelcrestApplication::openItemDates);

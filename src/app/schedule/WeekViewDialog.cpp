@@ -1,5 +1,7 @@
 #include "app/schedule/WeekViewDialog.h"
 
+#include "app/widgets/Caption.h"
+
 #include "app/common/Prompts.h"
 
 #include "core/config/IniFile.h"
@@ -529,7 +531,7 @@ void WeekViewDialog::savePdf()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    QString title = btnPdf->text();
+    QString title = mnemonics::plainCaption(btnPdf->text());
     title.remove(QChar(0x2026));
     QString path = m_prompts.saveFile(this, title, folder, QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())

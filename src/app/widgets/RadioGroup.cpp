@@ -1,5 +1,7 @@
 #include "app/widgets/RadioGroup.h"
 
+#include "app/widgets/Caption.h"
+
 #include <QHBoxLayout>
 #include <QRadioButton>
 
@@ -30,7 +32,7 @@ int RadioGroup::count() const
 
 QString RadioGroup::itemText(int index) const
 {
-    return index >= 0 && index < count() ? m_buttons[index]->text() : QString();
+    return index >= 0 && index < count() ? mnemonics::plainCaption(m_buttons[index]->text()) : QString();
 }
 
 void RadioGroup::setItemText(int index, const QString& text)

@@ -16,6 +16,7 @@ public:
 
     void setItems(const QStringList& items);
     int count() const;
+    // The item's caption as data: without its mnemonic mark.
     QString itemText(int index) const;
     void setItemText(int index, const QString& text);
     int itemIndex() const;

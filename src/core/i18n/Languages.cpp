@@ -83,6 +83,10 @@ QString item(const QString& form, const QString& component, int index)
 {
     return form + u'.' + component + QStringLiteral("Items.") + QString::number(index);
 }
+QString accessibleName(const QString& form, const QString& component)
+{
+    return form + u'.' + component + QStringLiteral(".AccessibleName");
+}
 } // namespace translationKey
 
 namespace {

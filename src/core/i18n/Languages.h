@@ -48,6 +48,8 @@ QString caption(const QString& form, const QString& component);
 QString hint(const QString& form, const QString& component);
 QString toolHint(const QString& form, const QString& component);
 QString item(const QString& form, const QString& component, int index);
+// What a screen reader says a control is, where no caption beside it says so.
+QString accessibleName(const QString& form, const QString& component);
 } // namespace translationKey
 
 inline const QString kTranslations = QStringLiteral("Translations");

@@ -10,6 +10,7 @@
 #include "app/preview/PreviewController.h"
 #include "core/program/ItemModel.h"
 #include "app/schedule/ItemDatesDialog.h"
+#include "app/widgets/Caption.h"
 #include "app/widgets/RadioGroup.h"
 
 #include <QAction>
@@ -346,7 +347,7 @@ private slots:
                     // It names the item's kind, and only a delete button the window has.
                     const QString kindName = control<QLabel>(*m, "lblKindName")->text();
                     const QString unticked = control<QCheckBox>(*m, "CheckBox2")->text();
-                    QCOMPARE(kindName, c.ed->kindButtons[size_t(TLedProgram::mbtime)]->text());
+                    QCOMPARE(kindName, mnemonics::plainCaption(c.ed->kindButtons[size_t(TLedProgram::mbtime)]->text()));
                     QVERIFY(!kindName.isEmpty());
                     QVERIFY(unticked.contains(c.lists->normalDeleteButton->text()));
                     QVERIFY(!unticked.contains(" -"));
@@ -468,7 +469,7 @@ private slots:
         QVERIFY(green(c.ed->kindButtons[size_t(TLedProgram::mbtime)]) && green(c.ed->largeSizeButton));
 
         c.r.app->changeLanguage(QStringLiteral("FRANCAIS"));
-        QCOMPARE(c.ed->kindButtons[size_t(TLedProgram::mbtime)]->text(), QString("Heure"));
+        QCOMPARE(mnemonics::plainCaption(c.ed->kindButtons[size_t(TLedProgram::mbtime)]->text()), QString("Heure"));
         QVERIFY(green(c.ed->kindButtons[size_t(TLedProgram::mbtime)]));
         QVERIFY(green(c.ed->largeSizeButton));
         QVERIFY(!green(c.ed->kindButtons[size_t(TLedProgram::mbdate)]) && !green(c.ed->mediumSizeButton));

@@ -3,6 +3,7 @@
 #include "core/i18n/Languages.h"
 #include "core/i18n/Messages.h"
 #include "app/i18n/QtTranslations.h"
+#include "app/widgets/Caption.h"
 #include "app/widgets/RadioGroup.h"
 
 #include <QAction>
@@ -11,8 +12,13 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QSet>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -20,6 +26,8 @@
 #include <QtTest>
 
 using namespace velcrest;
+using velcrest::mnemonics::mnemonicOf;
+using velcrest::mnemonics::plainCaption;
 
 namespace {
 
@@ -108,9 +116,9 @@ private slots:
         FormTranslator(lang).translateForm(&t.form);
         QCOMPARE(t.form.windowTitle(), QString("Opening hours"));
         QCOMPARE(t.label->text(), QString("Monday"));
-        QCOMPARE(t.button->text(), QString("Confirm"));
+        QCOMPARE(plainCaption(t.button->text()), QString("Confirm"));
         QCOMPARE(t.button->toolTip(), QString("tip"));
-        QCOMPARE(t.check->text(), QString("Non stop"));
+        QCOMPARE(plainCaption(t.check->text()), QString("Non stop"));
         QCOMPARE(t.group->title(), QString("Morning"));
         QCOMPARE(t.tool->toolTip(), QString("tool"));
         QCOMPARE(t.combo->count(), 3);
@@ -136,7 +144,7 @@ private slots:
             .translateForm(&t.form);
         FormTranslator(IniFile::fromBytes("[Translations]\ntimeForm.Label1.Caption=Maandag\n")).translateForm(&t.form);
         QCOMPARE(t.label->text(), QString("Maandag"));
-        QCOMPARE(t.button->text(), QString("Confirm"));
+        QCOMPARE(plainCaption(t.button->text()), QString("Confirm"));
     }
 
     void templateExportRoundTrips()
@@ -186,9 +194,87 @@ private slots:
         FormTranslator(IniFile::fromBytes("[Translations]\ntpform.CheckBox1.Caption=Option croix\n"
                                           "tpform.N1.Caption=Outils\n"))
             .translateForm(&main);
-        QCOMPARE(own->text(), QString("Option croix"));
+        QCOMPARE(plainCaption(own->text()), QString("Option croix"));
         QCOMPARE(entry->text(), QString("Outils"));
         QCOMPARE(theirs->text(), QString());
+    }
+
+    // Alt+letter in any language: every caption of the window gets its own
+    // letter, a menu's entries theirs, literal ampersands stay, and a caption
+    // read as data or exported carries no mark.
+    void mnemonicsAreUniquePerWindowAndNeverData()
+    {
+        QMainWindow main;
+        main.setObjectName("tpform");
+        auto* file = main.menuBar()->addMenu("Outils");
+        file->setObjectName("N1");
+        QAction* entries[] = {file->addAction("Ouvrir"), file->addAction("Ouvrir aussi"), file->addAction("Quitter")};
+        for (int i = 0; i < 3; ++i)
+            entries[i]->setObjectName(QStringLiteral("E%1").arg(i));
+        auto* central = new QWidget;
+        main.setCentralWidget(central);
+        auto* l = new QVBoxLayout(central);
+        QList<QAbstractButton*> buttons;
+        for (const char* caption : {"Ouvrir", "Options", "Tom && Jerry", "OK", "Annuler", "▲"}) {
+            buttons << new QPushButton(QString::fromUtf8(caption));
+            buttons.last()->setObjectName(QStringLiteral("B%1").arg(buttons.size()));
+            l->addWidget(buttons.last());
+        }
+        auto* radios = new RadioGroup;
+        radios->setObjectName("rg1");
+        radios->setItems({"OUI", "NON"});
+        l->addWidget(radios);
+        auto* label = new QLabel("Nom");
+        auto* edit = new QLineEdit;
+        label->setBuddy(edit);
+        auto* plainLabel = new QLabel("Texte");
+        for (QWidget* w :
+             {static_cast<QWidget*>(label), static_cast<QWidget*>(edit), static_cast<QWidget*>(plainLabel)})
+            l->addWidget(w);
+        const IniFile lang = IniFile::fromBytes("[Translations]\ntpform.rg1Items.0=JA\n");
+        for (int pass = 0; pass < 2; ++pass) { // a second language change marks afresh
+            FormTranslator(lang).translateForm(&main);
+            QSet<QChar> window;
+            auto take = [](QSet<QChar>& used, const QString& caption) {
+                const QChar c = mnemonicOf(caption);
+                QVERIFY2(!c.isNull(), qPrintable(caption));
+                QVERIFY2(!used.contains(c), qPrintable(caption));
+                used.insert(c);
+            };
+            take(window, file->title());
+            for (QAbstractButton* b : buttons.mid(0, 5))
+                take(window, b->text());
+            for (QRadioButton* b : radios->findChildren<QRadioButton*>())
+                take(window, b->text());
+            take(window, label->text());
+            QSet<QChar> menu;
+            for (QAction* a : entries)
+                take(menu, a->text());
+            QCOMPARE(mnemonicOf(file->title()), QChar('o')); // the menu has the first word's letter
+            QCOMPARE(plainCaption(buttons[2]->text()), QString("Tom & Jerry"));
+            QCOMPARE(buttons[5]->text(), QString::fromUtf8("▲"));
+            QCOMPARE(plainLabel->text(), QString("Texte")); // names nothing: no letter
+            QCOMPARE(radios->itemText(0), QString("JA"));
+        }
+        test::TempProgramFolder dir;
+        QVERIFY(FormTranslator::exportTemplate({&main}, Messages(), dir.file("example.ini")));
+        const QByteArray exported = dir.read("example.ini");
+        QVERIFY2(!exported.contains("&O") && !exported.contains("&J"), exported.constData());
+        QVERIFY(exported.contains("Tom & Jerry"));
+    }
+
+    // A control no caption names is named for screen readers from its own key.
+    void accessibleNamesComeFromTheLanguageFile()
+    {
+        TestForm t;
+        FormTranslator(IniFile::fromBytes("[Translations]\ntimeForm.cbb1.AccessibleName=Text size\n"))
+            .translateForm(&t.form);
+        QCOMPARE(t.combo->accessibleName(), QString("Text size"));
+        QCOMPARE(t.list->accessibleName(), QString());
+        test::TempProgramFolder dir;
+        QVERIFY(FormTranslator::exportTemplate({&t.form}, Messages(), dir.file("example.ini")));
+        QCOMPARE(IniFile(dir.file("example.ini")).readString("Translations", "timeForm.cbb1.AccessibleName"),
+                 QString("Text size"));
     }
 
     // Message boxes and file dialogs speak the chosen language too.

@@ -3,6 +3,7 @@
 #include "AppRig.h"
 #include "app/history/HistoryWindow.h"
 #include "app/upgrade/UpgradeDialog.h"
+#include "app/widgets/Caption.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -70,7 +71,7 @@ private slots:
         auto* close = w.findChild<QPushButton*>(QStringLiteral("btnClose"));
         QVERIFY(close);
         QVERIFY(close->isVisible() && close->isEnabled());
-        QCOMPARE(close->text(), QString("Close"));
+        QCOMPARE(mnemonics::plainCaption(close->text()), QString("Close"));
         close->click();
         QVERIFY(!w.isVisible());
     }

@@ -1,0 +1,124 @@
+#include "app/i18n/Mnemonics.h"
+
+#include "app/i18n/FormTranslator.h"
+#include "app/widgets/Caption.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QWidget>
+
+namespace velcrest::mnemonics {
+
+namespace {
+
+// Letters a keyboard of any of the four languages types with Alt alone.
+bool typeable(QChar c)
+{
+    return c.unicode() < 128 && c.isLetterOrNumber();
+}
+
+// The caption with a mark on a letter not in `used`, which takes it; the
+// plain caption when every letter is taken or none can be typed.
+QString marked(const QString& caption, QSet<QChar>& used)
+{
+    const QString plain = plainCaption(caption);
+    if (plain.isEmpty() || Qt::mightBeRichText(plain))
+        return caption;
+    QList<qsizetype> order;
+    for (qsizetype i = 0; i < plain.size(); ++i)
+        if (typeable(plain[i]) && (i == 0 || !plain[i - 1].isLetterOrNumber()))
+            order << i;
+    for (qsizetype i = 0; i < plain.size(); ++i)
+        if (typeable(plain[i]) && !order.contains(i))
+            order << i;
+    for (qsizetype i : order) {
+        const QChar c = plain[i].toLower();
+        if (used.contains(c))
+            continue;
+        used.insert(c);
+        QString out = plain;
+        // Literal ampersands must stay literal once marks are read again.
+        out.replace(QStringLiteral("&"), QStringLiteral("&&"));
+        qsizetype at = i;
+        for (qsizetype k = 0; k < i; ++k)
+            if (plain[k] == u'&')
+                ++at;
+        out.insert(at, u'&');
+        return out;
+    }
+    QString out = plain;
+    return out.replace(QStringLiteral("&"), QStringLiteral("&&"));
+}
+
+void assignMenu(QMenu* menu)
+{
+    QSet<QChar> used;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || a->text().isEmpty())
+            continue;
+        a->setText(marked(a->text(), used));
+        if (a->menu())
+            assignMenu(a->menu());
+    }
+}
+
+bool takesMnemonic(QWidget* w)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return !b->text().isEmpty();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->buddy() && !l->text().isEmpty() && l->textFormat() != Qt::RichText && !Qt::mightBeRichText(l->text());
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->isCheckable() && !g->title().isEmpty();
+    return false;
+}
+
+QString captionOf(QWidget* w)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    return static_cast<QGroupBox*>(w)->title();
+}
+
+void setCaption(QWidget* w, const QString& text)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(text);
+    else
+        static_cast<QGroupBox*>(w)->setTitle(text);
+}
+
+} // namespace
+
+void assign(QWidget* window)
+{
+    QSet<QChar> used;
+    // The menu bar's titles first: Alt+letter opens a menu before it presses a button.
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+        if (!FormTranslator::belongsTo(bar, window))
+            continue;
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator() || a->text().isEmpty())
+                continue;
+            a->setText(marked(a->text(), used));
+            if (a->menu())
+                assignMenu(a->menu());
+        }
+    }
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!FormTranslator::belongsTo(w, window) || !takesMnemonic(w))
+            continue;
+        setCaption(w, marked(captionOf(w), used));
+    }
+}
+
+} // namespace velcrest::mnemonics
