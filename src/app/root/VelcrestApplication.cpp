@@ -51,6 +51,7 @@
 #include "app/mainwindow/MainWindow.h"
 #include "app/crosses/PictureViewer.h"
 #include "app/mainwindow/SplashScreen.h"
+#include "app/common/EnterPressesButtons.h"
 #include "app/common/Prompts.h"
 #include "app/upgrade/UpgradeDialog.h"
 #include "app/upgrade/UploadTrafficWindow.h"
@@ -114,6 +115,7 @@ VelcrestApplication::VelcrestApplication(const ProgramFolder& folder, const Plat
     : QObject(parent), m_state(folder), m_platform(platform), m_link(platform.transport, platform.clock, m_state)
 {
     DeferredIconStyle::install();
+    QCoreApplication::instance()->installEventFilter(new EnterPressesButtons(this));
     m_placement = new ScreenPlacement(this);
     m_portErrors = makePortErrorReporter(*this);
     m_progressReporter = makeProgressReporter(*this);
