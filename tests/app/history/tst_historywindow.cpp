@@ -89,8 +89,9 @@ private slots:
 
         LanguageDialog& language = f.r.app->languageDialog();
         language.fillLanguages();
-        language.languagecombobox->setCurrentIndex(language.languagecombobox->findData("FRANCAIS"));
-        language.okButton->click();
+        auto* languages = test::control<QComboBox>(language, "languagecombobox");
+        languages->setCurrentIndex(languages->findData("FRANCAIS"));
+        test::control<QPushButton>(language, "Button1")->click();
         const Messages& m = f.r.state().messages;
         QCOMPARE(m.HISTORYTIME, QString("Date et heure"));
         QCOMPARE(grid->horizontalHeaderItem(0)->text(), m.HISTORYTIME);

@@ -316,7 +316,7 @@ private slots:
         AppRig r("[system]\ncheck=1\n[Language]\nLanguage=FRANCAIS\n", {"LD010-0006"});
         r.start();
         const qsizetype before = r.prompts.told.size();
-        r.app->languageDialog().ExportButton->click();
+        test::control<QToolButton>(r.app->languageDialog(), "ExportButton")->click();
         QCOMPARE(r.prompts.told.mid(before),
                  QStringList{QString::fromUtf8("Le modèle de traduction a été enregistré dans ") +
                              QDir::toNativeSeparators(r.dir.file("example.ini")) +
@@ -332,7 +332,7 @@ private slots:
         r.dir.write("example.ini", "[Translations]\n");
         QFile::setPermissions(r.dir.file("example.ini"), QFile::ReadOwner);
         const qsizetype before = r.prompts.told.size();
-        r.app->languageDialog().ExportButton->click();
+        test::control<QToolButton>(r.app->languageDialog(), "ExportButton")->click();
         QCOMPARE(r.prompts.told.mid(before),
                  QStringList{QDir::toNativeSeparators(r.dir.file("example.ini")) +
                              " could not be written. Check that the file and its folder can be written to, then try "
@@ -358,14 +358,16 @@ private slots:
         LanguageDialog& form = r.app->languageDialog();
         QSignalSpy chosenSpy(&form, &LanguageDialog::languageChosen);
         form.fillLanguages();
-        QCOMPARE(form.languagecombobox->count(), 4);
-        QCOMPARE(form.languagecombobox->currentText(), QString::fromUtf8("Français"));
-        QVERIFY(!form.languagecombobox->isEditable());
-        form.languagecombobox->setCurrentIndex(-1);
-        QVERIFY(!form.okButton->isEnabled());
-        form.languagecombobox->setCurrentIndex(form.languagecombobox->findText("Italiano"));
-        QVERIFY(form.okButton->isEnabled());
-        form.okButton->click();
+        auto* languages = test::control<QComboBox>(form, "languagecombobox");
+        auto* ok = test::control<QPushButton>(form, "Button1");
+        QCOMPARE(languages->count(), 4);
+        QCOMPARE(languages->currentText(), QString::fromUtf8("Français"));
+        QVERIFY(!languages->isEditable());
+        languages->setCurrentIndex(-1);
+        QVERIFY(!ok->isEnabled());
+        languages->setCurrentIndex(languages->findText("Italiano"));
+        QVERIFY(ok->isEnabled());
+        ok->click();
         QCOMPARE(chosenSpy.size(), 1);
         QCOMPARE(chosenSpy.first().first().toString(), QString("ITALIANO"));
         QCOMPARE(r.state().language, QString("ITALIANO"));
@@ -410,17 +412,19 @@ private slots:
         Shell shell("[system]\ncheck=1\n[Language]\nLanguage=ITALIANO\n", {"LD010-0006"});
         shell.dir.write("Guide/user-guide.en.html", "<html></html>");
         AboutDialog& about = shell.app().about();
-        QCOMPARE(about.lblVersion->text(), QString("Versione"));
-        QVERIFY(about.supportLinkLabel->text().contains(QString::fromUtf8("guida per l'utente (in inglese)")));
-        QCOMPARE(about.versionNumberLabel->text(), QString(VELCREST_VERSION));
+        auto* versionWord = test::control<QLabel>(about, "lblVersion");
+        auto* supportLink = test::control<QLabel>(about, "Label3");
+        QCOMPARE(versionWord->text(), QString("Versione"));
+        QVERIFY(supportLink->text().contains(QString::fromUtf8("guida per l'utente (in inglese)")));
+        QCOMPARE(test::control<QLabel>(about, "Label2")->text(), QString(VELCREST_VERSION));
         ModalDriver driver([](QDialog& d) {
             auto* box = d.findChild<QComboBox*>("languagecombobox");
             box->setCurrentIndex(box->findData("NEDERLANDS"));
             test::confirmWindow(d);
         });
         shell.main().languageAction->trigger();
-        QCOMPARE(about.lblVersion->text(), QString("Versie"));
-        QVERIFY(about.supportLinkLabel->text().contains("handleiding (in het Engels)"));
+        QCOMPARE(versionWord->text(), QString("Versie"));
+        QVERIFY(supportLink->text().contains("handleiding (in het Engels)"));
     }
 
     void exitDeletesBitmapsAndRunsRequests()

@@ -341,8 +341,9 @@ private slots:
 
         LanguageDialog& language = r.app->languageDialog();
         language.fillLanguages();
-        language.languagecombobox->setCurrentIndex(language.languagecombobox->findData("FRANCAIS"));
-        language.okButton->click();
+        auto* languages = test::control<QComboBox>(language, "languagecombobox");
+        languages->setCurrentIndex(languages->findData("FRANCAIS"));
+        test::control<QPushButton>(language, "Button1")->click();
         const Messages& m = r.state().messages;
         QCOMPARE(m.StepNoAnswer, QString("pas de réponse"));
         QCOMPARE(p.statusLabel->text(), m.AnswerError);
