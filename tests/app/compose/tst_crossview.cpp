@@ -20,6 +20,11 @@ using namespace velcrest;
 
 namespace {
 
+QTimer* timer(const PreviewController& controller, const char* name)
+{
+    return test::control<QTimer>(controller, name);
+}
+
 QRgb dotColour(const QImage& picture, int column, int row, int xOffset = 0)
 {
     const QRect r = CrossPicture::dotRect(column, row);
@@ -63,20 +68,20 @@ void TestCrossView::hostedInMainWindow()
     test::AppRig r;
     r.start();
     MainWindow& form = r.main();
-    auto* cross = form.crossPanel->findChild<CrossView*>(QStringLiteral("Image11"));
-    QVERIFY(cross);
+    auto* cross = test::control<CrossView>(*test::control(form, "Pnll2"), "Image11");
     QCOMPARE(cross->size(), QSize(195, 204));
-    QVERIFY(form.preview);
+    auto* preview = form.findChild<PreviewController*>();
+    QVERIFY(preview);
     for (const char* name : {"tmrShowText", "tmrtimeDraw", "tmrtemperatureDraw", "tmrPreView"})
-        QVERIFY2(form.preview->findChild<QTimer*>(QLatin1String(name)), name);
+        QVERIFY2(preview->findChild<QTimer*>(QLatin1String(name)), name);
 
-    form.preview->startProgramPreview();
-    form.preview->startTime(3, 48, 5, 1);
+    preview->startProgramPreview();
+    preview->startTime(3, 48, 5, 1);
     QVERIFY(r.state().windows.previewRunning);
-    QVERIFY(form.preview->tmrtimeDraw->isActive());
+    QVERIFY(timer(*preview, "tmrtimeDraw")->isActive());
     form.close();
     QVERIFY(!r.state().windows.previewRunning);
-    for (QTimer* t : form.preview->findChildren<QTimer*>())
+    for (QTimer* t : preview->findChildren<QTimer*>())
         QVERIFY(!t->isActive());
 }
 
@@ -134,8 +139,8 @@ void TestCrossView::timeItemStandsOnePixelLeft()
             lit += e.bandLit(c, r);
         }
     QVERIFY(lit > 100);
-    QVERIFY(controller.tmrtimeDraw->isActive());
-    QCOMPARE(controller.tmrtimeDraw->interval(), 57);
+    QVERIFY(timer(controller, "tmrtimeDraw")->isActive());
+    QCOMPARE(timer(controller, "tmrtimeDraw")->interval(), 57);
 }
 
 void TestCrossView::invertedStaticText()
@@ -172,23 +177,23 @@ void TestCrossView::timersFollowTheEngine()
     ManualPreviewClock clock;
     PreviewController controller(state, &view, clock);
     controller.previewItem(clockItem(240, 5, 48));
-    QVERIFY(controller.tmrtemperatureDraw->isActive());
-    QCOMPARE(controller.tmrtemperatureDraw->interval(), 30);
+    QVERIFY(timer(controller, "tmrtemperatureDraw")->isActive());
+    QCOMPARE(timer(controller, "tmrtemperatureDraw")->interval(), 30);
     const QImage before = view.picture();
     for (int i = 0; i < 8; ++i) // the digits slide down from the top
         controller.tmrtemperatureDrawTimer();
     QVERIFY(view.picture() != before);
 
     controller.previewItem(clockItem(238, 3, 48)); // a moving date scrolls
-    QVERIFY(!controller.tmrtemperatureDraw->isActive());
-    QVERIFY(controller.tmrShowText->isActive());
-    QCOMPARE(controller.tmrShowText->interval(), 57);
+    QVERIFY(!timer(controller, "tmrtemperatureDraw")->isActive());
+    QVERIFY(timer(controller, "tmrShowText")->isActive());
+    QCOMPARE(timer(controller, "tmrShowText")->interval(), 57);
 
     TheAnimationData item = clockItem(239, 3, 48);
     item.inspeed = 0; // a zero interval never fires
     controller.previewItem(item);
-    QVERIFY(!controller.tmrtimeDraw->isActive());
-    QVERIFY(!controller.tmrShowText->isActive());
+    QVERIFY(!timer(controller, "tmrtimeDraw")->isActive());
+    QVERIFY(!timer(controller, "tmrShowText")->isActive());
 }
 
 void TestCrossView::nextItemAndProgramPreview()
@@ -207,16 +212,16 @@ void TestCrossView::nextItemAndProgramPreview()
 
     controller.previewNextItem();
     QCOMPARE(state.programs.currentItem, 1);
-    QVERIFY(controller.tmrtemperatureDraw->isActive());
+    QVERIFY(timer(controller, "tmrtemperatureDraw")->isActive());
     controller.previewNextItem();
     QCOMPARE(state.programs.currentItem, 0);
-    QVERIFY(controller.tmrtimeDraw->isActive());
+    QVERIFY(timer(controller, "tmrtimeDraw")->isActive());
 
     controller.previewItem(program.items[1]);
     state.programs.currentItem = 1;
     controller.startProgramPreview();
-    QVERIFY(controller.tmrPreView->isActive());
-    QCOMPARE(controller.tmrPreView->interval(), 1000);
+    QVERIFY(timer(controller, "tmrPreView")->isActive());
+    QCOMPARE(timer(controller, "tmrPreView")->interval(), 1000);
     controller.tmrPreViewTimer();
     QCOMPARE(state.programs.currentItem, 1);
     controller.tmrPreViewTimer(); // two seconds for pause code 1
@@ -229,7 +234,7 @@ void TestCrossView::nextItemAndProgramPreview()
     QCOMPARE(state.programs.currentItem, 0);
     controller.stopProgramPreview();
     QVERIFY(!state.windows.previewRunning);
-    QVERIFY(!controller.tmrPreView->isActive());
+    QVERIFY(!timer(controller, "tmrPreView")->isActive());
 }
 
 // An animation item, selected or reached by the program's preview, plays its
@@ -254,7 +259,8 @@ void TestCrossView::animationsPlayOverTheCross()
     ed->kindButtons[size_t(TLedProgram::mbdate)]->click();
     ed->okButton->click();
 
-    GifView* picture = form.preview->animationView();
+    // The animation plays over the cross, on a picture of its own.
+    auto* picture = test::control<CrossView>(form, "Image11")->findChild<GifView*>();
     QListWidget* list = form.programLists->normalList;
     const auto clickRow = [list](int row) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
@@ -275,7 +281,7 @@ void TestCrossView::animationsPlayOverTheCross()
     for (int step = 0; step < 3; ++step) {
         seen << r.state().programs.currentItem;
         QCOMPARE(picture->isVisible(), r.state().programs.currentItem == 0);
-        form.preview->previewNextItem();
+        form.findChild<PreviewController*>()->previewNextItem();
     }
     QCOMPARE(seen.size(), 2);
 }
