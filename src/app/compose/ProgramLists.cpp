@@ -23,13 +23,39 @@ namespace velcrest {
 
 namespace {
 
-QPushButton* listButton(QWidget* parent, const char* name, const QString& caption, const QString& hint)
+// The buttons under each list: delete, up, down, delete all, preview, send.
+// Their object names by program, then their captions and hints.
+const char* const kButtons[2][6] = {{"Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button16", "button6"},
+                                    {"cxButton4", "cxButton3", "cxButton2", "cxButton1", "cxButton6", "cxButton5"}};
+const char* const kCaptions[6] = {"Delete", "\u25B2", "\u25BC", "Delete all", "Preview", "SEND"};
+const char* const kHints[6] = {"Delete the item",     "Move up",         "Move down", "Delete all items",
+                               "Preview the program", "Send the program"};
+
+QPushButton* listButton(QWidget* parent, const char* name, int i)
 {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new QPushButton(QString::fromUtf8(kCaptions[i]), parent);
     b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
+    b->setToolTip(QString::fromUtf8(kHints[i]));
     b->setMinimumHeight(26);
     return b;
+}
+
+void placeButtons(QGridLayout* g, const std::array<QPushButton*, 6>& b)
+{
+    g->addWidget(b[0], 1, 0);
+    g->addWidget(b[1], 1, 1);
+    g->addWidget(b[2], 1, 2);
+    g->addWidget(b[3], 1, 3);
+    g->addWidget(b[4], 2, 0, 1, 2);
+    g->addWidget(b[5], 2, 2, 1, 2);
+    // The arrows need little room; the words (longer in some languages) get the rest.
+    for (int i : {1, 2})
+        b[size_t(i)]->setFixedWidth(36);
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(3, 1);
+    QFont sf = b[5]->font();
+    sf.setBold(true);
+    b[5]->setFont(sf);
 }
 
 QListWidget* programList(QWidget* parent, const char* name)
@@ -57,90 +83,91 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
     setMinimumWidth(250);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-
-    auto build = [this, v](ProgramSelector selector) {
-        auto* box = new QGroupBox(
-            !isStandby(selector) ? QStringLiteral("Normal program") : QStringLiteral("Standby program"), this);
-        box->setObjectName(!isStandby(selector) ? QStringLiteral("normalBox") : QStringLiteral("standbyBox"));
-        auto* g = new QGridLayout(box);
-        g->setSpacing(4);
-        QListWidget* l = programList(box, !isStandby(selector) ? "listview2" : "ListView3");
-        g->addWidget(l, 0, 0, 1, 4);
-        const char* const names[2][6] = {
-            {"Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button16", "button6"},
-            {"cxButton4", "cxButton3", "cxButton2", "cxButton1", "cxButton6", "cxButton5"}};
-        const QString captions[] = {QStringLiteral("Delete"),    QString::fromUtf8("\u25B2"),
-                                    QString::fromUtf8("\u25BC"), QStringLiteral("Delete all"),
-                                    QStringLiteral("Preview"),   QStringLiteral("SEND")};
-        const QString hints[] = {QStringLiteral("Delete the item"),     QStringLiteral("Move up"),
-                                 QStringLiteral("Move down"),           QStringLiteral("Delete all items"),
-                                 QStringLiteral("Preview the program"), QStringLiteral("Send the program")};
-        std::array<QPushButton*, 6> b{};
-        for (int i = 0; i < 6; ++i)
-            b[size_t(i)] = listButton(box, names[programIndex(selector)][i], captions[i], hints[i]);
-        g->addWidget(b[0], 1, 0);
-        g->addWidget(b[1], 1, 1);
-        g->addWidget(b[2], 1, 2);
-        g->addWidget(b[3], 1, 3);
-        g->addWidget(b[4], 2, 0, 1, 2);
-        g->addWidget(b[5], 2, 2, 1, 2);
-        // The arrows need little room; the words (longer in some languages) get the rest.
-        for (int i : {1, 2})
-            b[size_t(i)]->setFixedWidth(36);
-        g->setColumnStretch(0, 1);
-        g->setColumnStretch(3, 1);
-        QFont sf = b[5]->font();
-        sf.setBold(true);
-        b[5]->setFont(sf);
-        v->addWidget(box, !isStandby(selector) ? 3 : 2);
-        return std::make_tuple(box, l, b);
-    };
-    std::array<QPushButton*, 6> n{}, s{};
-    std::tie(normalBox, normalList, n) = build(ProgramSelector::Normal);
-    std::tie(standbyBox, standbyList, s) = build(ProgramSelector::Standby);
-    normalDeleteButton = n[0], normalUpButton = n[1], normalDownButton = n[2], normalDeleteAllButton = n[3],
-    normalPreviewButton = n[4], normalSendButton = n[5];
-    standbyDeleteButton = s[0], standbyUpButton = s[1], standbyDownButton = s[2], standbyDeleteAllButton = s[3],
-    standbyPreviewButton = s[4], standbySendButton = s[5];
-
+    // Created in the order the controls take the focus.
+    buildNormalList(v);
+    buildStandbyList(v);
     for (ProgramSelector sel : kPrograms) {
-        QListWidget* l = list(sel);
-        l->installEventFilter(this);
-        l->viewport()->installEventFilter(this);
-        connect(l, &QListWidget::itemClicked, this,
-                [this, sel, l](QListWidgetItem* it) { listClick(sel, l->row(it)); });
-        connect(l, &QListWidget::itemChanged, this, [this, sel](QListWidgetItem* it) { checkChanged(sel, it); });
-        // Whatever moved the highlight (a right click, a key, a click on a check mark),
-        // the editor shows the highlighted item.
-        connect(l, &QListWidget::currentRowChanged, this, [this, sel](int row) {
-            if (m_refreshing || m_highlighting || row < 0)
-                return;
-            if (m_state.programs.selector == sel && m_state.programs.currentItem == row)
-                return;
-            listClick(sel, row);
-        });
-        connect(l, &QListWidget::customContextMenuRequested, this, [this, sel, l](const QPoint& pos) {
-            const int row = l->indexAt(pos).row() >= 0 ? l->indexAt(pos).row() : l->currentRow();
-            dateMenu.popup(l->viewport()->mapToGlobal(pos), l->count(), row < 0 ? 0 : row);
-        });
-        const auto b = buttonsOf(sel);
-        connect(b[0], &QPushButton::clicked, this, [this, sel] { deleteClick(sel); });
-        connect(b[1], &QPushButton::clicked, this, [this, sel] { moveClick(sel, -1); });
-        connect(b[2], &QPushButton::clicked, this, [this, sel] { moveClick(sel, 1); });
-        connect(b[3], &QPushButton::clicked, this, [this, sel] { deleteAllClick(sel); });
-        connect(b[4], &QPushButton::clicked, this, [this, sel] { previewClick(sel); });
+        connectList(sel);
+        connectButtons(sel);
     }
-    connect(normalSendButton, &QPushButton::clicked, this, [this] {
-        m_state.programs.selector = ProgramSelector::Normal;
-        emit sendNormalRequested();
-    });
-    connect(standbySendButton, &QPushButton::clicked, this, [this] {
-        m_state.programs.selector = ProgramSelector::Standby;
-        emit sendStandbyRequested();
-    });
+    // Nothing to preview or send until the program has an item.
     for (ProgramSelector sel : kPrograms)
         for (QPushButton* b : {buttonsOf(sel)[4], buttonsOf(sel)[5]})
             b->setEnabled(false);
+}
+
+void ProgramLists::buildNormalList(QVBoxLayout* v)
+{
+    std::array<QPushButton*, 6> b{};
+    normalBox = buildProgramBox(ProgramSelector::Normal, normalList, b);
+    normalDeleteButton = b[0], normalUpButton = b[1], normalDownButton = b[2], normalDeleteAllButton = b[3],
+    normalPreviewButton = b[4], normalSendButton = b[5];
+    v->addWidget(normalBox, 3);
+}
+
+void ProgramLists::buildStandbyList(QVBoxLayout* v)
+{
+    std::array<QPushButton*, 6> b{};
+    standbyBox = buildProgramBox(ProgramSelector::Standby, standbyList, b);
+    standbyDeleteButton = b[0], standbyUpButton = b[1], standbyDownButton = b[2], standbyDeleteAllButton = b[3],
+    standbyPreviewButton = b[4], standbySendButton = b[5];
+    v->addWidget(standbyBox, 2);
+}
+
+// The list above its buttons: delete, up, down, delete all, preview, send.
+QGroupBox* ProgramLists::buildProgramBox(ProgramSelector selector, QListWidget*& itemList,
+                                         std::array<QPushButton*, 6>& buttons)
+{
+    const bool standby = isStandby(selector);
+    auto* box = new QGroupBox(!standby ? QStringLiteral("Normal program") : QStringLiteral("Standby program"), this);
+    box->setObjectName(!standby ? QStringLiteral("normalBox") : QStringLiteral("standbyBox"));
+    auto* g = new QGridLayout(box);
+    g->setSpacing(4);
+    itemList = programList(box, !standby ? "listview2" : "ListView3");
+    g->addWidget(itemList, 0, 0, 1, 4);
+    for (int i = 0; i < 6; ++i)
+        buttons[size_t(i)] = listButton(box, kButtons[programIndex(selector)][i], i);
+    placeButtons(g, buttons);
+    return box;
+}
+
+void ProgramLists::connectList(ProgramSelector sel)
+{
+    QListWidget* l = list(sel);
+    l->installEventFilter(this);
+    l->viewport()->installEventFilter(this);
+    connect(l, &QListWidget::itemClicked, this, [this, sel, l](QListWidgetItem* it) { listClick(sel, l->row(it)); });
+    connect(l, &QListWidget::itemChanged, this, [this, sel](QListWidgetItem* it) { checkChanged(sel, it); });
+    // Whatever moved the highlight (a right click, a key, a click on a check mark),
+    // the editor shows the highlighted item.
+    connect(l, &QListWidget::currentRowChanged, this, [this, sel](int row) {
+        if (m_refreshing || m_highlighting || row < 0)
+            return;
+        if (m_state.programs.selector == sel && m_state.programs.currentItem == row)
+            return;
+        listClick(sel, row);
+    });
+    connect(l, &QListWidget::customContextMenuRequested, this, [this, l](const QPoint& pos) {
+        const int row = l->indexAt(pos).row() >= 0 ? l->indexAt(pos).row() : l->currentRow();
+        dateMenu.popup(l->viewport()->mapToGlobal(pos), l->count(), row < 0 ? 0 : row);
+    });
+}
+
+void ProgramLists::connectButtons(ProgramSelector sel)
+{
+    const auto b = buttonsOf(sel);
+    connect(b[0], &QPushButton::clicked, this, [this, sel] { deleteClick(sel); });
+    connect(b[1], &QPushButton::clicked, this, [this, sel] { moveClick(sel, -1); });
+    connect(b[2], &QPushButton::clicked, this, [this, sel] { moveClick(sel, 1); });
+    connect(b[3], &QPushButton::clicked, this, [this, sel] { deleteAllClick(sel); });
+    connect(b[4], &QPushButton::clicked, this, [this, sel] { previewClick(sel); });
+    connect(b[5], &QPushButton::clicked, this, [this, sel] {
+        m_state.programs.selector = sel;
+        if (isStandby(sel))
+            emit sendStandbyRequested();
+        else
+            emit sendNormalRequested();
+    });
 }
 
 void ProgramLists::refreshBoth()

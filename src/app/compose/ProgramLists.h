@@ -11,6 +11,7 @@ class QGroupBox;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QVBoxLayout;
 
 namespace velcrest {
 
@@ -122,6 +123,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The constructor's steps: each program's box with its list and buttons,
+    // then what its list and buttons do.
+    void buildNormalList(QVBoxLayout* v);
+    void buildStandbyList(QVBoxLayout* v);
+    QGroupBox* buildProgramBox(ProgramSelector selector, QListWidget*& itemList, std::array<QPushButton*, 6>& buttons);
+    void connectList(ProgramSelector selector);
+    void connectButtons(ProgramSelector selector);
+
     QString rowText(const TheAnimationData& d) const;
     QString openFailure(ProgramSelector selector, const QString& path, const programtable::Result& r) const;
     std::array<QPushButton*, 6> buttonsOf(ProgramSelector selector) const;
