@@ -526,7 +526,7 @@ void ItemEditor::kindButtonClick(TLedProgram kind)
     lblCut->setVisible(false);
     markKindButton(kind);
     const ProgramSelector selector = concrete(m_state.programs.selector);
-    m_state.programs.selector = selector;
+    m_state.programs.select(selector);
     emit discardPendingRequested(selector);
     okButton->setEnabled(true);
 
@@ -809,7 +809,7 @@ void ItemEditor::onInvertClicked(bool checked)
     invertChoice->setItemIndex(checked ? 0 : 1);
     if (TheAnimationData* d = current(); d && !m_updating) {
         editing::setInverser(*d, checked);
-        m_state.windows.invertedDisplay = checked;
+        m_state.windows.setInvertedDisplay(checked);
         showItem();
     }
 }

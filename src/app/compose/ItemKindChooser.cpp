@@ -120,7 +120,7 @@ bool ItemKindChooser::createChosen()
     const program::CreateResult r = program::createItem(m_state, selector, request);
     if (!r.ok())
         return false;
-    m_state.programs.currentItem = r->slot;
+    m_state.programs.setCurrentItem(r->slot);
     if (r.error() == program::CreateStatus::BitmapFailed)
         emit bitmapNotWritten(program::slotsOf(m_state, selector).items[size_t(r->slot)].dirstr);
     nameEdit->setText(item::splitCaption(program::slotsOf(m_state, selector).items[size_t(r->slot)].caption).label);

@@ -162,7 +162,7 @@ void ProgramLists::connectButtons(ProgramSelector sel)
     connect(b[3], &QPushButton::clicked, this, [this, sel] { deleteAllClick(sel); });
     connect(b[4], &QPushButton::clicked, this, [this, sel] { previewClick(sel); });
     connect(b[5], &QPushButton::clicked, this, [this, sel] {
-        m_state.programs.selector = sel;
+        m_state.programs.select(sel);
         if (isStandby(sel))
             emit sendStandbyRequested();
         else
@@ -239,7 +239,7 @@ void ProgramLists::selectRow(ProgramSelector selector, int row)
 {
     QListWidget* l = list(selector);
     // First, so that the highlight moving does not show the item a second time.
-    m_state.programs.currentItem = row;
+    m_state.programs.setCurrentItem(row);
     if (row >= 0 && row < l->count())
         l->setCurrentRow(row);
 }
@@ -290,7 +290,7 @@ void ProgramLists::listClick(ProgramSelector selector, int row)
     QListWidget* l = list(selector);
     if (row < 0 || row >= l->count())
         return;
-    m_state.programs.selector = selector;
+    m_state.programs.select(selector);
     if (m_editor.okButton->isEnabled()) {
         m_editor.okButton->setEnabled(false);
         program::discardPending(m_state, selector);
@@ -300,7 +300,7 @@ void ProgramLists::listClick(ProgramSelector selector, int row)
 
 void ProgramLists::showRow(ProgramSelector selector, int row)
 {
-    m_state.programs.selector = selector;
+    m_state.programs.select(selector);
     selectRow(selector, row);
     if (row >= 0 && row < program::slotsOf(m_state, selector).count)
         m_editor.markKindButton(item::kindOf(program::slotsOf(m_state, selector).items[size_t(row)].nameint));
@@ -429,7 +429,7 @@ void ProgramLists::deleteAllClick(ProgramSelector selector)
     m_editor.okButton->setEnabled(false);
     if (parentWidget())
         parentWidget()->setEnabled(false);
-    m_state.programs.selector = selector;
+    m_state.programs.select(selector);
     m_editor.kindButtonClick(TLedProgram::mbAnimation);
 }
 
@@ -554,13 +554,13 @@ int ProgramLists::chosenFamily()
 {
     // With one enrolled cross there is nothing to choose: its serial says the family.
     if (m_state.crosses.enrolledCount == 1 || (m_state.crosses.family < 0 && m_state.crosses.enrolledCount > 0))
-        m_state.crosses.family = link::crossFamily(m_state.crosses.enrolledSerials[0]);
+        m_state.crosses.setFamily(link::crossFamily(m_state.crosses.enrolledSerials[0]));
     return m_state.crosses.family < 0 ? 2 : m_state.crosses.family;
 }
 
 void ProgramLists::newProgram(ProgramSelector selector)
 {
-    m_state.programs.selector = selector;
+    m_state.programs.select(selector);
     const int family = chosenFamily();
     setEnableALL(false);
     ProgramSlots& p = program::slotsOf(m_state, selector);
@@ -597,7 +597,7 @@ bool ProgramLists::openProgram(ProgramSelector selector)
         newProgram(selector);
         return true;
     }
-    m_state.programs.selector = selector;
+    m_state.programs.select(selector);
     setEnableof(!isStandby(selector));
     // The program in memory goes only once another one has been chosen.
     const QString path = m_prompts.openFile(this, folder, QStringLiteral("*.db"));
@@ -620,7 +620,7 @@ bool ProgramLists::openProgram(ProgramSelector selector)
         } else {
             if (before.count > 0) {
                 program::slotsOf(m_state, selector) = before;
-                m_state.programs.dateWindows = windowsBefore;
+                m_state.programs.restoreDateWindows(windowsBefore);
                 afterLoad(selector);
             }
             m_prompts.warn(this, m_state.messages.SystemMSG, openFailure(selector, path, r));
@@ -693,7 +693,7 @@ bool ProgramLists::eventFilter(QObject* watched, QEvent* e)
             const int row = l->indexAt(me->position().toPoint()).row();
             if (row < 0 || Ctrlindex < 0)
                 return false;
-            m_state.programs.selector = ProgramSelector::Normal;
+            m_state.programs.select(ProgramSelector::Normal);
             if (program::copyTimeWindow(m_state, ProgramSelector::Normal, Ctrlindex, row))
                 refresh(ProgramSelector::Normal, row);
             // A Ctrl click would otherwise take the selection away.

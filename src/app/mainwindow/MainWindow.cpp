@@ -271,7 +271,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
         }
     }
     // Stops the clock and temperature drawing before anything is torn down.
-    m_state.windows.previewRunning = false;
+    m_state.windows.setPreviewRunning(false);
     emit closing();
     QMainWindow::closeEvent(e);
 }
