@@ -77,6 +77,11 @@ TLedProgram ItemKindChooser::kindAt(int entry)
     return kKinds[entry];
 }
 
+QString ItemKindChooser::kindName(TLedProgram kind) const
+{
+    return kindList->itemText(entryOf(kind));
+}
+
 void ItemKindChooser::onKindChosen()
 {
     const int i = kindList->currentIndex();

@@ -291,8 +291,8 @@ void ProgramLists::listClick(ProgramSelector selector, int row)
     if (row < 0 || row >= l->count())
         return;
     m_state.programs.select(selector);
-    if (m_editor.okButton->isEnabled()) {
-        m_editor.okButton->setEnabled(false);
+    if (m_editor.okEnabled()) {
+        m_editor.setOkEnabled(false);
         program::discardPending(m_state, selector);
     }
     showRow(selector, row);
@@ -358,7 +358,7 @@ void ProgramLists::onOkClicked()
     showRow(selector, last);
     // Only now: the OK button may hold the focus, and a disabled button hands it
     // on, perhaps to a list, which then moves its highlight.
-    m_editor.okButton->setEnabled(false);
+    m_editor.setOkEnabled(false);
     emit brightnessChanged();
 }
 
@@ -391,7 +391,7 @@ void ProgramLists::deleteClick(ProgramSelector selector)
     const int r = l->currentRow();
     if (l->count() == 0 || r < 0)
         return;
-    m_editor.okButton->setEnabled(false);
+    m_editor.setOkEnabled(false);
     if (!program::deleteItem(m_state, selector, r))
         return;
     const int count = program::slotsOf(m_state, selector).count;
@@ -412,7 +412,7 @@ void ProgramLists::moveClick(ProgramSelector selector, int delta)
     const int r = l->currentRow();
     if (r < 0 || !program::moveItem(m_state, selector, r, delta))
         return;
-    m_editor.okButton->setEnabled(false);
+    m_editor.setOkEnabled(false);
     program::discardPending(m_state, selector);
     // The moved item stays selected, so another press moves it further.
     refresh(selector, r + delta);
@@ -426,7 +426,7 @@ void ProgramLists::deleteAllClick(ProgramSelector selector)
     program::clearProgram(m_state, selector, isStandby(selector) ? kMaxStandbyItems : kSlots - 1);
     m_files[size_t(programIndex(selector))].clear();
     refresh(selector);
-    m_editor.okButton->setEnabled(false);
+    m_editor.setOkEnabled(false);
     if (parentWidget())
         parentWidget()->setEnabled(false);
     m_state.programs.select(selector);
@@ -442,7 +442,7 @@ void ProgramLists::clearProgram(ProgramSelector selector, bool strong)
     program::clearProgram(m_state, selector);
     m_files[size_t(programIndex(selector))].clear();
     refresh(selector);
-    m_editor.okButton->setEnabled(false);
+    m_editor.setOkEnabled(false);
     if (parentWidget())
         parentWidget()->setEnabled(false);
 }

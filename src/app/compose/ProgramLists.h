@@ -30,9 +30,6 @@ public:
     ProgramLists(AppState& state, PreviewController& preview, ItemEditor& editor, DateWindowMenu& dateMenu,
                  Prompts& prompts, QWidget* parent = nullptr);
 
-    // The program's visible list and buttons, 0 normal, 1 standby.
-    QListWidget* list(ProgramSelector selector) const { return isStandby(selector) ? standbyList : normalList; }
-
     void setEnableof(bool enable);
     void setEnableALL(bool enable);
 
@@ -85,22 +82,6 @@ public:
     // new one: nothing changed.
     bool openProgram(ProgramSelector selector);
 
-    QGroupBox* normalBox;
-    QGroupBox* standbyBox;
-    QListWidget* normalList;             // listview2
-    QListWidget* standbyList;            // ListView3
-    QPushButton* normalDeleteButton;     // Button3
-    QPushButton* normalUpButton;         // BitBtn1
-    QPushButton* normalDownButton;       // BitBtn2
-    QPushButton* normalDeleteAllButton;  // BitBtn3
-    QPushButton* normalPreviewButton;    // button16
-    QPushButton* normalSendButton;       // button6
-    QPushButton* standbyDeleteButton;    // cxButton4
-    QPushButton* standbyUpButton;        // cxButton3
-    QPushButton* standbyDownButton;      // cxButton2
-    QPushButton* standbyDeleteAllButton; // cxButton1
-    QPushButton* standbyPreviewButton;   // cxButton6
-    QPushButton* standbySendButton;      // cxButton5
     DateWindowMenu& dateMenu;
     bool Ctrlpress = false;
     int Ctrlindex = -1;
@@ -131,6 +112,8 @@ private:
     void connectList(ProgramSelector selector);
     void connectButtons(ProgramSelector selector);
 
+    // The program's visible list and buttons, 0 normal, 1 standby.
+    QListWidget* list(ProgramSelector selector) const { return isStandby(selector) ? standbyList : normalList; }
     QString rowText(const TheAnimationData& d) const;
     QString openFailure(ProgramSelector selector, const QString& path, const programtable::Result& r) const;
     std::array<QPushButton*, 6> buttonsOf(ProgramSelector selector) const;
@@ -142,6 +125,22 @@ private:
     void checkChanged(ProgramSelector selector, QListWidgetItem* it);
     int chosenFamily();
 
+    QGroupBox* normalBox;
+    QGroupBox* standbyBox;
+    QListWidget* normalList;             // listview2
+    QListWidget* standbyList;            // ListView3
+    QPushButton* normalDeleteButton;     // Button3
+    QPushButton* normalUpButton;         // BitBtn1
+    QPushButton* normalDownButton;       // BitBtn2
+    QPushButton* normalDeleteAllButton;  // BitBtn3
+    QPushButton* normalPreviewButton;    // button16
+    QPushButton* normalSendButton;       // button6
+    QPushButton* standbyDeleteButton;    // cxButton4
+    QPushButton* standbyUpButton;        // cxButton3
+    QPushButton* standbyDownButton;      // cxButton2
+    QPushButton* standbyDeleteAllButton; // cxButton1
+    QPushButton* standbyPreviewButton;   // cxButton6
+    QPushButton* standbySendButton;      // cxButton5
     AppState& m_state;
     PreviewController& m_preview;
     ItemEditor& m_editor;

@@ -1,4 +1,5 @@
 #include "AppRig.h"
+#include "ComposerControls.h"
 #include "app/compose/ItemEditor.h"
 #include "app/compose/ProgramLists.h"
 #include "core/preview/AnimationList.h"
@@ -249,25 +250,26 @@ void TestCrossView::animationsPlayOverTheCross()
     r.dir.write(QStringLiteral("video/2.gif"), gif.readAll());
     r.start();
     MainWindow& form = r.main();
-    ItemEditor* ed = form.itemEditor;
+    ItemEditor* ed = &test::editorOf(form);
     r.prompts.answers.prepend(true); // no stored program yet: a new one
-    form.startButton->click();
-    ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
-    QTest::mouseClick(ed->animationList->viewport(), Qt::LeftButton, {},
-                      ed->animationList->visualItemRect(ed->animationList->item(1)).center());
-    ed->okButton->click();
-    ed->kindButtons[size_t(TLedProgram::mbdate)]->click();
-    ed->okButton->click();
+    test::control<QPushButton>(form, "btn11")->click();
+    test::kindButton(*ed, TLedProgram::mbAnimation)->click();
+    auto* animations = test::control<QListWidget>(*ed, "lst1");
+    QTest::mouseClick(animations->viewport(), Qt::LeftButton, {},
+                      animations->visualItemRect(animations->item(1)).center());
+    test::control<QPushButton>(*ed, "OK")->click();
+    test::kindButton(*ed, TLedProgram::mbdate)->click();
+    test::control<QPushButton>(*ed, "OK")->click();
 
     // The animation plays over the cross, on a picture of its own.
     auto* picture = test::control<CrossView>(form, "Image11")->findChild<GifView*>();
-    QListWidget* list = form.programLists->normalList;
+    QListWidget* list = test::programList(test::listsOf(form), ProgramSelector::Normal);
     const auto clickRow = [list](int row) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     };
     clickRow(0);
     QVERIFY(picture->isVisible());
-    QCOMPARE(ed->animationList->currentRow(), 1); // the editor's list shows which animation
+    QCOMPARE(test::control<QListWidget>(*ed, "lst1")->currentRow(), 1); // the editor's list shows which animation
     QVERIFY(picture->file().endsWith(QStringLiteral("video/2.gif")));
     QCOMPARE(picture->gif()->state(), QMovie::Running);
     QCOMPARE(picture->gif()->speed(), animation::gifSpeedPercent(r.state().programs.all[0].items[0].inspeed));
@@ -275,7 +277,7 @@ void TestCrossView::animationsPlayOverTheCross()
     QVERIFY(!picture->isVisible());
 
     // The whole program, item after item.
-    form.programLists->normalPreviewButton->click();
+    test::listButton(test::listsOf(form), ProgramSelector::Normal, test::ListButton::Preview)->click();
     QVERIFY(r.state().windows.previewRunning);
     QSet<int> seen;
     for (int step = 0; step < 3; ++step) {

@@ -55,7 +55,7 @@ private slots:
         auto& state = shell.state();
         MainWindow& main = shell.main();
 
-        QCOMPARE(main.productLabel->text(), QString("Pharmacie du Centre"));
+        QCOMPARE(test::control<QLabel>(main, "lbl4")->text(), QString("Pharmacie du Centre"));
         QCOMPARE(main.windowTitle(), QString("Pharmacie du Centre Pharmacy cross"));
         // The system adds the display name to every title: the product would show twice.
         QVERIFY(!QGuiApplication::applicationDisplayName().contains("Pharmacie du Centre"));
@@ -70,12 +70,12 @@ private slots:
             box->setCurrentIndex(box->findData("FRANCAIS"));
             test::confirmWindow(d);
         });
-        main.languageAction->trigger();
+        test::control<QAction>(main, "Language1")->trigger();
         QCOMPARE(driver.shown, QStringList{"languageForm"});
         QCOMPARE(main.windowTitle(), QString("Pharmacie du Centre Croix de pharmacie"));
         QCOMPARE(state.messages.SendingOk, QString::fromUtf8("Envoi réussi."));
         QCOMPARE(tiaoping::read(IniFile(dir.file("tiaoping.ini")), tiaoping::kLanguage), QString("FRANCAIS"));
-        QVERIFY(!main.btnLanguage->icon().isNull());
+        QVERIFY(!test::control<QToolButton>(main, "btnLanguage")->icon().isNull());
         const IniFile french(dir.file("language/FRANCAIS.ini"));
         QCOMPARE(history.windowTitle(), french.readString("Translations", "frmHistory.Caption"));
         // A window made after it speaks it from the start.
@@ -92,15 +92,17 @@ private slots:
         Shell shell("[Language]\nLanguage=FRANCAIS\n");
         MainWindow& main = shell.main();
         QStringList visible;
-        for (QAction* a : main.toolsMenu->actions())
+        for (QAction* a : test::control<QAction>(main, "N1")->menu()->actions())
             if (a->isVisible() && !a->isSeparator())
                 visible << a->objectName();
         QCOMPARE(visible,
                  QStringList({"regisers", "BrightMenu", "HourMenu", "SpecialMenu", "WeekMenu", "TimeMenu",
                               "ReglerHeure1", "History1", "menu_FAQ", "UserGuide1", "UPGRADE1", "MARLOW1", "N9"}));
-        for (QAction* a : main.hiddenEntries)
-            QVERIFY2(!a->isVisible(), qPrintable(a->objectName()));
-        QVERIFY(main.menu_FAQ->isEnabled());
+        for (const char* name :
+             {"Ouvrir1", "Enregistrer1", "ReglerHeure2", "SetAnimation1", "SetMain1", "Style1", "Apparence1",
+              "Register1", "register1", "Tool1", "View1", "Help1", "Help2", "Lumora1", "Test1"})
+            QVERIFY2(!test::control<QAction>(main, name)->isVisible(), name);
+        QVERIFY(test::control<QAction>(main, "menu_FAQ")->isEnabled());
     }
 
     // A translation whose window or component does not exist would leave its text in English.
@@ -161,7 +163,7 @@ private slots:
                 shownAfter = d.findChild<QLabel*>("lblService")->isVisible();
                 d.accept();
             });
-            r.main().aboutAction->trigger();
+            test::control<QAction>(r.main(), "MARLOW1")->trigger();
         }
         QCOMPARE(button, QStringLiteral("Envoyer le signal de test"));
         QVERIFY(shownAfter);
@@ -178,7 +180,7 @@ private slots:
                 }
                 d.accept();
             });
-            r.main().aboutAction->trigger();
+            test::control<QAction>(r.main(), "MARLOW1")->trigger();
             shown = driver.shown;
         }
         QVERIFY(!shownAfter);
@@ -248,13 +250,13 @@ private slots:
         auto& dir = shell.dir;
         auto& launcher = shell.launcher;
         dir.write("FAQ/FAQ_fr.pdf", "%PDF");
-        shell.main().menu_FAQ->trigger();
+        test::control<QAction>(shell.main(), "menu_FAQ")->trigger();
         QVERIFY(launcher.opened.isEmpty());
         IniFile ini(dir.file("tiaoping.ini"));
         tiaoping::write(ini, tiaoping::kLanguage, "FRANCAIS");
         QVERIFY(ini.save().ok());
         const qsizetype toldBefore = shell.r.prompts.told.size();
-        shell.main().faqButton->click();
+        test::control<QPushButton>(shell.main(), "btn14")->click();
         QCOMPARE(launcher.opened, QStringList({dir.file("FAQ/FAQ_fr.pdf")}));
         QCOMPARE(shell.r.prompts.told.size(), toldBefore);
     }
@@ -267,13 +269,13 @@ private slots:
         auto& told = shell.r.prompts.told;
         const qsizetype before = told.size();
         const QString doc = QDir::toNativeSeparators(shell.dir.file("FAQ/FAQ_en.pdf"));
-        shell.main().faqButton->click();
+        test::control<QPushButton>(shell.main(), "btn14")->click();
         QCOMPARE(told.mid(before), QStringList{shell.state().messages.nofile + u'\n' + doc});
         QVERIFY(shell.launcher.opened.isEmpty());
 
         shell.dir.write("FAQ/FAQ_en.pdf", "%PDF");
         shell.launcher.opens = false;
-        shell.main().menu_FAQ->trigger();
+        test::control<QAction>(shell.main(), "menu_FAQ")->trigger();
         QCOMPARE(told.mid(before + 1),
                  QStringList{doc + " could not be opened. Open it with a PDF reader, or ask for one to be installed."});
     }
@@ -399,7 +401,7 @@ private slots:
                 names << box->itemText(i);
             test::confirmWindow(d);
         });
-        shell.main().languageAction->trigger();
+        test::control<QAction>(shell.main(), "Language1")->trigger();
         QCOMPARE(preselected, shown);
         QCOMPARE(names, QStringList({"English", QString::fromUtf8("Français"), "Italiano", "Nederlands"}));
         QCOMPARE(shell.state().language, language);
@@ -422,7 +424,7 @@ private slots:
             box->setCurrentIndex(box->findData("NEDERLANDS"));
             test::confirmWindow(d);
         });
-        shell.main().languageAction->trigger();
+        test::control<QAction>(shell.main(), "Language1")->trigger();
         QCOMPARE(versionWord->text(), QString("Versie"));
         QVERIFY(supportLink->text().contains("handleiding (in het Engels)"));
     }

@@ -558,9 +558,10 @@ private slots:
         AppRig r;
         r.time.setLocalStart(QDateTime(QDate(2024, 3, 5), QTime(12, 0)));
         r.start();
-        const QList<QAction*> tools = r.main().toolsMenu->actions();
-        QCOMPARE(tools.indexOf(r.main().SpecialMenu), tools.indexOf(r.main().HourMenu) + 1);
-        QCOMPARE(r.main().SpecialMenu->text(), QString("Special periods"));
+        const QList<QAction*> tools = test::control<QAction>(r.main(), "N1")->menu()->actions();
+        QCOMPARE(tools.indexOf(test::control<QAction>(r.main(), "SpecialMenu")),
+                 tools.indexOf(test::control<QAction>(r.main(), "HourMenu")) + 1);
+        QCOMPARE(test::control<QAction>(r.main(), "SpecialMenu")->text(), QString("Special periods"));
 
         QStringList shown;
         auto look = [&shown](QDialog& d) {
@@ -585,7 +586,7 @@ private slots:
                 emit form.datePickers[1]->editingFinished();
                 form.validateButton->click();
             });
-            r.main().SpecialMenu->trigger();
+            test::control<QAction>(r.main(), "SpecialMenu")->trigger();
             QCOMPARE(driver.shown, QStringList{"newTime"});
         }
         const QString notSet = "not set --:--";
@@ -599,7 +600,7 @@ private slots:
             look(d);
             d.reject();
         });
-        r.main().SpecialMenu->trigger();
+        test::control<QAction>(r.main(), "SpecialMenu")->trigger();
         QCOMPARE(shown, QStringList({"08-03-2024 19:00", "09-03-2024 19:00", notSet, notSet, notSet, notSet}));
     }
 
@@ -723,7 +724,7 @@ private slots:
             QByteArray("24 05 01 24 05 03 08 00 19 00"));
 
         // The program list's pop-up menu opens the dialog on the item.
-        DateWindowMenu& menu = r.main().programLists->dateMenu;
+        DateWindowMenu& menu = *r.main().findChild<DateWindowMenu*>();
         menu.popup(QPoint(0, 0), 0, 0);
         QVERIFY(!menu.dateAction->isEnabled() && !menu.cancelAction->isEnabled());
         menu.popup(QPoint(0, 0), 12, 11);

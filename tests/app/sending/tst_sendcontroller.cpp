@@ -1,6 +1,7 @@
 // The send buttons and menu entries, used as a pharmacist would, against an
 // in-process cross: the settings windows, the questions, the progress window.
 #include "AppRig.h"
+#include "ComposerControls.h"
 #include "SendFixtures.h"
 #include "app/compose/ItemEditor.h"
 #include "app/compose/ProgramLists.h"
@@ -114,7 +115,7 @@ void composeDateItem(AppRig& r, ProgramSelector selector)
     ProgramSlots& p = r.state().programs.all[size_t(programIndex(selector))];
     p.count = 1;
     p.items[0] = test::plainItem(kTypeDate);
-    r.main().programLists->afterLoad(selector);
+    test::listsOf(r.main()).afterLoad(selector);
 }
 } // namespace
 
@@ -126,7 +127,7 @@ private slots:
         AppRig r("[system]\ncheck=0\nPortPath=vcross\n[Language]\nLanguage=ENGLISH\n", {});
         r.start();
         ModalDriver driver;
-        r.main().TimeMenu->trigger();
+        test::control<QAction>(r.main(), "TimeMenu")->trigger();
         QCOMPARE(r.prompts.told, QStringList{r.state().messages.Registerfirst});
         QCOMPARE(r.port->openCount, 0);
         QCOMPARE(r.state().send.kind, SendKind::FullProgram);
@@ -138,7 +139,7 @@ private slots:
         AppRig r(setup());
         r.start();
         ModalDriver driver;
-        r.main().TimeMenu->trigger();
+        test::control<QAction>(r.main(), "TimeMenu")->trigger();
         QVERIFY(driver.shown.isEmpty());
         QCOMPARE(r.cross().clock.size(), 13);
         SendProgressDialog& progress = r.app->progress();
@@ -158,13 +159,13 @@ private slots:
         AppRig r(setup());
         r.start();
         ModalDriver driver;
-        r.main().BrightMenu->trigger();
+        test::control<QAction>(r.main(), "BrightMenu")->trigger();
         QCOMPARE(driver.shown, QStringList{"frmNewBright"});
         QCOMPARE(r.cross().brightnessCommand, 0xDC);
         QVERIFY(r.cross().clock.isEmpty());
         QCOMPARE(r.state().send.kind, SendKind::FullProgram);
 
-        r.main().HourMenu->trigger();
+        test::control<QAction>(r.main(), "HourMenu")->trigger();
         QCOMPARE(driver.shown, QStringList({"frmNewBright", "timeForm"}));
         QCOMPARE(r.cross().openingHours.size(), 112);
         QVERIFY(r.cross().items.isEmpty());
@@ -189,8 +190,7 @@ private slots:
         r.prompts.answers = {true, true};
         r.prompts.files = {saved};
         ModalDriver driver;
-        (isStandby(selector) ? r.main().programLists->standbySendButton : r.main().programLists->normalSendButton)
-            ->click();
+        test::listButton(test::listsOf(r.main()), selector, test::ListButton::Send)->click();
         QCOMPARE(driver.shown, QStringList({"frmNewBright", hoursWindow}));
         QCOMPARE(r.prompts.asked, QStringList({r.state().messages.Savehint, r.state().messages.Sendhint}));
         QVERIFY(QFileInfo::exists(saved));
@@ -209,7 +209,7 @@ private slots:
         r.start();
         {
             ModalDriver driver;
-            r.main().HourMenu->trigger();
+            test::control<QAction>(r.main(), "HourMenu")->trigger();
         }
         QVERIFY(!r.cross().openingHours.isEmpty());
         QCOMPARE(r.app->history().list().first().name, QString("Heures d'ouverture"));
@@ -222,12 +222,12 @@ private slots:
         AppRig r(setup());
         r.start();
         ModalDriver driver;
-        const QString english = r.main().TimeMenu->text().remove(u'&');
-        r.main().TimeMenu->trigger();
+        const QString english = test::control<QAction>(r.main(), "TimeMenu")->text().remove(u'&');
+        test::control<QAction>(r.main(), "TimeMenu")->trigger();
         r.app->changeLanguage(QStringLiteral("FRANCAIS"));
-        const QString french = r.main().TimeMenu->text().remove(u'&');
+        const QString french = test::control<QAction>(r.main(), "TimeMenu")->text().remove(u'&');
         QVERIFY(french != english);
-        r.main().TimeMenu->trigger();
+        test::control<QAction>(r.main(), "TimeMenu")->trigger();
         QStringList names;
         for (const HistoryStore::Row& row : r.app->history().list())
             names << row.name;
@@ -243,7 +243,7 @@ private slots:
         r.start();
         composeDateItem(r, ProgramSelector::Normal);
         ModalDriver driver([](QDialog& d) { d.reject(); });
-        r.main().programLists->normalSendButton->click();
+        test::listButton(test::listsOf(r.main()), ProgramSelector::Normal, test::ListButton::Send)->click();
         QCOMPARE(driver.shown, QStringList{"frmNewBright"});
         QVERIFY(r.prompts.asked.isEmpty());
         QCOMPARE(r.port->openCount, 0);
@@ -257,7 +257,7 @@ private slots:
         r.start();
         composeDateItem(r, ProgramSelector::Normal);
         ModalDriver driver;
-        r.main().programLists->normalSendButton->click();
+        test::listButton(test::listsOf(r.main()), ProgramSelector::Normal, test::ListButton::Send)->click();
         QCOMPARE(r.prompts.asked, QStringList({r.state().messages.Savehint, r.state().messages.Sendhint}));
         QVERIFY(r.prompts.fileFolders.isEmpty());
         QCOMPARE(r.port->openCount, 0);
@@ -269,7 +269,7 @@ private slots:
         AppRig r(setup({kLd, kLd2}));
         r.start();
         ModalDriver driver([](QDialog& d) { d.reject(); });
-        r.main().TimeMenu->trigger();
+        test::control<QAction>(r.main(), "TimeMenu")->trigger();
         QCOMPARE(driver.shown, QStringList{"FRegeditShow"});
         QCOMPARE(r.port->openCount, 0);
         QVERIFY(r.state().windows.progressClosePermission);
@@ -281,7 +281,7 @@ private slots:
             list->findItems(kLd, Qt::MatchExactly).first()->setCheckState(Qt::Unchecked);
             test::confirmWindow(d);
         });
-        r.main().TimeMenu->trigger();
+        test::control<QAction>(r.main(), "TimeMenu")->trigger();
         QVERIFY(r.cross(0).clock.isEmpty());
         QCOMPARE(r.cross(1).clock.size(), 13);
     }
@@ -291,7 +291,7 @@ private slots:
         AppRig r(setup({kLd}, true));
         r.start();
         ModalDriver driver;
-        r.main().HourMenu->trigger();
+        test::control<QAction>(r.main(), "HourMenu")->trigger();
         SendProgressDialog& progress = r.app->progress();
         QCOMPARE(progress.statusLabel->text(), r.state().messages.AnswerError);
         QVERIFY(statusColour(progress).contains(QStringLiteral("#ff0000")));
@@ -312,7 +312,7 @@ private slots:
         AppRig r(s);
         r.start();
         ModalDriver driver;
-        r.main().HourMenu->trigger();
+        test::control<QAction>(r.main(), "HourMenu")->trigger();
         SendProgressDialog& progress = r.app->progress();
         QVERIFY(progress.languagePanel[1]->isVisible());
         QVERIFY(progress.lblSupport[1]->isHidden());
@@ -334,7 +334,7 @@ private slots:
         AppRig r(setup({kLd}, true));
         r.start();
         ModalDriver driver;
-        r.main().BrightMenu->trigger();
+        test::control<QAction>(r.main(), "BrightMenu")->trigger();
         SendProgressDialog& p = r.app->progress();
         QVERIFY(p.isVisible());
         QCOMPARE(outcomes(p), QStringList({"Cross LD010-0006", "  Brightness: no answer"}));
@@ -363,7 +363,7 @@ private slots:
         r.start();
         ModalDriver driver;
         Watch watch(r);
-        r.main().HourMenu->trigger();
+        test::control<QAction>(r.main(), "HourMenu")->trigger();
         const Messages& m = r.state().messages;
         QCOMPARE(watch.status, QStringList{m.Sending});
         QVERIFY(!watch.okUsable);
@@ -395,7 +395,7 @@ private slots:
         r.start();
         ModalDriver driver(tickEveryCross);
         Watch watch(r);
-        r.main().TimeMenu->trigger();
+        test::control<QAction>(r.main(), "TimeMenu")->trigger();
         QVERIFY(watch.steps.contains("Cross LD010-0007 (2/2)\nClock"));
         SendProgressDialog& p = r.app->progress();
         QCOMPARE(outcomes(p),
@@ -414,18 +414,18 @@ private slots:
         r.start();
         r.prompts.told.clear();
         r.prompts.answers.prepend(true); // no stored program yet: a new one
-        r.main().startButton->click();
-        ItemEditor* ed = r.main().itemEditor;
-        ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        QTest::keyClicks(ed->textEdit, QStringLiteral("Garde"));
-        ed->okButton->click();
+        test::control<QPushButton>(r.main(), "btn11")->click();
+        ItemEditor* ed = &test::editorOf(r.main());
+        test::kindButton(*ed, TLedProgram::mbtext)->click();
+        QTest::keyClicks(test::control<QPlainTextEdit>(*ed, "Memo2"), QStringLiteral("Garde"));
+        test::control<QPushButton>(*ed, "OK")->click();
         const QString base = r.state().programs.all[0].items[0].dirstr;
         for (PanelType panel : kRenderOrder)
             QFile::remove(bitmapSetPath(base, panel));
         r.prompts.answers = {false, true}; // not saved; sent
         {
             ModalDriver driver;
-            r.main().programLists->normalSendButton->click();
+            test::listButton(test::listsOf(r.main()), ProgramSelector::Normal, test::ListButton::Send)->click();
         }
         SendProgressDialog& p = r.app->progress();
         QVERIFY(outcomes(p).contains("  " + r.state().messages.SendStepItems + ": " +
@@ -440,7 +440,7 @@ private slots:
         AppRig r(setup({QStringLiteral("88888-8888")}));
         r.start();
         ModalDriver driver;
-        r.main().TimeMenu->trigger();
+        test::control<QAction>(r.main(), "TimeMenu")->trigger();
         QCOMPARE(r.port->openCount, 0);
         QCOMPARE(r.app->history().list().size(), 1);
         SendProgressDialog& p = r.app->progress();
@@ -460,7 +460,7 @@ private slots:
         r.port->openResult = link::TransportStatus::NotFound;
         r.start();
         ModalDriver driver;
-        r.main().HourMenu->trigger();
+        test::control<QAction>(r.main(), "HourMenu")->trigger();
         QCOMPARE(r.port->openCount, 0);
         PortErrorDialog& w = r.app->portError();
         QVERIFY(w.isVisible());
@@ -492,7 +492,7 @@ private slots:
             r.port->openResult = link::TransportStatus::NotFound;
         r.start();
         ModalDriver driver;
-        r.main().TimeMenu->trigger();
+        test::control<QAction>(r.main(), "TimeMenu")->trigger();
         QDialog& w = unplugged ? static_cast<QDialog&>(r.app->portError()) : r.app->progress();
         QVERIFY(w.isVisible());
         QCoreApplication::processEvents();
@@ -544,7 +544,7 @@ private slots:
             return true;
         };
         const qint64 started = r.clock.now();
-        r.main().HourMenu->trigger();
+        test::control<QAction>(r.main(), "HourMenu")->trigger();
         QVERIFY(clickedAt > 0);
 
         // The frame under way went out whole, and nothing after it.
@@ -576,7 +576,7 @@ private slots:
         QCOMPARE(rows.first().outcomes.size(), 2);
         QCOMPARE(rows.first().outcomes[0].outcome, link::CrossOutcome::Stopped);
         QCOMPARE(rows.first().outcomes[1].outcome, link::CrossOutcome::NotSent);
-        r.main().historyAction->trigger();
+        test::control<QAction>(r.main(), "History1")->trigger();
         QCOMPARE(r.app->historyWindow().entryTable->item(0, 2)->text(),
                  QString("LD010-0006: stopped, LD010-0007: not sent"));
     }
@@ -639,17 +639,17 @@ private slots:
             }
         };
         if (send == "clock")
-            r.main().TimeMenu->trigger();
+            test::control<QAction>(r.main(), "TimeMenu")->trigger();
         else if (send == "hours")
-            r.main().HourMenu->trigger();
+            test::control<QAction>(r.main(), "HourMenu")->trigger();
         else
-            r.main().programLists->normalSendButton->click();
+            test::listButton(test::listsOf(r.main()), ProgramSelector::Normal, test::ListButton::Send)->click();
         r.clock.onWait = {};
         QVERIFY(clicked);
         QCOMPARE(outcomes(p), window);
         QCOMPARE(p.statusLabel->text(), r.state().messages.SendStopped);
 
-        r.main().historyAction->trigger();
+        test::control<QAction>(r.main(), "History1")->trigger();
         QCOMPARE(r.app->historyWindow().entryTable->item(0, 2)->text(), history);
     }
 
@@ -686,7 +686,7 @@ private slots:
                 stopAt << stop->mapToGlobal(QPoint(0, 0));
             return true;
         };
-        r.main().HourMenu->trigger();
+        test::control<QAction>(r.main(), "HourMenu")->trigger();
         QVERIFY(p.tvSteps->verticalScrollBar()->maximum() > 0); // rows enough to fill the list
         QVERIFY(frames.size() > 2);                             // the window grew while shown
         QVERIFY(!stopAt.isEmpty());
@@ -722,7 +722,7 @@ private slots:
             frames << p.frameGeometry();
             return true;
         };
-        r.main().HourMenu->trigger();
+        test::control<QAction>(r.main(), "HourMenu")->trigger();
         frames << p.frameGeometry();
         QVERIFY(frames.size() > 10);
         for (const QRect& f : frames)
