@@ -39,19 +39,20 @@ static void BM_KeystrokeSixtyCharacters(benchmark::State& state)
     app.crosses.enrolledFlag = 1;
     app.crosses.family = 2;
     app.programs.selector = ProgramSelector::Normal;
-    ItemEditor* ed = velcrest.mainWindow().itemEditor;
+    auto* ed = velcrest.mainWindow().findChild<ItemEditor*>();
     ed->enableKindButtons(true);
-    ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
+    ed->findChild<QPushButton*>(QStringLiteral("btn5"))->click(); // text
+    auto* memo = ed->findChild<QPlainTextEdit*>(QStringLiteral("Memo2"));
     ed->onTextSizeChosen(state.range(0) == 12 ? 1 : state.range(0) == 16 ? 2 : state.range(0) == 17 ? 3 : 0);
-    ed->textEdit->setPlainText(QStringLiteral("Pharmacie de garde ce dimanche: ouverte de 9h a 19h sans arr").left(59));
-    ed->textEdit->moveCursor(QTextCursor::End);
+    memo->setPlainText(QStringLiteral("Pharmacie de garde ce dimanche: ouverte de 9h a 19h sans arr").left(59));
+    memo->moveCursor(QTextCursor::End);
     bool typeNext = true;
     const int passes = ed->renderPasses();
     for (auto _ : state) {
         if (typeNext)
-            key(ed->textEdit, Qt::Key_T, QStringLiteral("t"));
+            key(memo, Qt::Key_T, QStringLiteral("t"));
         else
-            key(ed->textEdit, Qt::Key_Backspace, QString());
+            key(memo, Qt::Key_Backspace, QString());
         typeNext = !typeNext;
     }
     if (ed->renderPasses() - passes != int(state.iterations()))

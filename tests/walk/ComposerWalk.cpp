@@ -7,6 +7,7 @@
 #include "LitPixels.h"
 
 #include "AppRig.h"
+#include "ComposerControls.h"
 #include "app/compose/ItemEditor.h"
 #include "app/compose/ProgramLists.h"
 #include "app/mainwindow/MainWindow.h"
@@ -211,15 +212,15 @@ private:
     AppState& state() { return m_rig.app->state(); }
     QListWidget* list(int p) const
     {
-        return m_lists->list(p == 0 ? ProgramSelector::Normal : ProgramSelector::Standby);
+        return test::programList(*m_lists, p == 0 ? ProgramSelector::Normal : ProgramSelector::Standby);
     }
     std::array<QPushButton*, 6> buttons(int p) const
     {
-        if (p == 0)
-            return {m_lists->normalDeleteButton,    m_lists->normalUpButton,      m_lists->normalDownButton,
-                    m_lists->normalDeleteAllButton, m_lists->normalPreviewButton, m_lists->normalSendButton};
-        return {m_lists->standbyDeleteButton,    m_lists->standbyUpButton,      m_lists->standbyDownButton,
-                m_lists->standbyDeleteAllButton, m_lists->standbyPreviewButton, m_lists->standbySendButton};
+        const ProgramSelector selector = p == 0 ? ProgramSelector::Normal : ProgramSelector::Standby;
+        std::array<QPushButton*, 6> out{};
+        for (int b = 0; b < 6; ++b)
+            out[size_t(b)] = test::listButton(*m_lists, selector, test::ListButton(b));
+        return out;
     }
 
     // What the program holds now, in the model's terms.
@@ -312,7 +313,7 @@ void Walker::newProgram(int choice)
             }
             confirmWindow(d);
         },
-        [this] { m_rig.main().guideButton->click(); });
+        [this] { test::control<QPushButton>(m_rig.main(), "btn13")->click(); });
     m_rig.prompts.answers.clear();
     if (p == 2)
         return;
@@ -344,7 +345,7 @@ QString Walker::perform(const Action& a)
     case Act::Option:
         return edit(a);
     case Act::Kind: {
-        QPushButton* b = m_editor->kindButtons[size_t(a.a % 6)];
+        QPushButton* b = test::kindButton(*m_editor, TLedProgram(a.a % 6));
         if (!usable(b))
             return {};
         if (TLedProgram(a.a % 6) == TLedProgram::mbAnimation) {
@@ -386,10 +387,10 @@ QString Walker::perform(const Action& a)
         return {};
     }
     case Act::Ok: {
-        if (!usable(m_editor->okButton))
+        if (!usable(test::control<QPushButton>(*m_editor, "OK")))
             return {};
         m_rig.prompts.told.clear();
-        QTest::mouseClick(m_editor->okButton, Qt::LeftButton);
+        QTest::mouseClick(test::control<QPushButton>(*m_editor, "OK"), Qt::LeftButton);
         if (m.pending) {
             const bool empty = item::isTextType(m.pending->nameint) &&
                                QString(m.pending->datastring).remove(u'\n').trimmed().isEmpty();
@@ -514,7 +515,7 @@ QString Walker::perform(const Action& a)
         m_rig.prompts.files = cancel ? QStringList() : QStringList{path};
         m_rig.prompts.otherwise = true; // "replace the table?" yes
         modal(confirmWindow,
-              [&] { (a.act == Act::Save ? m_rig.main().FileSave : m_rig.main().FileSaveAs)->trigger(); });
+              [&] { test::control<QAction>(m_rig.main(), a.act == Act::Save ? "FileSave" : "FileSaveAs")->trigger(); });
         m_rig.prompts.otherwise = false;
         m_rig.prompts.files.clear();
         if (!cancel)
@@ -535,7 +536,7 @@ QString Walker::perform(const Action& a)
         if (!anyTable)
             m_rig.prompts.answers = {false, false}; // no table yet: no new one either
         m_rig.prompts.files = exists ? QStringList{path} : QStringList();
-        modal(confirmWindow, [&] { m_rig.main().FileOpen->trigger(); });
+        modal(confirmWindow, [&] { test::control<QAction>(m_rig.main(), "FileOpen")->trigger(); });
         m_rig.prompts.cancels = 0;
         m_rig.prompts.answers.clear();
         m_rig.prompts.files.clear();
@@ -573,7 +574,7 @@ QString Walker::perform(const Action& a)
                 box->setCurrentIndex(box->findData(language));
                 confirmWindow(d);
             },
-            [this] { m_rig.main().languageAction->trigger(); });
+            [this] { test::control<QAction>(m_rig.main(), "Language1")->trigger(); });
         return {};
     }
     }
@@ -589,17 +590,18 @@ QString Walker::edit(const Action& a)
     switch (a.act) {
     case Act::Type:
     case Act::Erase: {
-        if (!usable(ed->textEdit))
+        QPlainTextEdit* memo = test::control<QPlainTextEdit>(*ed, "Memo2");
+        if (!usable(memo))
             return {};
-        ed->textEdit->setFocus();
-        QTest::keyClick(ed->textEdit, Qt::Key_End, Qt::ControlModifier);
-        const QString was = ed->textEdit->toPlainText();
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        const QString was = memo->toPlainText();
         if (a.act == Act::Erase) {
             for (int i = 0; i < 1 + a.a % 8; ++i)
-                QTest::keyClick(ed->textEdit, Qt::Key_Backspace);
+                QTest::keyClick(memo, Qt::Key_Backspace);
         } else {
             for (QChar c : a.text)
-                QTest::sendKeyEvent(QTest::KeyAction::Click, ed->textEdit, Qt::Key_unknown, QString(c), {});
+                QTest::sendKeyEvent(QTest::KeyAction::Click, memo, Qt::Key_unknown, QString(c), {});
         }
         if (target && isSystemText(*target)) {
             const QString got =
@@ -617,7 +619,7 @@ QString Walker::edit(const Action& a)
         break;
     }
     case Act::TextSize: {
-        QComboBox* box = ed->textSizeList;
+        QComboBox* box = test::control<QComboBox>(*ed, "cbb1");
         if (!usable(box))
             return {};
         box->showPopup();
@@ -629,21 +631,23 @@ QString Walker::edit(const Action& a)
         break;
     }
     case Act::Style: {
-        QPushButton* b[] = {ed->boldButton, ed->italicButton, ed->underlineButton};
+        QPushButton* b[] = {test::control<QPushButton>(*ed, "Button4"), test::control<QPushButton>(*ed, "Button10"),
+                            test::control<QPushButton>(*ed, "Button11")};
         if (!usable(b[a.a % 3]))
             return {};
         QTest::mouseClick(b[a.a % 3], Qt::LeftButton);
         break;
     }
     case Act::ClockSize: {
-        QPushButton* b[] = {ed->smallSizeButton, ed->mediumSizeButton, ed->largeSizeButton};
+        QPushButton* b[] = {test::control<QPushButton>(*ed, "Button7"), test::control<QPushButton>(*ed, "Button8"),
+                            test::control<QPushButton>(*ed, "Button9")};
         if (!usable(b[a.a % 3]))
             return {};
         QTest::mouseClick(b[a.a % 3], Qt::LeftButton);
         break;
     }
     case Act::Effect: {
-        QListWidget* l = ed->effectList;
+        QListWidget* l = test::control<QListWidget>(*ed, "lst2");
         if (!usable(l) || l->count() == 0)
             return {};
         const int row = a.a % l->count();
@@ -652,7 +656,7 @@ QString Walker::edit(const Action& a)
     }
     case Act::Speed:
     case Act::Pause: {
-        QSlider* s = a.act == Act::Speed ? ed->speedBar : ed->pauseBar;
+        QSlider* s = a.act == Act::Speed ? test::control<QSlider>(*ed, "inTb") : test::control<QSlider>(*ed, "stoptb");
         if (!usable(s))
             return {};
         QTest::keyClick(s, Qt::Key_Home);
@@ -661,7 +665,8 @@ QString Walker::edit(const Action& a)
         break;
     }
     case Act::Option: {
-        QWidget* groups[] = {ed->staticChoice, ed->crossOptionChoice, ed->invertChoice};
+        QWidget* groups[] = {test::control<RadioGroup>(*ed, "rg1"), test::control<RadioGroup>(*ed, "rg2"),
+                             test::control<RadioGroup>(*ed, "cxrdgrp1")};
         QWidget* g = groups[a.a % 3];
         if (!usable(g))
             return {};
@@ -688,9 +693,10 @@ QString Walker::edit(const Action& a)
                                                                                    : std::nullopt;
     if (!got)
         return QStringLiteral("the edited item is gone");
-    if (a.act == Act::Effect && item::effectCodeOfIndex(a.a % ed->effectList->count()) != got->inmodeint)
+    if (a.act == Act::Effect &&
+        item::effectCodeOfIndex(a.a % test::control<QListWidget>(*ed, "lst2")->count()) != got->inmodeint)
         return QStringLiteral("effect row %1 chosen, the item plays effect %2")
-            .arg(a.a % ed->effectList->count())
+            .arg(a.a % test::control<QListWidget>(*ed, "lst2")->count())
             .arg(got->inmodeint);
     *target = *got;
     return {};
@@ -784,35 +790,37 @@ QString Walker::checkEditor(const TheAnimationData& d)
             .arg(int(ed->currentKind()))
             .arg(int(item::kindOf(d.nameint)));
     if (isSystemText(d)) {
-        if (ed->textEdit->toPlainText() != d.datastring &&
-            !(d.datastring.trimmed().isEmpty() && ed->textEdit->toPlainText().trimmed().isEmpty()))
-            return QStringLiteral("the editor shows «%1», the item holds «%2»")
-                .arg(ed->textEdit->toPlainText(), d.datastring);
-        if (ed->italicButton->isChecked() != (d.fontItalic == 1) ||
-            ed->underlineButton->isChecked() != (d.fontunderline == 1) ||
-            ed->boldButton->isChecked() != editing::isBold(d))
+        const QString shown = test::control<QPlainTextEdit>(*ed, "Memo2")->toPlainText();
+        if (shown != d.datastring && !(d.datastring.trimmed().isEmpty() && shown.trimmed().isEmpty()))
+            return QStringLiteral("the editor shows «%1», the item holds «%2»").arg(shown, d.datastring);
+        if (test::control<QPushButton>(*ed, "Button10")->isChecked() != (d.fontItalic == 1) ||
+            test::control<QPushButton>(*ed, "Button11")->isChecked() != (d.fontunderline == 1) ||
+            test::control<QPushButton>(*ed, "Button4")->isChecked() != editing::isBold(d))
             return QStringLiteral("the style buttons are not the item's style");
-        if (ed->textSizeList->currentIndex() != item::textSizeEntry(d.showlab_1))
+        if (const int entry = test::control<QComboBox>(*ed, "cbb1")->currentIndex();
+            entry != item::textSizeEntry(d.showlab_1))
             return QStringLiteral("the size list shows entry %1, the item has %2")
-                .arg(ed->textSizeList->currentIndex())
+                .arg(entry)
                 .arg(item::textSizeEntry(d.showlab_1));
     }
-    if (d.nameint >= 1 && d.nameint <= 200 && ed->animationList->currentRow() != d.nameint - 1)
+    const QListWidget* animations = test::control<QListWidget>(*ed, "lst1");
+    if (d.nameint >= 1 && d.nameint <= 200 && animations->currentRow() != d.nameint - 1)
         return QStringLiteral("the animation list shows row %1 for animation %2")
-            .arg(ed->animationList->currentRow())
+            .arg(animations->currentRow())
             .arg(d.nameint);
-    if (usable(ed->effectList) && item::kindOf(d.nameint) != TLedProgram::mbAnimation) {
+    QListWidget* effects = test::control<QListWidget>(*ed, "lst2");
+    if (usable(effects) && item::kindOf(d.nameint) != TLedProgram::mbAnimation) {
         // Two rows stand for code 18: either may be the one highlighted.
         const int idx = item::effectIndexOfCode(d.inmodeint);
-        if (idx >= 0 && idx < ed->effectList->count() &&
-            item::effectCodeOfIndex(ed->effectList->currentRow()) != d.inmodeint)
+        if (idx >= 0 && idx < effects->count() && item::effectCodeOfIndex(effects->currentRow()) != d.inmodeint)
             return QStringLiteral("the effect list shows row %1, the item plays code %2")
-                .arg(ed->effectList->currentRow())
+                .arg(effects->currentRow())
                 .arg(d.inmodeint);
     }
-    if (usable(ed->speedBar))
-        if (const int pos = item::positionOfSpeed(d.inspeed); pos > 0 && ed->speedBar->value() != pos)
-            return QStringLiteral("the speed bar shows %1, the item has %2").arg(ed->speedBar->value()).arg(pos);
+    QSlider* speed = test::control<QSlider>(*ed, "inTb");
+    if (usable(speed))
+        if (const int pos = item::positionOfSpeed(d.inspeed); pos > 0 && speed->value() != pos)
+            return QStringLiteral("the speed bar shows %1, the item has %2").arg(speed->value()).arg(pos);
     return {};
 }
 
@@ -848,10 +856,12 @@ QString Walker::sendAndCheck()
 {
     // The normal program, not saved, sent.
     const Program& m = m_model.programs[0];
-    if (!usable(m_lists->normalSendButton) || m.items.isEmpty())
+    if (!usable(test::listButton(*m_lists, ProgramSelector::Normal, test::ListButton::Send)) || m.items.isEmpty())
         return {};
     m_rig.prompts.answers = {false, true};
-    modal(confirmWindow, [this] { QTest::mouseClick(m_lists->normalSendButton, Qt::LeftButton); });
+    modal(confirmWindow, [this] {
+        QTest::mouseClick(test::listButton(*m_lists, ProgramSelector::Normal, test::ListButton::Send), Qt::LeftButton);
+    });
     m_rig.prompts.answers.clear();
     const auto& cross = m_rig.cross();
     if (!cross.displayStarted)

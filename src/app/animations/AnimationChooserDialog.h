@@ -40,20 +40,6 @@ public:
     // Grey entries: unchecked once the limit is reached.
     bool isGreyed(int row) const;
 
-    // Shows the limit message; a message box unless replaced (tests).
-
-    QLabel* pnlHeader;
-    QLabel* lblOrder; // where OK puts the animations
-    QListWidget* lstAnimation;
-    GifView* imgPreview;
-    QLabel* pnlSpeed;
-    QSlider* tbSpeed;
-    QLabel* pnlStop;
-    QSlider* tbStop;
-    QLabel* Pstatic;
-    RadioGroup* staticChoice; // rg1
-    QPushButton* btnOK;
-
 signals:
     // After OK: how many animations the program got (the last one is the
     // state's current item), so that the editor shows them and its OK has
@@ -66,6 +52,18 @@ private:
     void itemChanged(QListWidgetItem* item);
     void refreshColours();
     void okClick();
+
+    QLabel* pnlHeader;
+    QLabel* lblOrder; // where OK puts the animations
+    QListWidget* lstAnimation;
+    GifView* imgPreview;
+    QLabel* pnlSpeed;
+    QSlider* tbSpeed;
+    QLabel* pnlStop;
+    QSlider* tbStop;
+    QLabel* Pstatic;
+    RadioGroup* staticChoice; // rg1
+    QPushButton* btnOK;
 
     AppState& m_state;
     Prompts& m_prompts;

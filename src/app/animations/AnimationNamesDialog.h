@@ -20,9 +20,6 @@ public:
     // Fills the edit boxes from tiaoping.ini; then shown modeless.
     void load();
 
-    std::array<QLineEdit*, 29> nameEdits{}; // Edit1 … Edit29
-    QPushButton* okButton;                  // Button1: OK
-
 signals:
     // The names were saved and are now the animation names.
     void namesSaved();
@@ -32,6 +29,8 @@ protected:
 
 private:
     void onOkClicked();
+    std::array<QLineEdit*, 29> nameEdits{}; // Edit1 … Edit29
+    QPushButton* okButton;                  // Button1: OK
     AppState& m_state;
 };
 

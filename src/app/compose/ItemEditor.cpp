@@ -1,5 +1,6 @@
 #include "app/compose/ItemEditor.h"
 
+#include "app/widgets/Caption.h"
 #include "core/link/SerialInfo.h"
 
 #include "app/compose/ProgramLists.h"
@@ -24,6 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMetaMethod>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -137,6 +140,8 @@ void ItemEditor::buildKindButtons(QVBoxLayout* v)
         kinds->addWidget(b, i / 3, i % 3);
         connect(b, &QPushButton::clicked, this, [this, i] { kindButtonClick(TLedProgram(i)); });
     }
+    // A press on the animation button opens the animation chooser (see eventFilter).
+    kindButtons[size_t(TLedProgram::mbAnimation)]->installEventFilter(this);
     // Grey most of the time: it says why.
     kindButtons[5]->setToolTip(
         QStringLiteral("Two-line texts come from stored programs: open one that holds them to edit them."));
@@ -297,6 +302,42 @@ void ItemEditor::buildOkButton(QVBoxLayout* v)
     okButton->setFont(of);
     v->addWidget(okButton);
     v->addStretch(1);
+    connect(okButton, &QPushButton::clicked, this, &ItemEditor::okClicked);
+}
+
+bool ItemEditor::okEnabled() const
+{
+    return okButton->isEnabled();
+}
+
+void ItemEditor::setOkEnabled(bool on)
+{
+    okButton->setEnabled(on);
+}
+
+void ItemEditor::setOkFontSize(int points)
+{
+    QFont f = okButton->font();
+    f.setPointSize(points);
+    okButton->setFont(f);
+}
+
+void ItemEditor::setYesNoCaptions(const QString& yes, const QString& no)
+{
+    for (RadioGroup* g : findChildren<RadioGroup*>()) {
+        g->setItemText(0, yes);
+        g->setItemText(1, no);
+    }
+}
+
+QString ItemEditor::kindButtonText(TLedProgram kind) const
+{
+    return mnemonics::plainCaption(kindButtons[size_t(kind)]->text());
+}
+
+QString ItemEditor::cutNotice() const
+{
+    return lblCut->isVisibleTo(this) ? lblCut->text() : QString();
 }
 
 void ItemEditor::connectControls()
@@ -502,7 +543,7 @@ QStringList ItemEditor::kindNames() const
 {
     QStringList names;
     for (int k = 0; k <= int(TLedProgram::mbtext2); ++k)
-        names << m_chooser.kindList->itemText(ItemKindChooser::entryOf(TLedProgram(k)));
+        names << m_chooser.kindName(TLedProgram(k));
     return names;
 }
 
@@ -526,7 +567,7 @@ void ItemEditor::kindButtonClick(TLedProgram kind)
     lblCut->setVisible(false);
     markKindButton(kind);
     const ProgramSelector selector = concrete(m_state.programs.selector);
-    m_state.programs.selector = selector;
+    m_state.programs.select(selector);
     emit discardPendingRequested(selector);
     okButton->setEnabled(true);
 
@@ -809,7 +850,7 @@ void ItemEditor::onInvertClicked(bool checked)
     invertChoice->setItemIndex(checked ? 0 : 1);
     if (TheAnimationData* d = current(); d && !m_updating) {
         editing::setInverser(*d, checked);
-        m_state.windows.invertedDisplay = checked;
+        m_state.windows.setInvertedDisplay(checked);
         showItem();
     }
 }
@@ -994,6 +1035,16 @@ bool ItemEditor::twoLineKey(QLineEdit* field, QKeyEvent* e)
 
 bool ItemEditor::eventFilter(QObject* watched, QEvent* e)
 {
+    // The animation button's left press opens the chooser and never reaches the
+    // button, provided someone opens it.
+    if (watched == kindButtons[size_t(TLedProgram::mbAnimation)]) {
+        if (e->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton ||
+            !kindButtons[size_t(TLedProgram::mbAnimation)]->isEnabled() ||
+            !isSignalConnected(QMetaMethod::fromSignal(&ItemEditor::animationChooserWanted)))
+            return false;
+        emit animationChooserWanted();
+        return true;
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
         // The size list is chosen with the mouse; a typed letter would pick an entry.

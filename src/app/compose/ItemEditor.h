@@ -71,46 +71,23 @@ public:
     int renderPasses() const { return m_renderPasses; }
     bool styleFlag(int which) const { return m_style[size_t(which)]; }
 
-    // Members by their controls' object names (the translation keys and the
-    // window tests use the object names).
-    QLabel* chooseInfoLabel;                   // pnl13
-    QLabel* lblCut;                            // the text was cut to what the crosses show
-    std::array<QPushButton*, 6> kindButtons{}; // btn1 … btn6
-    QStackedWidget* contentPages;              // pgc1: animations or text
-    QListWidget* animationList;                // lst1
-    QComboBox* hiddenAnimationBox;             // cbb2: the same names, never shown
-    QPlainTextEdit* clockText;                 // memo1: what a clock item shows
-    QPlainTextEdit* textEdit;                  // Memo2: the text being typed
-    QLineEdit* firstLineEdit;                  // edt5: a two-line text's lines
-    QLineEdit* secondLineEdit;                 // edt6
-    QLineEdit* textPrompt;                     // edt4: "type the text" above the text
-    QComboBox* textSizeList;                   // cbb1
-    QPushButton* boldButton;                   // Button4
-    QPushButton* italicButton;                 // Button10
-    QPushButton* underlineButton;              // Button11
-    QPushButton* smallSizeButton;              // Button7
-    QPushButton* mediumSizeButton;             // Button8
-    QPushButton* largeSizeButton;              // Button9
-    QWidget* staticPanel;                      // Pstatic
-    RadioGroup* staticChoice;                  // rg1
-    QWidget* crossOptionPanel;                 // CrossOp
-    RadioGroup* crossOptionChoice;             // rg2
-    QWidget* invertPanel;                      // pnlInverSer
-    RadioGroup* invertChoice;                  // cxrdgrp1
-    QCheckBox* staticBox;                      // chk1: hidden, driven by staticChoice
-    QCheckBox* crossOptionBox;                 // CheckBox1: hidden, driven by crossOptionChoice
-    QCheckBox* invertBox;                      // chk2: hidden, driven by invertChoice
-    QLabel* effectsCaption;                    // pnl10
-    QListWidget* effectList;                   // lst2
-    QComboBox* entryEffectBox;                 // ComboBox1: hidden, the entry effects' names
-    QComboBox* exitEffectBox;                  // ComboBox2: hidden, the exit effects' names
-    QLabel* speedCaption;                      // pnl8: "Speed"
-    QSlider* speedBar;                         // inTb
-    QLabel* pauseCaption;                      // pnl9: "Pause"
-    QSlider* pauseBar;                         // stoptb
-    QPushButton* okButton;                     // OK
+    // The OK button commits the pending item; it is enabled while one waits.
+    bool okEnabled() const;
+    void setOkEnabled(bool on);
+    void setOkFontSize(int points);
+    // The captions of the YES/NO choices, in the language in use.
+    void setYesNoCaptions(const QString& yes, const QString& no);
+    // A kind's button caption, as the user reads it.
+    QString kindButtonText(TLedProgram kind) const;
+    // The notice that the text was cut to what the crosses show; empty while it is not shown.
+    QString cutNotice() const;
 
 signals:
+    // OK was clicked: the pending item is to be committed.
+    void okClicked();
+    // A left press on the animation button, which opens the animation chooser
+    // instead of creating an item.
+    void animationChooserWanted();
     // A new kind was chosen: the pending item of the program goes first.
     void discardPendingRequested(ProgramSelector selector);
     // The editor now shows the current item of the selected program (or nothing):
@@ -164,6 +141,45 @@ private:
     void twoLineChanged();
     bool twoLineKey(QLineEdit* field, QKeyEvent* e);
     void greyCaptions();
+
+    // The controls, by their object names (the translation keys and the window
+    // tests use the object names).
+    QLabel* chooseInfoLabel;                   // pnl13
+    QLabel* lblCut;                            // the text was cut to what the crosses show
+    std::array<QPushButton*, 6> kindButtons{}; // btn1 … btn6
+    QStackedWidget* contentPages;              // pgc1: animations or text
+    QListWidget* animationList;                // lst1
+    QComboBox* hiddenAnimationBox;             // cbb2: the same names, never shown
+    QPlainTextEdit* clockText;                 // memo1: what a clock item shows
+    QPlainTextEdit* textEdit;                  // Memo2: the text being typed
+    QLineEdit* firstLineEdit;                  // edt5: a two-line text's lines
+    QLineEdit* secondLineEdit;                 // edt6
+    QLineEdit* textPrompt;                     // edt4: "type the text" above the text
+    QComboBox* textSizeList;                   // cbb1
+    QPushButton* boldButton;                   // Button4
+    QPushButton* italicButton;                 // Button10
+    QPushButton* underlineButton;              // Button11
+    QPushButton* smallSizeButton;              // Button7
+    QPushButton* mediumSizeButton;             // Button8
+    QPushButton* largeSizeButton;              // Button9
+    QWidget* staticPanel;                      // Pstatic
+    RadioGroup* staticChoice;                  // rg1
+    QWidget* crossOptionPanel;                 // CrossOp
+    RadioGroup* crossOptionChoice;             // rg2
+    QWidget* invertPanel;                      // pnlInverSer
+    RadioGroup* invertChoice;                  // cxrdgrp1
+    QCheckBox* staticBox;                      // chk1: hidden, driven by staticChoice
+    QCheckBox* crossOptionBox;                 // CheckBox1: hidden, driven by crossOptionChoice
+    QCheckBox* invertBox;                      // chk2: hidden, driven by invertChoice
+    QLabel* effectsCaption;                    // pnl10
+    QListWidget* effectList;                   // lst2
+    QComboBox* entryEffectBox;                 // ComboBox1: hidden, the entry effects' names
+    QComboBox* exitEffectBox;                  // ComboBox2: hidden, the exit effects' names
+    QLabel* speedCaption;                      // pnl8: "Speed"
+    QSlider* speedBar;                         // inTb
+    QLabel* pauseCaption;                      // pnl9: "Pause"
+    QSlider* pauseBar;                         // stoptb
+    QPushButton* okButton;                     // OK
 
     AppState& m_state;
     PreviewController& m_preview;

@@ -77,6 +77,11 @@ TLedProgram ItemKindChooser::kindAt(int entry)
     return kKinds[entry];
 }
 
+QString ItemKindChooser::kindName(TLedProgram kind) const
+{
+    return kindList->itemText(entryOf(kind));
+}
+
 void ItemKindChooser::onKindChosen()
 {
     const int i = kindList->currentIndex();
@@ -120,7 +125,7 @@ bool ItemKindChooser::createChosen()
     const program::CreateResult r = program::createItem(m_state, selector, request);
     if (!r.ok())
         return false;
-    m_state.programs.currentItem = r->slot;
+    m_state.programs.setCurrentItem(r->slot);
     if (r.error() == program::CreateStatus::BitmapFailed)
         emit bitmapNotWritten(program::slotsOf(m_state, selector).items[size_t(r->slot)].dirstr);
     nameEdit->setText(item::splitCaption(program::slotsOf(m_state, selector).items[size_t(r->slot)].caption).label);

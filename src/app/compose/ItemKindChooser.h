@@ -29,19 +29,13 @@ public:
     // The kind list's entry of a kind, and back (the list has its own order).
     static int entryOf(TLedProgram kind);
     static TLedProgram kindAt(int entry);
+    // A kind's name as the kind list shows it, in the language in use.
+    QString kindName(TLedProgram kind) const;
 
     void onKindChosen();
     bool createChosen();
 
     void setAnimationNames(const QStringList& names);
-
-    QLabel* kindCaption;      // Label1: "Choisir info"
-    QComboBox* kindList;      // ComboBox1
-    QLabel* animationCaption; // Label2: "Choisir animation"
-    QComboBox* animationList; // ComboBox2
-    QLabel* nameCaption;      // Label3
-    QLineEdit* nameEdit;      // Edit1
-    QPushButton* okButton;    // Button1
 
 signals:
     // An item was created: its slot and kind.
@@ -53,6 +47,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    QLabel* kindCaption;      // Label1: "Choisir info"
+    QComboBox* kindList;      // ComboBox1
+    QLabel* animationCaption; // Label2: "Choisir animation"
+    QComboBox* animationList; // ComboBox2
+    QLabel* nameCaption;      // Label3
+    QLineEdit* nameEdit;      // Edit1
+    QPushButton* okButton;    // Button1
     AppState& m_state;
     const PreviewClock& m_time;
 };

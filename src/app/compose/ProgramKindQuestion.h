@@ -20,11 +20,10 @@ public:
     ProgramSelector choice() const { return m_choice; }
     ProgramSelector ask();
 
+private:
     QLabel* questionLabel;      // Label1
     QPushButton* normalButton;  // Button1
     QPushButton* standbyButton; // Button2
-
-private:
     ProgramSelector m_choice = ProgramSelector::None;
 };
 

@@ -23,13 +23,39 @@ namespace velcrest {
 
 namespace {
 
-QPushButton* listButton(QWidget* parent, const char* name, const QString& caption, const QString& hint)
+// The buttons under each list: delete, up, down, delete all, preview, send.
+// Their object names by program, then their captions and hints.
+const char* const kButtons[2][6] = {{"Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button16", "button6"},
+                                    {"cxButton4", "cxButton3", "cxButton2", "cxButton1", "cxButton6", "cxButton5"}};
+const char* const kCaptions[6] = {"Delete", "\u25B2", "\u25BC", "Delete all", "Preview", "SEND"};
+const char* const kHints[6] = {"Delete the item",     "Move up",         "Move down", "Delete all items",
+                               "Preview the program", "Send the program"};
+
+QPushButton* listButton(QWidget* parent, const char* name, int i)
 {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new QPushButton(QString::fromUtf8(kCaptions[i]), parent);
     b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
+    b->setToolTip(QString::fromUtf8(kHints[i]));
     b->setMinimumHeight(26);
     return b;
+}
+
+void placeButtons(QGridLayout* g, const std::array<QPushButton*, 6>& b)
+{
+    g->addWidget(b[0], 1, 0);
+    g->addWidget(b[1], 1, 1);
+    g->addWidget(b[2], 1, 2);
+    g->addWidget(b[3], 1, 3);
+    g->addWidget(b[4], 2, 0, 1, 2);
+    g->addWidget(b[5], 2, 2, 1, 2);
+    // The arrows need little room; the words (longer in some languages) get the rest.
+    for (int i : {1, 2})
+        b[size_t(i)]->setFixedWidth(36);
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(3, 1);
+    QFont sf = b[5]->font();
+    sf.setBold(true);
+    b[5]->setFont(sf);
 }
 
 QListWidget* programList(QWidget* parent, const char* name)
@@ -57,90 +83,91 @@ ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEdit
     setMinimumWidth(250);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-
-    auto build = [this, v](ProgramSelector selector) {
-        auto* box = new QGroupBox(
-            !isStandby(selector) ? QStringLiteral("Normal program") : QStringLiteral("Standby program"), this);
-        box->setObjectName(!isStandby(selector) ? QStringLiteral("normalBox") : QStringLiteral("standbyBox"));
-        auto* g = new QGridLayout(box);
-        g->setSpacing(4);
-        QListWidget* l = programList(box, !isStandby(selector) ? "listview2" : "ListView3");
-        g->addWidget(l, 0, 0, 1, 4);
-        const char* const names[2][6] = {
-            {"Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button16", "button6"},
-            {"cxButton4", "cxButton3", "cxButton2", "cxButton1", "cxButton6", "cxButton5"}};
-        const QString captions[] = {QStringLiteral("Delete"),    QString::fromUtf8("\u25B2"),
-                                    QString::fromUtf8("\u25BC"), QStringLiteral("Delete all"),
-                                    QStringLiteral("Preview"),   QStringLiteral("SEND")};
-        const QString hints[] = {QStringLiteral("Delete the item"),     QStringLiteral("Move up"),
-                                 QStringLiteral("Move down"),           QStringLiteral("Delete all items"),
-                                 QStringLiteral("Preview the program"), QStringLiteral("Send the program")};
-        std::array<QPushButton*, 6> b{};
-        for (int i = 0; i < 6; ++i)
-            b[size_t(i)] = listButton(box, names[programIndex(selector)][i], captions[i], hints[i]);
-        g->addWidget(b[0], 1, 0);
-        g->addWidget(b[1], 1, 1);
-        g->addWidget(b[2], 1, 2);
-        g->addWidget(b[3], 1, 3);
-        g->addWidget(b[4], 2, 0, 1, 2);
-        g->addWidget(b[5], 2, 2, 1, 2);
-        // The arrows need little room; the words (longer in some languages) get the rest.
-        for (int i : {1, 2})
-            b[size_t(i)]->setFixedWidth(36);
-        g->setColumnStretch(0, 1);
-        g->setColumnStretch(3, 1);
-        QFont sf = b[5]->font();
-        sf.setBold(true);
-        b[5]->setFont(sf);
-        v->addWidget(box, !isStandby(selector) ? 3 : 2);
-        return std::make_tuple(box, l, b);
-    };
-    std::array<QPushButton*, 6> n{}, s{};
-    std::tie(normalBox, normalList, n) = build(ProgramSelector::Normal);
-    std::tie(standbyBox, standbyList, s) = build(ProgramSelector::Standby);
-    normalDeleteButton = n[0], normalUpButton = n[1], normalDownButton = n[2], normalDeleteAllButton = n[3],
-    normalPreviewButton = n[4], normalSendButton = n[5];
-    standbyDeleteButton = s[0], standbyUpButton = s[1], standbyDownButton = s[2], standbyDeleteAllButton = s[3],
-    standbyPreviewButton = s[4], standbySendButton = s[5];
-
+    // Created in the order the controls take the focus.
+    buildNormalList(v);
+    buildStandbyList(v);
     for (ProgramSelector sel : kPrograms) {
-        QListWidget* l = list(sel);
-        l->installEventFilter(this);
-        l->viewport()->installEventFilter(this);
-        connect(l, &QListWidget::itemClicked, this,
-                [this, sel, l](QListWidgetItem* it) { listClick(sel, l->row(it)); });
-        connect(l, &QListWidget::itemChanged, this, [this, sel](QListWidgetItem* it) { checkChanged(sel, it); });
-        // Whatever moved the highlight (a right click, a key, a click on a check mark),
-        // the editor shows the highlighted item.
-        connect(l, &QListWidget::currentRowChanged, this, [this, sel](int row) {
-            if (m_refreshing || m_highlighting || row < 0)
-                return;
-            if (m_state.programs.selector == sel && m_state.programs.currentItem == row)
-                return;
-            listClick(sel, row);
-        });
-        connect(l, &QListWidget::customContextMenuRequested, this, [this, sel, l](const QPoint& pos) {
-            const int row = l->indexAt(pos).row() >= 0 ? l->indexAt(pos).row() : l->currentRow();
-            dateMenu.popup(l->viewport()->mapToGlobal(pos), l->count(), row < 0 ? 0 : row);
-        });
-        const auto b = buttonsOf(sel);
-        connect(b[0], &QPushButton::clicked, this, [this, sel] { deleteClick(sel); });
-        connect(b[1], &QPushButton::clicked, this, [this, sel] { moveClick(sel, -1); });
-        connect(b[2], &QPushButton::clicked, this, [this, sel] { moveClick(sel, 1); });
-        connect(b[3], &QPushButton::clicked, this, [this, sel] { deleteAllClick(sel); });
-        connect(b[4], &QPushButton::clicked, this, [this, sel] { previewClick(sel); });
+        connectList(sel);
+        connectButtons(sel);
     }
-    connect(normalSendButton, &QPushButton::clicked, this, [this] {
-        m_state.programs.selector = ProgramSelector::Normal;
-        emit sendNormalRequested();
-    });
-    connect(standbySendButton, &QPushButton::clicked, this, [this] {
-        m_state.programs.selector = ProgramSelector::Standby;
-        emit sendStandbyRequested();
-    });
+    // Nothing to preview or send until the program has an item.
     for (ProgramSelector sel : kPrograms)
         for (QPushButton* b : {buttonsOf(sel)[4], buttonsOf(sel)[5]})
             b->setEnabled(false);
+}
+
+void ProgramLists::buildNormalList(QVBoxLayout* v)
+{
+    std::array<QPushButton*, 6> b{};
+    normalBox = buildProgramBox(ProgramSelector::Normal, normalList, b);
+    normalDeleteButton = b[0], normalUpButton = b[1], normalDownButton = b[2], normalDeleteAllButton = b[3],
+    normalPreviewButton = b[4], normalSendButton = b[5];
+    v->addWidget(normalBox, 3);
+}
+
+void ProgramLists::buildStandbyList(QVBoxLayout* v)
+{
+    std::array<QPushButton*, 6> b{};
+    standbyBox = buildProgramBox(ProgramSelector::Standby, standbyList, b);
+    standbyDeleteButton = b[0], standbyUpButton = b[1], standbyDownButton = b[2], standbyDeleteAllButton = b[3],
+    standbyPreviewButton = b[4], standbySendButton = b[5];
+    v->addWidget(standbyBox, 2);
+}
+
+// The list above its buttons: delete, up, down, delete all, preview, send.
+QGroupBox* ProgramLists::buildProgramBox(ProgramSelector selector, QListWidget*& itemList,
+                                         std::array<QPushButton*, 6>& buttons)
+{
+    const bool standby = isStandby(selector);
+    auto* box = new QGroupBox(!standby ? QStringLiteral("Normal program") : QStringLiteral("Standby program"), this);
+    box->setObjectName(!standby ? QStringLiteral("normalBox") : QStringLiteral("standbyBox"));
+    auto* g = new QGridLayout(box);
+    g->setSpacing(4);
+    itemList = programList(box, !standby ? "listview2" : "ListView3");
+    g->addWidget(itemList, 0, 0, 1, 4);
+    for (int i = 0; i < 6; ++i)
+        buttons[size_t(i)] = listButton(box, kButtons[programIndex(selector)][i], i);
+    placeButtons(g, buttons);
+    return box;
+}
+
+void ProgramLists::connectList(ProgramSelector sel)
+{
+    QListWidget* l = list(sel);
+    l->installEventFilter(this);
+    l->viewport()->installEventFilter(this);
+    connect(l, &QListWidget::itemClicked, this, [this, sel, l](QListWidgetItem* it) { listClick(sel, l->row(it)); });
+    connect(l, &QListWidget::itemChanged, this, [this, sel](QListWidgetItem* it) { checkChanged(sel, it); });
+    // Whatever moved the highlight (a right click, a key, a click on a check mark),
+    // the editor shows the highlighted item.
+    connect(l, &QListWidget::currentRowChanged, this, [this, sel](int row) {
+        if (m_refreshing || m_highlighting || row < 0)
+            return;
+        if (m_state.programs.selector == sel && m_state.programs.currentItem == row)
+            return;
+        listClick(sel, row);
+    });
+    connect(l, &QListWidget::customContextMenuRequested, this, [this, l](const QPoint& pos) {
+        const int row = l->indexAt(pos).row() >= 0 ? l->indexAt(pos).row() : l->currentRow();
+        dateMenu.popup(l->viewport()->mapToGlobal(pos), l->count(), row < 0 ? 0 : row);
+    });
+}
+
+void ProgramLists::connectButtons(ProgramSelector sel)
+{
+    const auto b = buttonsOf(sel);
+    connect(b[0], &QPushButton::clicked, this, [this, sel] { deleteClick(sel); });
+    connect(b[1], &QPushButton::clicked, this, [this, sel] { moveClick(sel, -1); });
+    connect(b[2], &QPushButton::clicked, this, [this, sel] { moveClick(sel, 1); });
+    connect(b[3], &QPushButton::clicked, this, [this, sel] { deleteAllClick(sel); });
+    connect(b[4], &QPushButton::clicked, this, [this, sel] { previewClick(sel); });
+    connect(b[5], &QPushButton::clicked, this, [this, sel] {
+        m_state.programs.select(sel);
+        if (isStandby(sel))
+            emit sendStandbyRequested();
+        else
+            emit sendNormalRequested();
+    });
 }
 
 void ProgramLists::refreshBoth()
@@ -212,7 +239,7 @@ void ProgramLists::selectRow(ProgramSelector selector, int row)
 {
     QListWidget* l = list(selector);
     // First, so that the highlight moving does not show the item a second time.
-    m_state.programs.currentItem = row;
+    m_state.programs.setCurrentItem(row);
     if (row >= 0 && row < l->count())
         l->setCurrentRow(row);
 }
@@ -263,9 +290,9 @@ void ProgramLists::listClick(ProgramSelector selector, int row)
     QListWidget* l = list(selector);
     if (row < 0 || row >= l->count())
         return;
-    m_state.programs.selector = selector;
-    if (m_editor.okButton->isEnabled()) {
-        m_editor.okButton->setEnabled(false);
+    m_state.programs.select(selector);
+    if (m_editor.okEnabled()) {
+        m_editor.setOkEnabled(false);
         program::discardPending(m_state, selector);
     }
     showRow(selector, row);
@@ -273,7 +300,7 @@ void ProgramLists::listClick(ProgramSelector selector, int row)
 
 void ProgramLists::showRow(ProgramSelector selector, int row)
 {
-    m_state.programs.selector = selector;
+    m_state.programs.select(selector);
     selectRow(selector, row);
     if (row >= 0 && row < program::slotsOf(m_state, selector).count)
         m_editor.markKindButton(item::kindOf(program::slotsOf(m_state, selector).items[size_t(row)].nameint));
@@ -331,7 +358,7 @@ void ProgramLists::onOkClicked()
     showRow(selector, last);
     // Only now: the OK button may hold the focus, and a disabled button hands it
     // on, perhaps to a list, which then moves its highlight.
-    m_editor.okButton->setEnabled(false);
+    m_editor.setOkEnabled(false);
     emit brightnessChanged();
 }
 
@@ -364,7 +391,7 @@ void ProgramLists::deleteClick(ProgramSelector selector)
     const int r = l->currentRow();
     if (l->count() == 0 || r < 0)
         return;
-    m_editor.okButton->setEnabled(false);
+    m_editor.setOkEnabled(false);
     if (!program::deleteItem(m_state, selector, r))
         return;
     const int count = program::slotsOf(m_state, selector).count;
@@ -385,7 +412,7 @@ void ProgramLists::moveClick(ProgramSelector selector, int delta)
     const int r = l->currentRow();
     if (r < 0 || !program::moveItem(m_state, selector, r, delta))
         return;
-    m_editor.okButton->setEnabled(false);
+    m_editor.setOkEnabled(false);
     program::discardPending(m_state, selector);
     // The moved item stays selected, so another press moves it further.
     refresh(selector, r + delta);
@@ -399,10 +426,10 @@ void ProgramLists::deleteAllClick(ProgramSelector selector)
     program::clearProgram(m_state, selector, isStandby(selector) ? kMaxStandbyItems : kSlots - 1);
     m_files[size_t(programIndex(selector))].clear();
     refresh(selector);
-    m_editor.okButton->setEnabled(false);
+    m_editor.setOkEnabled(false);
     if (parentWidget())
         parentWidget()->setEnabled(false);
-    m_state.programs.selector = selector;
+    m_state.programs.select(selector);
     m_editor.kindButtonClick(TLedProgram::mbAnimation);
 }
 
@@ -415,7 +442,7 @@ void ProgramLists::clearProgram(ProgramSelector selector, bool strong)
     program::clearProgram(m_state, selector);
     m_files[size_t(programIndex(selector))].clear();
     refresh(selector);
-    m_editor.okButton->setEnabled(false);
+    m_editor.setOkEnabled(false);
     if (parentWidget())
         parentWidget()->setEnabled(false);
 }
@@ -527,13 +554,13 @@ int ProgramLists::chosenFamily()
 {
     // With one enrolled cross there is nothing to choose: its serial says the family.
     if (m_state.crosses.enrolledCount == 1 || (m_state.crosses.family < 0 && m_state.crosses.enrolledCount > 0))
-        m_state.crosses.family = link::crossFamily(m_state.crosses.enrolledSerials[0]);
+        m_state.crosses.setFamily(link::crossFamily(m_state.crosses.enrolledSerials[0]));
     return m_state.crosses.family < 0 ? 2 : m_state.crosses.family;
 }
 
 void ProgramLists::newProgram(ProgramSelector selector)
 {
-    m_state.programs.selector = selector;
+    m_state.programs.select(selector);
     const int family = chosenFamily();
     setEnableALL(false);
     ProgramSlots& p = program::slotsOf(m_state, selector);
@@ -570,7 +597,7 @@ bool ProgramLists::openProgram(ProgramSelector selector)
         newProgram(selector);
         return true;
     }
-    m_state.programs.selector = selector;
+    m_state.programs.select(selector);
     setEnableof(!isStandby(selector));
     // The program in memory goes only once another one has been chosen.
     const QString path = m_prompts.openFile(this, folder, QStringLiteral("*.db"));
@@ -593,7 +620,7 @@ bool ProgramLists::openProgram(ProgramSelector selector)
         } else {
             if (before.count > 0) {
                 program::slotsOf(m_state, selector) = before;
-                m_state.programs.dateWindows = windowsBefore;
+                m_state.programs.restoreDateWindows(windowsBefore);
                 afterLoad(selector);
             }
             m_prompts.warn(this, m_state.messages.SystemMSG, openFailure(selector, path, r));
@@ -666,7 +693,7 @@ bool ProgramLists::eventFilter(QObject* watched, QEvent* e)
             const int row = l->indexAt(me->position().toPoint()).row();
             if (row < 0 || Ctrlindex < 0)
                 return false;
-            m_state.programs.selector = ProgramSelector::Normal;
+            m_state.programs.select(ProgramSelector::Normal);
             if (program::copyTimeWindow(m_state, ProgramSelector::Normal, Ctrlindex, row))
                 refresh(ProgramSelector::Normal, row);
             // A Ctrl click would otherwise take the selection away.

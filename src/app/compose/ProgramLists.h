@@ -11,6 +11,7 @@ class QGroupBox;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QVBoxLayout;
 
 namespace velcrest {
 
@@ -28,9 +29,6 @@ class ProgramLists : public QWidget {
 public:
     ProgramLists(AppState& state, PreviewController& preview, ItemEditor& editor, DateWindowMenu& dateMenu,
                  Prompts& prompts, QWidget* parent = nullptr);
-
-    // The program's visible list and buttons, 0 normal, 1 standby.
-    QListWidget* list(ProgramSelector selector) const { return isStandby(selector) ? standbyList : normalList; }
 
     void setEnableof(bool enable);
     void setEnableALL(bool enable);
@@ -84,22 +82,6 @@ public:
     // new one: nothing changed.
     bool openProgram(ProgramSelector selector);
 
-    QGroupBox* normalBox;
-    QGroupBox* standbyBox;
-    QListWidget* normalList;             // listview2
-    QListWidget* standbyList;            // ListView3
-    QPushButton* normalDeleteButton;     // Button3
-    QPushButton* normalUpButton;         // BitBtn1
-    QPushButton* normalDownButton;       // BitBtn2
-    QPushButton* normalDeleteAllButton;  // BitBtn3
-    QPushButton* normalPreviewButton;    // button16
-    QPushButton* normalSendButton;       // button6
-    QPushButton* standbyDeleteButton;    // cxButton4
-    QPushButton* standbyUpButton;        // cxButton3
-    QPushButton* standbyDownButton;      // cxButton2
-    QPushButton* standbyDeleteAllButton; // cxButton1
-    QPushButton* standbyPreviewButton;   // cxButton6
-    QPushButton* standbySendButton;      // cxButton5
     DateWindowMenu& dateMenu;
     bool Ctrlpress = false;
     int Ctrlindex = -1;
@@ -122,6 +104,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The constructor's steps: each program's box with its list and buttons,
+    // then what its list and buttons do.
+    void buildNormalList(QVBoxLayout* v);
+    void buildStandbyList(QVBoxLayout* v);
+    QGroupBox* buildProgramBox(ProgramSelector selector, QListWidget*& itemList, std::array<QPushButton*, 6>& buttons);
+    void connectList(ProgramSelector selector);
+    void connectButtons(ProgramSelector selector);
+
+    // The program's visible list and buttons, 0 normal, 1 standby.
+    QListWidget* list(ProgramSelector selector) const { return isStandby(selector) ? standbyList : normalList; }
     QString rowText(const TheAnimationData& d) const;
     QString openFailure(ProgramSelector selector, const QString& path, const programtable::Result& r) const;
     std::array<QPushButton*, 6> buttonsOf(ProgramSelector selector) const;
@@ -133,6 +125,22 @@ private:
     void checkChanged(ProgramSelector selector, QListWidgetItem* it);
     int chosenFamily();
 
+    QGroupBox* normalBox;
+    QGroupBox* standbyBox;
+    QListWidget* normalList;             // listview2
+    QListWidget* standbyList;            // ListView3
+    QPushButton* normalDeleteButton;     // Button3
+    QPushButton* normalUpButton;         // BitBtn1
+    QPushButton* normalDownButton;       // BitBtn2
+    QPushButton* normalDeleteAllButton;  // BitBtn3
+    QPushButton* normalPreviewButton;    // button16
+    QPushButton* normalSendButton;       // button6
+    QPushButton* standbyDeleteButton;    // cxButton4
+    QPushButton* standbyUpButton;        // cxButton3
+    QPushButton* standbyDownButton;      // cxButton2
+    QPushButton* standbyDeleteAllButton; // cxButton1
+    QPushButton* standbyPreviewButton;   // cxButton6
+    QPushButton* standbySendButton;      // cxButton5
     AppState& m_state;
     PreviewController& m_preview;
     ItemEditor& m_editor;

@@ -46,9 +46,9 @@ SaveOutcome saveProgramTo(AppState& state, Prompts& prompts, QWidget* owner, Pro
                           const QString& path)
 {
     const ProgramSelector before = state.programs.selector;
-    state.programs.selector = selector;
+    state.programs.select(selector);
     const programtable::Result r = saveProgramTable(state, path);
-    state.programs.selector = before;
+    state.programs.select(before);
     if (!r.ok()) {
         const QString& text =
             r.error() == programtable::Status::DiskFull ? state.messages.DiskFull : state.messages.FileWriteError;

@@ -21,15 +21,16 @@ public:
     // After the test signal: "sent" is shown only when it went out.
     void serviceSignalSent(bool sent);
 
+signals:
+    void serviceSignalRequested();
+
+private:
     QLabel* productLabel;       // Label1
     QLabel* lblVersion;         // the word, translated
     QLabel* versionNumberLabel; // Label2: the version number
     QLabel* supportLinkLabel;   // Label3
     QPushButton* btnService;    // sends the test signal support staff ask for
     QLabel* lblService;         // says it went out
-
-signals:
-    void serviceSignalRequested();
 };
 
 } // namespace velcrest

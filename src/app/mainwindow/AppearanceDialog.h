@@ -24,11 +24,10 @@ public:
 
     void setSkin(const QString& name);
 
-    QComboBox* skinList;   // ComboBox1
-    QPushButton* okButton; // Button1
-
 private:
     void onOkClicked();
+    QComboBox* skinList;   // ComboBox1
+    QPushButton* okButton; // Button1
     AppState& m_state;
     Prompts& m_prompts;
 };

@@ -19,10 +19,6 @@ public:
 
     void fillLanguages();
 
-    QComboBox* languagecombobox;
-    QPushButton* okButton; // Button1
-    QToolButton* ExportButton;
-
 signals:
     void languageChosen(const QString& name);
     void exportTemplateRequested();
@@ -32,6 +28,9 @@ protected:
 
 private:
     void onOkClicked();
+    QComboBox* languagecombobox;
+    QPushButton* okButton; // Button1
+    QToolButton* ExportButton;
     AppState& m_state;
 };
 

@@ -4,15 +4,12 @@
 #include "core/program/ItemModel.h"
 
 #include "app/compose/ItemEditor.h"
-#include "app/compose/ItemKindChooser.h"
 #include "app/compose/ProgramLists.h"
 #include "core/i18n/Languages.h"
-#include "app/preview/PreviewController.h"
 #include "app/common/Prompts.h"
 #include "core/state/AppState.h"
 #include "app/widgets/CrossView.h"
 #include "app/widgets/Flags.h"
-#include "app/widgets/RadioGroup.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -26,7 +23,7 @@
 
 namespace velcrest {
 
-MainWindow::MainWindow(AppState& state, Prompts& prompts, QWidget* parent)
+MainWindow::MainWindow(AppState& state, Prompts& prompts, CrossView& cross, QWidget* parent)
     : QMainWindow(parent), m_state(state), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("tpform"));
@@ -70,9 +67,10 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts, QWidget* parent)
     crossPanel->setObjectName(QStringLiteral("Pnll2"));
     auto* pl = new QVBoxLayout(crossPanel);
     pl->setContentsMargins(0, 6, 0, 0);
-    crossView = new CrossView(crossPanel);
-    crossView->setObjectName(QStringLiteral("Image11"));
-    pl->addWidget(crossView, 0, Qt::AlignHCenter);
+    // Made by the composition root without a parent: a plain child from here on.
+    cross.setParent(crossPanel, Qt::Widget);
+    cross.setObjectName(QStringLiteral("Image11"));
+    pl->addWidget(&cross, 0, Qt::AlignHCenter);
     left->addWidget(crossPanel);
 
     btnLanguage = new QToolButton(central);
@@ -108,16 +106,43 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts, QWidget* parent)
     connect(FileOpen, &QAction::triggered, this, &MainWindow::fileOpenClick);
 }
 
-void MainWindow::placeComposer(PreviewController& preview, ItemKindChooser& chooser, ItemEditor& editor,
-                               ProgramLists& lists)
+void MainWindow::placeComposer(ItemEditor& editor, ProgramLists& lists)
 {
-    this->preview = &preview;
-    itemKindChooser = &chooser;
-    itemEditor = &editor;
-    programLists = &lists;
-    OKButton = editor.okButton;
+    m_editor = &editor;
+    m_lists = &lists;
     Area_B->layout()->addWidget(&editor);
     Area_C->layout()->addWidget(&lists);
+}
+
+QString MainWindow::productCaption() const
+{
+    return productLabel->text();
+}
+
+void MainWindow::setProductCaption(const QString& caption)
+{
+    productLabel->setText(caption);
+}
+
+QString MainWindow::clockEntryText() const
+{
+    return TimeMenu->text().remove(u'&');
+}
+
+void MainWindow::showProgramPreview(bool running)
+{
+    Area_B->setVisible(!running);
+    for (QPushButton* b : {startButton, openButton, guideButton, faqButton})
+        b->setVisible(!running);
+    toolsMenu->menuAction()->setVisible(!running);
+    FileMenu->menuAction()->setVisible(!running);
+    languageAction->setVisible(!running);
+}
+
+void MainWindow::requireEnrolment(bool enrolled)
+{
+    for (QPushButton* b : {startButton, openButton, guideButton})
+        b->setEnabled(b->isEnabled() && enrolled);
 }
 
 QAction* MainWindow::addEntry(QMenu* menu, const char* name, const QString& caption)
@@ -196,9 +221,37 @@ void MainWindow::buildMenus()
     ExportTemplate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     ExportTemplate->setShortcutContext(Qt::ApplicationShortcut);
     addAction(ExportTemplate);
+    connectMenus();
+}
 
+void MainWindow::connectMenus()
+{
+    connect(FileSave, &QAction::triggered, this, &MainWindow::saveRequested);
+    connect(FileSaveAs, &QAction::triggered, this, &MainWindow::saveAsRequested);
+    connect(enrolAction, &QAction::triggered, this, &MainWindow::enrolRequested);
+    connect(RegDel, &QAction::triggered, this, &MainWindow::removeEnrolmentRequested);
+    connect(BrightMenu, &QAction::triggered, this, &MainWindow::brightnessRequested);
+    connect(HourMenu, &QAction::triggered, this, &MainWindow::openingHoursRequested);
+    connect(SpecialMenu, &QAction::triggered, this, &MainWindow::specialPeriodsRequested);
+    connect(WeekMenu, &QAction::triggered, this, &MainWindow::weekRequested);
+    connect(TimeMenu, &QAction::triggered, this, &MainWindow::clockSendRequested);
+    connect(portSettingsAction, &QAction::triggered, this, &MainWindow::portSettingsRequested);
+    connect(historyAction, &QAction::triggered, this, &MainWindow::historyRequested);
     connect(menu_FAQ, &QAction::triggered, this, &MainWindow::faqRequested);
+    connect(userGuideAction, &QAction::triggered, this, &MainWindow::userGuideRequested);
+    connect(upgradeAction, &QAction::triggered, this, &MainWindow::upgradeRequested);
+    connect(aboutAction, &QAction::triggered, this, &MainWindow::aboutRequested);
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
+    connect(languageAction, &QAction::triggered, this, &MainWindow::languageRequested);
+    connect(ExportTemplate, &QAction::triggered, this, &MainWindow::exportTemplateRequested);
+    for (QAction* a : hiddenEntries) {
+        if (a->objectName() == u"SetAnimation1")
+            connect(a, &QAction::triggered, this, &MainWindow::animationNamesRequested);
+        else if (a->objectName() == u"SetMain1")
+            connect(a, &QAction::triggered, this, &MainWindow::masterCrossRequested);
+        else if (a->objectName() == u"Apparence1")
+            connect(a, &QAction::triggered, this, &MainWindow::appearanceRequested);
+    }
 }
 
 // The program being edited changes only once the user goes on (a folder
@@ -224,7 +277,7 @@ void MainWindow::fileOpenClick()
         return;
     }
     const ProgramSelector selector = concrete(m_state.programs.selector);
-    if (programLists->readyToReplace(selector))
+    if (m_lists->readyToReplace(selector))
         emit editProgramRequested(selector, false);
 }
 
@@ -232,18 +285,12 @@ void MainWindow::applyLanguageExtras(const LanguageExtras& extras)
 {
     if (extras.flagIndex >= 0)
         btnLanguage->setIcon(QIcon(flagPicture(extras.flagIndex)));
-    if (extras.useYesNo && itemEditor) {
+    if (extras.useYesNo && m_editor) {
         const YesNo yn = splitYesNo(m_state.messages.YES_NO);
-        for (RadioGroup* g : itemEditor->findChildren<RadioGroup*>()) {
-            g->setItemText(0, yn.yes);
-            g->setItemText(1, yn.no);
-        }
+        m_editor->setYesNoCaptions(yn.yes, yn.no);
     }
-    if (OKButton) {
-        QFont f = OKButton->font();
-        f.setPointSize(extras.okFontSize);
-        OKButton->setFont(f);
-    }
+    if (m_editor)
+        m_editor->setOkFontSize(extras.okFontSize);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e)
@@ -271,7 +318,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
         }
     }
     // Stops the clock and temperature drawing before anything is torn down.
-    m_state.windows.previewRunning = false;
+    m_state.windows.setPreviewRunning(false);
     emit closing();
     QMainWindow::closeEvent(e);
 }

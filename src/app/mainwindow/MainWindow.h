@@ -16,10 +16,7 @@ namespace velcrest {
 class AppState;
 class CrossView;
 class ItemEditor;
-class ItemKindChooser;
-class PreviewClock;
 class Prompts;
-class PreviewController;
 class ProgramLists;
 struct LanguageExtras;
 
@@ -28,10 +25,12 @@ struct LanguageExtras;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(AppState& state, Prompts& prompts, QWidget* parent = nullptr);
+    // `cross` is the simulated cross the preview paints on; the window shows it
+    // under its start page.
+    MainWindow(AppState& state, Prompts& prompts, CrossView& cross, QWidget* parent = nullptr);
 
     // Puts the composer's panels, made by the composition root, in their areas.
-    void placeComposer(PreviewController& preview, ItemKindChooser& chooser, ItemEditor& editor, ProgramLists& lists);
+    void placeComposer(ItemEditor& editor, ProgramLists& lists);
 
     // Start-page actions; the editor connects to these.
     void onStartClicked();
@@ -42,22 +41,68 @@ public:
     // The language's flag, OK font size and yes/no captions.
     void applyLanguageExtras(const LanguageExtras& extras);
 
-    QLabel* productLabel;                       // lbl4: product label: the caption from tiaoping.ini
-    QWidget* crossPanel;                        // Pnll2: the simulated cross
-    CrossView* crossView;                       // Image11
-    PreviewController* preview = nullptr;       // the preview timers and starters
-    QGroupBox* Area_B;                          // item editor
-    QGroupBox* Area_C;                          // program lists
-    QPushButton* startButton;                   // btn11
-    QPushButton* openButton;                    // btn12
-    QPushButton* guideButton;                   // btn13
-    QPushButton* faqButton;                     // btn14
-    QToolButton* btnLanguage;                   // carries the flag; hidden
-    QPushButton* OKButton = nullptr;            // the editor's OK, once it exists
-    ItemKindChooser* itemKindChooser = nullptr; // a hidden dialog the kind buttons drive
-    ItemEditor* itemEditor = nullptr;           // in Area_B
-    ProgramLists* programLists = nullptr;       // in Area_C
-    QString captionBase;                        // the window's own caption, without the product
+    // The product label: the caption from tiaoping.ini.
+    QString productCaption() const;
+    void setProductCaption(const QString& caption);
+    // The clock entry as the user reads it; the history names clock sends so.
+    QString clockEntryText() const;
+    // While the whole-program preview runs, the editor, the start page and the
+    // menus give way to the cross and the list being played.
+    void showProgramPreview(bool running);
+    // The start page's program buttons stay greyed without an enrolled cross.
+    void requireEnrolment(bool enrolled);
+
+    QString captionBase; // the window's own caption, without the product
+
+signals:
+    // The user asked to edit a program (0 normal, 1 standby); create: a new one.
+    void editProgramRequested(ProgramSelector selector, bool create);
+    void faqRequested();
+    void guideRequested();
+    void closing();
+    // The menu entries, by what the user asked for.
+    void saveRequested();
+    void saveAsRequested();
+    void enrolRequested();
+    void removeEnrolmentRequested();
+    void brightnessRequested();
+    void openingHoursRequested();
+    void specialPeriodsRequested();
+    void weekRequested();
+    void clockSendRequested();
+    void portSettingsRequested();
+    void historyRequested();
+    void userGuideRequested();
+    void upgradeRequested();
+    void aboutRequested();
+    void languageRequested();
+    void exportTemplateRequested();
+    // Entries that are never shown but work when triggered (e.g. by a shortcut).
+    void animationNamesRequested();
+    void masterCrossRequested();
+    void appearanceRequested();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QAction* addEntry(QMenu* menu, const char* name, const QString& caption);
+    void buildMenus();
+    void connectMenus();
+    AppState& m_state;
+    Prompts& m_prompts;
+    ItemEditor* m_editor = nullptr;  // in Area_B
+    ProgramLists* m_lists = nullptr; // in Area_C
+
+    QLabel* productLabel;     // lbl4: product label: the caption from tiaoping.ini
+    QWidget* crossPanel;      // Pnll2: the simulated cross
+    QGroupBox* Area_B;        // item editor
+    QGroupBox* Area_C;        // program lists
+    QPushButton* startButton; // btn11
+    QPushButton* openButton;  // btn12
+    QPushButton* guideButton; // btn13
+    QPushButton* faqButton;   // btn14
+    QToolButton* btnLanguage; // carries the flag; hidden
 
     // Menu bar: visible entries.
     QMenu* FileMenu; // the program being edited: open, save, save as
@@ -84,22 +129,6 @@ public:
     // Entries that are never shown.
     QList<QAction*> hiddenEntries;
     QAction* ExportTemplate; // Ctrl+0
-
-signals:
-    // The user asked to edit a program (0 normal, 1 standby); create: a new one.
-    void editProgramRequested(ProgramSelector selector, bool create);
-    void faqRequested();
-    void guideRequested();
-    void closing();
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    QAction* addEntry(QMenu* menu, const char* name, const QString& caption);
-    void buildMenus();
-    AppState& m_state;
-    Prompts& m_prompts;
 };
 
 } // namespace velcrest

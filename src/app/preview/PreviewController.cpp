@@ -109,7 +109,7 @@ void PreviewController::tmrPreViewTimer()
 
 void PreviewController::shutdown()
 {
-    m_state.windows.previewRunning = false;
+    m_state.windows.setPreviewRunning(false);
     m_engine.stopItemTimers();
     m_engine.stopProgramPreview();
 }
@@ -185,7 +185,7 @@ QString PreviewController::ld0Path(const QString& basePath)
 
 void PreviewController::previewItem(const TheAnimationData& item)
 {
-    m_state.windows.invertedDisplay = (item.fontbold >> 4) != 0;
+    m_state.windows.setInvertedDisplay((item.fontbold >> 4) != 0);
     hideAnimation();
     m_engine.setCrossOption((item.showlab & 0x0F) == 1);
     m_engine.setSelectedPauseCode(item.stoptime);
@@ -223,7 +223,7 @@ void PreviewController::previewItem(const TheAnimationData& item)
 
 void PreviewController::startProgramPreview()
 {
-    m_state.windows.previewRunning = true;
+    m_state.windows.setPreviewRunning(true);
     m_engine.startProgramPreview();
 }
 
@@ -247,7 +247,7 @@ void PreviewController::playItems(const QVector<TheAnimationData>& items)
 void PreviewController::stopProgramPreview()
 {
     m_playlist.clear();
-    m_state.windows.previewRunning = false;
+    m_state.windows.setPreviewRunning(false);
     m_engine.stopProgramPreview();
 }
 
@@ -262,10 +262,10 @@ void PreviewController::previewNextItem()
         emit nextItemWanted();
         return;
     }
-    ProgramSlots& program = m_state.programs.current();
+    const ProgramSlots& program = m_state.programs.current();
     if (program.count <= 0)
         return;
-    m_state.programs.currentItem = (m_state.programs.currentItem + 1) % program.count;
+    m_state.programs.advanceItem(program.count);
     previewItem(program.items[std::size_t(m_state.programs.currentItem)]);
 }
 

@@ -25,14 +25,6 @@ public:
     ~PreviewController() override;
 
     PreviewEngine& engine() { return m_engine; }
-    CrossView* view() const { return m_view; }
-    // The animation playing over the cross (imgGif); hidden for other items.
-    GifView* animationView() const { return m_gif; }
-
-    QTimer* tmrShowText;
-    QTimer* tmrtimeDraw;
-    QTimer* tmrtemperatureDraw;
-    QTimer* tmrPreView;
 
     // Starters, as the item editor and the renderers call them.
     void clearPreview();
@@ -86,8 +78,12 @@ private:
     AppState& m_state;
     void hideAnimation();
 
+    QTimer* tmrShowText;
+    QTimer* tmrtimeDraw;
+    QTimer* tmrtemperatureDraw;
+    QTimer* tmrPreView;
     CrossView* m_view;
-    GifView* m_gif = nullptr;
+    GifView* m_gif = nullptr; // imgGif: the animation playing over the cross; hidden for other items
     PreviewEngine m_engine;
     QVector<TheAnimationData> m_playlist;
     int m_playing = 0;

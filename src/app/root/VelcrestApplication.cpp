@@ -82,26 +82,6 @@ namespace {
 
 const QString kCorrupted = QStringLiteral("Registration information has been corrupted, please try again! ");
 
-// A left press on the main window's animation button opens the chooser
-// instead of reaching the button.
-class AnimationButtonFilter : public QObject {
-public:
-    AnimationButtonFilter(VelcrestApplication& app) : QObject(&app), m_app(app) {}
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
-            return false;
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (!w || !w->isEnabled())
-            return false;
-        m_app.animationChooser().exec();
-        return true;
-    }
-
-private:
-    VelcrestApplication& m_app;
-};
-
 void bringUp(QWidget& w)
 {
     w.show();
@@ -139,7 +119,6 @@ VelcrestApplication::VelcrestApplication(const ProgramFolder& folder, const Plat
 VelcrestApplication::~VelcrestApplication()
 {
     // The windows and the send controller go before the services they hold references to.
-    delete m_animationFilter;
     delete m_sends;
     m_main.reset();
 }
@@ -169,10 +148,12 @@ void VelcrestApplication::create()
 {
     // Every window's title ends with the product's name, as the system shows it.
     QGuiApplication::setApplicationDisplayName(kProductName);
-    m_main = std::make_unique<MainWindow>(m_state, m_platform.prompts);
+    // The main window shows the simulated cross the preview paints on.
+    m_cross = new CrossView;
+    m_main = std::make_unique<MainWindow>(m_state, m_platform.prompts, *m_cross);
     createComposer();
-    m_windows << m_main.get() << m_main->itemKindChooser;
-    m_placement->watch(m_main->itemKindChooser);
+    m_windows << m_main.get() << m_kindChooser;
+    m_placement->watch(m_kindChooser);
     // Settings that could not be saved are told once the language is loaded.
     if (const auto started = shell::formCreate(m_state); started.error() == shell::StartStatus::SettingsUnsaved)
         m_unsavedAtStart = started.message();
@@ -194,41 +175,41 @@ void VelcrestApplication::start()
 void VelcrestApplication::createComposer()
 {
     MainWindow& main = *m_main;
-    auto* preview = new PreviewController(m_state, main.crossView, m_platform.time, &main);
-    auto* chooser = new ItemKindChooser(m_state, m_platform.time, &main);
-    auto* editor = new ItemEditor(m_state, *preview, *chooser, main.Area_B);
+    auto* preview = m_preview = new PreviewController(m_state, m_cross, m_platform.time, &main);
+    auto* chooser = m_kindChooser = new ItemKindChooser(m_state, m_platform.time, &main);
+    auto* editor = m_editor = new ItemEditor(m_state, *preview, *chooser, &main);
     auto* dateMenu = new DateWindowMenu(m_state, &main);
-    auto* lists = new ProgramLists(m_state, *preview, *editor, *dateMenu, m_platform.prompts, main.Area_C);
-    main.placeComposer(*preview, *chooser, *editor, *lists);
+    auto* lists = m_lists = new ProgramLists(m_state, *preview, *editor, *dateMenu, m_platform.prompts, &main);
+    main.placeComposer(*editor, *lists);
 
     connect(&main, &MainWindow::closing, preview, &PreviewController::shutdown);
     connect(chooser, &ItemKindChooser::itemCreated, editor, [editor](int, TLedProgram kind) {
         editor->prepareNewItem(kind);
         editor->showItem();
     });
-    connect(editor->okButton, &QPushButton::clicked, lists, &ProgramLists::onOkClicked);
+    connect(editor, &ItemEditor::okClicked, lists, &ProgramLists::onOkClicked);
     connect(editor, &ItemEditor::discardPendingRequested, lists, &ProgramLists::discardPending);
     connect(editor, &ItemEditor::itemShown, lists, &ProgramLists::highlightShownItem);
     connect(editor, &ItemEditor::textChanged, lists, &ProgramLists::updateShownRow);
     connect(preview, &PreviewController::nextItemWanted, lists, &ProgramLists::nextPreviewItem);
     connect(dateMenu, &DateWindowMenu::captionsChanged, lists, &ProgramLists::refreshBoth);
     // A save that fails says so itself: nothing is left to do with its outcome here.
-    connect(main.FileSave, &QAction::triggered, lists, [lists] { (void)lists->saveClick(false); });
-    connect(main.FileSaveAs, &QAction::triggered, lists, [lists] { (void)lists->saveClick(true); });
+    connect(&main, &MainWindow::saveRequested, lists, [lists] { (void)lists->saveClick(false); });
+    connect(&main, &MainWindow::saveAsRequested, lists, [lists] { (void)lists->saveClick(true); });
 }
 
 void VelcrestApplication::wireMainWindow()
 {
     MainWindow& main = *m_main;
-    ProgramLists* lists = main.programLists;
-    ItemEditor* editor = main.itemEditor;
+    ProgramLists* lists = m_lists;
+    ItemEditor* editor = m_editor;
 
-    connect(main.languageAction, &QAction::triggered, this, [this] { languageDialog().exec(); });
-    connect(main.ExportTemplate, &QAction::triggered, this, &VelcrestApplication::exportTemplate);
-    connect(main.aboutAction, &QAction::triggered, this, [this] { about().exec(); });
+    connect(&main, &MainWindow::languageRequested, this, [this] { languageDialog().exec(); });
+    connect(&main, &MainWindow::exportTemplateRequested, this, &VelcrestApplication::exportTemplate);
+    connect(&main, &MainWindow::aboutRequested, this, [this] { about().exec(); });
     connect(&main, &MainWindow::faqRequested, this, &VelcrestApplication::openFaq);
     // Said by openUserGuide itself when it fails.
-    connect(main.userGuideAction, &QAction::triggered, this, [this] { (void)openUserGuide(); });
+    connect(&main, &MainWindow::userGuideRequested, this, [this] { (void)openUserGuide(); });
     connect(&main, &MainWindow::guideRequested, this, [this] {
         const ProgramSelector choice = programKindQuestion().ask();
         if (choice != ProgramSelector::None) {
@@ -236,26 +217,20 @@ void VelcrestApplication::wireMainWindow()
             emit m_main->editProgramRequested(choice, true);
         }
     });
-    connect(main.historyAction, &QAction::triggered, this, &VelcrestApplication::showHistory);
-    connect(main.enrolAction, &QAction::triggered, this, [this] { enrolCross().exec(); });
-    connect(main.RegDel, &QAction::triggered, this, [this] { removeEnrolment().exec(); });
-    connect(main.portSettingsAction, &QAction::triggered, this, [this] { crossSettings().exec(); });
-    connect(main.TimeMenu, &QAction::triggered, this, [this] { sends().sendClock(); });
-    connect(main.BrightMenu, &QAction::triggered, this, [this] { sends().sendBrightness(); });
-    connect(main.HourMenu, &QAction::triggered, this, [this] { sends().sendOpeningHours(); });
+    connect(&main, &MainWindow::historyRequested, this, &VelcrestApplication::showHistory);
+    connect(&main, &MainWindow::enrolRequested, this, [this] { enrolCross().exec(); });
+    connect(&main, &MainWindow::removeEnrolmentRequested, this, [this] { removeEnrolment().exec(); });
+    connect(&main, &MainWindow::portSettingsRequested, this, [this] { crossSettings().exec(); });
+    connect(&main, &MainWindow::clockSendRequested, this, [this] { sends().sendClock(); });
+    connect(&main, &MainWindow::brightnessRequested, this, [this] { sends().sendBrightness(); });
+    connect(&main, &MainWindow::openingHoursRequested, this, [this] { sends().sendOpeningHours(); });
     // Set at any time; they go out with the next send of the standby program.
-    connect(main.SpecialMenu, &QAction::triggered, this, [this] { specialPeriods().exec(); });
-    connect(main.WeekMenu, &QAction::triggered, this, [this] { bringUp(weekView()); });
-    connect(main.upgradeAction, &QAction::triggered, this, [this] { bringUp(upgrade()); });
-    // The hidden entries work when triggered (e.g. by a shortcut).
-    for (QAction* a : main.hiddenEntries) {
-        if (a->objectName() == u"Apparence1")
-            connect(a, &QAction::triggered, this, [this] { appearance().exec(); });
-        else if (a->objectName() == u"SetAnimation1")
-            connect(a, &QAction::triggered, this, [this] { bringUp(animationNames()); });
-    }
-    if (QAction* entry = main.findChild<QAction*>(QStringLiteral("SetMain1")))
-        connect(entry, &QAction::triggered, this, [this] { masterCross().exec(); });
+    connect(&main, &MainWindow::specialPeriodsRequested, this, [this] { specialPeriods().exec(); });
+    connect(&main, &MainWindow::weekRequested, this, [this] { bringUp(weekView()); });
+    connect(&main, &MainWindow::upgradeRequested, this, [this] { bringUp(upgrade()); });
+    connect(&main, &MainWindow::appearanceRequested, this, [this] { appearance().exec(); });
+    connect(&main, &MainWindow::animationNamesRequested, this, [this] { bringUp(animationNames()); });
+    connect(&main, &MainWindow::masterCrossRequested, this, [this] { masterCross().exec(); });
 
     // A picture that cannot be written would leave the cross with an old one.
     const auto unwritten = [this](const QString& path) {
@@ -263,11 +238,9 @@ void VelcrestApplication::wireMainWindow()
                                 m_state.messages.FileWriteError.arg(QDir::toNativeSeparators(path)));
     };
     connect(editor, &ItemEditor::bitmapNotWritten, this, unwritten);
-    connect(main.itemKindChooser, &ItemKindChooser::bitmapNotWritten, this, unwritten);
+    connect(m_kindChooser, &ItemKindChooser::bitmapNotWritten, this, unwritten);
 
-    // Only the animation button is watched, not every event of the program.
-    m_animationFilter = new AnimationButtonFilter(*this);
-    editor->kindButtons[size_t(TLedProgram::mbAnimation)]->installEventFilter(m_animationFilter);
+    connect(editor, &ItemEditor::animationChooserWanted, this, [this] { animationChooser().exec(); });
 
     connect(&main, &MainWindow::editProgramRequested, lists,
             [this, lists, editor](ProgramSelector selector, bool create) {
@@ -282,19 +255,11 @@ void VelcrestApplication::wireMainWindow()
                         editor->kindButtonClick(TLedProgram::mbtext);
                 }
             });
-    connect(lists, &ProgramLists::previewModeChanged, &main, [&main](bool running) {
-        main.Area_B->setVisible(!running);
-        for (QPushButton* b : {main.startButton, main.openButton, main.guideButton, main.faqButton})
-            b->setVisible(!running);
-        main.toolsMenu->menuAction()->setVisible(!running);
-        main.FileMenu->menuAction()->setVisible(!running);
-        main.languageAction->setVisible(!running);
-    });
+    connect(lists, &ProgramLists::previewModeChanged, &main, &MainWindow::showProgramPreview);
     connect(this, &VelcrestApplication::languageChanged, lists, &ProgramLists::languageChanged);
     // The notice names the item's kind as its button on the editor does.
     connect(lists, &ProgramLists::checkNoticeWanted, this, [this, editor](int kind) {
-        const QPushButton* button = editor->kindButtons[size_t(std::clamp(kind, 0, 5))];
-        checkMarkNotice().showIfWanted(m_state, mnemonics::plainCaption(button->text()));
+        checkMarkNotice().showIfWanted(m_state, editor->kindButtonText(TLedProgram(std::clamp(kind, 0, 5))));
     });
     connect(lists, &ProgramLists::scheduleUnreadable, this, &VelcrestApplication::tellScheduleUnreadable);
     connect(&lists->dateMenu, &DateWindowMenu::dialogRequested, this, &VelcrestApplication::openItemDates);
@@ -330,8 +295,8 @@ void VelcrestApplication::showAnimationNames()
 {
     // One list: the kind chooser and the editor show it, the animation
     // chooser captions its entries with it, the send maps its positions.
-    m_main->itemKindChooser->setAnimationNames(m_state.animations.names);
-    m_main->itemEditor->showAnimationNames(m_state.animations.names);
+    m_kindChooser->setAnimationNames(m_state.animations.names);
+    m_editor->showAnimationNames(m_state.animations.names);
 }
 
 void VelcrestApplication::tellScheduleUnreadable(ProgramSelector selector)
@@ -382,7 +347,7 @@ void VelcrestApplication::finishStartup()
     AppearanceDialog::applySkin(s.skin);
     // The caption names the product in the main window's title: not also as the
     // application's display name, which the system adds to every title.
-    m_main->productLabel->setText(s.caption);
+    m_main->setProductCaption(s.caption);
     translateAll(m_state.language);
     // Told once the language's texts are loaded.
     if (!emptyPictureWritten)
@@ -407,8 +372,7 @@ void VelcrestApplication::finishStartup()
     hours.load(IniFile(m_state.folder.tiaopingIni()));
     hours.applyMainNonStop(false);
     m_state.programs.setTimeSection(hours.timeSection());
-    for (QPushButton* b : {m_main->startButton, m_main->openButton, m_main->guideButton})
-        b->setEnabled(b->isEnabled() && m_state.crosses.enrolledFlag != 0);
+    m_main->requireEnrolment(m_state.crosses.enrolledFlag != 0);
 }
 
 void VelcrestApplication::showEnrolmentAtStart()

@@ -25,11 +25,14 @@ class AppearanceDialog;
 class BrightnessDialog;
 class CheckMarkNotice;
 class CrossSettingsDialog;
+class CrossView;
 class EnrolCrossDialog;
 class EnrolFailedDialog;
 class HistoryWindow;
 class IniFile;
 class ItemDatesDialog;
+class ItemEditor;
+class ItemKindChooser;
 class LanguageDialog;
 class MainWindow;
 class MasterCrossDialog;
@@ -39,7 +42,9 @@ class OpeningHoursDialog;
 class PictureViewer;
 class PortErrorDialog;
 class PortQueryDialog;
+class PreviewController;
 class ProgramKindQuestion;
+class ProgramLists;
 class RemoveEnrolmentDialog;
 class RotaImportDialog;
 class ScreenPlacement;
@@ -197,11 +202,16 @@ private:
     std::unique_ptr<link::enrolment::Enrolment> m_enrolment;
     std::unique_ptr<MasterSlaveSender> m_masterSender;
     std::unique_ptr<MainWindow> m_main;
+    // The main window's composer, made by createComposer().
+    CrossView* m_cross = nullptr;
+    PreviewController* m_preview = nullptr;
+    ItemKindChooser* m_kindChooser = nullptr;
+    ItemEditor* m_editor = nullptr;
+    ProgramLists* m_lists = nullptr;
     QList<QWidget*> m_windows; // made so far, the main window first
     std::unique_ptr<link::SendSequence> m_sendSequence;
     std::unique_ptr<SendHistory> m_sendHistory; // the send sequence's recorder
     SendController* m_sends = nullptr;
-    QObject* m_animationFilter = nullptr;
     ScreenPlacement* m_placement = nullptr; // every window on the screen
 
     AboutDialog* m_about = nullptr;

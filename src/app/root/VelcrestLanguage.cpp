@@ -48,7 +48,7 @@ QString VelcrestApplication::historyKindName(HistoryStore::Kind kind) const
     };
     switch (kind) {
     case HistoryStore::Clock:
-        return m_main->TimeMenu->text().remove(u'&');
+        return m_main->clockEntryText();
     case HistoryStore::Brightness:
         return caption("frmNewBright");
     case HistoryStore::OpeningHours:
@@ -117,15 +117,15 @@ void VelcrestApplication::translateAll(const QString& language)
     m_main->captionBase = m_main->windowTitle();
     // The system adds the product's name to every title: a caption that is
     // only that name is not said twice.
-    const QString caption = m_main->productLabel->text().trimmed();
+    const QString caption = m_main->productCaption().trimmed();
     const bool productOnly = caption.isEmpty() || caption.compare(kProductName, Qt::CaseInsensitive) == 0;
     m_main->setWindowTitle(productOnly ? m_main->captionBase : caption + u' ' + m_main->captionBase);
     if (m_about)
-        m_about->setProductName(m_main->productLabel->text());
+        m_about->setProductName(m_main->productCaption());
     m_main->applyLanguageExtras(languageExtras(language));
     // The translation fills the kind chooser's list by position; the names go by number.
     showAnimationNames();
-    m_main->itemEditor->languageChanged();
+    m_editor->languageChanged();
     if (m_sends)
         m_sends->setClockName(clockSendName());
 }

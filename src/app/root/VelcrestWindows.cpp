@@ -87,7 +87,7 @@ W& VelcrestApplication::window(W*& slot, Make make)
 // The main window's clock entry, as the user reads it.
 QString VelcrestApplication::clockSendName() const
 {
-    return m_main->TimeMenu->text().remove(u'&');
+    return m_main->clockEntryText();
 }
 
 shell::SupportLink VelcrestApplication::supportLink() const
@@ -112,6 +112,7 @@ SendController& VelcrestApplication::sends()
 {
     if (!m_sends) {
         MainWindow& main = *m_main;
+        PreviewController& preview = *m_preview;
         m_sendSequence = std::make_unique<link::SendSequence>(m_link, m_state);
         m_sendHistory = std::make_unique<SendHistory>(history());
         m_sendSequence->setRecorder(m_sendHistory.get());
@@ -119,12 +120,12 @@ SendController& VelcrestApplication::sends()
             m_state, m_link, *m_sendSequence, *m_sendHistory, m_platform.prompts,
             {main, progress(), targetCrosses(), brightness(), openingHours(), specialPeriods()}, this);
         m_sends->setClockName(clockSendName());
-        connect(m_sends, &SendController::sendStarting, this, [&main] {
-            main.preview->stopItemPreview();
-            main.preview->stopProgramPreview();
+        connect(m_sends, &SendController::sendStarting, this, [&preview] {
+            preview.stopItemPreview();
+            preview.stopProgramPreview();
         });
-        connect(m_sends, &SendController::sendFinished, this, [this, &main](ProgramSelector selector) {
-            main.programLists->sendFinished(selector);
+        connect(m_sends, &SendController::sendFinished, this, [this](ProgramSelector selector) {
+            m_lists->sendFinished(selector);
             if (m_historyWindow)
                 m_historyWindow->entriesChanged();
         });
@@ -142,7 +143,7 @@ AboutDialog& VelcrestApplication::about()
 {
     return window(m_about, [this] {
         auto* w = new AboutDialog(supportLink(), m_main.get());
-        w->setProductName(m_main->productLabel->text());
+        w->setProductName(m_main->productCaption());
         connect(this, &VelcrestApplication::languageChanged, w, [this, w] { w->setSupportLink(supportLink()); });
         connect(w, &AboutDialog::serviceSignalRequested, this, [this, w] {
             m_link.setPortPath(tiaoping::read(IniFile(m_state.folder.tiaopingIni()), tiaoping::kPortPath));
@@ -160,9 +161,8 @@ AnimationChooserDialog& VelcrestApplication::animationChooser()
     return window(m_animationChooser, [this] {
         auto* w = new AnimationChooserDialog(m_state, m_platform.prompts, m_main.get());
         connect(w, &AnimationChooserDialog::applied, this, [this](int added) {
-            if (m_main->OKButton)
-                m_main->OKButton->setEnabled(false);
-            m_main->programLists->itemsReplaced(concrete(m_state.programs.selector), added);
+            m_editor->setOkEnabled(false);
+            m_lists->itemsReplaced(concrete(m_state.programs.selector), added);
         });
         return w;
     });
@@ -246,9 +246,9 @@ HistoryWindow& VelcrestApplication::historyWindow()
         });
         connect(w, &HistoryWindow::restored, this, [this](HistoryStore::Kind kind) {
             if (kind == HistoryStore::NormalProgram)
-                m_main->programLists->afterLoad(ProgramSelector::Normal);
+                m_lists->afterLoad(ProgramSelector::Normal);
             else if (kind == HistoryStore::StandbyProgram)
-                m_main->programLists->afterLoad(ProgramSelector::Standby);
+                m_lists->afterLoad(ProgramSelector::Standby);
         });
         connect(w, &HistoryWindow::scheduleUnreadable, this, &VelcrestApplication::tellScheduleUnreadable);
         connect(w, &HistoryWindow::sendRequested, this, [this, w](HistoryStore::Kind kind) {
@@ -267,11 +267,7 @@ ItemDatesDialog& VelcrestApplication::itemDates()
     return window(m_itemDates, [this] {
         auto* w = new ItemDatesDialog(m_state, m_platform.time, m_main.get());
         // Its OK changed the item's captions in the programs.
-        connect(w, &ItemDatesDialog::captionsChanged, this, [this] {
-            ProgramLists* lists = m_main->programLists;
-            lists->refresh(ProgramSelector::Normal, lists->normalList->currentRow());
-            lists->refresh(ProgramSelector::Standby, lists->standbyList->currentRow());
-        });
+        connect(w, &ItemDatesDialog::captionsChanged, m_lists, &ProgramLists::refreshBoth);
         return w;
     });
 }
@@ -373,8 +369,8 @@ WeekViewDialog& VelcrestApplication::weekView()
             if (w->isVisible())
                 w->refresh();
         });
-        PreviewController& preview = *m_main->preview;
-        ProgramLists& lists = *m_main->programLists;
+        PreviewController& preview = *m_preview;
+        ProgramLists& lists = *m_lists;
         connect(w, &WeekViewDialog::momentChosen, this, [&preview, &lists](const QVector<TheAnimationData>& items) {
             lists.endPreview(); // the main window leaves its own preview first
             preview.playItems(items);
@@ -386,7 +382,7 @@ WeekViewDialog& VelcrestApplication::weekView()
         // Beside the simulated cross, so that a moment clicked can be watched playing.
         if (const QScreen* screen = m_main->screen()) {
             const QRect area = screen->availableGeometry();
-            const int left = m_main->crossView->mapToGlobal(QPoint(m_main->crossView->width(), 0)).x() + 12;
+            const int left = m_cross->mapToGlobal(QPoint(m_cross->width(), 0)).x() + 12;
             const int width = std::min(w->width(), area.right() - left);
             if (width >= w->minimumSizeHint().width()) {
                 w->resize(width, std::min(w->height(), area.height() - 40));

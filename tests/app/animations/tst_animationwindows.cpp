@@ -70,9 +70,29 @@ struct Library {
     AnimationChooserDialog& chooser() { return r.app->animationChooser(); }
 };
 
+QListWidget* entries(const AnimationChooserDialog& w)
+{
+    return test::control<QListWidget>(w, "lstAnimation");
+}
+
+QSlider* speedBar(const AnimationChooserDialog& w)
+{
+    return test::control<QSlider>(w, "tbSpeed");
+}
+
+QSlider* pauseBar(const AnimationChooserDialog& w)
+{
+    return test::control<QSlider>(w, "tbStop");
+}
+
+GifView* preview(const AnimationChooserDialog& w)
+{
+    return test::control<GifView>(w, "imgPreview");
+}
+
 void check(AnimationChooserDialog& w, int row, bool on)
 {
-    w.lstAnimation->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    entries(w)->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
 }
 
 } // namespace
@@ -113,19 +133,19 @@ void TestAnimationWindows::limitRefusedWithMessage()
     AnimationChooserDialog& w = lib.chooser();
     const QStringList& shown = lib.r.prompts.told;
     w.load();
-    QCOMPARE(w.pnlHeader->text(), header);
-    QCOMPARE(w.pnlSpeed->text(), QString("Vitesse"));
-    QCOMPARE(w.staticChoice->itemText(0), QString("OUI"));
-    QCOMPARE(w.lstAnimation->count(), 20);
+    QCOMPARE(test::control<QLabel>(w, "pnlHeader")->text(), header);
+    QCOMPARE(test::control<QLabel>(w, "pnlSpeed")->text(), QString("Vitesse"));
+    QCOMPARE(test::control<RadioGroup>(w, "rg1")->itemText(0), QString("OUI"));
+    QCOMPARE(entries(w)->count(), 20);
     for (int i = 0; i < limit; ++i)
         check(w, i, true);
     QVERIFY(shown.isEmpty());
     QCOMPARE(w.currentEntry(), limit - 1);
     QVERIFY(w.isGreyed(limit) && !w.isGreyed(0));
-    QCOMPARE(w.lstAnimation->item(limit)->foreground().color(), QColor(0x80, 0x80, 0x80));
+    QCOMPARE(entries(w)->item(limit)->foreground().color(), QColor(0x80, 0x80, 0x80));
     check(w, limit, true);
     QCOMPARE(shown, QStringList{message});
-    QCOMPARE(w.lstAnimation->item(limit)->checkState(), Qt::Unchecked);
+    QCOMPARE(entries(w)->item(limit)->checkState(), Qt::Unchecked);
     QCOMPARE(w.chooser().checkedCount(), limit);
 }
 
@@ -137,17 +157,17 @@ void TestAnimationWindows::settingsOkAndReopen()
     QSignalSpy applied(&w, &AnimationChooserDialog::applied);
     w.load();
     QCOMPARE(w.currentEntry(), 0);
-    QCOMPARE(w.tbSpeed->value(), 3);
-    QCOMPARE(w.tbStop->value(), 3);
+    QCOMPARE(speedBar(w)->value(), 3);
+    QCOMPARE(pauseBar(w)->value(), 3);
     check(w, 1, true);
     QCOMPARE(w.currentEntry(), 1);
-    w.tbSpeed->setValue(5);
-    w.tbStop->setValue(1);
+    speedBar(w)->setValue(5);
+    pauseBar(w)->setValue(1);
     check(w, 3, true);
-    w.staticChoice->findChildren<QRadioButton*>().at(0)->click(); // static YES
-    QVERIFY(!w.tbSpeed->isEnabled());
-    QCOMPARE(w.imgPreview->file(), lib.dir.file("video/Ani_Static/14.gif"));
-    w.btnOK->click();
+    test::control<RadioGroup>(w, "rg1")->findChildren<QRadioButton*>().at(0)->click(); // static YES
+    QVERIFY(!speedBar(w)->isEnabled());
+    QCOMPARE(preview(w)->file(), lib.dir.file("video/Ani_Static/14.gif"));
+    test::control<QPushButton>(w, "btnOK")->click();
     QCOMPARE(applied.size(), 1);
     QCOMPARE(applied.first().first().toInt(), 2);
     const ProgramSlots& p = lib.state->programs.all[0];
@@ -160,16 +180,16 @@ void TestAnimationWindows::settingsOkAndReopen()
     // Opened again, the chooser shows the program's animations.
     AnimationChooserDialog& again = lib.chooser();
     again.load();
-    QCOMPARE(again.lstAnimation->item(1)->checkState(), Qt::Checked);
-    QCOMPARE(again.lstAnimation->item(0)->checkState(), Qt::Unchecked);
-    again.lstAnimation->setCurrentRow(1);
-    QCOMPARE(again.tbSpeed->value(), 5);
-    QCOMPARE(again.tbStop->value(), 1);
-    QVERIFY(again.tbSpeed->isEnabled());
-    QCOMPARE(again.imgPreview->gif()->speed(), 305);
-    again.lstAnimation->setCurrentRow(3);
-    QCOMPARE(again.staticChoice->itemIndex(), 0);
-    QVERIFY(!again.tbSpeed->isEnabled());
+    QCOMPARE(entries(again)->item(1)->checkState(), Qt::Checked);
+    QCOMPARE(entries(again)->item(0)->checkState(), Qt::Unchecked);
+    entries(again)->setCurrentRow(1);
+    QCOMPARE(speedBar(again)->value(), 5);
+    QCOMPARE(pauseBar(again)->value(), 1);
+    QVERIFY(speedBar(again)->isEnabled());
+    QCOMPARE(preview(again)->gif()->speed(), 305);
+    entries(again)->setCurrentRow(3);
+    QCOMPARE(test::control<RadioGroup>(again, "rg1")->itemIndex(), 0);
+    QVERIFY(!speedBar(again)->isEnabled());
 }
 
 // OK puts the program's animations at its end, in the list's order, and the
@@ -186,11 +206,12 @@ void TestAnimationWindows::okSaysWhereTheAnimationsGo()
     p.count = 2;
     AnimationChooserDialog& w = lib.chooser();
     w.load();
-    QCOMPARE(w.lblOrder->text(),
+    auto* order = test::control<QLabel>(w, "lblOrder");
+    QCOMPARE(order->text(),
              QString::fromUtf8("Avec OK, les animations du programme passent à sa fin, dans l'ordre de cette liste."));
-    QVERIFY(!w.lblOrder->isHidden());
+    QVERIFY(!order->isHidden());
     check(w, 0, true);
-    w.btnOK->click();
+    test::control<QPushButton>(w, "btnOK")->click();
     QCOMPARE(p.count, 3);
     QCOMPARE(int(p.items[0].nameint), kTypeDate);
     QCOMPARE(int(p.items[1].nameint), 1);
@@ -202,10 +223,11 @@ void TestAnimationWindows::okSaysWhereTheAnimationsGo()
     again.load();
     check(again, 0, false);
     check(again, 1, false);
-    lib.r.main().OKButton->setEnabled(true);
-    again.btnOK->click();
+    auto* editorOk = test::control<QPushButton>(*lib.r.main().findChild<ItemEditor*>(), "OK");
+    editorOk->setEnabled(true);
+    test::control<QPushButton>(again, "btnOK")->click();
     QCOMPARE(p.count, 1);
-    QVERIFY(!lib.r.main().OKButton->isEnabled());
+    QVERIFY(!editorOk->isEnabled());
 }
 
 void TestAnimationWindows::previewPlaysAndKeepsPicture()
@@ -242,22 +264,19 @@ void TestAnimationWindows::nameFormRoundTrip()
     AppState& state = r.state();
     test::TempProgramFolder& dir = r.dir;
     // The entry stays hidden; it works when triggered (e.g. by a shortcut).
-    QAction* entry = nullptr;
-    for (QAction* a : r.main().hiddenEntries)
-        if (a->objectName() == u"SetAnimation1")
-            entry = a;
-    QVERIFY(entry && !entry->isVisible());
+    QAction* entry = test::control<QAction>(r.main(), "SetAnimation1");
+    QVERIFY(!entry->isVisible());
     entry->trigger();
     AnimationNamesDialog& w = r.app->animationNames();
     QVERIFY(w.isVisible());
     QVERIFY(!w.isModal());
     QSignalSpy saved(&w, &AnimationNamesDialog::namesSaved);
-    QCOMPARE(w.nameEdits[26]->objectName(), QString("Edit27"));
-    QCOMPARE(w.nameEdits[26]->text(), QString("Vingt-sept"));
-    QCOMPARE(w.nameEdits[28]->text(), QString("Vingt-neuf"));
-    QCOMPARE(w.nameEdits[0]->text(), QString("Animation 1"));
-    w.nameEdits[27]->setText("Croix verte");
-    w.okButton->click();
+    const auto name = [&w](int n) { return test::control<QLineEdit>(w, QStringLiteral("Edit%1").arg(n)); };
+    QCOMPARE(name(27)->text(), QString("Vingt-sept"));
+    QCOMPARE(name(29)->text(), QString("Vingt-neuf"));
+    QCOMPARE(name(1)->text(), QString("Animation 1"));
+    name(28)->setText("Croix verte");
+    test::control<QPushButton>(w, "Button1")->click();
     QVERIFY(!w.isVisible());
     QCOMPARE(saved.size(), 1);
     const IniFile ini(dir.file("tiaoping.ini"));
@@ -266,7 +285,8 @@ void TestAnimationWindows::nameFormRoundTrip()
     // One name per animation offered; the kind chooser shows them.
     QCOMPARE(state.animations.names.size(), 30);
     QCOMPARE(state.animations.names[27], QString("Croix verte"));
-    QCOMPARE(r.main().itemKindChooser->animationList->itemText(27), QString("Croix verte"));
+    auto* kindChooser = r.main().findChild<ItemKindChooser*>();
+    QCOMPARE(test::control<QComboBox>(*kindChooser, "ComboBox2")->itemText(27), QString("Croix verte"));
 }
 
 void TestAnimationWindows::formsWiring()
@@ -277,9 +297,9 @@ void TestAnimationWindows::formsWiring()
 
     // A left press on the editor's animation button opens the chooser modally
     // and never reaches the button.
-    auto* btn1 = main.itemEditor->findChild<QPushButton*>("btn1");
-    QVERIFY(btn1);
-    main.itemEditor->enableKindButtons(true);
+    auto* editor = main.findChild<ItemEditor*>();
+    auto* btn1 = test::control<QPushButton>(*editor, "btn1");
+    editor->enableKindButtons(true);
     QSignalSpy clicked(btn1, &QPushButton::clicked);
     bool wasModal = false;
     QTimer::singleShot(0, &main, [&] {
@@ -298,10 +318,10 @@ void TestAnimationWindows::formsWiring()
     QTimer::singleShot(0, &main, [&] {
         check(lib.chooser(), 0, true);
         check(lib.chooser(), 1, true);
-        lib.chooser().btnOK->click();
+        test::control<QPushButton>(lib.chooser(), "btnOK")->click();
     });
     QTest::mouseClick(btn1, Qt::LeftButton);
-    QListWidget* list = main.programLists->normalList;
+    auto* list = test::control<QListWidget>(main, "listview2");
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(1)->text(), QString("2:Croix"));
     QCOMPARE(list->currentRow(), 1);
@@ -323,13 +343,13 @@ void TestAnimationWindows::screenshotUnderX()
     check(w, 0, true);
     check(w, 2, true);
     check(w, 1, true);
-    w.tbSpeed->setValue(5);
+    speedBar(w)->setValue(5);
     w.adjustSize();
     w.move(0, 0);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    const int first = w.imgPreview->gif()->currentFrameNumber();
-    QVERIFY(QTest::qWaitFor([&] { return w.imgPreview->gif()->currentFrameNumber() != first; }));
+    const int first = preview(w)->gif()->currentFrameNumber();
+    QVERIFY(QTest::qWaitFor([&] { return preview(w)->gif()->currentFrameNumber() != first; }));
     QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, w.width() + 20, w.height() + 20).save(shot));
 }
 

@@ -1,6 +1,7 @@
 // Composing in the main window: the program lists, the item editor and the
 // item type chooser, used through the program as it is built for the user.
 #include "AppRig.h"
+#include "ComposerControls.h"
 #include "core/render/LedBitmap.h"
 #include "app/compose/ItemEditor.h"
 #include "app/compose/ItemKindChooser.h"
@@ -65,9 +66,9 @@ struct Composer {
         state = &r.state();
         state->crosses.family = 2;
         tp = &r.main();
-        chooser = tp->itemKindChooser;
-        ed = tp->itemEditor;
-        lists = tp->programLists;
+        chooser = &test::kindChooserOf(*tp);
+        ed = &test::editorOf(*tp);
+        lists = &test::listsOf(*tp);
         state->messages.DeleteALL = QStringLiteral("Delete all?");
         state->messages.AskSavetext = QStringLiteral("Save?");
         ed->enableKindButtons(true, true);
@@ -80,20 +81,20 @@ struct Composer {
     {
         state->programs.selector = selector;
         for (int i = 0; i < n; ++i) {
-            ed->kindButtons[size_t(kind)]->click();
+            test::kindButton(*ed, kind)->click();
             // A text item needs its text before OK takes it.
             if (kind == TLedProgram::mbtext)
-                QTest::keyClicks(ed->textEdit, QStringLiteral("t%1").arg(i));
+                QTest::keyClicks(test::control<QPlainTextEdit>(*ed, "Memo2"), QStringLiteral("t%1").arg(i));
             else if (kind == TLedProgram::mbtext2)
-                QTest::keyClicks(ed->firstLineEdit, QStringLiteral("t%1").arg(i));
-            ed->okButton->click();
+                QTest::keyClicks(test::control<QLineEdit>(*ed, "edt5"), QStringLiteral("t%1").arg(i));
+            test::control<QPushButton>(*ed, "OK")->click();
         }
     }
     QStringList captions(ProgramSelector selector)
     {
         QStringList out;
-        for (int i = 0; i < lists->list(selector)->count(); ++i)
-            out << lists->list(selector)->item(i)->text().section(QStringLiteral("  \u00AB"), 0, 0);
+        for (int i = 0; i < test::programList(*lists, selector)->count(); ++i)
+            out << test::programList(*lists, selector)->item(i)->text().section(QStringLiteral("  \u00AB"), 0, 0);
         return out;
     }
     // The editor shows the highlighted row's item, and a pending item has no row.
@@ -102,8 +103,8 @@ struct Composer {
         const ProgramSelector shown = concrete(state->programs.selector);
         const ProgramSlots& p = program(shown);
         for (ProgramSelector sel : kPrograms) {
-            const int highlighted = lists->list(sel)->currentRow();
-            const bool selected = !lists->list(sel)->selectedItems().isEmpty();
+            const int highlighted = test::programList(*lists, sel)->currentRow();
+            const bool selected = !test::programList(*lists, sel)->selectedItems().isEmpty();
             const bool pendingShown = sel == shown && state->programs.currentItem >= p.count;
             if (sel != shown || pendingShown) {
                 if (highlighted >= 0 && selected)
@@ -114,11 +115,11 @@ struct Composer {
                 return false;
         }
         const TheAnimationData& d = p.items[size_t(state->programs.currentItem)];
-        return d.nameint != kTypeText || ed->textEdit->toPlainText() == d.datastring;
+        return d.nameint != kTypeText || test::control<QPlainTextEdit>(*ed, "Memo2")->toPlainText() == d.datastring;
     }
     void clickRow(ProgramSelector selector, int row)
     {
-        QListWidget* l = lists->list(selector);
+        QListWidget* l = test::programList(*lists, selector);
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
     }
 };
@@ -142,26 +143,26 @@ private slots:
             c.state->programs.dateWindows.dates[size_t(s)] = QString::number(s);
         }
         const TheAnimationData slot4 = c.program(ProgramSelector::Normal).items[4];
-        c.lists->normalList->setCurrentRow(2);
-        c.lists->normalDeleteButton->click();
+        test::programList(*c.lists, ProgramSelector::Normal)->setCurrentRow(2);
+        test::listButton(*c.lists, ProgramSelector::Normal, test::ListButton::Delete)->click();
         QCOMPARE(c.captions(ProgramSelector::Normal), (QStringList{"1:Text.0", "2:Text.1", "3:Text.3", "4:Text.4"}));
         QCOMPARE(c.program(ProgramSelector::Normal).items[2].caption, QString("3:Texte.3"));
         QCOMPARE(int(c.state->programs.dateWindows.flag[2]), 4);
         QCOMPARE(int(c.state->programs.dateWindows.flag[3]), 5);
         QCOMPARE(c.state->programs.dateWindows.dates[3], QString("4"));
         QCOMPARE(c.program(ProgramSelector::Normal).items[4].dirstr, slot4.dirstr);
-        QCOMPARE(c.lists->normalList->currentRow(), 2);
+        QCOMPARE(test::programList(*c.lists, ProgramSelector::Normal)->currentRow(), 2);
     }
 
     void moveUpExchangesLabels()
     {
         Composer c;
         c.add(ProgramSelector::Normal, TLedProgram::mbtext, 13);
-        c.lists->normalList->setCurrentRow(11);
-        c.lists->normalUpButton->click();
+        test::programList(*c.lists, ProgramSelector::Normal)->setCurrentRow(11);
+        test::listButton(*c.lists, ProgramSelector::Normal, test::ListButton::Up)->click();
         QCOMPARE(c.captions(ProgramSelector::Normal).mid(10, 2), (QStringList{"11:Text.11", "12:Text.10"}));
-        QCOMPARE(c.lists->normalList->currentRow(), 10);
-        c.lists->normalDownButton->click();
+        QCOMPARE(test::programList(*c.lists, ProgramSelector::Normal)->currentRow(), 10);
+        test::listButton(*c.lists, ProgramSelector::Normal, test::ListButton::Down)->click();
         QCOMPARE(c.captions(ProgramSelector::Normal).mid(10, 2), (QStringList{"11:Text.10", "12:Text.11"}));
     }
 
@@ -173,8 +174,8 @@ private slots:
         c.state->programs.dateWindows.dates[12] = QStringLiteral("2026-03-15");
         c.program(ProgramSelector::Normal).items[12].caption = QStringLiteral("15/3 To 2/4  13:Texte.12");
         c.lists->refresh(ProgramSelector::Normal, 12);
-        QTest::keyPress(c.lists->normalList, Qt::Key_Control, Qt::ControlModifier);
-        QListWidget* l = c.lists->normalList;
+        QTest::keyPress(test::programList(*c.lists, ProgramSelector::Normal), Qt::Key_Control, Qt::ControlModifier);
+        QListWidget* l = test::programList(*c.lists, ProgramSelector::Normal);
         QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ControlModifier, l->visualItemRect(l->item(6)).center());
         QCOMPARE(l->item(6)->text(), QString::fromUtf8("15/3 To 2/4  7:Text.6  «t6»"));
         QCOMPARE(c.program(ProgramSelector::Normal).items[6].caption, QString("15/3 To 2/4  7:Texte.6"));
@@ -193,7 +194,8 @@ private slots:
         c.program(ProgramSelector::Normal).items[1].caption = QStringLiteral("15/3 To 2/4  2:Texte.1");
         c.lists->refresh(ProgramSelector::Normal, 1);
         c.lists->dateMenu.cancel(1);
-        QCOMPARE(c.lists->normalList->item(1)->text(), QString::fromUtf8("2:Text.1  «t1»"));
+        QCOMPARE(test::programList(*c.lists, ProgramSelector::Normal)->item(1)->text(),
+                 QString::fromUtf8("2:Text.1  «t1»"));
         QCOMPARE(int(c.state->programs.dateWindows.flag[1]), 0);
     }
 
@@ -202,16 +204,16 @@ private slots:
     {
         Composer c;
         c.state->programs.selector = ProgramSelector::Normal;
-        c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        QTest::keyClicks(c.ed->textEdit, QStringLiteral("Pharmacie"));
-        QVERIFY(!c.ed->lblCut->isVisibleTo(c.ed));
-        QTest::keyClicks(c.ed->textEdit, QString(300, u'W'));
-        const QString kept = c.ed->textEdit->toPlainText();
+        test::kindButton(*c.ed, TLedProgram::mbtext)->click();
+        auto* memo = test::control<QPlainTextEdit>(*c.ed, "Memo2");
+        QTest::keyClicks(memo, QStringLiteral("Pharmacie"));
+        QVERIFY(c.ed->cutNotice().isEmpty());
+        QTest::keyClicks(memo, QString(300, u'W'));
+        const QString kept = memo->toPlainText();
         QVERIFY(kept.size() < 309);
-        QVERIFY(c.ed->lblCut->isVisibleTo(c.ed));
-        QVERIFY(c.ed->lblCut->text().contains(kept.right(20)));
-        QTest::keyClick(c.ed->textEdit, Qt::Key_Backspace);
-        QVERIFY(!c.ed->lblCut->isVisibleTo(c.ed));
+        QVERIFY(c.ed->cutNotice().contains(kept.right(20)));
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        QVERIFY(c.ed->cutNotice().isEmpty());
     }
 
     // A text's pictures that cannot be written are said, once, in the user's
@@ -220,23 +222,23 @@ private slots:
     {
         Composer c;
         c.state->programs.selector = ProgramSelector::Normal;
-        c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        QTest::keyClicks(c.ed->textEdit, QStringLiteral("Ou"));
+        test::kindButton(*c.ed, TLedProgram::mbtext)->click();
+        QTest::keyClicks(test::control<QPlainTextEdit>(*c.ed, "Memo2"), QStringLiteral("Ou"));
         QVERIFY(c.prompts.told.isEmpty());
         const QString base = c.program(ProgramSelector::Normal).items[size_t(c.state->programs.currentItem)].dirstr;
         // A folder where the first picture goes: it cannot be written.
         const QString blocked = bitmapSetPath(base, kRenderOrder[0]);
         QVERIFY(QFile::remove(blocked));
         QVERIFY(QDir().mkpath(blocked));
-        QTest::keyClicks(c.ed->textEdit, QStringLiteral("vert"));
+        QTest::keyClicks(test::control<QPlainTextEdit>(*c.ed, "Memo2"), QStringLiteral("vert"));
         QCOMPARE(c.prompts.told.size(), 1);
         QCOMPARE(c.prompts.told[0], c.state->messages.FileWriteError.arg(QDir::toNativeSeparators(blocked)));
         QVERIFY(QDir(blocked).removeRecursively());
-        QTest::keyClicks(c.ed->textEdit, QStringLiteral(" "));
+        QTest::keyClicks(test::control<QPlainTextEdit>(*c.ed, "Memo2"), QStringLiteral(" "));
         QCOMPARE(c.prompts.told.size(), 1);
         QVERIFY(QFile::remove(blocked));
         QVERIFY(QDir().mkpath(blocked));
-        QTest::keyClicks(c.ed->textEdit, QStringLiteral("!"));
+        QTest::keyClicks(test::control<QPlainTextEdit>(*c.ed, "Memo2"), QStringLiteral("!"));
         QCOMPARE(c.prompts.told.size(), 2);
     }
 
@@ -245,27 +247,28 @@ private slots:
     {
         Composer c;
         c.state->programs.selector = ProgramSelector::Normal;
-        c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        QTest::keyClicks(c.ed->textEdit, QStringLiteral("   "));
-        c.ed->okButton->click();
+        test::kindButton(*c.ed, TLedProgram::mbtext)->click();
+        QTest::keyClicks(test::control<QPlainTextEdit>(*c.ed, "Memo2"), QStringLiteral("   "));
+        test::control<QPushButton>(*c.ed, "OK")->click();
         QCOMPARE(c.prompts.told, QStringList{c.state->messages.EmptyText});
         QCOMPARE(c.program(ProgramSelector::Normal).count, 0);
-        QTest::keyClicks(c.ed->textEdit, QStringLiteral("Garde ce soir"));
-        c.ed->okButton->click();
+        QTest::keyClicks(test::control<QPlainTextEdit>(*c.ed, "Memo2"), QStringLiteral("Garde ce soir"));
+        test::control<QPushButton>(*c.ed, "OK")->click();
         QCOMPARE(c.program(ProgramSelector::Normal).count, 1);
         QCOMPARE(c.program(ProgramSelector::Normal).items[0].caption, QStringLiteral("1:Texte.0"));
-        QCOMPARE(c.lists->normalList->item(0)->text(), QString::fromUtf8("1:Text.0  «Garde ce soir»"));
+        QCOMPARE(test::programList(*c.lists, ProgramSelector::Normal)->item(0)->text(),
+                 QString::fromUtf8("1:Text.0  «Garde ce soir»"));
     }
 
     void clickingTheListDropsThePendingItem()
     {
         Composer c;
         c.add(ProgramSelector::Normal, TLedProgram::mbtime, 2);
-        c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        QVERIFY(c.ed->okButton->isEnabled());
+        test::kindButton(*c.ed, TLedProgram::mbtext)->click();
+        QVERIFY(test::control<QPushButton>(*c.ed, "OK")->isEnabled());
         QVERIFY(c.program(ProgramSelector::Normal).pending);
         c.clickRow(ProgramSelector::Normal, 0);
-        QVERIFY(!c.ed->okButton->isEnabled());
+        QVERIFY(!test::control<QPushButton>(*c.ed, "OK")->isEnabled());
         QVERIFY(!c.program(ProgramSelector::Normal).pending);
         QCOMPARE(c.state->programs.currentItem, 0);
         QCOMPARE(c.ed->currentKind(), TLedProgram::mbtime);
@@ -278,14 +281,14 @@ private slots:
         Composer c;
         c.add(ProgramSelector::Normal, TLedProgram::mbtext, 3);
         c.clickRow(ProgramSelector::Normal, 0);
-        QCOMPARE(c.ed->textEdit->toPlainText(), QString("t0"));
-        QListWidget* l = c.lists->normalList;
+        QCOMPARE(test::control<QPlainTextEdit>(*c.ed, "Memo2")->toPlainText(), QString("t0"));
+        QListWidget* l = test::programList(*c.lists, ProgramSelector::Normal);
         const QPoint row2 = l->visualItemRect(l->item(2)).center();
         QTest::mousePress(l->viewport(), Qt::RightButton, {}, row2);
         QTest::mouseRelease(l->viewport(), Qt::RightButton, {}, row2);
         QCOMPARE(l->currentRow(), 2);
         QCOMPARE(c.state->programs.currentItem, 2);
-        QCOMPARE(c.ed->textEdit->toPlainText(), QString("t2"));
+        QCOMPARE(test::control<QPlainTextEdit>(*c.ed, "Memo2")->toPlainText(), QString("t2"));
         QVERIFY(c.editorAgreesWithTheLists());
     }
 
@@ -298,21 +301,21 @@ private slots:
         c.add(ProgramSelector::Normal, TLedProgram::mbtext, 2);
         c.clickRow(ProgramSelector::Normal, 1);
         QVERIFY(c.editorAgreesWithTheLists());
-        c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
+        test::kindButton(*c.ed, TLedProgram::mbtext)->click();
         QVERIFY(c.program(ProgramSelector::Normal).pending);
         QVERIFY(c.editorAgreesWithTheLists());
-        QVERIFY(c.lists->normalList->selectedItems().isEmpty());
+        QVERIFY(test::programList(*c.lists, ProgramSelector::Normal)->selectedItems().isEmpty());
 
-        c.tp->startButton->click(); // the open file window is cancelled
+        test::control<QPushButton>(*c.tp, "btn11")->click(); // the open file window is cancelled
         QCOMPARE(c.prompts.fileFolders.size(), 1);
         QCOMPARE(c.program(ProgramSelector::Normal).count, 2);
         QVERIFY(!c.program(ProgramSelector::Normal).pending);
-        QVERIFY(c.lists->normalList->currentRow() >= 0);
+        QVERIFY(test::programList(*c.lists, ProgramSelector::Normal)->currentRow() >= 0);
         QVERIFY(c.editorAgreesWithTheLists());
 
         // From the standby program's start button, cancelled too: the normal
         // list keeps no highlight while a standby item is edited.
-        c.tp->openButton->click();
+        test::control<QPushButton>(*c.tp, "btn12")->click();
         QVERIFY(c.editorAgreesWithTheLists());
     }
 
@@ -321,8 +324,8 @@ private slots:
     {
         Composer c;
         c.prompts.answers = {true}; // no stored program yet: a new one
-        c.tp->startButton->click();
-        QPushButton* twoLines = c.ed->kindButtons[size_t(TLedProgram::mbtext2)];
+        test::control<QPushButton>(*c.tp, "btn11")->click();
+        QPushButton* twoLines = test::kindButton(*c.ed, TLedProgram::mbtext2);
         QVERIFY(!twoLines->isEnabled());
         QVERIFY(twoLines->toolTip().contains(QStringLiteral("stored programs")));
     }
@@ -346,20 +349,21 @@ private slots:
                     ++shown;
                     // It names the item's kind, and only a delete button the window has.
                     const QString kindName = control<QLabel>(*m, "lblKindName")->text();
-                    const QString unticked = control<QCheckBox>(*m, "CheckBox2")->text();
-                    QCOMPARE(kindName, mnemonics::plainCaption(c.ed->kindButtons[size_t(TLedProgram::mbtime)]->text()));
+                    const QString unticked = mnemonics::plainCaption(control<QCheckBox>(*m, "CheckBox2")->text());
+                    QCOMPARE(kindName, mnemonics::plainCaption(test::kindButton(*c.ed, TLedProgram::mbtime)->text()));
                     QVERIFY(!kindName.isEmpty());
-                    QVERIFY(unticked.contains(c.lists->normalDeleteButton->text()));
+                    QVERIFY(unticked.contains(mnemonics::plainCaption(
+                        test::listButton(*c.lists, ProgramSelector::Normal, test::ListButton::Delete)->text())));
                     QVERIFY(!unticked.contains(" -"));
                     control<QPushButton>(*m, ok ? "btnOK" : "btnNO")->click();
                 }
             });
         };
         answerNotice();
-        c.lists->normalList->item(0)->setCheckState(Qt::Unchecked);
+        test::programList(*c.lists, ProgramSelector::Normal)->item(0)->setCheckState(Qt::Unchecked);
         QVERIFY(!c.program(ProgramSelector::Normal).items[0].enabled);
         answerNotice();
-        c.lists->normalList->item(0)->setCheckState(Qt::Checked);
+        test::programList(*c.lists, ProgramSelector::Normal)->item(0)->setCheckState(Qt::Checked);
         QCoreApplication::processEvents();
         QTEST(shown, "shownAfterTwo");
         QVERIFY(c.program(ProgramSelector::Normal).items[0].enabled);
@@ -370,8 +374,8 @@ private slots:
     {
         Composer c;
         c.add(ProgramSelector::Standby, TLedProgram::mbtime, 1);
-        c.lists->standbyList->item(0)->setCheckState(Qt::Unchecked);
-        QCOMPARE(c.lists->standbyList->item(0)->checkState(), Qt::Checked);
+        test::programList(*c.lists, ProgramSelector::Standby)->item(0)->setCheckState(Qt::Unchecked);
+        QCOMPARE(test::programList(*c.lists, ProgramSelector::Standby)->item(0)->checkState(), Qt::Checked);
         QVERIFY(c.program(ProgramSelector::Standby).items[0].enabled);
     }
 
@@ -393,12 +397,12 @@ private slots:
         c.state->crosses.enrolledSerials[0] = serial;
         c.prompts.otherwise = yes;
         ModalDriver driver; // "Guide": a new normal program
-        c.tp->guideButton->click();
+        test::control<QPushButton>(*c.tp, "btn13")->click();
         QTEST(c.questions, "asked");
         QTEST(c.program(ProgramSelector::Normal).count, "left");
-        QTEST(c.lists->normalList->count(), "left");
-        QVERIFY(c.ed->kindButtons[0]->isEnabled());
-        QVERIFY(!c.ed->kindButtons[5]->isEnabled());
+        QTEST(test::programList(*c.lists, ProgramSelector::Normal)->count(), "left");
+        QVERIFY(test::kindButton(*c.ed, TLedProgram::mbAnimation)->isEnabled());
+        QVERIFY(!test::kindButton(*c.ed, TLedProgram::mbtext2)->isEnabled());
     }
 
     // A new program after a save that failed keeps the program in memory and says why.
@@ -411,9 +415,9 @@ private slots:
         const QString path = c.dir.file("taken/shop.db");
         c.prompts.files = {path};
         ModalDriver driver; // "Guide": a new normal program
-        c.tp->guideButton->click();
+        test::control<QPushButton>(*c.tp, "btn13")->click();
         QCOMPARE(c.program(ProgramSelector::Normal).count, 2);
-        QCOMPARE(c.lists->normalList->count(), 2);
+        QCOMPARE(test::programList(*c.lists, ProgramSelector::Normal)->count(), 2);
         QCOMPARE(c.prompts.told.size(), 1);
         QVERIFY2(c.prompts.told.first().startsWith(QDir::toNativeSeparators(path)), qPrintable(c.prompts.told.first()));
         QCOMPARE(c.questions, QStringList{"Save?"});
@@ -433,26 +437,26 @@ private slots:
         Composer c;
         c.add(selector, TLedProgram::mbtime, limit);
         QCOMPARE(c.program(selector).count, limit);
-        c.ed->kindButtons[size_t(TLedProgram::mbtime)]->click();
-        c.ed->okButton->click();
+        test::kindButton(*c.ed, TLedProgram::mbtime)->click();
+        test::control<QPushButton>(*c.ed, "OK")->click();
         QCOMPARE(c.program(selector).count, limit);
-        QCOMPARE(c.lists->list(selector)->count(), limit);
+        QCOMPARE(test::programList(*c.lists, selector)->count(), limit);
         // The standby item was created and stays pending; the normal one never was.
         QCOMPARE(c.program(selector).pending, isStandby(selector));
-        QVERIFY(c.ed->okButton->isEnabled());
+        QVERIFY(test::control<QPushButton>(*c.ed, "OK")->isEnabled());
     }
 
     void effectEntry16OfATimeStores18()
     {
         Composer c;
         c.state->programs.selector = ProgramSelector::Normal;
-        c.ed->kindButtons[size_t(TLedProgram::mbtime)]->click();
-        QCOMPARE(c.ed->effectList->count(), 18);
-        QTest::mouseClick(c.ed->effectList->viewport(), Qt::LeftButton, {},
-                          c.ed->effectList->visualItemRect(c.ed->effectList->item(16)).center());
+        test::kindButton(*c.ed, TLedProgram::mbtime)->click();
+        auto* effects = test::control<QListWidget>(*c.ed, "lst2");
+        QCOMPARE(effects->count(), 18);
+        QTest::mouseClick(effects->viewport(), Qt::LeftButton, {}, effects->visualItemRect(effects->item(16)).center());
         QCOMPARE(int(c.program(ProgramSelector::Normal).items[0].inmodeint), 18);
         QCOMPARE(int(c.program(ProgramSelector::Normal).items[0].outmodeint), 18);
-        QVERIFY(c.ed->speedBar->isEnabled());
+        QVERIFY(test::control<QSlider>(*c.ed, "inTb")->isEnabled());
     }
 
     // A change of language draws the captions anew; the chosen kind and
@@ -461,49 +465,53 @@ private slots:
     {
         Composer c;
         c.state->programs.selector = ProgramSelector::Normal;
-        c.ed->kindButtons[size_t(TLedProgram::mbtime)]->click();
-        c.ed->largeSizeButton->click();
+        test::kindButton(*c.ed, TLedProgram::mbtime)->click();
+        test::control<QPushButton>(*c.ed, "Button9")->click();
         const auto green = [](const QPushButton* b) {
             return b->palette().color(QPalette::Active, QPalette::ButtonText) == QColor(0, 128, 0);
         };
-        QVERIFY(green(c.ed->kindButtons[size_t(TLedProgram::mbtime)]) && green(c.ed->largeSizeButton));
+        QVERIFY(green(test::kindButton(*c.ed, TLedProgram::mbtime)) &&
+                green(test::control<QPushButton>(*c.ed, "Button9")));
 
         c.r.app->changeLanguage(QStringLiteral("FRANCAIS"));
-        QCOMPARE(mnemonics::plainCaption(c.ed->kindButtons[size_t(TLedProgram::mbtime)]->text()), QString("Heure"));
-        QVERIFY(green(c.ed->kindButtons[size_t(TLedProgram::mbtime)]));
-        QVERIFY(green(c.ed->largeSizeButton));
-        QVERIFY(!green(c.ed->kindButtons[size_t(TLedProgram::mbdate)]) && !green(c.ed->mediumSizeButton));
+        QCOMPARE(mnemonics::plainCaption(test::kindButton(*c.ed, TLedProgram::mbtime)->text()), QString("Heure"));
+        QVERIFY(green(test::kindButton(*c.ed, TLedProgram::mbtime)));
+        QVERIFY(green(test::control<QPushButton>(*c.ed, "Button9")));
+        QVERIFY(!green(test::kindButton(*c.ed, TLedProgram::mbdate)) &&
+                !green(test::control<QPushButton>(*c.ed, "Button8")));
     }
 
     void staticOnALargeDate()
     {
         Composer c;
         c.state->programs.selector = ProgramSelector::Normal;
-        c.ed->kindButtons[size_t(TLedProgram::mbdate)]->click();
-        c.ed->largeSizeButton->click();
+        test::kindButton(*c.ed, TLedProgram::mbdate)->click();
+        test::control<QPushButton>(*c.ed, "Button9")->click();
         QCOMPARE(int(c.program(ProgramSelector::Normal).items[0].showlab_1), 64);
-        clickYes(c.ed->staticChoice);
+        clickYes(test::control<RadioGroup>(*c.ed, "rg1"));
         const TheAnimationData& d = c.program(ProgramSelector::Normal).items[0];
-        QVERIFY(c.ed->staticBox->isChecked());
+        QVERIFY(test::control<QCheckBox>(*c.ed, "chk1")->isChecked());
         QVERIFY(d.Check_BB);
         QCOMPARE(int(d.inmodeint), 1);
         QCOMPARE(int(d.showlab_1), 48);
         QCOMPARE(d.fontsize, 12);
-        QVERIFY(!c.ed->speedBar->isEnabled());
-        QVERIFY(c.ed->pauseBar->isEnabled());
+        QVERIFY(!test::control<QSlider>(*c.ed, "inTb")->isEnabled());
+        QVERIFY(test::control<QSlider>(*c.ed, "stoptb")->isEnabled());
     }
 
     void ninthCharacterContinuesInLineTwo()
     {
         Composer c;
         c.state->programs.selector = ProgramSelector::Normal;
-        c.ed->kindButtons[size_t(TLedProgram::mbtext2)]->click();
-        QTest::keyClicks(c.ed->firstLineEdit, "ABCDEFGHI");
-        QCOMPARE(c.ed->firstLineEdit->text(), QString("ABCDEFGH"));
-        QCOMPARE(c.ed->secondLineEdit->text(), QString("I"));
+        test::kindButton(*c.ed, TLedProgram::mbtext2)->click();
+        auto* line1 = test::control<QLineEdit>(*c.ed, "edt5");
+        auto* line2 = test::control<QLineEdit>(*c.ed, "edt6");
+        QTest::keyClicks(line1, "ABCDEFGHI");
+        QCOMPARE(line1->text(), QString("ABCDEFGH"));
+        QCOMPARE(line2->text(), QString("I"));
         QCOMPARE(c.program(ProgramSelector::Normal).items[0].datastring, QString("ABCDEFGH\r\nI"));
-        QTest::keyClicks(c.ed->secondLineEdit, "-x.");
-        QCOMPARE(c.ed->secondLineEdit->text(), QString("Ix"));
+        QTest::keyClicks(line2, "-x.");
+        QCOMPARE(line2->text(), QString("Ix"));
         QVERIFY(QFile::exists(item::bitmapSetFile(c.program(ProgramSelector::Normal).items[0].dirstr, "LD0")));
     }
 
@@ -511,17 +519,17 @@ private slots:
     {
         Composer c;
         c.state->programs.selector = ProgramSelector::Normal;
-        c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        c.ed->textEdit->selectAll();
-        QTest::keyClicks(c.ed->textEdit, "Hello");
+        test::kindButton(*c.ed, TLedProgram::mbtext)->click();
+        test::control<QPlainTextEdit>(*c.ed, "Memo2")->selectAll();
+        QTest::keyClicks(test::control<QPlainTextEdit>(*c.ed, "Memo2"), "Hello");
         QCOMPARE(c.program(ProgramSelector::Normal).items[0].datastring, QString("Hello"));
         const int before = c.ed->renderPasses();
-        c.ed->boldButton->click();
+        test::control<QPushButton>(*c.ed, "Button4")->click();
         QCOMPARE(c.program(ProgramSelector::Normal).items[0].fontbold & 0x0F, 1);
-        c.ed->boldButton->click();
+        test::control<QPushButton>(*c.ed, "Button4")->click();
         QCOMPARE(c.ed->renderPasses(), before + 2);
         QCOMPARE(c.program(ProgramSelector::Normal).items[0].fontbold & 0x0F, 0);
-        QVERIFY(!c.ed->textEdit->font().bold());
+        QVERIFY(!test::control<QPlainTextEdit>(*c.ed, "Memo2")->font().bold());
         QVERIFY(!c.ed->styleFlag(0));
     }
 
@@ -531,10 +539,10 @@ private slots:
         c.add(ProgramSelector::Normal, TLedProgram::mbtime, 1);
         c.program(ProgramSelector::Normal).items[0].fontbold = 0;
         c.state->programs.selector = ProgramSelector::Standby;
-        c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
+        test::kindButton(*c.ed, TLedProgram::mbtext)->click();
         c.program(ProgramSelector::Standby).items[0].fontbold = 1;
         c.ed->showItem();
-        clickYes(c.ed->invertChoice);
+        clickYes(test::control<RadioGroup>(*c.ed, "cxrdgrp1"));
         QCOMPARE(c.program(ProgramSelector::Standby).items[0].fontbold, 0x11);
         QCOMPARE(c.program(ProgramSelector::Normal).items[0].fontbold, 0);
         QVERIFY(c.state->windows.invertedDisplay);
@@ -545,9 +553,10 @@ private slots:
         Composer c;
         c.add(ProgramSelector::Normal, TLedProgram::mbAnimation, 15);
         QCOMPARE(c.program(ProgramSelector::Normal).count, 15);
-        c.ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
-        QTest::mouseClick(c.ed->animationList->viewport(), Qt::LeftButton, {},
-                          c.ed->animationList->visualItemRect(c.ed->animationList->item(1)).center());
+        test::kindButton(*c.ed, TLedProgram::mbAnimation)->click();
+        auto* animations = test::control<QListWidget>(*c.ed, "lst1");
+        QTest::mouseClick(animations->viewport(), Qt::LeftButton, {},
+                          animations->visualItemRect(animations->item(1)).center());
         QVERIFY(!c.program(ProgramSelector::Normal).pending);
         QCOMPARE(c.program(ProgramSelector::Normal).count, 15);
         QCOMPARE(c.ed->currentKind(), TLedProgram::mbAnimation);
@@ -566,9 +575,9 @@ private slots:
     {
         Composer c;
         c.state->programs.selector = ProgramSelector::Normal;
-        c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        QTest::keyClicks(c.ed->textEdit, "Open 8-20");
-        c.ed->okButton->click();
+        test::kindButton(*c.ed, TLedProgram::mbtext)->click();
+        QTest::keyClicks(test::control<QPlainTextEdit>(*c.ed, "Memo2"), "Open 8-20");
+        test::control<QPushButton>(*c.ed, "OK")->click();
         c.add(ProgramSelector::Normal, TLedProgram::mbAnimation, 1);
         c.add(ProgramSelector::Normal, TLedProgram::mbdate, 1);
         c.add(ProgramSelector::Normal, TLedProgram::mbtime, 1);
@@ -579,16 +588,16 @@ private slots:
         c.prompts.otherwise = true; // save, then delete all
         {
             ModalDriver driver; // "Guide": a new normal program
-            c.tp->guideButton->click();
+            test::control<QPushButton>(*c.tp, "btn13")->click();
             QCOMPARE(driver.shown, QStringList{"frmAskOpen"});
         }
         QVERIFY(QFile::exists(path));
         // The save window opens with the user's documents, the open window with the stored programs.
         QCOMPARE(c.prompts.saveTitles.size(), 1);
         QVERIFY(!c.prompts.fileFolders.first().contains("Data1"));
-        QCOMPARE(c.lists->normalList->count(), 0);
+        QCOMPARE(test::programList(*c.lists, ProgramSelector::Normal)->count(), 0);
         c.prompts.files = {path};
-        c.tp->startButton->click(); // "START": open a stored normal program
+        test::control<QPushButton>(*c.tp, "btn11")->click(); // "START": open a stored normal program
         c.lists->discardPending(ProgramSelector::Normal);
         QCOMPARE(c.captions(ProgramSelector::Normal), before);
         for (int i = 0; i < 4; ++i) {
@@ -612,17 +621,17 @@ private slots:
         c.add(selector, TLedProgram::mbtime, 3);
         c.state->programs.dateWindows.flag.fill(1);
         c.prompts.otherwise = false;
-        (!isStandby(selector) ? c.lists->normalDeleteAllButton : c.lists->standbyDeleteAllButton)->click();
+        test::listButton(*c.lists, selector, test::ListButton::DeleteAll)->click();
         QCOMPARE(c.program(selector).count, 3);
         c.prompts.otherwise = true;
-        (!isStandby(selector) ? c.lists->normalDeleteAllButton : c.lists->standbyDeleteAllButton)->click();
+        test::listButton(*c.lists, selector, test::ListButton::DeleteAll)->click();
         QCOMPARE(c.questions, (QStringList{"Delete all?", "Delete all?"}));
-        QCOMPARE(c.lists->list(selector)->count(), 0);
+        QCOMPARE(test::programList(*c.lists, selector)->count(), 0);
         QCOMPARE(c.program(selector).count, 0);
         QCOMPARE(int(c.state->programs.dateWindows.flag[size_t(lastReset)]), 0);
         if (lastReset < 44)
             QCOMPARE(int(c.state->programs.dateWindows.flag[size_t(lastReset + 1)]), 1);
-        QVERIFY(!c.tp->Area_C->isEnabled());
+        QVERIFY(!test::control<QGroupBox>(*c.tp, "Area_C")->isEnabled());
         // The animation kind is pressed: a pending animation waits for OK.
         QCOMPARE(c.ed->currentKind(), TLedProgram::mbAnimation);
         QVERIFY(c.program(selector).pending);
@@ -636,22 +645,24 @@ private slots:
         c.add(ProgramSelector::Normal, TLedProgram::mbtime, 2);
         c.add(ProgramSelector::Normal, TLedProgram::mbdate, 1);
         c.tp->show();
-        c.lists->normalPreviewButton->click();
-        QCOMPARE(c.lists->normalPreviewButton->text(), QString("Stop preview"));
+        test::listButton(*c.lists, ProgramSelector::Normal, test::ListButton::Preview)->click();
+        QCOMPARE(test::listButton(*c.lists, ProgramSelector::Normal, test::ListButton::Preview)->text(),
+                 QString("Stop preview"));
         QVERIFY(c.state->windows.previewRunning);
-        QVERIFY(!c.tp->Area_B->isVisible());
-        QVERIFY(!c.lists->normalDeleteButton->isVisible());
-        QVERIFY(!c.tp->startButton->isVisible());
-        QCOMPARE(c.lists->normalList->currentRow(), 0);
+        QVERIFY(!test::control<QGroupBox>(*c.tp, "Area_B")->isVisible());
+        QVERIFY(!test::listButton(*c.lists, ProgramSelector::Normal, test::ListButton::Delete)->isVisible());
+        QVERIFY(!test::control<QPushButton>(*c.tp, "btn11")->isVisible());
+        QCOMPARE(test::programList(*c.lists, ProgramSelector::Normal)->currentRow(), 0);
         // The show moves on by itself from row to row.
-        c.tp->preview->previewNextItem();
-        QCOMPARE(c.lists->normalList->currentRow(), 1);
-        c.lists->normalPreviewButton->click();
-        QCOMPARE(c.lists->normalPreviewButton->text(), QString("Preview"));
+        c.tp->findChild<PreviewController*>()->previewNextItem();
+        QCOMPARE(test::programList(*c.lists, ProgramSelector::Normal)->currentRow(), 1);
+        test::listButton(*c.lists, ProgramSelector::Normal, test::ListButton::Preview)->click();
+        QCOMPARE(test::listButton(*c.lists, ProgramSelector::Normal, test::ListButton::Preview)->text(),
+                 QString("Preview"));
         QVERIFY(!c.state->windows.previewRunning);
-        QVERIFY(c.tp->Area_B->isVisible());
-        QVERIFY(c.lists->normalDeleteButton->isVisible());
-        QCOMPARE(c.lists->normalList->currentRow(), 0);
+        QVERIFY(test::control<QGroupBox>(*c.tp, "Area_B")->isVisible());
+        QVERIFY(test::listButton(*c.lists, ProgramSelector::Normal, test::ListButton::Delete)->isVisible());
+        QCOMPARE(test::programList(*c.lists, ProgramSelector::Normal)->currentRow(), 0);
     }
 
     void sendButtonsNameTheirProgram()
@@ -660,11 +671,11 @@ private slots:
         c.add(ProgramSelector::Standby, TLedProgram::mbtime, 1);
         QSignalSpy normal(c.lists, &ProgramLists::sendNormalRequested);
         QSignalSpy standby(c.lists, &ProgramLists::sendStandbyRequested);
-        QVERIFY(c.lists->standbySendButton->isEnabled());
-        QVERIFY(!c.lists->normalSendButton->isEnabled());
+        QVERIFY(test::listButton(*c.lists, ProgramSelector::Standby, test::ListButton::Send)->isEnabled());
+        QVERIFY(!test::listButton(*c.lists, ProgramSelector::Normal, test::ListButton::Send)->isEnabled());
         c.prompts.answers = {false, true}; // no save, send
         ModalDriver driver;
-        c.lists->standbySendButton->click();
+        test::listButton(*c.lists, ProgramSelector::Standby, test::ListButton::Send)->click();
         QCOMPARE(standby.count(), 1);
         QCOMPARE(normal.count(), 0);
         QCOMPARE(c.state->programs.selector, ProgramSelector::Standby);
@@ -679,7 +690,7 @@ private slots:
         c.add(ProgramSelector::Normal, TLedProgram::mbtime, 1);
         c.add(ProgramSelector::Normal, TLedProgram::mbdate, 1);
         c.clickRow(ProgramSelector::Normal, 0);
-        QTest::keyClick(c.lists->normalList, Qt::Key_Down);
+        QTest::keyClick(test::programList(*c.lists, ProgramSelector::Normal), Qt::Key_Down);
         QCOMPARE(c.state->programs.currentItem, 1);
         QCOMPARE(c.ed->currentKind(), TLedProgram::mbdate);
     }
@@ -688,28 +699,30 @@ private slots:
     {
         Composer c;
         c.state->programs.selector = ProgramSelector::Normal;
-        c.ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        QCOMPARE(c.ed->textSizeList->count(), 4);
-        QTest::keyClicks(c.ed->textEdit, "Garde");
+        test::kindButton(*c.ed, TLedProgram::mbtext)->click();
+        QCOMPARE(test::control<QComboBox>(*c.ed, "cbb1")->count(), 4);
+        QTest::keyClicks(test::control<QPlainTextEdit>(*c.ed, "Memo2"), "Garde");
         c.ed->onTextSizeChosen(3);
         const TheAnimationData& d = c.program(ProgramSelector::Normal).items[0];
         QCOMPARE(d.fontsize, 17);
         QCOMPARE(int(d.showlab_1), 160);
         QCOMPARE(d.fontbold & 0x0F, 1);
-        QCOMPARE(c.ed->textEdit->font().pointSize(), 16);
+        QCOMPARE(test::control<QPlainTextEdit>(*c.ed, "Memo2")->font().pointSize(), 16);
     }
 
     void chooserWaitsForTheAnimation()
     {
         Composer c;
-        c.chooser->kindList->setCurrentIndex(ItemKindChooser::entryOf(TLedProgram::mbAnimation));
+        test::control<QComboBox>(*c.chooser, "ComboBox1")
+            ->setCurrentIndex(ItemKindChooser::entryOf(TLedProgram::mbAnimation));
         c.chooser->onKindChosen();
-        QVERIFY(!c.chooser->okButton->isEnabled());
-        emit c.chooser->animationList->activated(1);
-        QVERIFY(c.chooser->okButton->isEnabled());
-        c.chooser->kindList->setCurrentIndex(ItemKindChooser::entryOf(TLedProgram::mbdate));
+        QVERIFY(!test::control<QPushButton>(*c.chooser, "Button1")->isEnabled());
+        emit test::control<QComboBox>(*c.chooser, "ComboBox2")->activated(1);
+        QVERIFY(test::control<QPushButton>(*c.chooser, "Button1")->isEnabled());
+        test::control<QComboBox>(*c.chooser, "ComboBox1")
+            ->setCurrentIndex(ItemKindChooser::entryOf(TLedProgram::mbdate));
         c.chooser->onKindChosen();
-        QVERIFY(c.chooser->okButton->isEnabled());
+        QVERIFY(test::control<QPushButton>(*c.chooser, "Button1")->isEnabled());
     }
 
     void unreadableFileKeepsTheProgram()
@@ -719,10 +732,10 @@ private slots:
         c.state->programs.dateWindows.flag[1] = 1;
         c.dir.write("Data1/HD/broken.db", "not a table");
         c.prompts.files = {c.dir.file("Data1/HD/broken.db")};
-        c.tp->startButton->click();
+        test::control<QPushButton>(*c.tp, "btn11")->click();
         c.lists->discardPending(ProgramSelector::Normal);
         QCOMPARE(c.program(ProgramSelector::Normal).count, 2);
-        QCOMPARE(c.lists->normalList->count(), 2);
+        QCOMPARE(test::programList(*c.lists, ProgramSelector::Normal)->count(), 2);
         QCOMPARE(int(c.state->programs.dateWindows.flag[1]), 1);
     }
 
@@ -731,7 +744,7 @@ private slots:
         Composer c;
         c.dir.write("Regedit/FP010-0001.ini", "[system]\ncheck=1\n");
         ModalDriver driver([](QDialog& d) { d.reject(); });
-        c.tp->RegDel->trigger();
+        test::control<QAction>(*c.tp, "RegDel")->trigger();
         QCOMPARE(driver.shown, QStringList{"frmdel"});
         RemoveEnrolmentDialog* del = &c.r.app->removeEnrolment();
         del->show();

@@ -3,6 +3,7 @@
 // again. Run by hand under Xvfb with VELCREST_SHOT_DIR set (and QT_QPA_PLATFORM
 // unset) to take screenshots of each stage.
 #include "AppRig.h"
+#include "ComposerControls.h"
 #include "app/compose/ItemEditor.h"
 #include "app/compose/ProgramLists.h"
 #include "app/compose/ItemKindChooser.h"
@@ -51,44 +52,44 @@ private slots:
         AppState& state = r.state();
         MainWindow& tp = r.main();
         QVERIFY(QTest::qWaitForWindowExposed(&tp));
-        ItemEditor* ed = tp.itemEditor;
-        ProgramLists* lists = tp.programLists;
-        QVERIFY(tp.startButton->isEnabled());
+        ItemEditor* ed = &test::editorOf(tp);
+        ProgramLists* lists = &test::listsOf(tp);
+        QVERIFY(test::control<QPushButton>(tp, "btn11")->isEnabled());
 
         // A new normal program ("Guide", then the normal one): nothing to save or clear yet.
         r.prompts.otherwise = true;
         const QString path = r.dir.file("Data1/HD/garde.db");
         test::ModalDriver driver;
-        tp.guideButton->click();
-        QVERIFY(ed->kindButtons[4]->isEnabled());
+        test::control<QPushButton>(tp, "btn13")->click();
+        QVERIFY(test::kindButton(*ed, TLedProgram::mbtext)->isEnabled());
 
-        ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        QTest::keyClicks(ed->textEdit, "Pharmacie ouverte 9h-19h");
-        ed->okButton->click();
-        ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
-        clickRow(ed->animationList, 1);
-        ed->okButton->click();
-        ed->kindButtons[size_t(TLedProgram::mbdate)]->click();
-        ed->okButton->click();
-        ed->kindButtons[size_t(TLedProgram::mbtime)]->click();
-        ed->okButton->click();
-        QCOMPARE(lists->normalList->count(), 4);
-        clickRow(lists->normalList, 0);
+        test::kindButton(*ed, TLedProgram::mbtext)->click();
+        QTest::keyClicks(test::control<QPlainTextEdit>(*ed, "Memo2"), "Pharmacie ouverte 9h-19h");
+        test::control<QPushButton>(*ed, "OK")->click();
+        test::kindButton(*ed, TLedProgram::mbAnimation)->click();
+        clickRow(test::control<QListWidget>(*ed, "lst1"), 1);
+        test::control<QPushButton>(*ed, "OK")->click();
+        test::kindButton(*ed, TLedProgram::mbdate)->click();
+        test::control<QPushButton>(*ed, "OK")->click();
+        test::kindButton(*ed, TLedProgram::mbtime)->click();
+        test::control<QPushButton>(*ed, "OK")->click();
+        QCOMPARE(test::programList(*lists, ProgramSelector::Normal)->count(), 4);
+        clickRow(test::programList(*lists, ProgramSelector::Normal), 0);
         shot("1-composed");
         const ProgramSlots composed = state.programs.all[0];
 
         // Starting anew saves and clears.
         r.prompts.files = {path};
-        tp.guideButton->click();
+        test::control<QPushButton>(tp, "btn13")->click();
         QVERIFY(QFile::exists(path));
-        QCOMPARE(lists->normalList->count(), 0);
+        QCOMPARE(test::programList(*lists, ProgramSelector::Normal)->count(), 0);
         shot("2-cleared");
 
         // Opening brings the same program back.
         r.prompts.files = {path};
-        tp.startButton->click();
-        QCOMPARE(lists->normalList->count(), 4);
-        clickRow(lists->normalList, 0);
+        test::control<QPushButton>(tp, "btn11")->click();
+        QCOMPARE(test::programList(*lists, ProgramSelector::Normal)->count(), 4);
+        clickRow(test::programList(*lists, ProgramSelector::Normal), 0);
         for (int i = 0; i < 4; ++i) {
             const TheAnimationData& a = composed.items[size_t(i)];
             const TheAnimationData& b = state.programs.all[0].items[size_t(i)];
@@ -100,9 +101,9 @@ private slots:
             QCOMPARE(b.fontsize, a.fontsize);
             QCOMPARE(b.enabled, a.enabled);
         }
-        QCOMPARE(ed->textEdit->toPlainText(), QString("Pharmacie ouverte 9h-19h"));
+        QCOMPARE(test::control<QPlainTextEdit>(*ed, "Memo2")->toPlainText(), QString("Pharmacie ouverte 9h-19h"));
         shot("3-opened");
-        clickRow(lists->normalList, 2);
+        clickRow(test::programList(*lists, ProgramSelector::Normal), 2);
         shot("4-date");
     }
 };

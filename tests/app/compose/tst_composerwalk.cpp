@@ -3,6 +3,7 @@
 // cross. A failing sequence is printed with its seed and shortened to the
 // actions the fault needs; VELCREST_WALK_SEED=N replays one seed.
 #include "AppRig.h"
+#include "ComposerControls.h"
 #include "LitPixels.h"
 #include "ComposerWalk.h"
 #include "app/compose/ItemEditor.h"
@@ -53,7 +54,7 @@ private slots:
         {
             r.prompts.answers = {true}; // no stored program yet: a new one
             ModalDriver driver;
-            r.main().startButton->click();
+            test::control<QPushButton>(r.main(), "btn11")->click();
         }
         QApplication::setActiveWindow(&r.main());
         auto* editor = r.main().findChild<ItemEditor*>();
@@ -70,12 +71,13 @@ private slots:
         }
         QTest::mouseClick(effects->viewport(), Qt::LeftButton, {}, effects->visualItemRect(effects->item(1)).center());
         QCOMPARE(memo->toPlainText(), QStringLiteral("Deuxieme"));
-        QVERIFY(lists->normalList->item(1)->text().contains(QStringLiteral("Deuxieme")));
+        QVERIFY(
+            test::programList(*lists, ProgramSelector::Normal)->item(1)->text().contains(QStringLiteral("Deuxieme")));
 
         r.prompts.answers = {false, true}; // not saved, sent
         {
             ModalDriver driver;
-            lists->normalSendButton->click();
+            test::listButton(*lists, ProgramSelector::Normal, test::ListButton::Send)->click();
         }
         QVERIFY(r.cross().displayStarted);
         QCOMPARE(litOnly(r.port->cross.itemBitmap(r.cross(), 1)), pictureOf(QStringLiteral("Premier")));

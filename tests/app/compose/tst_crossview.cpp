@@ -1,4 +1,5 @@
 #include "AppRig.h"
+#include "ComposerControls.h"
 #include "app/compose/ItemEditor.h"
 #include "app/compose/ProgramLists.h"
 #include "core/preview/AnimationList.h"
@@ -19,6 +20,11 @@
 using namespace velcrest;
 
 namespace {
+
+QTimer* timer(const PreviewController& controller, const char* name)
+{
+    return test::control<QTimer>(controller, name);
+}
 
 QRgb dotColour(const QImage& picture, int column, int row, int xOffset = 0)
 {
@@ -63,20 +69,20 @@ void TestCrossView::hostedInMainWindow()
     test::AppRig r;
     r.start();
     MainWindow& form = r.main();
-    auto* cross = form.crossPanel->findChild<CrossView*>(QStringLiteral("Image11"));
-    QVERIFY(cross);
+    auto* cross = test::control<CrossView>(*test::control(form, "Pnll2"), "Image11");
     QCOMPARE(cross->size(), QSize(195, 204));
-    QVERIFY(form.preview);
+    auto* preview = form.findChild<PreviewController*>();
+    QVERIFY(preview);
     for (const char* name : {"tmrShowText", "tmrtimeDraw", "tmrtemperatureDraw", "tmrPreView"})
-        QVERIFY2(form.preview->findChild<QTimer*>(QLatin1String(name)), name);
+        QVERIFY2(preview->findChild<QTimer*>(QLatin1String(name)), name);
 
-    form.preview->startProgramPreview();
-    form.preview->startTime(3, 48, 5, 1);
+    preview->startProgramPreview();
+    preview->startTime(3, 48, 5, 1);
     QVERIFY(r.state().windows.previewRunning);
-    QVERIFY(form.preview->tmrtimeDraw->isActive());
+    QVERIFY(timer(*preview, "tmrtimeDraw")->isActive());
     form.close();
     QVERIFY(!r.state().windows.previewRunning);
-    for (QTimer* t : form.preview->findChildren<QTimer*>())
+    for (QTimer* t : preview->findChildren<QTimer*>())
         QVERIFY(!t->isActive());
 }
 
@@ -134,8 +140,8 @@ void TestCrossView::timeItemStandsOnePixelLeft()
             lit += e.bandLit(c, r);
         }
     QVERIFY(lit > 100);
-    QVERIFY(controller.tmrtimeDraw->isActive());
-    QCOMPARE(controller.tmrtimeDraw->interval(), 57);
+    QVERIFY(timer(controller, "tmrtimeDraw")->isActive());
+    QCOMPARE(timer(controller, "tmrtimeDraw")->interval(), 57);
 }
 
 void TestCrossView::invertedStaticText()
@@ -172,23 +178,23 @@ void TestCrossView::timersFollowTheEngine()
     ManualPreviewClock clock;
     PreviewController controller(state, &view, clock);
     controller.previewItem(clockItem(240, 5, 48));
-    QVERIFY(controller.tmrtemperatureDraw->isActive());
-    QCOMPARE(controller.tmrtemperatureDraw->interval(), 30);
+    QVERIFY(timer(controller, "tmrtemperatureDraw")->isActive());
+    QCOMPARE(timer(controller, "tmrtemperatureDraw")->interval(), 30);
     const QImage before = view.picture();
     for (int i = 0; i < 8; ++i) // the digits slide down from the top
         controller.tmrtemperatureDrawTimer();
     QVERIFY(view.picture() != before);
 
     controller.previewItem(clockItem(238, 3, 48)); // a moving date scrolls
-    QVERIFY(!controller.tmrtemperatureDraw->isActive());
-    QVERIFY(controller.tmrShowText->isActive());
-    QCOMPARE(controller.tmrShowText->interval(), 57);
+    QVERIFY(!timer(controller, "tmrtemperatureDraw")->isActive());
+    QVERIFY(timer(controller, "tmrShowText")->isActive());
+    QCOMPARE(timer(controller, "tmrShowText")->interval(), 57);
 
     TheAnimationData item = clockItem(239, 3, 48);
     item.inspeed = 0; // a zero interval never fires
     controller.previewItem(item);
-    QVERIFY(!controller.tmrtimeDraw->isActive());
-    QVERIFY(!controller.tmrShowText->isActive());
+    QVERIFY(!timer(controller, "tmrtimeDraw")->isActive());
+    QVERIFY(!timer(controller, "tmrShowText")->isActive());
 }
 
 void TestCrossView::nextItemAndProgramPreview()
@@ -207,16 +213,16 @@ void TestCrossView::nextItemAndProgramPreview()
 
     controller.previewNextItem();
     QCOMPARE(state.programs.currentItem, 1);
-    QVERIFY(controller.tmrtemperatureDraw->isActive());
+    QVERIFY(timer(controller, "tmrtemperatureDraw")->isActive());
     controller.previewNextItem();
     QCOMPARE(state.programs.currentItem, 0);
-    QVERIFY(controller.tmrtimeDraw->isActive());
+    QVERIFY(timer(controller, "tmrtimeDraw")->isActive());
 
     controller.previewItem(program.items[1]);
     state.programs.currentItem = 1;
     controller.startProgramPreview();
-    QVERIFY(controller.tmrPreView->isActive());
-    QCOMPARE(controller.tmrPreView->interval(), 1000);
+    QVERIFY(timer(controller, "tmrPreView")->isActive());
+    QCOMPARE(timer(controller, "tmrPreView")->interval(), 1000);
     controller.tmrPreViewTimer();
     QCOMPARE(state.programs.currentItem, 1);
     controller.tmrPreViewTimer(); // two seconds for pause code 1
@@ -229,7 +235,7 @@ void TestCrossView::nextItemAndProgramPreview()
     QCOMPARE(state.programs.currentItem, 0);
     controller.stopProgramPreview();
     QVERIFY(!state.windows.previewRunning);
-    QVERIFY(!controller.tmrPreView->isActive());
+    QVERIFY(!timer(controller, "tmrPreView")->isActive());
 }
 
 // An animation item, selected or reached by the program's preview, plays its
@@ -244,24 +250,26 @@ void TestCrossView::animationsPlayOverTheCross()
     r.dir.write(QStringLiteral("video/2.gif"), gif.readAll());
     r.start();
     MainWindow& form = r.main();
-    ItemEditor* ed = form.itemEditor;
+    ItemEditor* ed = &test::editorOf(form);
     r.prompts.answers.prepend(true); // no stored program yet: a new one
-    form.startButton->click();
-    ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
-    QTest::mouseClick(ed->animationList->viewport(), Qt::LeftButton, {},
-                      ed->animationList->visualItemRect(ed->animationList->item(1)).center());
-    ed->okButton->click();
-    ed->kindButtons[size_t(TLedProgram::mbdate)]->click();
-    ed->okButton->click();
+    test::control<QPushButton>(form, "btn11")->click();
+    test::kindButton(*ed, TLedProgram::mbAnimation)->click();
+    auto* animations = test::control<QListWidget>(*ed, "lst1");
+    QTest::mouseClick(animations->viewport(), Qt::LeftButton, {},
+                      animations->visualItemRect(animations->item(1)).center());
+    test::control<QPushButton>(*ed, "OK")->click();
+    test::kindButton(*ed, TLedProgram::mbdate)->click();
+    test::control<QPushButton>(*ed, "OK")->click();
 
-    GifView* picture = form.preview->animationView();
-    QListWidget* list = form.programLists->normalList;
+    // The animation plays over the cross, on a picture of its own.
+    auto* picture = test::control<CrossView>(form, "Image11")->findChild<GifView*>();
+    QListWidget* list = test::programList(test::listsOf(form), ProgramSelector::Normal);
     const auto clickRow = [list](int row) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     };
     clickRow(0);
     QVERIFY(picture->isVisible());
-    QCOMPARE(ed->animationList->currentRow(), 1); // the editor's list shows which animation
+    QCOMPARE(test::control<QListWidget>(*ed, "lst1")->currentRow(), 1); // the editor's list shows which animation
     QVERIFY(picture->file().endsWith(QStringLiteral("video/2.gif")));
     QCOMPARE(picture->gif()->state(), QMovie::Running);
     QCOMPARE(picture->gif()->speed(), animation::gifSpeedPercent(r.state().programs.all[0].items[0].inspeed));
@@ -269,13 +277,13 @@ void TestCrossView::animationsPlayOverTheCross()
     QVERIFY(!picture->isVisible());
 
     // The whole program, item after item.
-    form.programLists->normalPreviewButton->click();
+    test::listButton(test::listsOf(form), ProgramSelector::Normal, test::ListButton::Preview)->click();
     QVERIFY(r.state().windows.previewRunning);
     QSet<int> seen;
     for (int step = 0; step < 3; ++step) {
         seen << r.state().programs.currentItem;
         QCOMPARE(picture->isVisible(), r.state().programs.currentItem == 0);
-        form.preview->previewNextItem();
+        form.findChild<PreviewController*>()->previewNextItem();
     }
     QCOMPARE(seen.size(), 2);
 }

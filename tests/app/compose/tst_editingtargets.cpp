@@ -2,6 +2,7 @@
 // decides the animations offered and how they are sent, and how wide a text
 // may be; the animation names are one list wherever they are shown.
 #include "AppRig.h"
+#include "ComposerControls.h"
 #include "LitPixels.h"
 #include "app/animations/AnimationChooserDialog.h"
 #include "app/compose/ItemEditor.h"
@@ -65,7 +66,7 @@ void sendNormal(AppRig& r)
 {
     r.prompts.answers = {false, true};
     ModalDriver driver;
-    r.main().programLists->normalSendButton->click();
+    test::listButton(test::listsOf(r.main()), ProgramSelector::Normal, test::ListButton::Send)->click();
 }
 
 // What the text became when each key was fitted on its own: a narrow letter
@@ -102,16 +103,17 @@ private slots:
         AppRig r(setup({serial}));
         r.start();
         r.prompts.answers.prepend(true); // no stored program yet: a new one
-        r.main().startButton->click();
+        test::control<QPushButton>(r.main(), "btn11")->click();
         QCOMPARE(r.state().crosses.fpCross, fp);
         QCOMPARE(r.state().crosses.narrowPanel[0], fp);
 
-        ItemEditor* ed = r.main().itemEditor;
-        ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
-        QCOMPARE(ed->animationList->count(), 2);
-        QCOMPARE(items(r.main().itemKindChooser->animationList), items(ed->animationList));
-        clickRow(ed->animationList, 1);
-        ed->okButton->click();
+        ItemEditor* ed = &test::editorOf(r.main());
+        test::kindButton(*ed, TLedProgram::mbAnimation)->click();
+        QCOMPARE(test::control<QListWidget>(*ed, "lst1")->count(), 2);
+        QCOMPARE(items(test::control<QComboBox>(test::kindChooserOf(r.main()), "ComboBox2")),
+                 items(test::control<QListWidget>(*ed, "lst1")));
+        clickRow(test::control<QListWidget>(*ed, "lst1"), 1);
+        test::control<QPushButton>(*ed, "OK")->click();
         sendNormal(r);
         QVERIFY(r.cross().displayStarted);
         QCOMPARE(int(r.cross().items.value(1).kind), sent);
@@ -126,7 +128,7 @@ private slots:
         {
             ModalDriver driver;
             r.prompts.answers.prepend(true); // no stored program yet: a new one
-            r.main().startButton->click();
+            test::control<QPushButton>(r.main(), "btn11")->click();
             QCOMPARE(driver.shown.first(), QStringLiteral("FRegeditShow"));
         }
         // The first cross in order is ticked, and with it its family alone.
@@ -135,7 +137,7 @@ private slots:
         QVERIFY(r.state().crosses.fpCross);
         QVERIFY(r.state().send.targetChosen);
         QCOMPARE(r.state().animations.enabled, (std::vector<std::uint8_t>{6, 20}));
-        QCOMPARE(r.main().itemKindChooser->animationList->count(), 2);
+        QCOMPARE(test::control<QComboBox>(test::kindChooserOf(r.main()), "ComboBox2")->count(), 2);
     }
 
     // No picture a cross would refuse: on LD crosses a text may run to 1080
@@ -155,13 +157,13 @@ private slots:
         AppRig r(setup({serial}));
         r.start();
         r.prompts.answers.prepend(true); // no stored program yet: a new one
-        r.main().startButton->click();
-        ItemEditor* ed = r.main().itemEditor;
+        test::control<QPushButton>(r.main(), "btn11")->click();
+        ItemEditor* ed = &test::editorOf(r.main());
         QCOMPARE(ed->currentKind(), TLedProgram::mbtext);
         const QString pasted = QStringLiteral("Pharmacie de garde ce dimanche, ");
-        ed->textEdit->setPlainText(pasted.repeated(3));
-        QCOMPARE(ed->lblCut->isVisibleTo(ed), cut);
-        ed->okButton->click();
+        test::control<QPlainTextEdit>(*ed, "Memo2")->setPlainText(pasted.repeated(3));
+        QCOMPARE(!ed->cutNotice().isEmpty(), cut);
+        test::control<QPushButton>(*ed, "OK")->click();
         const TheAnimationData& item = r.state().programs.all[0].items[0];
         for (const char* panel : {"LD0", "HD1", "FP0"}) {
             QImage picture;
@@ -183,8 +185,8 @@ private slots:
         AppRig r(setup({"FP010-0006"}));
         r.start();
         r.prompts.answers = {true}; // no stored program yet: a new one
-        r.main().startButton->click();
-        ItemEditor* ed = r.main().itemEditor;
+        test::control<QPushButton>(r.main(), "btn11")->click();
+        ItemEditor* ed = &test::editorOf(r.main());
         QCOMPARE(ed->currentKind(), TLedProgram::mbtext);
 
         // Wide letters, then narrow ones, so that "bij s" just fits and a
@@ -207,12 +209,11 @@ private slots:
         }
         QVERIFY(!pad.isEmpty());
 
-        QTest::keyClicks(ed->textEdit, pad + tail);
+        QTest::keyClicks(test::control<QPlainTextEdit>(*ed, "Memo2"), pad + tail);
         const QString kept = pad + tail.left(5);
-        QCOMPARE(ed->textEdit->toPlainText(), kept);
-        QVERIFY(ed->lblCut->isVisibleTo(ed));
-        QVERIFY(ed->lblCut->text().contains(QStringLiteral("bij s\u00BB")));
-        ed->okButton->click();
+        QCOMPARE(test::control<QPlainTextEdit>(*ed, "Memo2")->toPlainText(), kept);
+        QVERIFY(ed->cutNotice().contains(QStringLiteral("bij s\u00BB")));
+        test::control<QPushButton>(*ed, "OK")->click();
         QCOMPARE(r.state().programs.all[0].items[0].datastring, kept);
         sendNormal(r);
         QVERIFY(r.cross().displayStarted);
@@ -233,20 +234,20 @@ private slots:
         AppRig r(s);
         r.start();
         const QStringList french{"Coeur battant", "Croix tournante", "Ligne de pouls", "Ouvert"};
-        QCOMPARE(items(r.main().itemKindChooser->animationList), french);
+        QCOMPARE(items(test::control<QComboBox>(test::kindChooserOf(r.main()), "ComboBox2")), french);
         r.prompts.answers.prepend(true); // no stored program yet: a new one
-        r.main().startButton->click();
-        ItemEditor* ed = r.main().itemEditor;
-        ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
-        QCOMPARE(items(ed->animationList), french);
-        QCOMPARE(items(ed->hiddenAnimationBox), french);
+        test::control<QPushButton>(r.main(), "btn11")->click();
+        ItemEditor* ed = &test::editorOf(r.main());
+        test::kindButton(*ed, TLedProgram::mbAnimation)->click();
+        QCOMPARE(items(test::control<QListWidget>(*ed, "lst1")), french);
+        QCOMPARE(items(test::control<QComboBox>(*ed, "cbb2")), french);
         QStringList chooser;
         {
             ModalDriver driver([&chooser](QDialog& d) {
                 chooser = items(d.findChild<QListWidget*>("lstAnimation"));
                 d.reject();
             });
-            QTest::mousePress(ed->kindButtons[size_t(TLedProgram::mbAnimation)], Qt::LeftButton);
+            QTest::mousePress(test::kindButton(*ed, TLedProgram::mbAnimation), Qt::LeftButton);
         }
         QCOMPARE(chooser, french);
 
@@ -256,11 +257,11 @@ private slots:
                 box->setCurrentIndex(box->findData("ENGLISH"));
                 test::confirmWindow(d);
             });
-            r.main().languageAction->trigger();
+            test::control<QAction>(r.main(), "Language1")->trigger();
         }
         const QStringList english{"Beating heart", "Turning cross", "Pulse line", "Open"};
-        QCOMPARE(items(r.main().itemKindChooser->animationList), english);
-        QCOMPARE(items(ed->animationList), english);
+        QCOMPARE(items(test::control<QComboBox>(test::kindChooserOf(r.main()), "ComboBox2")), english);
+        QCOMPARE(items(test::control<QListWidget>(*ed, "lst1")), english);
     }
 
     // Items made in French keep their stored captions, yet once the language is
@@ -274,18 +275,18 @@ private slots:
         AppRig r(s);
         r.start();
         r.prompts.answers = {true}; // no stored program yet: a new one
-        r.main().startButton->click();
-        ItemEditor* ed = r.main().itemEditor;
-        QTest::keyClicks(ed->textEdit, QStringLiteral("Garde"));
-        ed->okButton->click();
+        test::control<QPushButton>(r.main(), "btn11")->click();
+        ItemEditor* ed = &test::editorOf(r.main());
+        QTest::keyClicks(test::control<QPlainTextEdit>(*ed, "Memo2"), QStringLiteral("Garde"));
+        test::control<QPushButton>(*ed, "OK")->click();
         for (TLedProgram kind : {TLedProgram::mbdate, TLedProgram::mbtime}) {
-            ed->kindButtons[size_t(kind)]->click();
-            ed->okButton->click();
+            test::kindButton(*ed, kind)->click();
+            test::control<QPushButton>(*ed, "OK")->click();
         }
-        ed->kindButtons[size_t(TLedProgram::mbAnimation)]->click();
-        clickRow(ed->animationList, 0);
-        ed->okButton->click();
-        QListWidget* list = r.main().programLists->normalList;
+        test::kindButton(*ed, TLedProgram::mbAnimation)->click();
+        clickRow(test::control<QListWidget>(*ed, "lst1"), 0);
+        test::control<QPushButton>(*ed, "OK")->click();
+        QListWidget* list = test::programList(test::listsOf(r.main()), ProgramSelector::Normal);
         QCOMPARE(items(list), (QStringList{QString::fromUtf8("1:Texte.0  \u00ABGarde\u00BB"), "2:Date", "3:Heure",
                                            "4:Coeur battant"}));
         QStringList stored;
@@ -298,7 +299,7 @@ private slots:
                 box->setCurrentIndex(box->findData("NEDERLANDS"));
                 test::confirmWindow(d);
             });
-            r.main().languageAction->trigger();
+            test::control<QAction>(r.main(), "Language1")->trigger();
         }
         QCOMPARE(items(list), (QStringList{QString::fromUtf8("1:Tekst.0  \u00ABGarde\u00BB"), "2:Datum", "3:Tijd",
                                            "4:Kloppend hart"}));
@@ -312,29 +313,31 @@ private slots:
         AppRig r(setup({"LD010-0006"}, "FRANCAIS"));
         r.start();
         r.prompts.answers.prepend(true); // no stored program yet: a new one
-        r.main().startButton->click();
-        ItemEditor* ed = r.main().itemEditor;
-        ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        ed->effectList->setCurrentRow(2);
-        const QStringList french = items(ed->effectList);
+        test::control<QPushButton>(r.main(), "btn11")->click();
+        ItemEditor* ed = &test::editorOf(r.main());
+        test::kindButton(*ed, TLedProgram::mbtext)->click();
+        test::control<QListWidget>(*ed, "lst2")->setCurrentRow(2);
+        const QStringList french = items(test::control<QListWidget>(*ed, "lst2"));
         const auto choose = [&r](const char* language) {
             ModalDriver driver([language](QDialog& d) {
                 auto* box = d.findChild<QComboBox*>("languagecombobox");
                 box->setCurrentIndex(box->findData(QLatin1String(language)));
                 test::confirmWindow(d);
             });
-            r.main().languageAction->trigger();
+            test::control<QAction>(r.main(), "Language1")->trigger();
         };
         choose("NEDERLANDS");
-        const QStringList dutch = items(ed->effectList);
+        const QStringList dutch = items(test::control<QListWidget>(*ed, "lst2"));
         QCOMPARE(dutch.size(), french.size());
         QVERIFY(dutch != french);
-        QCOMPARE(ed->effectList->currentRow(), 2);
-        QCOMPARE(ed->textPrompt->text(), r.state().messages.Typetext);
-        QCOMPARE(r.main().itemKindChooser->kindList->itemText(0), QStringLiteral("Tekst"));
+        QCOMPARE(test::control<QListWidget>(*ed, "lst2")->currentRow(), 2);
+        QCOMPARE(test::control<QLineEdit>(*ed, "edt4")->text(), r.state().messages.Typetext);
+        QCOMPARE(test::control<QComboBox>(test::kindChooserOf(r.main()), "ComboBox1")->itemText(0),
+                 QStringLiteral("Tekst"));
         choose("FRANCAIS");
-        QCOMPARE(items(ed->effectList), french);
-        QCOMPARE(r.main().itemKindChooser->kindList->itemText(0), QStringLiteral("Texte"));
+        QCOMPARE(items(test::control<QListWidget>(*ed, "lst2")), french);
+        QCOMPARE(test::control<QComboBox>(test::kindChooserOf(r.main()), "ComboBox1")->itemText(0),
+                 QStringLiteral("Texte"));
     }
 };
 

@@ -1,6 +1,7 @@
 // Stored programs used as a pharmacy uses them: saved from the new-program and
 // send questions, opened again, sent, and asked for when the program closes.
 #include "AppRig.h"
+#include "ComposerControls.h"
 #include "app/compose/ItemEditor.h"
 #include "app/compose/ProgramLists.h"
 #include "core/config/IniFile.h"
@@ -64,10 +65,10 @@ void composeDateItem(AppRig& r, ProgramSelector selector)
 {
     const qsizetype asked = r.prompts.asked.size();
     r.prompts.answers.prepend(true);
-    (isStandby(selector) ? r.main().openButton : r.main().startButton)->click();
+    test::control<QPushButton>(r.main(), isStandby(selector) ? "btn12" : "btn11")->click();
     r.prompts.asked.resize(asked);
-    r.main().itemEditor->kindButtons[size_t(TLedProgram::mbdate)]->click();
-    r.main().itemEditor->okButton->click();
+    test::kindButton(test::editorOf(r.main()), TLedProgram::mbdate)->click();
+    test::control<QPushButton>(test::editorOf(r.main()), "OK")->click();
 }
 
 } // namespace
@@ -100,7 +101,7 @@ private slots:
         {
             ModalDriver driver(
                 [standby](QDialog& d) { d.findChild<QPushButton*>(standby ? "Button2" : "Button1")->click(); });
-            r.main().guideButton->click();
+            test::control<QPushButton>(r.main(), "btn13")->click();
         }
         QVERIFY(QFile::exists(typed + ".db"));
         QCOMPARE(program::slotsOf(r.state(), selector).count, 0);
@@ -108,10 +109,10 @@ private slots:
         storeHours(r, false);
         storePeriods(r, QDate::currentDate().addDays(30));
         r.prompts.files = {typed + ".db"};
-        (standby ? r.main().openButton : r.main().startButton)->click();
+        test::control<QPushButton>(r.main(), standby ? "btn12" : "btn11")->click();
         QCOMPARE(program::slotsOf(r.state(), selector).count, 1);
         // The list, the editor and the cross show the same item.
-        QListWidget* list = r.main().programLists->list(selector);
+        QListWidget* list = test::programList(test::listsOf(r.main()), selector);
         QCOMPARE(list->currentRow(), 0);
         QCOMPARE(r.state().programs.currentItem, 0);
         QCOMPARE(r.state().programs.selector, selector);
@@ -119,7 +120,7 @@ private slots:
         r.prompts.answers = {false, true}; // not saved again; sent
         {
             ModalDriver driver;
-            (standby ? r.main().programLists->standbySendButton : r.main().programLists->normalSendButton)->click();
+            test::listButton(test::listsOf(r.main()), selector, test::ListButton::Send)->click();
         }
         QVERIFY(r.cross().displayStarted);
         if (standby) {
@@ -141,7 +142,7 @@ private slots:
         r.prompts.answers = {true, false}; // saved, not sent
         r.prompts.files = {typed};
         ModalDriver driver;
-        r.main().programLists->normalSendButton->click();
+        test::listButton(test::listsOf(r.main()), ProgramSelector::Normal, test::ListButton::Send)->click();
         QVERIFY(QFile::exists(typed + ".db"));
         QVERIFY(!QFile::exists(typed));
     }
@@ -157,12 +158,12 @@ private slots:
         r.prompts.files = {unwritable};
         {
             ModalDriver driver;
-            r.main().guideButton->click();
+            test::control<QPushButton>(r.main(), "btn13")->click();
         }
         QCOMPARE(r.prompts.told.size(), 1);
         QVERIFY(r.prompts.told.first().startsWith(QDir::toNativeSeparators(unwritable)));
         QCOMPARE(r.state().programs.all[0].count, 1);
-        QCOMPARE(r.main().programLists->normalList->count(), 1);
+        QCOMPARE(test::programList(test::listsOf(r.main()), ProgramSelector::Normal)->count(), 1);
     }
 
     // The close question names the program as a sentence of the language has it.
@@ -238,11 +239,11 @@ private slots:
         r.start();
         composeDateItem(r, ProgramSelector::Normal);
         r.prompts.files = {r.dir.file("Data1/HD/sent")};
-        QCOMPARE(r.main().programLists->saveClick(true), SaveOutcome::Saved);
+        QCOMPARE(test::listsOf(r.main()).saveClick(true), SaveOutcome::Saved);
         const auto send = [&r] {
             r.prompts.answers = {false, true}; // not saved again, sent
             ModalDriver driver;
-            r.main().programLists->normalSendButton->click();
+            test::listButton(test::listsOf(r.main()), ProgramSelector::Normal, test::ListButton::Send)->click();
         };
         send();
         QVERIFY(r.cross().displayStarted);
@@ -250,16 +251,16 @@ private slots:
         QVERIFY(r.prompts.asked.filter(QStringLiteral("neither saved nor sent")).isEmpty());
 
         r.main().show();
-        r.main().itemEditor->kindButtons[size_t(TLedProgram::mbtime)]->click();
-        r.main().itemEditor->okButton->click();
+        test::kindButton(test::editorOf(r.main()), TLedProgram::mbtime)->click();
+        test::control<QPushButton>(test::editorOf(r.main()), "OK")->click();
         send();
         r.prompts.asked.clear();
         QVERIFY(r.main().close());
         QVERIFY(r.prompts.asked.isEmpty());
 
         r.main().show();
-        r.main().itemEditor->kindButtons[size_t(TLedProgram::mbdate)]->click();
-        r.main().itemEditor->okButton->click();
+        test::kindButton(test::editorOf(r.main()), TLedProgram::mbdate)->click();
+        test::control<QPushButton>(test::editorOf(r.main()), "OK")->click();
         r.port->openResult = link::TransportStatus::NotFound; // the transmitter unplugged
         send();
         r.prompts.asked.clear();
@@ -276,14 +277,17 @@ private slots:
         AppRig r;
         r.start();
         MainWindow& main = r.main();
-        QCOMPARE(main.FileOpen->shortcut(), QKeySequence(QKeySequence::Open));
-        QCOMPARE(main.FileSave->shortcut(), QKeySequence(QKeySequence::Save));
-        QVERIFY(main.FileMenu->actions().contains(main.FileSaveAs));
+        QCOMPARE(test::control<QAction>(main, "FileOpen")->shortcut(), QKeySequence(QKeySequence::Open));
+        QCOMPARE(test::control<QAction>(main, "FileSave")->shortcut(), QKeySequence(QKeySequence::Save));
+        QVERIFY(test::control<QAction>(main, "FileMenu")
+                    ->menu()
+                    ->actions()
+                    .contains(test::control<QAction>(main, "FileSaveAs")));
         composeDateItem(r, ProgramSelector::Normal);
 
         const QString first = r.dir.file("Data1/HD/menu");
         r.prompts.files = {first};
-        main.FileSave->trigger();
+        test::control<QAction>(main, "FileSave")->trigger();
         QVERIFY(QFile::exists(first + ".db"));
         // In the user's documents, titled, with the files named in the user's language.
         QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -294,28 +298,28 @@ private slots:
         QCOMPARE(r.prompts.saveFilters.last(), QString("Velcrest programs (*.db)"));
         const qsizetype dialogs = r.prompts.fileFolders.size();
 
-        r.main().itemEditor->kindButtons[size_t(TLedProgram::mbtime)]->click();
-        r.main().itemEditor->okButton->click();
+        test::kindButton(test::editorOf(r.main()), TLedProgram::mbtime)->click();
+        test::control<QPushButton>(test::editorOf(r.main()), "OK")->click();
         QVERIFY(QFile::remove(first + ".db"));
-        main.FileSave->trigger(); // the same table, no window
+        test::control<QAction>(main, "FileSave")->trigger(); // the same table, no window
         QCOMPARE(r.prompts.fileFolders.size(), dialogs);
         QVERIFY(QFile::exists(first + ".db"));
 
         const QString second = r.dir.file("Data1/HD/copy.db");
         r.prompts.files = {second};
-        main.FileSaveAs->trigger();
+        test::control<QAction>(main, "FileSaveAs")->trigger();
         QVERIFY(QFile::exists(second));
         QCOMPARE(r.prompts.fileFolders.size(), dialogs + 1);
         QVERIFY(r.prompts.told.isEmpty());
 
         // A change since the save is offered for saving before another table is
         // opened (no); the table comes back, kept as it was saved.
-        r.main().programLists->deleteClick(ProgramSelector::Normal);
+        test::listsOf(r.main()).deleteClick(ProgramSelector::Normal);
         QCOMPARE(r.state().programs.all[0].count, 1);
         r.prompts.asked.clear();
         r.prompts.answers = {false}; // not saved before opening
         r.prompts.files = {second};
-        main.FileOpen->trigger();
+        test::control<QAction>(main, "FileOpen")->trigger();
         QCOMPARE(r.state().programs.all[0].count, 2);
         QCOMPARE(r.prompts.asked.size(), 1);
         r.prompts.asked.clear();
@@ -332,7 +336,7 @@ private slots:
         r.start();
         MainWindow& main = r.main();
         const Messages& m = r.state().messages;
-        main.FileSave->trigger();
+        test::control<QAction>(main, "FileSave")->trigger();
         QCOMPARE(r.prompts.told, QStringList{m.NothingToSave.arg("normal program")});
         QVERIFY(r.prompts.fileFolders.isEmpty());
 
@@ -340,14 +344,14 @@ private slots:
         r.prompts.told.clear();
         const QString unwritable = r.dir.file("tiaoping.ini/week");
         r.prompts.files = {unwritable};
-        main.FileSaveAs->trigger();
+        test::control<QAction>(main, "FileSaveAs")->trigger();
         QCOMPARE(r.prompts.told, QStringList{m.FileWriteError.arg(QDir::toNativeSeparators(unwritable + ".db"))});
         QCOMPARE(r.state().programs.all[0].count, 1);
 
         r.prompts.cancels = 1;
         r.prompts.asked.clear();
         const qsizetype dialogs = r.prompts.fileFolders.size();
-        main.FileOpen->trigger();
+        test::control<QAction>(main, "FileOpen")->trigger();
         QCOMPARE(r.prompts.asked, QStringList{m.AskSaveBeforeOpen.arg("normal program")});
         QCOMPARE(r.prompts.fileFolders.size(), dialogs);
         QCOMPARE(r.state().programs.all[0].count, 1);
@@ -372,15 +376,15 @@ private slots:
         composeDateItem(r, ProgramSelector::Normal);
         const QString table = r.dir.file("Data1/HD/week.db");
         r.prompts.files = {table};
-        main.FileSave->trigger();
+        test::control<QAction>(main, "FileSave")->trigger();
         QDir folder(QFileInfo(table).path());
         const QStringList pair = folder.entryList(QDir::Files, QDir::Name);
         QCOMPARE(pair, QStringList({"week.db", "week.mb"}));
         QTemporaryDir old;
         for (const QString& f : pair)
             QVERIFY(QFile::copy(folder.filePath(f), old.filePath(f)));
-        r.main().itemEditor->kindButtons[size_t(TLedProgram::mbtime)]->click();
-        r.main().itemEditor->okButton->click();
+        test::kindButton(test::editorOf(r.main()), TLedProgram::mbtime)->click();
+        test::control<QPushButton>(test::editorOf(r.main()), "OK")->click();
 
         const auto records = [&] {
             paradox::Table t;
@@ -399,7 +403,7 @@ private slots:
             files::FailingFileOps failing(files::systemFileOps(), step, failure);
             {
                 const files::ScopedFileOps scoped(failing);
-                main.FileSave->trigger();
+                test::control<QAction>(main, "FileSave")->trigger();
             }
             if (failing.steps() < step)
                 break; // the whole save ran without reaching the failing step
@@ -434,21 +438,21 @@ private slots:
         r.start();
         const Messages& m = r.state().messages;
         const QString name = isStandby(selector) ? QStringLiteral("standby program") : QStringLiteral("normal program");
-        QPushButton* start = isStandby(selector) ? r.main().openButton : r.main().startButton;
-        ItemEditor* ed = r.main().itemEditor;
+        QPushButton* start = test::control<QPushButton>(r.main(), isStandby(selector) ? "btn12" : "btn11");
+        ItemEditor* ed = &test::editorOf(r.main());
 
         r.prompts.answers = {false};
         start->click();
         QCOMPARE(r.prompts.asked, QStringList{m.NoStoredProgram.arg(name)});
         QVERIFY(r.prompts.fileFolders.isEmpty());
-        QVERIFY(!ed->kindButtons[size_t(TLedProgram::mbtext)]->isEnabled());
+        QVERIFY(!test::kindButton(*ed, TLedProgram::mbtext)->isEnabled());
         QCOMPARE(r.state().programs.selector, ProgramSelector::None);
 
         r.prompts.answers = {true};
         start->click();
         QVERIFY(r.prompts.fileFolders.isEmpty());
         QCOMPARE(r.state().programs.selector, selector);
-        QVERIFY(ed->kindButtons[size_t(TLedProgram::mbtext)]->isEnabled());
+        QVERIFY(test::kindButton(*ed, TLedProgram::mbtext)->isEnabled());
         QCOMPARE(ed->currentKind(), TLedProgram::mbtext);
         QVERIFY(program::slotsOf(r.state(), selector).pending);
     }
@@ -472,13 +476,13 @@ private slots:
         g.close();
 
         r.prompts.files = {tooBig, garbage};
-        r.main().openButton->click();
-        r.main().openButton->click();
+        test::control<QPushButton>(r.main(), "btn12")->click();
+        test::control<QPushButton>(r.main(), "btn12")->click();
         const Messages& m = r.state().messages;
         QCOMPARE(r.prompts.told, QStringList({m.ProgramTooManyItems.arg(7).arg("standby program").arg(6),
                                               m.ProgramUnreadable.arg(QDir::toNativeSeparators(garbage))}));
         QCOMPARE(r.state().programs.all[1].count, 1);
-        QCOMPARE(r.main().programLists->standbyList->count(), 1);
+        QCOMPARE(test::programList(test::listsOf(r.main()), ProgramSelector::Standby)->count(), 1);
     }
 };
 

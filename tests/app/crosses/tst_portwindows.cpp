@@ -94,7 +94,7 @@ private slots:
         QVERIFY(w.isVisible());
         QVERIFY(!w.isModal());
         QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
-        QVERIFY(!r.main().startButton->isEnabled());
+        QVERIFY(!test::control<QPushButton>(r.main(), "btn11")->isEnabled());
     }
 
     void enrolmentFieldsFilterAndMoveOn()
@@ -196,7 +196,7 @@ private slots:
         AppRig r;
         r.start();
         ModalDriver driver([](QDialog& d) { d.reject(); });
-        r.main().enrolAction->trigger();
+        test::control<QAction>(r.main(), "RegAdd1")->trigger();
         QCOMPARE(driver.shown, QStringList{"RER"});
     }
 
@@ -248,7 +248,7 @@ private slots:
         AppRig r;
         r.start();
         ModalDriver driver([](QDialog& d) { d.reject(); });
-        r.main().portSettingsAction->trigger();
+        test::control<QAction>(r.main(), "ReglerHeure1")->trigger();
         QCOMPARE(driver.shown, QStringList{"setform"});
 
         CrossSettingsDialog& form = r.app->crossSettings();
@@ -395,7 +395,7 @@ private slots:
 
         r.port->opened.clear();
         ModalDriver driver;
-        r.main().TimeMenu->trigger(); // the next send
+        test::control<QAction>(r.main(), "TimeMenu")->trigger(); // the next send
         QVERIFY(!r.port->opened.isEmpty());
         QCOMPARE(r.port->opened, QStringList(r.port->opened.size(), com3));
         QCOMPARE(r.cross().clock.size(), 13);
@@ -484,7 +484,7 @@ private slots:
                 r.app->crossSettings().reject();
             }
         });
-        r.main().portSettingsAction->trigger();
+        test::control<QAction>(r.main(), "ReglerHeure1")->trigger();
         QCOMPARE(driver.shown, QStringList({"setform", "formerror"}));
         QVERIFY(progressOnTop);
         QVERIFY(!r.app->progress().isVisible());
@@ -567,7 +567,7 @@ private slots:
         r.devices.descriptions = {"FT232R USB UART (/dev/ttyUSB1)"};
         r.start();
         ModalDriver driver;
-        r.main().TimeMenu->trigger();
+        test::control<QAction>(r.main(), "TimeMenu")->trigger();
         QCOMPARE(r.state().port.detectedName, QString("/dev/ttyUSB1"));
         QCOMPARE(settings(r).readInteger("system", "commport", 0), 2);
         QCOMPARE(r.cross().clock.size(), 13);
@@ -687,7 +687,7 @@ private slots:
                 d.reject();
             }
         });
-        r.main().enrolAction->trigger();
+        test::control<QAction>(r.main(), "RegAdd1")->trigger();
         QCOMPARE(driver.shown.mid(0, 2), QStringList({"RER", "frmPortErr"}));
         QVERIFY(modalOnTop);
     }

@@ -34,7 +34,7 @@ struct Fixture {
     {
         r.start();
         storeP = &r.app->history();
-        r.main().historyAction->trigger();
+        test::control<QAction>(r.main(), "History1")->trigger();
         window = &r.app->historyWindow();
     }
     HistoryStore& store() { return *storeP; }
@@ -90,8 +90,9 @@ private slots:
 
         LanguageDialog& language = f.r.app->languageDialog();
         language.fillLanguages();
-        language.languagecombobox->setCurrentIndex(language.languagecombobox->findData("FRANCAIS"));
-        language.okButton->click();
+        auto* languages = test::control<QComboBox>(language, "languagecombobox");
+        languages->setCurrentIndex(languages->findData("FRANCAIS"));
+        test::control<QPushButton>(language, "Button1")->click();
         const Messages& m = f.r.state().messages;
         QCOMPARE(m.HISTORYTIME, QString("Date et heure"));
         QCOMPARE(grid->horizontalHeaderItem(0)->text(), m.HISTORYTIME);
@@ -111,9 +112,9 @@ private slots:
         r.start();
         {
             ModalDriver driver;
-            r.main().HourMenu->trigger();
+            test::control<QAction>(r.main(), "HourMenu")->trigger();
         }
-        r.main().historyAction->trigger();
+        test::control<QAction>(r.main(), "History1")->trigger();
         QTableWidget* grid = control<QTableWidget>(r.app->historyWindow(), "DBGrid1");
         QCOMPARE(grid->item(0, 2)->text(), QString::fromUtf8("LD010-0006: pas de réponse"));
         QCOMPARE(grid->item(0, 2)->foreground().color(), QColor(255, 0, 0));
@@ -179,7 +180,7 @@ private slots:
                     send->click();
                 d.accept();
             });
-            r.main().aboutAction->trigger();
+            test::control<QAction>(r.main(), "MARLOW1")->trigger();
         }
         QCOMPARE(r.cross().serviceStrings, 12);
 
@@ -188,7 +189,7 @@ private slots:
         QCOMPARE(rows.size(), 5);
         const QList<HistoryStore::Kind> kinds{HistoryStore::TestSignal, HistoryStore::Outline, HistoryStore::Rotation,
                                               HistoryStore::HardwareStyle, HistoryStore::TemperatureCorrection};
-        r.main().historyAction->trigger();
+        test::control<QAction>(r.main(), "History1")->trigger();
         HistoryWindow& w = r.app->historyWindow();
         QTableWidget* grid = control<QTableWidget>(w, "DBGrid1");
         const QStringList names{m.HistoryTestSignal, m.HistoryOutline, m.HistoryRotation, m.HistoryHardwareStyle,
@@ -223,7 +224,7 @@ private slots:
         QCOMPARE(f.window->openHistory().targets.first().serial, QString("LD010-0006"));
         // The entry's crosses were for that send: the next one goes to the enrolled cross unasked.
         driver.shown.clear();
-        f.r.main().TimeMenu->trigger();
+        test::control<QAction>(f.r.main(), "TimeMenu")->trigger();
         QCOMPARE(driver.shown, QStringList());
         QVERIFY(!f.r.cross().clock.isEmpty());
     }
@@ -237,13 +238,13 @@ private slots:
         QCOMPARE(grid->rowCount(), 0);
         {
             ModalDriver driver;
-            f.r.main().TimeMenu->trigger();
+            test::control<QAction>(f.r.main(), "TimeMenu")->trigger();
         }
         QCOMPARE(grid->rowCount(), 1);
         f.r.port->openResult = link::TransportStatus::NotFound;
         {
             ModalDriver driver;
-            f.r.main().TimeMenu->trigger();
+            test::control<QAction>(f.r.main(), "TimeMenu")->trigger();
         }
         QCOMPARE(grid->rowCount(), 2);
         QCOMPARE(grid->item(1, 2)->text(), f.r.state().messages.HistoryOk);
@@ -302,7 +303,7 @@ private slots:
         r.dir.write("history.db", QByteArray(2048, 'x'));
         r.start();
         QVERIFY(!r.app->history().isOpen());
-        r.main().historyAction->trigger();
+        test::control<QAction>(r.main(), "History1")->trigger();
         HistoryWindow& window = r.app->historyWindow();
         const QStringList& told = r.prompts.told;
         QCOMPARE(told.size(), 1);

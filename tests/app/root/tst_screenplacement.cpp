@@ -32,7 +32,7 @@ private slots:
         const QRect area = r.main().screen()->availableGeometry();
         HistoryWindow& w = r.app->historyWindow();
         w.resize(area.width() / 2, area.height() + 300);
-        r.main().historyAction->trigger();
+        test::control<QAction>(r.main(), "History1")->trigger();
         QVERIFY(w.isVisible());
         QVERIFY2(area.contains(w.frameGeometry()), qPrintable(text(w.frameGeometry()) + " in " + text(area)));
     }
@@ -46,7 +46,7 @@ private slots:
         HistoryWindow& w = r.app->historyWindow();
         w.resize(area.width() / 3, area.height() / 3);
         r.main().setGeometry(QRect(area.topLeft(), area.size() / 2));
-        r.main().historyAction->trigger();
+        test::control<QAction>(r.main(), "History1")->trigger();
         QVERIFY(area.contains(w.frameGeometry()));
         const QPoint offset = w.frameGeometry().center() - r.main().frameGeometry().center();
         QVERIFY2(offset.manhattanLength() <= 2, qPrintable(text(w.frameGeometry())));
@@ -54,7 +54,7 @@ private slots:
 
         r.main().move(area.right() - r.main().frameGeometry().width() + 1,
                       area.bottom() - r.main().frameGeometry().height() + 1);
-        r.main().historyAction->trigger();
+        test::control<QAction>(r.main(), "History1")->trigger();
         QVERIFY(area.contains(w.frameGeometry()));
         const QPoint moved = w.frameGeometry().center() - r.main().frameGeometry().center();
         QVERIFY2(moved.manhattanLength() <= 2, qPrintable(text(w.frameGeometry())));
@@ -65,7 +65,7 @@ private slots:
     {
         AppRig r;
         r.start();
-        r.main().upgradeAction->trigger();
+        test::control<QAction>(r.main(), "UPGRADE1")->trigger();
         UpgradeDialog& w = r.app->upgrade();
         QVERIFY(w.isVisible());
         auto* close = w.findChild<QPushButton*>(QStringLiteral("btnClose"));

@@ -2,6 +2,7 @@
 // program as it is built for the user.
 #include "AppRig.h"
 #include "core/config/Tiaoping.h"
+#include "app/widgets/Caption.h"
 #include "app/crosses/EnrolCrossDialog.h"
 #include "app/history/HistoryWindow.h"
 #include "app/i18n/FormTranslator.h"
@@ -56,7 +57,7 @@ private slots:
         auto& state = shell.state();
         MainWindow& main = shell.main();
 
-        QCOMPARE(main.productLabel->text(), QString("Pharmacie du Centre"));
+        QCOMPARE(test::control<QLabel>(main, "lbl4")->text(), QString("Pharmacie du Centre"));
         QCOMPARE(main.windowTitle(), QString("Pharmacie du Centre Pharmacy cross"));
         // The system adds the display name to every title: the product would show twice.
         QVERIFY(!QGuiApplication::applicationDisplayName().contains("Pharmacie du Centre"));
@@ -71,12 +72,12 @@ private slots:
             box->setCurrentIndex(box->findData("FRANCAIS"));
             test::confirmWindow(d);
         });
-        main.languageAction->trigger();
+        test::control<QAction>(main, "Language1")->trigger();
         QCOMPARE(driver.shown, QStringList{"languageForm"});
         QCOMPARE(main.windowTitle(), QString("Pharmacie du Centre Croix de pharmacie"));
         QCOMPARE(state.messages.SendingOk, QString::fromUtf8("Envoi réussi."));
         QCOMPARE(tiaoping::read(IniFile(dir.file("tiaoping.ini")), tiaoping::kLanguage), QString("FRANCAIS"));
-        QVERIFY(!main.btnLanguage->icon().isNull());
+        QVERIFY(!test::control<QToolButton>(main, "btnLanguage")->icon().isNull());
         const IniFile french(dir.file("language/FRANCAIS.ini"));
         QCOMPARE(history.windowTitle(), french.readString("Translations", "frmHistory.Caption"));
         // A window made after it speaks it from the start.
@@ -93,15 +94,17 @@ private slots:
         Shell shell("[Language]\nLanguage=FRANCAIS\n");
         MainWindow& main = shell.main();
         QStringList visible;
-        for (QAction* a : main.toolsMenu->actions())
+        for (QAction* a : test::control<QAction>(main, "N1")->menu()->actions())
             if (a->isVisible() && !a->isSeparator())
                 visible << a->objectName();
         QCOMPARE(visible,
                  QStringList({"regisers", "BrightMenu", "HourMenu", "SpecialMenu", "WeekMenu", "TimeMenu",
                               "ReglerHeure1", "History1", "menu_FAQ", "UserGuide1", "UPGRADE1", "MARLOW1", "N9"}));
-        for (QAction* a : main.hiddenEntries)
-            QVERIFY2(!a->isVisible(), qPrintable(a->objectName()));
-        QVERIFY(main.menu_FAQ->isEnabled());
+        for (const char* name :
+             {"Ouvrir1", "Enregistrer1", "ReglerHeure2", "SetAnimation1", "SetMain1", "Style1", "Apparence1",
+              "Register1", "register1", "Tool1", "View1", "Help1", "Help2", "Lumora1", "Test1"})
+            QVERIFY2(!test::control<QAction>(main, name)->isVisible(), name);
+        QVERIFY(test::control<QAction>(main, "menu_FAQ")->isEnabled());
     }
 
     // A translation whose window or component does not exist would leave its text in English.
@@ -157,12 +160,12 @@ private slots:
         {
             ModalDriver driver([&](QDialog& d) {
                 auto* send = d.findChild<QPushButton*>("btnService");
-                button = send->text();
+                button = mnemonics::plainCaption(send->text());
                 send->click();
                 shownAfter = d.findChild<QLabel*>("lblService")->isVisible();
                 d.accept();
             });
-            r.main().aboutAction->trigger();
+            test::control<QAction>(r.main(), "MARLOW1")->trigger();
         }
         QCOMPARE(button, QStringLiteral("Envoyer le signal de test"));
         QVERIFY(shownAfter);
@@ -179,7 +182,7 @@ private slots:
                 }
                 d.accept();
             });
-            r.main().aboutAction->trigger();
+            test::control<QAction>(r.main(), "MARLOW1")->trigger();
             shown = driver.shown;
         }
         QVERIFY(!shownAfter);
@@ -250,13 +253,13 @@ private slots:
         auto& dir = shell.dir;
         auto& launcher = shell.launcher;
         dir.write("FAQ/FAQ_fr.pdf", "%PDF");
-        shell.main().menu_FAQ->trigger();
+        test::control<QAction>(shell.main(), "menu_FAQ")->trigger();
         QVERIFY(launcher.opened.isEmpty());
         IniFile ini(dir.file("tiaoping.ini"));
         tiaoping::write(ini, tiaoping::kLanguage, "FRANCAIS");
         QVERIFY(ini.save().ok());
         const qsizetype toldBefore = shell.r.prompts.told.size();
-        shell.main().faqButton->click();
+        test::control<QPushButton>(shell.main(), "btn14")->click();
         QCOMPARE(launcher.opened, QStringList({dir.file("FAQ/FAQ_fr.pdf")}));
         QCOMPARE(shell.r.prompts.told.size(), toldBefore);
     }
@@ -269,13 +272,13 @@ private slots:
         auto& told = shell.r.prompts.told;
         const qsizetype before = told.size();
         const QString doc = QDir::toNativeSeparators(shell.dir.file("FAQ/FAQ_en.pdf"));
-        shell.main().faqButton->click();
+        test::control<QPushButton>(shell.main(), "btn14")->click();
         QCOMPARE(told.mid(before), QStringList{shell.state().messages.nofile + u'\n' + doc});
         QVERIFY(shell.launcher.opened.isEmpty());
 
         shell.dir.write("FAQ/FAQ_en.pdf", "%PDF");
         shell.launcher.opens = false;
-        shell.main().menu_FAQ->trigger();
+        test::control<QAction>(shell.main(), "menu_FAQ")->trigger();
         QCOMPARE(told.mid(before + 1),
                  QStringList{doc + " could not be opened. Open it with a PDF reader, or ask for one to be installed."});
     }
@@ -318,7 +321,7 @@ private slots:
         AppRig r("[system]\ncheck=1\n[Language]\nLanguage=FRANCAIS\n", {"LD010-0006"});
         r.start();
         const qsizetype before = r.prompts.told.size();
-        r.app->languageDialog().ExportButton->click();
+        test::control<QToolButton>(r.app->languageDialog(), "ExportButton")->click();
         QCOMPARE(r.prompts.told.mid(before),
                  QStringList{QString::fromUtf8("Le modèle de traduction a été enregistré dans ") +
                              QDir::toNativeSeparators(r.dir.file("example.ini")) +
@@ -334,7 +337,7 @@ private slots:
         r.dir.write("example.ini", "[Translations]\n");
         QFile::setPermissions(r.dir.file("example.ini"), QFile::ReadOwner);
         const qsizetype before = r.prompts.told.size();
-        r.app->languageDialog().ExportButton->click();
+        test::control<QToolButton>(r.app->languageDialog(), "ExportButton")->click();
         QCOMPARE(r.prompts.told.mid(before),
                  QStringList{QDir::toNativeSeparators(r.dir.file("example.ini")) +
                              " could not be written. Check that the file and its folder can be written to, then try "
@@ -360,14 +363,16 @@ private slots:
         LanguageDialog& form = r.app->languageDialog();
         QSignalSpy chosenSpy(&form, &LanguageDialog::languageChosen);
         form.fillLanguages();
-        QCOMPARE(form.languagecombobox->count(), 4);
-        QCOMPARE(form.languagecombobox->currentText(), QString::fromUtf8("Français"));
-        QVERIFY(!form.languagecombobox->isEditable());
-        form.languagecombobox->setCurrentIndex(-1);
-        QVERIFY(!form.okButton->isEnabled());
-        form.languagecombobox->setCurrentIndex(form.languagecombobox->findText("Italiano"));
-        QVERIFY(form.okButton->isEnabled());
-        form.okButton->click();
+        auto* languages = test::control<QComboBox>(form, "languagecombobox");
+        auto* ok = test::control<QPushButton>(form, "Button1");
+        QCOMPARE(languages->count(), 4);
+        QCOMPARE(languages->currentText(), QString::fromUtf8("Français"));
+        QVERIFY(!languages->isEditable());
+        languages->setCurrentIndex(-1);
+        QVERIFY(!ok->isEnabled());
+        languages->setCurrentIndex(languages->findText("Italiano"));
+        QVERIFY(ok->isEnabled());
+        ok->click();
         QCOMPARE(chosenSpy.size(), 1);
         QCOMPARE(chosenSpy.first().first().toString(), QString("ITALIANO"));
         QCOMPARE(r.state().language, QString("ITALIANO"));
@@ -399,7 +404,7 @@ private slots:
                 names << box->itemText(i);
             test::confirmWindow(d);
         });
-        shell.main().languageAction->trigger();
+        test::control<QAction>(shell.main(), "Language1")->trigger();
         QCOMPARE(preselected, shown);
         QCOMPARE(names, QStringList({"English", QString::fromUtf8("Français"), "Italiano", "Nederlands"}));
         QCOMPARE(shell.state().language, language);
@@ -412,17 +417,19 @@ private slots:
         Shell shell("[system]\ncheck=1\n[Language]\nLanguage=ITALIANO\n", {"LD010-0006"});
         shell.dir.write("Guide/user-guide.en.html", "<html></html>");
         AboutDialog& about = shell.app().about();
-        QCOMPARE(about.lblVersion->text(), QString("Versione"));
-        QVERIFY(about.supportLinkLabel->text().contains(QString::fromUtf8("guida per l'utente (in inglese)")));
-        QCOMPARE(about.versionNumberLabel->text(), QString(VELCREST_VERSION));
+        auto* versionWord = test::control<QLabel>(about, "lblVersion");
+        auto* supportLink = test::control<QLabel>(about, "Label3");
+        QCOMPARE(versionWord->text(), QString("Versione"));
+        QVERIFY(supportLink->text().contains(QString::fromUtf8("guida per l'utente (in inglese)")));
+        QCOMPARE(test::control<QLabel>(about, "Label2")->text(), QString(VELCREST_VERSION));
         ModalDriver driver([](QDialog& d) {
             auto* box = d.findChild<QComboBox*>("languagecombobox");
             box->setCurrentIndex(box->findData("NEDERLANDS"));
             test::confirmWindow(d);
         });
-        shell.main().languageAction->trigger();
-        QCOMPARE(about.lblVersion->text(), QString("Versie"));
-        QVERIFY(about.supportLinkLabel->text().contains("handleiding (in het Engels)"));
+        test::control<QAction>(shell.main(), "Language1")->trigger();
+        QCOMPARE(versionWord->text(), QString("Versie"));
+        QVERIFY(supportLink->text().contains("handleiding (in het Engels)"));
     }
 
     void exitDeletesBitmapsAndRunsRequests()

@@ -148,7 +148,10 @@ const QMap<QString, std::function<void(AppRig&, const Read&)>>& openers()
         {"tpform", [](AppRig& r, const Read& read) { read(r.main()); }},
         {"frmAnimationFlash",
          [](AppRig& r, const Read& read) { modal(read, [&] { r.app->animationChooser().exec(); }); }},
-        {"languageForm", [](AppRig& r, const Read& read) { modal(read, [&] { r.main().languageAction->trigger(); }); }},
+        {"languageForm",
+         [](AppRig& r, const Read& read) {
+             modal(read, [&] { test::control<QAction>(r.main(), "Language1")->trigger(); });
+         }},
         // An enrolment that no cross answers.
         {"RegisterFail",
          [](AppRig& r, const Read& read) {
@@ -170,7 +173,7 @@ const QMap<QString, std::function<void(AppRig&, const Read&)>>& openers()
          [](AppRig& r, const Read& read) {
              {
                  ModalDriver driver;
-                 r.main().BrightMenu->trigger();
+                 test::control<QAction>(r.main(), "BrightMenu")->trigger();
              }
              SendProgressDialog& progress = r.app->progress();
              QVERIFY(control(progress, "Panel1")->isVisible());

@@ -1,6 +1,7 @@
 // The schedule windows (opening hours, special periods, brightness, item
 // dates) and the master/slave window, reached through the program.
 #include "AppRig.h"
+#include "app/widgets/Caption.h"
 #include "app/compose/ProgramLists.h"
 #include "core/settings/DateWindow.h"
 #include "app/widgets/PickList.h"
@@ -432,7 +433,7 @@ private slots:
         r.start();
         OpeningHoursDialog& form = r.app->openingHours();
         form.show();
-        QCOMPARE(control<QCheckBox>(form, "chkClosed1")->text(), closed);
+        QCOMPARE(mnemonics::plainCaption(control<QCheckBox>(form, "chkClosed1")->text()), closed);
         control<QPushButton>(form, "btnAsk")->click();
         QCOMPARE(r.prompts.told.size(), 1);
         const QString help = r.prompts.told.first();
@@ -590,9 +591,10 @@ private slots:
         AppRig r;
         r.time.setLocalStart(QDateTime(QDate(2024, 3, 5), QTime(12, 0)));
         r.start();
-        const QList<QAction*> tools = r.main().toolsMenu->actions();
-        QCOMPARE(tools.indexOf(r.main().SpecialMenu), tools.indexOf(r.main().HourMenu) + 1);
-        QCOMPARE(r.main().SpecialMenu->text(), QString("Special periods"));
+        const QList<QAction*> tools = test::control<QAction>(r.main(), "N1")->menu()->actions();
+        QCOMPARE(tools.indexOf(test::control<QAction>(r.main(), "SpecialMenu")),
+                 tools.indexOf(test::control<QAction>(r.main(), "HourMenu")) + 1);
+        QCOMPARE(mnemonics::plainCaption(test::control<QAction>(r.main(), "SpecialMenu")->text()), QString("Special periods"));
 
         QStringList shown;
         auto look = [&shown](QDialog& d) {
@@ -618,7 +620,7 @@ private slots:
                 emit datePicker(form, 2)->editingFinished();
                 control<QPushButton>(form, "Button1")->click();
             });
-            r.main().SpecialMenu->trigger();
+            test::control<QAction>(r.main(), "SpecialMenu")->trigger();
             QCOMPARE(driver.shown, QStringList{"newTime"});
         }
         const QString notSet = "not set --:--";
@@ -632,7 +634,7 @@ private slots:
             look(d);
             d.reject();
         });
-        r.main().SpecialMenu->trigger();
+        test::control<QAction>(r.main(), "SpecialMenu")->trigger();
         QCOMPARE(shown, QStringList({"08-03-2024 19:00", "09-03-2024 19:00", notSet, notSet, notSet, notSet}));
     }
 
@@ -763,7 +765,7 @@ private slots:
             QByteArray("24 05 01 24 05 03 08 00 19 00"));
 
         // The program list's pop-up menu opens the dialog on the item.
-        DateWindowMenu& menu = r.main().programLists->dateMenu;
+        DateWindowMenu& menu = *r.main().findChild<DateWindowMenu*>();
         auto* popup = control<QMenu>(r.main(), "PopupMenu1");
         QAction* dateEntry = control<QAction>(*popup, "Date1");
         QAction* cancelEntry = control<QAction>(*popup, "Cancle1");

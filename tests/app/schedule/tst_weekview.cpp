@@ -1,6 +1,7 @@
 // The week view, reached through the program: a pharmacy's week as the cross
 // will show it, each moment playable on the main window's cross.
 #include "AppRig.h"
+#include "ComposerControls.h"
 #include "core/files/FileOps.h"
 #include "SendFixtures.h"
 #include "app/compose/ProgramLists.h"
@@ -83,7 +84,7 @@ void openProgram(AppRig& r, ProgramSelector selector, QVector<TheAnimationData> 
     context.currentFamily = 2;
     QVERIFY(paradox::writeTableFile(path, programtable::buildTable(p, windows, context)).ok());
     r.prompts.files = {path};
-    (isStandby(selector) ? r.main().openButton : r.main().startButton)->click();
+    test::control<QPushButton>(r.main(), isStandby(selector) ? "btn12" : "btn11")->click();
     QCOMPARE(r.state().programs.all[programIndex(selector)].count, int(items.size()));
 }
 
@@ -170,7 +171,7 @@ private slots:
         s.tiaoping = testWeekSettings();
         AppRig r(s);
         openTestWeek(r);
-        r.main().WeekMenu->trigger();
+        test::control<QAction>(r.main(), "WeekMenu")->trigger();
         WeekViewDialog& w = r.app->weekView();
         QVERIFY(w.isVisible());
         QCOMPARE(w.windowTitle(), QString("The week of your cross"));
@@ -195,15 +196,16 @@ private slots:
 
         // A click plays that moment's items on the main window's cross, after
         // leaving the main window's own preview.
-        PreviewController& preview = *r.main().preview;
-        ProgramLists& lists = *r.main().programLists;
-        lists.normalPreviewButton->click();
-        QVERIFY(!r.main().Area_B->isVisible());
+        PreviewController& preview = *r.main().findChild<PreviewController*>();
+        ProgramLists& lists = test::listsOf(r.main());
+        test::listButton(lists, ProgramSelector::Normal, test::ListButton::Preview)->click();
+        QVERIFY(!test::control<QGroupBox>(r.main(), "Area_B")->isVisible());
         clickAt(w, kMonday.addDays(6), 22 * 60);
         QVERIFY(momentText(w).contains("On duty: «DE GARDE», Temperature"));
         QVERIFY(preview.playingItems());
-        QVERIFY(r.main().Area_B->isVisible());
-        QCOMPARE(lists.normalPreviewButton->text(), r.state().messages.StartPreview);
+        QVERIFY(test::control<QGroupBox>(r.main(), "Area_B")->isVisible());
+        QCOMPARE(test::listButton(lists, ProgramSelector::Normal, test::ListButton::Preview)->text(),
+                 r.state().messages.StartPreview);
         QVERIFY(r.state().windows.previewRunning);
         clickAt(w, kWednesday, 10 * 60);
         QVERIFY(momentText(w).contains("Open: «PHARMACIE», Time"));
@@ -257,11 +259,11 @@ private slots:
                                           "NormalStartth=07\nNormalStarttm=00\n";
         AppRig r(s);
         openTestWeek(r);
-        r.main().WeekMenu->trigger();
+        test::control<QAction>(r.main(), "WeekMenu")->trigger();
         WeekViewDialog& w = r.app->weekView();
         QVERIFY(dayText(w, kWednesday).endsWith("22:00-24:00 dark []"));
         clickAt(w, kWednesday, 10 * 60); // «PHARMACIE», without the cross pattern
-        CrossView* cross = r.main().crossView;
+        CrossView* cross = test::control<CrossView>(r.main(), "Image11");
         CrossPicture atRest;
         atRest.paintCleared(true);
         QVERIFY(cross->picture() != atRest.image());
@@ -306,7 +308,7 @@ private slots:
         hours.show();
         QTest::mouseClick(control<QCheckBox>(hours, "chkClosed3"), Qt::LeftButton);
         QTest::mouseClick(control<QPushButton>(hours, "Button9"), Qt::LeftButton);
-        r.main().WeekMenu->trigger();
+        test::control<QAction>(r.main(), "WeekMenu")->trigger();
         WeekViewDialog& w = r.app->weekView();
         QCOMPARE(dayText(w, kWednesday), QString("00:00-24:00 outside [Temperature]"));
         QVERIFY(dayText(w, kMonday.addDays(3)).startsWith("00:00-09:00 outside [Temperature] | 09:00-12:30 open"));
@@ -322,7 +324,7 @@ private slots:
         r.prompts.other = 1;
         r.prompts.answers = {false, true}; // not saved; sent
         ModalDriver driver;
-        r.main().programLists->normalSendButton->click();
+        test::listButton(test::listsOf(r.main()), ProgramSelector::Normal, test::ListButton::Send)->click();
         QCOMPARE(driver.shown, QStringList({"frmNewBright", "timeForm", "WeekView"}));
         const Messages& m = r.state().messages;
         QCOMPARE(r.prompts.asked, QStringList({m.Savehint, m.Sendhint, m.Sendhint}));

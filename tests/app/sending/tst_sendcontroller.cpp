@@ -1,6 +1,7 @@
 // The send buttons and menu entries, used as a pharmacist would, against an
 // in-process cross: the settings windows, the questions, the progress window.
 #include "AppRig.h"
+#include "ComposerControls.h"
 #include "SendFixtures.h"
 #include "app/compose/ItemEditor.h"
 #include "app/compose/ProgramLists.h"
@@ -141,7 +142,7 @@ void composeDateItem(AppRig& r, ProgramSelector selector)
     ProgramSlots& p = r.state().programs.all[size_t(programIndex(selector))];
     p.count = 1;
     p.items[0] = test::plainItem(kTypeDate);
-    r.main().programLists->afterLoad(selector);
+    test::listsOf(r.main()).afterLoad(selector);
 }
 } // namespace
 
@@ -153,7 +154,7 @@ private slots:
         AppRig r("[system]\ncheck=0\nPortPath=vcross\n[Language]\nLanguage=ENGLISH\n", {});
         r.start();
         ModalDriver driver;
-        r.main().TimeMenu->trigger();
+        test::control<QAction>(r.main(), "TimeMenu")->trigger();
         QCOMPARE(r.prompts.told, QStringList{r.state().messages.Registerfirst});
         QCOMPARE(r.port->openCount, 0);
         QCOMPARE(r.state().send.kind, SendKind::FullProgram);
@@ -165,7 +166,7 @@ private slots:
         AppRig r(setup());
         r.start();
         ModalDriver driver;
-        r.main().TimeMenu->trigger();
+        test::control<QAction>(r.main(), "TimeMenu")->trigger();
         QVERIFY(driver.shown.isEmpty());
         QCOMPARE(r.cross().clock.size(), 13);
         SendProgressDialog& progress = r.app->progress();
@@ -185,13 +186,13 @@ private slots:
         AppRig r(setup());
         r.start();
         ModalDriver driver;
-        r.main().BrightMenu->trigger();
+        test::control<QAction>(r.main(), "BrightMenu")->trigger();
         QCOMPARE(driver.shown, QStringList{"frmNewBright"});
         QCOMPARE(r.cross().brightnessCommand, 0xDC);
         QVERIFY(r.cross().clock.isEmpty());
         QCOMPARE(r.state().send.kind, SendKind::FullProgram);
 
-        r.main().HourMenu->trigger();
+        test::control<QAction>(r.main(), "HourMenu")->trigger();
         QCOMPARE(driver.shown, QStringList({"frmNewBright", "timeForm"}));
         QCOMPARE(r.cross().openingHours.size(), 112);
         QVERIFY(r.cross().items.isEmpty());
@@ -216,8 +217,7 @@ private slots:
         r.prompts.answers = {true, true};
         r.prompts.files = {saved};
         ModalDriver driver;
-        (isStandby(selector) ? r.main().programLists->standbySendButton : r.main().programLists->normalSendButton)
-            ->click();
+        test::listButton(test::listsOf(r.main()), selector, test::ListButton::Send)->click();
         QCOMPARE(driver.shown, QStringList({"frmNewBright", hoursWindow}));
         QCOMPARE(r.prompts.asked, QStringList({r.state().messages.Savehint, r.state().messages.Sendhint}));
         QVERIFY(QFileInfo::exists(saved));
@@ -236,7 +236,7 @@ private slots:
         r.start();
         {
             ModalDriver driver;
-            r.main().HourMenu->trigger();
+            test::control<QAction>(r.main(), "HourMenu")->trigger();
         }
         QVERIFY(!r.cross().openingHours.isEmpty());
         QCOMPARE(r.app->history().list().first().name, QString("Heures d'ouverture"));
@@ -249,12 +249,12 @@ private slots:
         AppRig r(setup());
         r.start();
         ModalDriver driver;
-        const QString english = r.main().TimeMenu->text().remove(u'&');
-        r.main().TimeMenu->trigger();
+        const QString english = test::control<QAction>(r.main(), "TimeMenu")->text().remove(u'&');
+        test::control<QAction>(r.main(), "TimeMenu")->trigger();
         r.app->changeLanguage(QStringLiteral("FRANCAIS"));
-        const QString french = r.main().TimeMenu->text().remove(u'&');
+        const QString french = test::control<QAction>(r.main(), "TimeMenu")->text().remove(u'&');
         QVERIFY(french != english);
-        r.main().TimeMenu->trigger();
+        test::control<QAction>(r.main(), "TimeMenu")->trigger();
         QStringList names;
         for (const HistoryStore::Row& row : r.app->history().list())
             names << row.name;
@@ -301,13 +301,13 @@ private slots:
                 test::confirmWindow(d);
         });
         if (send == "normal")
-            r.main().programLists->normalSendButton->click();
+            test::listButton(test::listsOf(r.main()), ProgramSelector::Normal, test::ListButton::Send)->click();
         else if (send == "standby")
-            r.main().programLists->standbySendButton->click();
+            test::listButton(test::listsOf(r.main()), ProgramSelector::Standby, test::ListButton::Send)->click();
         else if (send == "brightness")
-            r.main().BrightMenu->trigger();
+            test::control<QAction>(r.main(), "BrightMenu")->trigger();
         else if (send == "hours")
-            r.main().HourMenu->trigger();
+            test::control<QAction>(r.main(), "HourMenu")->trigger();
         else
             r.app->sends().resend(HistoryStore::NormalProgram, {kLd});
         QCOMPARE(driver.shown, shown);
@@ -326,7 +326,7 @@ private slots:
         r.start();
         composeDateItem(r, ProgramSelector::Normal);
         ModalDriver driver;
-        r.main().programLists->normalSendButton->click();
+        test::listButton(test::listsOf(r.main()), ProgramSelector::Normal, test::ListButton::Send)->click();
         QCOMPARE(r.prompts.asked, QStringList({r.state().messages.Savehint, r.state().messages.Sendhint}));
         QVERIFY(r.prompts.fileFolders.isEmpty());
         QCOMPARE(r.port->openCount, 0);
@@ -338,7 +338,7 @@ private slots:
         AppRig r(setup({kLd, kLd2}));
         r.start();
         ModalDriver driver([](QDialog& d) { d.reject(); });
-        r.main().TimeMenu->trigger();
+        test::control<QAction>(r.main(), "TimeMenu")->trigger();
         QCOMPARE(driver.shown, QStringList{"FRegeditShow"});
         QCOMPARE(r.port->openCount, 0);
         QVERIFY(r.state().windows.progressClosePermission);
@@ -350,7 +350,7 @@ private slots:
             list->findItems(kLd, Qt::MatchExactly).first()->setCheckState(Qt::Unchecked);
             test::confirmWindow(d);
         });
-        r.main().TimeMenu->trigger();
+        test::control<QAction>(r.main(), "TimeMenu")->trigger();
         QVERIFY(r.cross(0).clock.isEmpty());
         QCOMPARE(r.cross(1).clock.size(), 13);
     }
@@ -360,7 +360,7 @@ private slots:
         AppRig r(setup({kLd}, true));
         r.start();
         ModalDriver driver;
-        r.main().HourMenu->trigger();
+        test::control<QAction>(r.main(), "HourMenu")->trigger();
         SendProgressDialog& progress = r.app->progress();
         QCOMPARE(statusLine(progress)->text(), r.state().messages.AnswerError);
         QVERIFY(statusColour(progress).contains(QStringLiteral("#ff0000")));
@@ -382,7 +382,7 @@ private slots:
         AppRig r(s);
         r.start();
         ModalDriver driver;
-        r.main().HourMenu->trigger();
+        test::control<QAction>(r.main(), "HourMenu")->trigger();
         SendProgressDialog& progress = r.app->progress();
         QVERIFY(control(progress, "Panel3")->isVisible());
         QVERIFY(control<QLabel>(progress, "lblSupport2")->isHidden());
@@ -404,15 +404,16 @@ private slots:
         AppRig r(setup({kLd}, true));
         r.start();
         ModalDriver driver;
-        r.main().BrightMenu->trigger();
+        test::control<QAction>(r.main(), "BrightMenu")->trigger();
         SendProgressDialog& p = r.app->progress();
         QVERIFY(p.isVisible());
         QCOMPARE(outcomes(p), QStringList({"Cross LD010-0006", "  Brightness: no answer"}));
 
         LanguageDialog& language = r.app->languageDialog();
         language.fillLanguages();
-        language.languagecombobox->setCurrentIndex(language.languagecombobox->findData("FRANCAIS"));
-        language.okButton->click();
+        auto* languages = test::control<QComboBox>(language, "languagecombobox");
+        languages->setCurrentIndex(languages->findData("FRANCAIS"));
+        test::control<QPushButton>(language, "Button1")->click();
         const Messages& m = r.state().messages;
         QCOMPARE(m.StepNoAnswer, QString("pas de réponse"));
         QCOMPARE(statusLine(p)->text(), m.AnswerError);
@@ -432,7 +433,7 @@ private slots:
         r.start();
         ModalDriver driver;
         Watch watch(r);
-        r.main().HourMenu->trigger();
+        test::control<QAction>(r.main(), "HourMenu")->trigger();
         const Messages& m = r.state().messages;
         QCOMPARE(watch.status, QStringList{m.Sending});
         QVERIFY(!watch.okUsable);
@@ -464,7 +465,7 @@ private slots:
         r.start();
         ModalDriver driver(tickEveryCross);
         Watch watch(r);
-        r.main().TimeMenu->trigger();
+        test::control<QAction>(r.main(), "TimeMenu")->trigger();
         QVERIFY(watch.steps.contains("Cross LD010-0007 (2/2)\nClock"));
         SendProgressDialog& p = r.app->progress();
         QCOMPARE(outcomes(p),
@@ -483,18 +484,18 @@ private slots:
         r.start();
         r.prompts.told.clear();
         r.prompts.answers.prepend(true); // no stored program yet: a new one
-        r.main().startButton->click();
-        ItemEditor* ed = r.main().itemEditor;
-        ed->kindButtons[size_t(TLedProgram::mbtext)]->click();
-        QTest::keyClicks(ed->textEdit, QStringLiteral("Garde"));
-        ed->okButton->click();
+        test::control<QPushButton>(r.main(), "btn11")->click();
+        ItemEditor* ed = &test::editorOf(r.main());
+        test::kindButton(*ed, TLedProgram::mbtext)->click();
+        QTest::keyClicks(test::control<QPlainTextEdit>(*ed, "Memo2"), QStringLiteral("Garde"));
+        test::control<QPushButton>(*ed, "OK")->click();
         const QString base = r.state().programs.all[0].items[0].dirstr;
         for (PanelType panel : kRenderOrder)
             QFile::remove(bitmapSetPath(base, panel));
         r.prompts.answers = {false, true}; // not saved; sent
         {
             ModalDriver driver;
-            r.main().programLists->normalSendButton->click();
+            test::listButton(test::listsOf(r.main()), ProgramSelector::Normal, test::ListButton::Send)->click();
         }
         SendProgressDialog& p = r.app->progress();
         QVERIFY(outcomes(p).contains("  " + r.state().messages.SendStepItems + ": " +
@@ -509,7 +510,7 @@ private slots:
         AppRig r(setup({QStringLiteral("88888-8888")}));
         r.start();
         ModalDriver driver;
-        r.main().TimeMenu->trigger();
+        test::control<QAction>(r.main(), "TimeMenu")->trigger();
         QCOMPARE(r.port->openCount, 0);
         QCOMPARE(r.app->history().list().size(), 1);
         SendProgressDialog& p = r.app->progress();
@@ -529,7 +530,7 @@ private slots:
         r.port->openResult = link::TransportStatus::NotFound;
         r.start();
         ModalDriver driver;
-        r.main().HourMenu->trigger();
+        test::control<QAction>(r.main(), "HourMenu")->trigger();
         QCOMPARE(r.port->openCount, 0);
         PortErrorDialog& w = r.app->portError();
         QVERIFY(w.isVisible());
@@ -562,7 +563,7 @@ private slots:
             r.port->openResult = link::TransportStatus::NotFound;
         r.start();
         ModalDriver driver;
-        r.main().TimeMenu->trigger();
+        test::control<QAction>(r.main(), "TimeMenu")->trigger();
         QDialog& w = unplugged ? static_cast<QDialog&>(r.app->portError()) : r.app->progress();
         QVERIFY(w.isVisible());
         QCoreApplication::processEvents();
@@ -614,7 +615,7 @@ private slots:
             return true;
         };
         const qint64 started = r.clock.now();
-        r.main().HourMenu->trigger();
+        test::control<QAction>(r.main(), "HourMenu")->trigger();
         QVERIFY(clickedAt > 0);
 
         // The frame under way went out whole, and nothing after it.
@@ -646,7 +647,7 @@ private slots:
         QCOMPARE(rows.first().outcomes.size(), 2);
         QCOMPARE(rows.first().outcomes[0].outcome, link::CrossOutcome::Stopped);
         QCOMPARE(rows.first().outcomes[1].outcome, link::CrossOutcome::NotSent);
-        r.main().historyAction->trigger();
+        test::control<QAction>(r.main(), "History1")->trigger();
         QCOMPARE(control<QTableWidget>(r.app->historyWindow(), "DBGrid1")->item(0, 2)->text(),
                  QString("LD010-0006: stopped, LD010-0007: not sent"));
     }
@@ -709,17 +710,17 @@ private slots:
             }
         };
         if (send == "clock")
-            r.main().TimeMenu->trigger();
+            test::control<QAction>(r.main(), "TimeMenu")->trigger();
         else if (send == "hours")
-            r.main().HourMenu->trigger();
+            test::control<QAction>(r.main(), "HourMenu")->trigger();
         else
-            r.main().programLists->normalSendButton->click();
+            test::listButton(test::listsOf(r.main()), ProgramSelector::Normal, test::ListButton::Send)->click();
         r.clock.onWait = {};
         QVERIFY(clicked);
         QCOMPARE(outcomes(p), window);
         QCOMPARE(statusLine(p)->text(), r.state().messages.SendStopped);
 
-        r.main().historyAction->trigger();
+        test::control<QAction>(r.main(), "History1")->trigger();
         QCOMPARE(control<QTableWidget>(r.app->historyWindow(), "DBGrid1")->item(0, 2)->text(), history);
     }
 
@@ -756,7 +757,7 @@ private slots:
                 stopAt << stop->mapToGlobal(QPoint(0, 0));
             return true;
         };
-        r.main().HourMenu->trigger();
+        test::control<QAction>(r.main(), "HourMenu")->trigger();
         QVERIFY(stepList(p)->verticalScrollBar()->maximum() > 0); // rows enough to fill the list
         QVERIFY(frames.size() > 2);                               // the window grew while shown
         QVERIFY(!stopAt.isEmpty());
@@ -792,7 +793,7 @@ private slots:
             frames << p.frameGeometry();
             return true;
         };
-        r.main().HourMenu->trigger();
+        test::control<QAction>(r.main(), "HourMenu")->trigger();
         frames << p.frameGeometry();
         QVERIFY(frames.size() > 10);
         for (const QRect& f : frames)

@@ -44,8 +44,8 @@ struct Fixture {
     Fixture()
     {
         r.start();
-        QVERIFY(r.main().upgradeAction->isEnabled());
-        r.main().upgradeAction->trigger();
+        QVERIFY(test::control<QAction>(r.main(), "UPGRADE1")->isEnabled());
+        test::control<QAction>(r.main(), "UPGRADE1")->trigger();
         windowP = &r.app->upgrade();
     }
     UpgradeDialog& window() { return *windowP; }
