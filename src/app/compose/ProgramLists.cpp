@@ -77,7 +77,7 @@ QListWidget* programList(QWidget* parent, const char* name)
 
 ProgramLists::ProgramLists(AppState& state, PreviewController& preview, ItemEditor& editor, DateWindowMenu& menu,
                            Prompts& prompts, QWidget* parent)
-    : QWidget(parent), dateMenu(menu), m_state(state), m_preview(preview), m_editor(editor), m_prompts(prompts)
+    : QWidget(parent), m_state(state), m_preview(preview), m_editor(editor), m_prompts(prompts), m_dateMenu(menu)
 {
     setObjectName(QStringLiteral("ProgramLists"));
     setMinimumWidth(250);
@@ -149,7 +149,7 @@ void ProgramLists::connectList(ProgramSelector sel)
     });
     connect(l, &QListWidget::customContextMenuRequested, this, [this, l](const QPoint& pos) {
         const int row = l->indexAt(pos).row() >= 0 ? l->indexAt(pos).row() : l->currentRow();
-        dateMenu.popup(l->viewport()->mapToGlobal(pos), l->count(), row < 0 ? 0 : row);
+        m_dateMenu.popup(l->viewport()->mapToGlobal(pos), l->count(), row < 0 ? 0 : row);
     });
 }
 
@@ -674,27 +674,27 @@ bool ProgramLists::eventFilter(QObject* watched, QEvent* e)
             auto* ke = static_cast<QKeyEvent*>(e);
             if (!isStandby(sel) && e->type() == QEvent::KeyPress &&
                 (ke->modifiers() & Qt::ControlModifier || ke->key() == Qt::Key_Control)) {
-                if (!Ctrlpress)
-                    Ctrlindex = l->currentRow();
-                Ctrlpress = true;
+                if (!m_ctrlPressed)
+                    m_ctrlRow = l->currentRow();
+                m_ctrlPressed = true;
                 return false;
             }
             if (!isStandby(sel) && e->type() == QEvent::KeyRelease && ke->key() == Qt::Key_Control) {
-                Ctrlpress = false;
-                Ctrlindex = -1;
+                m_ctrlPressed = false;
+                m_ctrlRow = -1;
                 return false;
             }
             if (e->type() == QEvent::KeyRelease && l->count() > 0 && l->currentRow() >= 0 && !ke->isAutoRepeat())
                 listClick(sel, l->currentRow());
             return false;
         }
-        if (watched == l->viewport() && e->type() == QEvent::MouseButtonPress && !isStandby(sel) && Ctrlpress) {
+        if (watched == l->viewport() && e->type() == QEvent::MouseButtonPress && !isStandby(sel) && m_ctrlPressed) {
             auto* me = static_cast<QMouseEvent*>(e);
             const int row = l->indexAt(me->position().toPoint()).row();
-            if (row < 0 || Ctrlindex < 0)
+            if (row < 0 || m_ctrlRow < 0)
                 return false;
             m_state.programs.select(ProgramSelector::Normal);
-            if (program::copyTimeWindow(m_state, ProgramSelector::Normal, Ctrlindex, row))
+            if (program::copyTimeWindow(m_state, ProgramSelector::Normal, m_ctrlRow, row))
                 refresh(ProgramSelector::Normal, row);
             // A Ctrl click would otherwise take the selection away.
             listClick(ProgramSelector::Normal, row);

@@ -82,10 +82,6 @@ public:
     // new one: nothing changed.
     bool openProgram(ProgramSelector selector);
 
-    DateWindowMenu& dateMenu;
-    bool Ctrlpress = false;
-    int Ctrlindex = -1;
-
 signals:
     void sendNormalRequested();
     void sendStandbyRequested();
@@ -149,6 +145,10 @@ private:
     bool m_highlighting = false;
     std::array<QString, 2> m_files; // by program, see currentFile()
     ProgramSelector m_previewSelector = ProgramSelector::None;
+    DateWindowMenu& m_dateMenu;
+    // Ctrl held on a list: the row it was pressed on, kept until it is let go.
+    bool m_ctrlPressed = false;
+    int m_ctrlRow = -1;
 };
 
 } // namespace velcrest

@@ -27,8 +27,8 @@ MainWindow::MainWindow(AppState& state, Prompts& prompts, CrossView& cross, QWid
     : QMainWindow(parent), m_state(state), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("tpform"));
-    captionBase = QStringLiteral("Croix de pharmacie");
-    setWindowTitle(captionBase);
+    m_ownCaption = QStringLiteral("Croix de pharmacie");
+    setWindowTitle(m_ownCaption);
     buildMenus();
 
     auto* central = new QWidget(this);

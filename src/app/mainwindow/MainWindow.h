@@ -52,7 +52,9 @@ public:
     // The start page's program buttons stay greyed without an enrolled cross.
     void requireEnrolment(bool enrolled);
 
-    QString captionBase; // the window's own caption, without the product
+    // The window's own caption, without the product label before it.
+    const QString& ownCaption() const { return m_ownCaption; }
+    void setOwnCaption(const QString& caption) { m_ownCaption = caption; }
 
 signals:
     // The user asked to edit a program (0 normal, 1 standby); create: a new one.
@@ -129,6 +131,7 @@ private:
     // Entries that are never shown.
     QList<QAction*> hiddenEntries;
     QAction* ExportTemplate; // Ctrl+0
+    QString m_ownCaption;
 };
 
 } // namespace velcrest

@@ -193,6 +193,7 @@ void VelcrestApplication::createComposer()
     connect(editor, &ItemEditor::textChanged, lists, &ProgramLists::updateShownRow);
     connect(preview, &PreviewController::nextItemWanted, lists, &ProgramLists::nextPreviewItem);
     connect(dateMenu, &DateWindowMenu::captionsChanged, lists, &ProgramLists::refreshBoth);
+    connect(dateMenu, &DateWindowMenu::dialogRequested, this, &VelcrestApplication::openItemDates);
     // A save that fails says so itself: nothing is left to do with its outcome here.
     connect(&main, &MainWindow::saveRequested, lists, [lists] { (void)lists->saveClick(false); });
     connect(&main, &MainWindow::saveAsRequested, lists, [lists] { (void)lists->saveClick(true); });
@@ -262,7 +263,6 @@ void VelcrestApplication::wireMainWindow()
         checkMarkNotice().showIfWanted(m_state, editor->kindButtonText(TLedProgram(std::clamp(kind, 0, 5))));
     });
     connect(lists, &ProgramLists::scheduleUnreadable, this, &VelcrestApplication::tellScheduleUnreadable);
-    connect(&lists->dateMenu, &DateWindowMenu::dialogRequested, this, &VelcrestApplication::openItemDates);
     connect(lists, &ProgramLists::sendNormalRequested, this, [this] { sends().sendNormal(); });
     connect(lists, &ProgramLists::sendStandbyRequested, this, [this] { sends().sendStandby(); });
 

@@ -109,17 +109,17 @@ void VelcrestApplication::translateAll(const QString& language)
     // Windows made before the choice follow it too (calendars' month and day names).
     for (QWidget* w : QApplication::topLevelWidgets())
         w->setLocale(QLocale());
-    m_main->setWindowTitle(m_main->captionBase);
+    m_main->setWindowTitle(m_main->ownCaption());
     for (QWidget* w : m_windows)
         translate(w);
     m_state.messages.load(*m_language);
     // The main window's caption is the product label followed by its own.
-    m_main->captionBase = m_main->windowTitle();
+    m_main->setOwnCaption(m_main->windowTitle());
     // The system adds the product's name to every title: a caption that is
     // only that name is not said twice.
     const QString caption = m_main->productCaption().trimmed();
     const bool productOnly = caption.isEmpty() || caption.compare(kProductName, Qt::CaseInsensitive) == 0;
-    m_main->setWindowTitle(productOnly ? m_main->captionBase : caption + u' ' + m_main->captionBase);
+    m_main->setWindowTitle(productOnly ? m_main->ownCaption() : caption + u' ' + m_main->ownCaption());
     if (m_about)
         m_about->setProductName(m_main->productCaption());
     m_main->applyLanguageExtras(languageExtras(language));

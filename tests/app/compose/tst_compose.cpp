@@ -182,8 +182,11 @@ private slots:
         QCOMPARE(int(c.state->programs.dateWindows.flag[6]), 1);
         QCOMPARE(c.state->programs.dateWindows.dates[6], QString("2026-03-15"));
         QCOMPARE(l->currentRow(), 6);
+        // Let go, a click only selects.
         QTest::keyRelease(l, Qt::Key_Control);
-        QCOMPARE(c.lists->Ctrlindex, -1);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(8)).center());
+        QCOMPARE(l->currentRow(), 8);
+        QCOMPARE(int(c.state->programs.dateWindows.flag[8]), 0);
     }
 
     void cancelInTheListMenuRemovesTheWindow()
@@ -193,7 +196,7 @@ private slots:
         c.state->programs.dateWindows.flag[1] = 1;
         c.program(ProgramSelector::Normal).items[1].caption = QStringLiteral("15/3 To 2/4  2:Texte.1");
         c.lists->refresh(ProgramSelector::Normal, 1);
-        c.lists->dateMenu.cancel(1);
+        c.tp->findChild<DateWindowMenu*>()->cancel(1);
         QCOMPARE(test::programList(*c.lists, ProgramSelector::Normal)->item(1)->text(),
                  QString::fromUtf8("2:Text.1  «t1»"));
         QCOMPARE(int(c.state->programs.dateWindows.flag[1]), 0);

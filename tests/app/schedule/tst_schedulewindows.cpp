@@ -594,7 +594,8 @@ private slots:
         const QList<QAction*> tools = test::control<QAction>(r.main(), "N1")->menu()->actions();
         QCOMPARE(tools.indexOf(test::control<QAction>(r.main(), "SpecialMenu")),
                  tools.indexOf(test::control<QAction>(r.main(), "HourMenu")) + 1);
-        QCOMPARE(mnemonics::plainCaption(test::control<QAction>(r.main(), "SpecialMenu")->text()), QString("Special periods"));
+        QCOMPARE(mnemonics::plainCaption(test::control<QAction>(r.main(), "SpecialMenu")->text()),
+                 QString("Special periods"));
 
         QStringList shown;
         auto look = [&shown](QDialog& d) {
