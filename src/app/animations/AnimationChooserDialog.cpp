@@ -1,7 +1,6 @@
 #include "app/animations/AnimationChooserDialog.h"
 
 #include "core/preview/AnimationList.h"
-#include "core/program/ItemModel.h"
 #include "core/state/AppState.h"
 #include "app/widgets/GifView.h"
 #include "app/widgets/RadioGroup.h"
@@ -11,10 +10,8 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>

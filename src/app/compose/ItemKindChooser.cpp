@@ -7,12 +7,11 @@
 #include <QComboBox>
 #include <algorithm>
 #include <iterator>
+#include <QEvent>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace velcrest {
 

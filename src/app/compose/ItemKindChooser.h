@@ -2,7 +2,6 @@
 
 #include "core/state/ItemRecords.h"
 
-#include <QDate>
 #include <QDialog>
 
 class QComboBox;

@@ -1,7 +1,6 @@
 #include "app/widgets/BrightnessIcons.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QtMath>
 
 namespace velcrest {

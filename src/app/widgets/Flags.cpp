@@ -1,7 +1,6 @@
 #include "app/widgets/Flags.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace velcrest {
 
