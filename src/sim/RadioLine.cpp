@@ -128,14 +128,10 @@ QString LineFaults::keys()
     return names.join(QStringLiteral(", "));
 }
 
-std::optional<LineFaults> LineFaults::parse(const QString& text, QString* error)
+FaultsResult LineFaults::parse(const QString& text)
 {
     LineFaults f;
-    const auto fail = [&](const QString& why) -> std::optional<LineFaults> {
-        if (error)
-            *error = why;
-        return std::nullopt;
-    };
+    const auto fail = [](FaultsError e, const QString& why) { return FaultsResult::failure(e, why); };
     for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
         const qsizetype eq = part.indexOf(u'=');
         const QString key = part.left(eq).trimmed();
@@ -147,7 +143,8 @@ std::optional<LineFaults> LineFaults::parse(const QString& text, QString* error)
             bool ok = false;
             const double r = value.toDouble(&ok);
             if (!ok || !(r >= 0 && r <= 1))
-                return fail(QStringLiteral("%1 wants a rate from 0 to 1, not \"%2\"").arg(key, value));
+                return fail(FaultsError::BadRate,
+                            QStringLiteral("%1 wants a rate from 0 to 1, not \"%2\"").arg(key, value));
             f.*k.rate = r;
             known = true;
         }
@@ -157,16 +154,17 @@ std::optional<LineFaults> LineFaults::parse(const QString& text, QString* error)
             bool ok = false;
             const int ms = value.toInt(&ok);
             if (!ok || ms < 0 || ms > 600000)
-                return fail(QStringLiteral("%1 wants milliseconds, 0 to 600000, not \"%2\"").arg(key, value));
+                return fail(FaultsError::BadSpan,
+                            QStringLiteral("%1 wants milliseconds, 0 to 600000, not \"%2\"").arg(key, value));
             f.*k.ms = ms;
             known = true;
         }
         if (!known)
-            return fail(QStringLiteral("unknown fault \"%1\" (known: %2)").arg(key, keys()));
+            return fail(FaultsError::UnknownFault, QStringLiteral("unknown fault \"%1\" (known: %2)").arg(key, keys()));
     }
     if (f.deadMaxMs < f.deadMinMs)
-        return fail(QStringLiteral("dead-max-ms is below dead-min-ms"));
-    return f;
+        return fail(FaultsError::DeadSpanReversed, QStringLiteral("dead-max-ms is below dead-min-ms"));
+    return FaultsResult::success(f);
 }
 
 QString faultKindName(InjectedFault::Kind kind)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Result.h"
 #include "sim/VirtualCross.h"
 
 #include <QByteArray>
@@ -31,6 +32,12 @@ private:
 // How often each fault happens on the line. Byte rates are per byte sent
 // towards the crosses; reply rates are per reply, except garbled replies,
 // which are per reply byte.
+// Why a fault list was refused.
+enum class FaultsError { None, BadRate, BadSpan, UnknownFault, DeadSpanReversed };
+
+struct LineFaults;
+using FaultsResult = Result<FaultsError, LineFaults>;
+
 struct LineFaults {
     double lostBytes = 0;
     double flippedBytes = 0; // one bit of the byte turned over
@@ -49,7 +56,8 @@ struct LineFaults {
     bool any() const;
     // "lost-bytes=0.001,late-replies=0.05,…": the form velcrest-cross takes.
     QString toString() const;
-    static std::optional<LineFaults> parse(const QString& text, QString* error);
+    // The faults, or why not, in words, in the message.
+    static FaultsResult parse(const QString& text);
     // The names parse() knows, for a usage text.
     static QString keys();
 };

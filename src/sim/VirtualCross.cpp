@@ -632,13 +632,11 @@ QImage VirtualCross::itemBitmap(const Cross& cross, int sequence) const
     return image;
 }
 
-bool VirtualCross::writeBitmaps(const QString& dir, QString* error) const
+Result<VirtualCross::BitmapsError> VirtualCross::writeBitmaps(const QString& dir) const
 {
-    if (!QDir().mkpath(dir)) {
-        if (error)
-            *error = QStringLiteral("cannot create %1").arg(dir);
-        return false;
-    }
+    using Written = Result<BitmapsError>;
+    if (!QDir().mkpath(dir))
+        return Written::failure(BitmapsError::FolderNotMade, QStringLiteral("cannot create %1").arg(dir));
     for (const Cross& c : m_crosses) {
         for (const Item& item : c.items) {
             const QImage image = itemBitmap(c, item.sequence);
@@ -646,14 +644,11 @@ bool VirtualCross::writeBitmaps(const QString& dir, QString* error) const
                 continue;
             const QString path = QDir(dir).filePath(
                 QStringLiteral("%1-item%2.png").arg(c.serial).arg(item.sequence, 3, 10, QLatin1Char('0')));
-            if (!image.save(path, "PNG")) {
-                if (error)
-                    *error = QStringLiteral("cannot write %1").arg(path);
-                return false;
-            }
+            if (!image.save(path, "PNG"))
+                return Written::failure(BitmapsError::FileNotWritten, QStringLiteral("cannot write %1").arg(path));
         }
     }
-    return true;
+    return Written::success();
 }
 
 QJsonObject VirtualCross::report() const

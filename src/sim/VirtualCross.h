@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QJsonObject>
@@ -107,7 +109,9 @@ public:
     // The text bitmap of an item (sequence s with F5, or s and s+1 with F6/F7).
     QImage itemBitmap(const Cross& cross, int sequence) const;
     // One PNG per received text bitmap; false with an error text on failure.
-    [[nodiscard]] bool writeBitmaps(const QString& dir, QString* error) const;
+    enum class BitmapsError { None, FolderNotMade, FileNotWritten };
+    // The message names the folder or file that failed.
+    Result<BitmapsError> writeBitmaps(const QString& dir) const;
 
     // "YYMMDD[.B]": the six digits go out as three digit pairs, B as a byte.
     static bool parseVersion(const QString& text, std::array<std::uint8_t, 4>& out);

@@ -76,13 +76,12 @@ private slots:
     {
         QFETCH(QString, rates);
         QFETCH(QString, written);
-        QString why;
-        const auto f = LineFaults::parse(rates, &why);
-        QCOMPARE(f.has_value(), !written.isNull());
-        if (f)
+        const FaultsResult f = LineFaults::parse(rates);
+        QCOMPARE(f.ok(), !written.isNull());
+        if (f.ok())
             QCOMPARE(f->toString(), written);
         else
-            QVERIFY(!why.isEmpty());
+            QVERIFY(f.error() != FaultsError::None && !f.message().isEmpty());
     }
 
     void seedReplays()

@@ -140,8 +140,7 @@ private slots:
             QCOMPARE(image.pixel(x + 1, 0), qRgb(0, 0, 0));
         }
         QTemporaryDir dir;
-        QString error;
-        QVERIFY(cross.writeBitmaps(dir.path(), &error));
+        QVERIFY(cross.writeBitmaps(dir.path()).ok());
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("LD010-0006-item001.png"))));
     }
 

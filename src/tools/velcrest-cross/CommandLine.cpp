@@ -103,11 +103,10 @@ std::optional<int> readLine(const QCommandLineParser& parser, const Options& o, 
     lo.seed = parser.value(o.seed).toULongLong(&ok);
     if (parser.isSet(o.seed) && !ok)
         return usageError(err, QStringLiteral("--seed wants a number"));
-    QString why;
-    const auto faults = LineFaults::parse(parser.value(o.faults), &why);
-    if (!faults)
-        return usageError(err, QStringLiteral("--faults: ") + why);
-    lo.faults = *faults;
+    const auto faults = LineFaults::parse(parser.value(o.faults));
+    if (!faults.ok())
+        return usageError(err, QStringLiteral("--faults: ") + faults.message());
+    lo.faults = faults.value();
     lo.waits.ackMs = parser.value(o.ackWait).toInt(&ok);
     if (!ok || lo.waits.ackMs < 1 || lo.waits.ackMs > 60000)
         return usageError(err, QStringLiteral("--ack-wait wants milliseconds, 1 to 60000"));

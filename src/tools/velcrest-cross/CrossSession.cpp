@@ -97,10 +97,11 @@ bool CrossSession::writeOut()
             ok = false;
         }
     }
-    QString error;
-    if (!m_settings.bitmapsDir.isEmpty() && !cross.writeBitmaps(m_settings.bitmapsDir, &error)) {
-        m_err << "velcrest-cross: " << error << Qt::endl;
-        ok = false;
+    if (!m_settings.bitmapsDir.isEmpty()) {
+        if (const auto written = cross.writeBitmaps(m_settings.bitmapsDir); !written.ok()) {
+            m_err << "velcrest-cross: " << written.message() << Qt::endl;
+            ok = false;
+        }
     }
     return ok;
 }
