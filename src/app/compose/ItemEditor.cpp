@@ -373,11 +373,7 @@ void ItemEditor::connectControls()
 
 TheAnimationData* ItemEditor::selected()
 {
-    ProgramSlots& p = program::slotsOf(m_state, m_state.programs.selector);
-    const int slot = m_state.programs.currentItem;
-    if (slot < 0 || slot >= kSlots || slot > p.count || (slot == p.count && !p.pending))
-        return nullptr;
-    return &p.items[size_t(slot)];
+    return m_state.programs.editedItem();
 }
 
 ItemEditor::Shown ItemEditor::identityOf(const TheAnimationData* d) const

@@ -312,7 +312,7 @@ void ProgramLists::checkChanged(ProgramSelector selector, QListWidgetItem* it)
     if (m_refreshing)
         return;
     const int row = list(selector)->row(it);
-    ProgramSlots& p = program::slotsOf(m_state, selector);
+    const ProgramSlots& p = program::slotsOf(m_state, selector);
     if (row < 0 || row >= p.count)
         return;
     if (isStandby(selector)) {
@@ -322,10 +322,10 @@ void ProgramLists::checkChanged(ProgramSelector selector, QListWidgetItem* it)
             it->setCheckState(Qt::Checked);
             m_refreshing = false;
         }
-        p.items[size_t(row)].enabled = true;
+        m_state.programs.setItemEnabled(selector, row, true);
         return;
     }
-    p.items[size_t(row)].enabled = it->checkState() == Qt::Checked;
+    m_state.programs.setItemEnabled(selector, row, it->checkState() == Qt::Checked);
     if (m_state.windows.itemCheckNotice)
         emit checkNoticeWanted(int(item::kindOf(p.items[size_t(row)].nameint)));
 }
@@ -563,7 +563,7 @@ void ProgramLists::newProgram(ProgramSelector selector)
     m_state.programs.select(selector);
     const int family = chosenFamily();
     setEnableALL(false);
-    ProgramSlots& p = program::slotsOf(m_state, selector);
+    const ProgramSlots& p = program::slotsOf(m_state, selector);
     if (p.count > 0) {
         const SaveOutcome saved =
             offerToSave(m_state, m_prompts, this, m_state.messages.AskSavetext, selector, p.items[0].GBHDarray);
@@ -619,7 +619,7 @@ bool ProgramLists::openProgram(ProgramSelector selector)
                                m_state.messages.FileWriteError.arg(m_state.folder.tiaopingIni()));
         } else {
             if (before.count > 0) {
-                program::slotsOf(m_state, selector) = before;
+                m_state.programs.replace(selector, before);
                 m_state.programs.restoreDateWindows(windowsBefore);
                 afterLoad(selector);
             }

@@ -138,6 +138,16 @@ struct ProgramState {
     ProgramSlots& current() { return all[programIndex(selector)]; }
     const ProgramSlots& current() const { return all[programIndex(selector)]; }
 
+    // The item the editor is on, to be changed by it: a stored item of the
+    // current program or its pending one after the last; none elsewhere.
+    TheAnimationData* editedItem()
+    {
+        ProgramSlots& p = current();
+        if (currentItem < 0 || currentItem >= kSlots || currentItem > p.count || (currentItem == p.count && !p.pending))
+            return nullptr;
+        return &p.items[size_t(currentItem)];
+    }
+
     // The program being edited or sent from now on.
     void select(ProgramSelector s) { selector = s; }
     // The item of the current program the editor and the preview are on.
@@ -146,6 +156,13 @@ struct ProgramState {
     void advanceItem(int count) { currentItem = count > 0 ? (currentItem + 1) % count : 0; }
     // The hours window shown or confirmed last gave this time section.
     void setTimeSection(const QString& section) { timeSection = section; }
+    // A program's items as they were (an open that failed puts them back).
+    void replace(ProgramSelector s, const ProgramSlots& items) { all[size_t(programIndex(s))] = items; }
+    // Whether an item of a program plays during opening hours (its check mark).
+    void setItemEnabled(ProgramSelector s, int slot, bool on)
+    {
+        all[size_t(programIndex(s))].items[size_t(slot)].enabled = on;
+    }
     // The program's dates and times as they were (an undone change).
     void restoreDateWindows(const TheDateAndTime& windows) { dateWindows = windows; }
 };
