@@ -40,7 +40,7 @@
 #include "app/root/ScreenPlacement.h"
 #include "core/shell/Launcher.h"
 #include "app/mainwindow/MainWindow.h"
-#include "app/common/EnterPressesButtons.h"
+#include "app/common/KeyboardConventions.h"
 #include "app/common/Prompts.h"
 #include "app/upgrade/UpgradeDialog.h"
 #include "app/widgets/CrossView.h"
@@ -74,7 +74,7 @@ VelcrestApplication::VelcrestApplication(const ProgramFolder& folder, const Plat
     : QObject(parent), m_state(folder), m_platform(platform), m_link(platform.transport, platform.clock, m_state)
 {
     DeferredIconStyle::install();
-    QCoreApplication::instance()->installEventFilter(new EnterPressesButtons(this));
+    QCoreApplication::instance()->installEventFilter(new KeyboardConventions(this));
     m_placement = new ScreenPlacement(this);
     m_portErrors = makePortErrorReporter(*this);
     m_progressReporter = makeProgressReporter(*this);

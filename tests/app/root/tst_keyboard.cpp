@@ -1,7 +1,11 @@
 // The program by keyboard, through its composition root as a user meets it.
 #include "AppRig.h"
+#include "ComposerControls.h"
+#include "app/widgets/Caption.h"
 
 #include <QApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -41,6 +45,35 @@ private slots:
         faq->setFocus(Qt::TabFocusReason);
         QTest::keyClick(faq, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(r.launcher.opened, pressed ? QStringList{r.dir.file("FAQ/FAQ_en.pdf")} : QStringList());
+    }
+
+    // Typing a text, Alt with OK's letter presses OK: the letter does not go into the text.
+    void altLetterFromTheTextBoxPressesTheButton()
+    {
+        AppRig r("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=FRANCAIS\n", {"LD010-0006"});
+        r.start();
+        QApplication::setActiveWindow(&r.main());
+        r.state().programs.select(ProgramSelector::Normal);
+        ItemEditor& editor = test::editorOf(r.main());
+        editor.enableKindButtons(true, true);
+        test::kindButton(editor, TLedProgram::mbtext)->click();
+        auto* text = control<QPlainTextEdit>(editor, "Memo2");
+        text->setFocus();
+        QTest::keyClicks(text, "Ouvert");
+        const QChar ok = mnemonics::mnemonicOf(control<QPushButton>(editor, "OK")->text());
+        QVERIFY(!ok.isNull());
+        QVERIFY(control<QPushButton>(editor, "OK")->isEnabled());
+        QTest::keyClick(text, ok.toLatin1(), Qt::AltModifier);
+        QCOMPARE(text->toPlainText(), QString("Ouvert"));
+        QCOMPARE(test::programList(test::listsOf(r.main()), ProgramSelector::Normal)->count(), 1);
+        // Then the send button's letter, wherever the focus went: the send begins.
+        QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : &r.main();
+        const QChar send = mnemonics::mnemonicOf(
+            test::listButton(test::listsOf(r.main()), ProgramSelector::Normal, test::ListButton::Send)->text());
+        QVERIFY(!send.isNull());
+        test::ModalDriver driver([](QDialog& d) { d.reject(); });
+        QTest::keyClick(at, send.toLatin1(), Qt::AltModifier);
+        QCOMPARE(driver.shown, QStringList{"frmNewBright"});
     }
 };
 
