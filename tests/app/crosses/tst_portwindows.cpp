@@ -14,6 +14,7 @@
 #include "app/widgets/RadioGroup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -271,6 +272,37 @@ private slots:
         control<QPushButton>(form, "Button1")->click();
         QCOMPARE(r.cross().outline, 1);
         QCOMPARE(settings(r).readInteger("system", "Outline", 0), 1);
+    }
+
+    // Enter in a field confirms the window as OK does: the port is stored and the
+    // outline sent; the temperature correction goes out only with its own button.
+    void enterInThePortSettingsIsOk_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("temperature correction") << "SpinEdit1";
+        QTest::newRow("cross") << "cbb1";
+        QTest::newRow("outline") << "rg1";
+    }
+    void enterInThePortSettingsIsOk()
+    {
+        QFETCH(QString, field);
+        AppRig r("[system]\ncheck=1\nPortPath=vcross\nHardSN=LD010-0006\nOutline=1\n[Language]\nLanguage=ENGLISH\n",
+                 {kLd});
+        r.start();
+        CrossSettingsDialog& form = r.app->crossSettings();
+        form.show();
+        QApplication::setActiveWindow(&form);
+        control<QSpinBox>(form, "SpinEdit1")->setValue(-3);
+        QWidget* at = control(form, qPrintable(field));
+        if (auto* group = qobject_cast<RadioGroup*>(at))
+            at = group->findChildren<QRadioButton*>().at(group->itemIndex());
+        at->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), at);
+        QTest::keyClick(at, Qt::Key_Return);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(r.cross().outline, 1);
+        QCOMPARE(r.cross().temperatureCorrection, 0);
+        QCOMPARE(settings(r).readInteger("system", "regulateTem", 0), -3);
     }
 
     // Each of the four sends shows its outcome in the progress window.
@@ -536,6 +568,9 @@ private slots:
         QTest::keyClicks(code, "V");
         QVERIFY(!angle->isHidden() && codePanel->isHidden());
         QVERIFY(code->text().isEmpty());
+        // The pictures have no caption: a screen reader says which rotation each shows.
+        QCOMPARE(control<QLabel>(viewer, "Image1")->accessibleDescription(), QString("Rotation 3"));
+        QCOMPARE(angle->findChildren<QRadioButton*>().at(2)->accessibleName(), QString("Rotation 3"));
         QVERIFY(rotate->isEnabled());
         rotate->click();
         QCOMPARE(r.prompts.asked.size(), 1);
