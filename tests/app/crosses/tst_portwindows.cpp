@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -175,6 +176,45 @@ private slots:
         QCOMPARE(control<QProgressBar>(w, "ProgressBar1")->value(), 0);
         QVERIFY(control<QPushButton>(w, "Button13")->isEnabled());
         QVERIFY(!QFile::exists(r.dir.file("Regedit/LD010-0007.ini")));
+    }
+
+    // A failed enrolment and a port that does not open are said as their windows
+    // open: the help is the window's description, the focus on the button that
+    // closes it. Back in the enrolment the focus is on Close; Tab reaches the
+    // help's link, and Enter opens it.
+    void failuresAreHeardAndEndOnTheClosingButton()
+    {
+        AppRig r(firstStart());
+        QDir().mkpath(r.dir.file("FAQ"));
+        r.dir.write("FAQ/FAQ_en.pdf", "%PDF");
+        r.start();
+        EnrolCrossDialog& w = r.app->enrolCross();
+        QString description;
+        QWidget* focused = nullptr;
+        ModalDriver driver([&](QDialog& d) {
+            description = d.accessibleDescription();
+            focused = d.focusWidget();
+            d.accept();
+        });
+        type(w, "LD", "010", "0007");
+        control<QPushButton>(w, "Button13")->click();
+        EnrolFailedDialog& fail = r.app->enrolFailed();
+        QCOMPARE(driver.shown, QStringList{"RegisterFail"});
+        QVERIFY2(description.contains("Check that the cross is energized (on)"), qPrintable(description));
+        QCOMPARE(focused, fail.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+        QCOMPARE(w.focusWidget(), control<QPushButton>(w, "Button1"));
+
+        PortErrorDialog& portErr = r.app->portError();
+        portErr.portOpenFailed("/dev/velcrest-none", "No such file or directory");
+        QCOMPARE(portErr.accessibleDescription(), r.state().messages.TransmitterNotFound);
+        QPushButton* ok = portErr.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QCOMPARE(portErr.focusWidget(), ok);
+        QApplication::setActiveWindow(&portErr);
+        QTest::keyClick(ok, Qt::Key_Tab);
+        QLabel* link = control(portErr, "pnlEnglish")->findChild<QLabel*>();
+        QCOMPARE(QApplication::focusWidget(), link);
+        QTest::keyClick(link, Qt::Key_Return);
+        QCOMPARE(r.launcher.opened, QStringList{r.dir.file("FAQ/FAQ_en.pdf")});
     }
 
     void placeholderRestartsWithoutCross()
