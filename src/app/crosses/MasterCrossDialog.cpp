@@ -5,6 +5,7 @@
 #include "app/common/Prompts.h"
 #include "core/state/AppState.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -115,6 +116,12 @@ void MasterCrossDialog::showResult(int row, link::LinkStatus status)
     label->setText(status == link::LinkStatus::Ok       ? m.SendingOk
                    : status == link::LinkStatus::NoPort ? m.portopenError
                                                         : m.AnswerError);
+    // The result stands beside the cross's button: a screen reader says it with the button.
+    if (QRadioButton* radio = radios.value(row)) {
+        radio->setAccessibleDescription(label->text());
+        QAccessibleEvent changed(radio, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void MasterCrossDialog::settingsNotSaved(const IniFile& ini)
@@ -128,6 +135,8 @@ void MasterCrossDialog::onResetClicked()
         r->setEnabled(true);
     for (QLabel* l : results)
         l->clear();
+    for (QRadioButton* r : radios)
+        r->setAccessibleDescription(QString());
 }
 
 void MasterCrossDialog::done(int r)

@@ -8,6 +8,7 @@
 #include "app/crosses/EnrolFailedDialog.h"
 #include "app/crosses/PortErrorDialog.h"
 #include "app/crosses/PortQueryDialog.h"
+#include "app/crosses/RemoveEnrolmentDialog.h"
 #include "app/crosses/TargetCrossesDialog.h"
 #include "app/sending/SendProgressDialog.h"
 #include "app/crosses/PictureViewer.h"
@@ -239,6 +240,27 @@ private slots:
         ModalDriver driver([](QDialog& d) { d.reject(); });
         r.main().enrolAction->trigger();
         QCOMPARE(driver.shown, QStringList{"RER"});
+    }
+
+    // Enter in the list of enrolled crosses closes the window: only the Delete
+    // button deletes, which Enter would otherwise press as the one default.
+    void enterInTheEnrolledCrossesDeletesNothing()
+    {
+        AppRig::Setup s;
+        s.enrolled = {kLd, "FP010-0001"};
+        AppRig r(s);
+        r.start();
+        RemoveEnrolmentDialog& del = r.app->removeEnrolment();
+        del.show();
+        QApplication::setActiveWindow(&del);
+        auto* crosses = control<QListWidget>(del, "lv1");
+        crosses->setFocus(Qt::TabFocusReason);
+        crosses->setCurrentRow(0);
+        QVERIFY(crosses->currentItem()->isSelected());
+        QTest::keyClick(crosses, Qt::Key_Return);
+        QVERIFY(!del.isVisible());
+        QVERIFY(QFile::exists(r.dir.file("Regedit/FP010-0001.ini")));
+        QVERIFY(QFile::exists(r.dir.file("Regedit/LD010-0006.ini")));
     }
 
     void targetWindowSynchronisation()
