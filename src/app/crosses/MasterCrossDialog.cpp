@@ -86,10 +86,11 @@ void MasterCrossDialog::showEvent(QShowEvent* e)
 
 void MasterCrossDialog::onSetClicked()
 {
+    // The chosen cross by its row: a button's caption may carry an Alt+letter mark.
     QString master;
-    for (QRadioButton* r : radios)
-        if (r->isChecked()) {
-            master = r->text();
+    for (int i = 0; i < radios.size(); ++i)
+        if (radios[i]->isChecked()) {
+            master = m_crosses.value(i);
             break;
         }
     IniFile ini(m_state.folder.tiaopingIni());

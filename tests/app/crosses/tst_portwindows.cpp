@@ -6,6 +6,7 @@
 #include "app/crosses/CrossSettingsDialog.h"
 #include "app/crosses/EnrolCrossDialog.h"
 #include "app/crosses/EnrolFailedDialog.h"
+#include "app/crosses/MasterCrossDialog.h"
 #include "app/crosses/PortErrorDialog.h"
 #include "app/crosses/PortQueryDialog.h"
 #include "app/crosses/RemoveEnrolmentDialog.h"
@@ -28,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -261,6 +263,26 @@ private slots:
         QVERIFY(!del.isVisible());
         QVERIFY(QFile::exists(r.dir.file("Regedit/FP010-0001.ini")));
         QVERIFY(QFile::exists(r.dir.file("Regedit/LD010-0006.ini")));
+    }
+
+    // The crosses' buttons take Alt+letter marks when the window is translated:
+    // the master sent is the cross chosen, not its button's caption.
+    void masterIsTheCrossNotItsCaption()
+    {
+        AppRig::Setup s;
+        s.tiaoping = "[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=ENGLISH\n[mainled]\nisenable=1\n";
+        s.enrolled = {kLd, "LD010-0007"};
+        AppRig r(s);
+        r.start();
+        MasterCrossDialog& form = r.app->masterCross();
+        form.show();
+        r.app->changeLanguage("ENGLISH");
+        const QList<QRadioButton*> crosses =
+            control<QScrollArea>(form, "ScrollBox1")->widget()->findChildren<QRadioButton*>();
+        QVERIFY(crosses[1]->text().contains(u'&'));
+        crosses[1]->setChecked(true);
+        control<QPushButton>(form, "btn1")->click();
+        QCOMPARE(r.cross(0).master.mid(0, 10), QByteArray("LD010-0007"));
     }
 
     void targetWindowSynchronisation()
