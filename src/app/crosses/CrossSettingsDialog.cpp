@@ -5,6 +5,7 @@
 #include "core/link/PortName.h"
 #include "core/link/SignLink.h"
 #include "core/state/AppState.h"
+#include "app/widgets/Caption.h"
 #include "app/widgets/RadioGroup.h"
 #include "app/crosses/PictureViewer.h"
 #include "app/common/Platform.h"
@@ -19,6 +20,7 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,6 +35,15 @@ W* named(W* w, const char* name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
+}
+
+// A label's caption as a control's name: no mark, no closing colon.
+QString spokenCaption(const QLabel* label)
+{
+    QString text = mnemonics::plainCaption(label->text()).trimmed();
+    if (text.endsWith(u':'))
+        text.chop(1);
+    return text.trimmed();
 }
 } // namespace
 
@@ -60,6 +71,7 @@ void CrossSettingsDialog::buildPort(QVBoxLayout* layout)
     auto* manual = new QHBoxLayout;
     manualPortLabel = named(new QLabel(QStringLiteral("REGLAGE MANUEL:"), this), "lbl1");
     manualPortBox = named(new QCheckBox(this), "CheckBox1");
+    manualPortLabel->setBuddy(manualPortBox);
     manual->addWidget(manualPortLabel);
     manual->addWidget(manualPortBox);
     manual->addStretch();
@@ -83,6 +95,7 @@ void CrossSettingsDialog::buildPort(QVBoxLayout* layout)
     cbbPortPath = named(new QComboBox(this), "cbbPortPath");
     cbbPortPath->setEditable(true);
     cbbPortPath->setMinimumWidth(220);
+    lblPortPath->setBuddy(cbbPortPath);
     path->addWidget(lblPortPath);
     path->addWidget(cbbPortPath, 1);
     layout->addLayout(path);
@@ -114,7 +127,9 @@ void CrossSettingsDialog::buildTemperatureAndTarget(QVBoxLayout* layout)
     temperatureCorrection = named(new QSpinBox(this), "SpinEdit1");
     temperatureCorrection->setRange(ps::kMinCorrection, ps::kMaxCorrection);
     temperatureCorrection->setValue(0);
+    lblTemperature->setBuddy(temperatureCorrection);
     temperatureButton = named(new QPushButton(QStringLiteral("℃"), this), "Button2");
+    temperatureButton->setAccessibleName(QStringLiteral("Send the temperature correction"));
     temp->addWidget(temperatureCorrection);
     temp->addWidget(temperatureButton);
     temp->addStretch();
@@ -123,13 +138,18 @@ void CrossSettingsDialog::buildTemperatureAndTarget(QVBoxLayout* layout)
     lblCross = named(new QLabel(QStringLiteral("Cross that receives the settings:"), this), "lblCross");
     layout->addWidget(lblCross);
     crossList = named(new QComboBox(this), "cbb1");
+    lblCross->setBuddy(crossList);
     layout->addWidget(crossList);
 
     auto* ok = new QHBoxLayout;
     moreButton = named(new QToolButton(this), "rzbtbtn1");
     moreButton->setText(QStringLiteral("…"));
+    moreButton->setAccessibleName(QStringLiteral("Hardware settings"));
     okButton = named(new QPushButton(QStringLiteral("OK"), this), "Button1");
     okButton->setToolTip(QStringLiteral("Store the port and send the outline to the chosen cross"));
+    // Enter in a field confirms the window; it never sends the temperature
+    // correction, the first button a default would otherwise fall to.
+    okButton->setDefault(true);
     ok->addWidget(moreButton);
     ok->addStretch();
     ok->addWidget(okButton);
@@ -155,12 +175,14 @@ void CrossSettingsDialog::buildSupplierSettings(QVBoxLayout* layout)
     auto* code = new QHBoxLayout(codePanel);
     edtCode = named(new QLineEdit(codePanel), "edtCode");
     edtCode->setEchoMode(QLineEdit::Password);
+    edtCode->setAccessibleName(QStringLiteral("Supplier's access code"));
     code->addWidget(edtCode);
     layout->addWidget(codePanel);
 
     auto* rotation = new QGridLayout;
     rgCustomAngle = named(new RadioGroup(this), "rgCustomAngle");
     rgCustomAngle->setItems({QString(), QString(), QString()});
+    rgCustomAngle->setAccessibleName(QStringLiteral("Rotation"));
     for (int i = 0; i < 3; ++i) {
         rotationPictures[size_t(i)] = new QLabel(this);
         rotationPictures[size_t(i)]->setObjectName(QStringLiteral("Image%1").arg(i + 1));
@@ -215,6 +237,22 @@ void CrossSettingsDialog::setRotationVisible(bool visible)
         w->setVisible(visible);
 }
 
+QString CrossSettingsDialog::rotationName(int choice) const
+{
+    return QStringLiteral("%1 %2").arg(rgCustomAngle->accessibleName()).arg(choice + 1);
+}
+
+void CrossSettingsDialog::nameUncaptionedControls()
+{
+    cbbPortPath->lineEdit()->setAccessibleName(spokenCaption(lblPortPath));
+    const QList<QRadioButton*> choices = rgCustomAngle->findChildren<QRadioButton*>();
+    for (int i = 0; i < int(rotationPictures.size()); ++i) {
+        if (i < choices.size())
+            choices[i]->setAccessibleName(rotationName(i));
+        rotationPictures[size_t(i)]->setAccessibleDescription(rotationName(i));
+    }
+}
+
 QString CrossSettingsDialog::portLegendText() const
 {
     // Where a Com button is the system's port of that name, a list would repeat the buttons.
@@ -228,6 +266,7 @@ QString CrossSettingsDialog::portLegendText() const
 
 void CrossSettingsDialog::loadSettings()
 {
+    nameUncaptionedControls();
     portLegend->setText(portLegendText());
     m_showing = false;
     m_settings = link::PortSettings::read(IniFile(m_state.folder.tiaopingIni()));
@@ -329,7 +368,7 @@ void CrossSettingsDialog::edtCodeChange()
 
 void CrossSettingsDialog::showRotationPicture(int choice)
 {
-    const bool ok = m_viewer.showPicture(ps::rotationPicture(m_state.folder, choice));
+    const bool ok = m_viewer.showPicture(ps::rotationPicture(m_state.folder, choice), rotationName(choice));
     rotationButton->setEnabled(ok);
 }
 

@@ -67,6 +67,10 @@ private:
     void buildSupplierSettings(QVBoxLayout* layout);
     void connectControls();
     void setRotationVisible(bool visible);
+    // Names for the controls no caption names (the device's typing field, the
+    // rotation choices and their pictures), in the language in force.
+    void nameUncaptionedControls();
+    QString rotationName(int choice) const;
     // What each Com button opens on this system.
     QString portLegendText() const;
     // The port as the window's choices name it.

@@ -72,6 +72,10 @@ EnrolCrossDialog::EnrolCrossDialog(AppState& state, link::enrolment::Enrolment& 
     modelEdit = serialField(Field::Model, "edit1", this);
     seriesEdit = serialField(Field::Series, "Edit2", this);
     numberEdit = serialField(Field::Number, "Edit3", this);
+    // The three parts have no caption of their own: the prompt above names them all.
+    modelEdit->setAccessibleName(QStringLiteral("Serial number, first part (2 letters)"));
+    seriesEdit->setAccessibleName(QStringLiteral("Serial number, second part (3 characters)"));
+    numberEdit->setAccessibleName(QStringLiteral("Serial number, last part (4 characters)"));
     auto* dash = new QLabel(QStringLiteral("-"), this);
     fields->addStretch();
     fields->addWidget(modelEdit);
@@ -190,6 +194,9 @@ void EnrolCrossDialog::onOkClicked()
     }
     progressBar->setValue(0);
     fieldsChanged();
+    // Ended without a cross: the focus waits on Close, as after any exchange;
+    // the serial number is a Shift+Tab away.
+    closeButton->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace velcrest

@@ -3,6 +3,7 @@
 #include "app/crosses/HelpPanels.h"
 
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace velcrest {
@@ -52,8 +53,22 @@ EnrolFailedDialog::EnrolFailedDialog(const shell::SupportLink& supportLink, QWid
         p->hide();
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    okButton = buttons->button(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
+}
+
+void EnrolFailedDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // The link comes first in the tab order; the window opens on the button that closes it.
+    okButton->setFocus(Qt::OtherFocusReason);
+}
+
+void EnrolFailedDialog::describe()
+{
+    const QWidget* panel = visiblePanel();
+    setAccessibleDescription(panel ? helppanels::plainText(panel) : QString());
 }
 
 void EnrolFailedDialog::showLanguage(const QString& language)
@@ -65,6 +80,7 @@ void EnrolFailedDialog::showLanguage(const QString& language)
     const QList<QWidget*> panels{pnlFrench, pnlEnglish, pnlDutch, pnlItalian};
     for (int i = 0; i < panels.size(); ++i)
         panels[i]->setVisible(i == index);
+    describe();
 }
 
 void EnrolFailedDialog::setSupportLink(const shell::SupportLink& supportLink)
@@ -72,6 +88,7 @@ void EnrolFailedDialog::setSupportLink(const shell::SupportLink& supportLink)
     const QList<QWidget*> panels{pnlFrench, pnlEnglish, pnlDutch, pnlItalian};
     for (int i = 0; i < panels.size(); ++i)
         helppanels::setLines(panels[i], m_lines[i], supportLink);
+    describe();
 }
 
 QWidget* EnrolFailedDialog::visiblePanel() const

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace velcrest {
@@ -24,11 +25,18 @@ public:
     // The panel shown, or nullptr when the language has none.
     QWidget* visiblePanel() const;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
+    // The help shown, as the window's description: what a screen reader says on opening.
+    void describe();
+
     QWidget* pnlFrench;
     QWidget* pnlEnglish;
     QWidget* pnlDutch;
     QWidget* pnlItalian;
+    QPushButton* okButton;
 
     QList<QStringList> m_lines; // each panel's, in the order of the panels above
 };

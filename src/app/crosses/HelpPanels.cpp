@@ -1,6 +1,9 @@
 #include "app/crosses/HelpPanels.h"
 
+#include "app/widgets/LinkLabel.h"
+
 #include <QLabel>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -32,9 +35,7 @@ QWidget* makePanel(QWidget* parent, const char* name, const QStringList& lines, 
     panel->setObjectName(QLatin1String(name));
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* text = new QLabel(panelHtml(lines, support), panel);
-    text->setTextFormat(Qt::RichText);
-    text->setWordWrap(true);
+    auto* text = new LinkLabel(panelHtml(lines, support), panel);
     text->setOpenExternalLinks(true);
     layout->addWidget(text);
     return panel;
@@ -42,8 +43,14 @@ QWidget* makePanel(QWidget* parent, const char* name, const QStringList& lines, 
 
 void setLines(QWidget* panel, const QStringList& lines, const shell::SupportLink& support)
 {
-    if (auto* text = panel->findChild<QLabel*>())
-        text->setText(panelHtml(lines, support));
+    if (auto* text = panel->findChild<LinkLabel*>())
+        text->setHtml(panelHtml(lines, support));
+}
+
+QString plainText(const QWidget* panel)
+{
+    const auto* text = panel->findChild<QLabel*>();
+    return text ? QTextDocumentFragment::fromHtml(text->text()).toPlainText().simplified() : QString();
 }
 
 int languageIndex(const QString& language)

@@ -5,6 +5,7 @@
 #include "app/common/Prompts.h"
 #include "core/state/AppState.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,10 +86,11 @@ void MasterCrossDialog::showEvent(QShowEvent* e)
 
 void MasterCrossDialog::onSetClicked()
 {
+    // The chosen cross by its row: a button's caption may carry an Alt+letter mark.
     QString master;
-    for (QRadioButton* r : radios)
-        if (r->isChecked()) {
-            master = r->text();
+    for (int i = 0; i < radios.size(); ++i)
+        if (radios[i]->isChecked()) {
+            master = m_crosses.value(i);
             break;
         }
     IniFile ini(m_state.folder.tiaopingIni());
@@ -115,6 +117,12 @@ void MasterCrossDialog::showResult(int row, link::LinkStatus status)
     label->setText(status == link::LinkStatus::Ok       ? m.SendingOk
                    : status == link::LinkStatus::NoPort ? m.portopenError
                                                         : m.AnswerError);
+    // The result stands beside the cross's button: a screen reader says it with the button.
+    if (QRadioButton* radio = radios.value(row)) {
+        radio->setAccessibleDescription(label->text());
+        QAccessibleEvent changed(radio, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void MasterCrossDialog::settingsNotSaved(const IniFile& ini)
@@ -128,6 +136,8 @@ void MasterCrossDialog::onResetClicked()
         r->setEnabled(true);
     for (QLabel* l : results)
         l->clear();
+    for (QRadioButton* r : radios)
+        r->setAccessibleDescription(QString());
 }
 
 void MasterCrossDialog::done(int r)

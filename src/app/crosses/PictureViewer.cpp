@@ -23,19 +23,20 @@ PictureViewer::PictureViewer(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
 }
 
-bool PictureViewer::loadPicture(const QString& path)
+bool PictureViewer::loadPicture(const QString& path, const QString& description)
 {
     QPixmap pixmap;
     if (!pixmap.load(path))
         return false;
+    pictureLabel->setAccessibleDescription(description);
     pictureLabel->setPixmap(pixmap.scaled(QSize(640, 480).boundedTo(pixmap.size().expandedTo(QSize(320, 240))),
                                           Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return true;
 }
 
-bool PictureViewer::showPicture(const QString& path)
+bool PictureViewer::showPicture(const QString& path, const QString& description)
 {
-    if (!loadPicture(path))
+    if (!loadPicture(path, description))
         return false;
     return exec() == QDialog::Accepted;
 }

@@ -13,8 +13,9 @@ class PictureViewer : public QDialog {
 public:
     explicit PictureViewer(QWidget* parent = nullptr);
     // False when the file is not a picture; the window then stays closed.
-    [[nodiscard]] bool showPicture(const QString& path);
-    [[nodiscard]] bool loadPicture(const QString& path);
+    // description: what the picture shows, in words, for a screen reader.
+    [[nodiscard]] bool showPicture(const QString& path, const QString& description);
+    [[nodiscard]] bool loadPicture(const QString& path, const QString& description);
 
 private:
     QLabel* pictureLabel; // Image1

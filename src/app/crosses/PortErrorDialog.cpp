@@ -5,10 +5,12 @@
 #include "core/config/Tiaoping.h"
 #include "app/crosses/HelpPanels.h"
 #include "core/i18n/Messages.h"
+#include "app/widgets/LinkLabel.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace velcrest {
@@ -25,9 +27,7 @@ QWidget* panel(QWidget* parent, const char* name, const QString& line, const QSt
     const qsizetype at = html.indexOf(word);
     if (at >= 0)
         html.replace(at, word.size(), QStringLiteral("<a href=\"faq\">%1</a>").arg(word));
-    auto* text = new QLabel(html, p);
-    text->setTextFormat(Qt::RichText);
-    text->setWordWrap(true);
+    auto* text = new LinkLabel(html, p);
     QObject::connect(text, &QLabel::linkActivated, owner, &PortErrorDialog::faqRequested);
     layout->addWidget(text);
     return p;
@@ -75,6 +75,7 @@ PortErrorDialog::PortErrorDialog(const ProgramFolder& folder, const Messages& me
     lblDevice->setTextFormat(Qt::PlainText);
     layout->addWidget(lblDevice);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    okButton = buttons->button(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
 }
@@ -83,6 +84,8 @@ void PortErrorDialog::showEvent(QShowEvent* e)
 {
     fillTexts();
     QDialog::showEvent(e);
+    // The link comes first in the tab order; the window opens on the button that closes it.
+    okButton->setFocus(Qt::OtherFocusReason);
 }
 
 void PortErrorDialog::fillTexts()
@@ -90,6 +93,8 @@ void PortErrorDialog::fillTexts()
     lblNotFound->setText(m_messages.TransmitterNotFound);
     lblDriver->setText(m_messages.TransmitterDriver);
     lblDevice->setText(m_messages.TransmitterPort.isEmpty() ? m_device : m_messages.TransmitterPort.arg(m_device));
+    // What a screen reader says as the window opens.
+    setAccessibleDescription(lblNotFound->text());
     // A language without a panel gets the English one rather than an empty window.
     int index = helppanels::languageIndex(tiaoping::read(IniFile(m_folder.tiaopingIni()), tiaoping::kLanguage));
     if (index < 0)

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace velcrest {
@@ -40,6 +41,7 @@ private:
     QWidget* pnlDutch;
     QWidget* pnlItalian;
     QLabel* lblDevice; // the port tried; the system's reason as its tool tip
+    QPushButton* okButton;
 
     const ProgramFolder& m_folder;
     const Messages& m_messages;

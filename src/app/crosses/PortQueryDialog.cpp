@@ -21,6 +21,7 @@ PortQueryDialog::PortQueryDialog(AppState& state, const SerialDevices& devices, 
     resultText = new QPlainTextEdit(this);
     resultText->setObjectName(QStringLiteral("Memo1"));
     resultText->setReadOnly(true);
+    resultText->setAccessibleName(QStringLiteral("Transmitter ports found"));
     layout->addWidget(resultText);
     lblPortPrefix = new QLabel(QStringLiteral("串口端口号:"), this);
     lblPortPrefix->setObjectName(QStringLiteral("lblPortPrefix"));

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -25,6 +26,7 @@ RemoveEnrolmentDialog::RemoveEnrolmentDialog(AppState& state, Prompts& prompts, 
     crossList = new QListWidget(this);
     crossList->setObjectName(QStringLiteral("lv1"));
     crossList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    crossList->setAccessibleName(QStringLiteral("Enrolled crosses"));
     g->addWidget(crossList, 0, 0, 1, 2);
     deleteButton = new QPushButton(QStringLiteral("Del"), this);
     deleteButton->setObjectName(QStringLiteral("Button1"));
@@ -85,6 +87,18 @@ void RemoveEnrolmentDialog::done(int result)
         m_state.crosses.forgetEnrolment();
     }
     QDialog::done(result);
+}
+
+void RemoveEnrolmentDialog::keyPressEvent(QKeyEvent* e)
+{
+    // Delete, the window's one button, would take Enter as its default: Enter
+    // in the list would then delete the selected crosses unasked. Enter closes
+    // the window; only the button itself deletes.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && focusWidget() != deleteButton) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 bool RemoveEnrolmentDialog::eventFilter(QObject* watched, QEvent* e)

@@ -31,6 +31,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QListWidget* crossList;    // lv1

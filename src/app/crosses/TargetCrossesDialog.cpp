@@ -28,6 +28,8 @@ TargetCrossesDialog::TargetCrossesDialog(AppState& state, Prompts& prompts, QWid
     crossList = new QListWidget(this);
     crossList->setObjectName(QStringLiteral("CheckListBox1"));
     crossList->setMinimumSize(260, 160);
+    chooseLabel->setBuddy(crossList);
+    crossList->setAccessibleName(QStringLiteral("Crosses to send to"));
     layout->addWidget(crossList);
 
     synchronizationBox = new QGroupBox(QStringLiteral("Synchronization"), this);
@@ -47,6 +49,7 @@ TargetCrossesDialog::TargetCrossesDialog(AppState& state, Prompts& prompts, QWid
     masterEdit = new QLineEdit(synchronizationBox);
     masterEdit->setObjectName(QStringLiteral("Edit1"));
     masterEdit->setReadOnly(true);
+    masterEdit->setAccessibleName(QStringLiteral("Master cross"));
     g->addWidget(masterEdit);
     masterLabel = new QLabel(QStringLiteral("IS THE MASTER"), synchronizationBox);
     masterLabel->setObjectName(QStringLiteral("Label3"));

@@ -54,11 +54,13 @@ HistoryWindow::HistoryWindow(AppState& state, HistoryStore& store, Prompts& prom
     btnRestore->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     btnRestore->setIconSize(QSize(32, 32));
     btnRestore->setToolTip(QStringLiteral("Restore and send again"));
+    btnRestore->setAccessibleName(QStringLiteral("Restore and send again"));
     btnDeleteAll = new QToolButton(this);
     btnDeleteAll->setObjectName(QStringLiteral("btnDeleteAll"));
     btnDeleteAll->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     btnDeleteAll->setIconSize(QSize(32, 32));
     btnDeleteAll->setToolTip(QStringLiteral("Delete the whole history"));
+    btnDeleteAll->setAccessibleName(QStringLiteral("Delete the whole history"));
     Delete = new QPushButton(QStringLiteral("Delete"), this);
     Delete->setObjectName(QStringLiteral("Delete"));
     Delete->setVisible(false);
@@ -77,6 +79,9 @@ HistoryWindow::HistoryWindow(AppState& state, HistoryStore& store, Prompts& prom
     entryTable->setColumnWidth(1, 280);
     entryTable->horizontalHeader()->setStretchLastSection(true);
     entryTable->setItemDelegate(new OutcomeColours(entryTable));
+    entryTable->setAccessibleName(QStringLiteral("Past sends"));
+    // The arrows move through the entries; Tab goes on to the buttons.
+    entryTable->setTabKeyNavigation(false);
     layout->addWidget(entryTable, 1);
 
     connect(btnRestore, &QToolButton::clicked, this, &HistoryWindow::restoreAndSend);

@@ -1,6 +1,7 @@
 #include "app/sending/SendProgressDialog.h"
 
 #include "app/common/ReportColours.h"
+#include "app/widgets/LinkLabel.h"
 
 #include "core/shell/Shell.h"
 
@@ -8,6 +9,7 @@
 #include "core/config/Tiaoping.h"
 #include "core/state/AppState.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -127,7 +129,9 @@ void SendProgressDialog::buildStepList(QVBoxLayout* layout)
     tvSteps->setHeaderHidden(true);
     tvSteps->setRootIsDecorated(false);
     tvSteps->setSelectionMode(QAbstractItemView::NoSelection);
-    tvSteps->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the steps and the arrows walk them: the outcome of each is read aloud.
+    tvSteps->setFocusPolicy(Qt::StrongFocus);
+    tvSteps->setAccessibleName(QStringLiteral("Steps of the send"));
     tvSteps->setTextElideMode(Qt::ElideRight);
     tvSteps->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tvSteps->header()->setStretchLastSection(true);
@@ -159,10 +163,9 @@ QWidget* SendProgressDialog::buildLanguagePanel(int language)
         text->setObjectName(QStringLiteral("lblHelp%1_%2").arg(language + 1).arg(line + 1));
         l->addWidget(text);
     }
-    auto* link = wrapping(new QLabel(panel));
+    auto* link = new LinkLabel(QString(), panel);
     link->setObjectName(QStringLiteral("lblSupport%1").arg(language + 1));
     link->setOpenExternalLinks(true);
-    link->setTextFormat(Qt::RichText);
     l->addWidget(link);
     lblSupport[size_t(language)] = link;
     languagePanel[size_t(language)] = panel;
@@ -174,6 +177,9 @@ void SendProgressDialog::buildButtons(QVBoxLayout* layout)
     auto* buttons = new QHBoxLayout;
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("Button1"));
+    // Enter closes the window once the send allows it; Stop comes first in the
+    // window and would otherwise take Enter, even hidden.
+    okButton->setDefault(true);
     buttons->addStretch();
     buttons->addWidget(okButton);
     buttons->addStretch();
@@ -217,8 +223,8 @@ void SendProgressDialog::showLanguagePanel()
         }
     }
     const shell::SupportLink link = shell::supportLink(m_state.folder, m_state.messages.GuideLink);
-    for (QLabel* l : lblSupport) {
-        l->setText(link.html());
+    for (LinkLabel* l : lblSupport) {
+        l->setHtml(link.html());
         l->setVisible(!link.isEmpty());
     }
     // A line that announces the address says nothing without one.
@@ -304,6 +310,8 @@ void SendProgressDialog::setStatusText(const QString& text, const QColor& colour
     m_statusColour = colour;
     statusLabel->setText(text);
     statusLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    // The headline is what a screen reader says of the window.
+    setAccessibleDescription(text);
     fitHeight();
 }
 
@@ -367,6 +375,14 @@ void SendProgressDialog::started(const QString& text, bool dismissable)
 void SendProgressDialog::ended()
 {
     setOkEnabled(true);
+    if (!isVisible())
+        return;
+    // The end is heard where the keyboard is: on OK, with the outcome said.
+    okButton->setFocus(Qt::OtherFocusReason);
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+    QAccessibleEvent alert(statusLabel, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 QString SendProgressDialog::stepName(link::SendStep step) const
@@ -495,6 +511,11 @@ void SendProgressDialog::addStepRow(const link::StepOutcome& o)
     }
     row->setText(0, stepName(o.step));
     row->setText(1, outcomeText(o));
+    // A row is read alone, without the cross above it or the column beside it.
+    QStringList spoken{row->text(0), row->text(1)};
+    if (row->parent())
+        spoken.prepend(row->parent()->text(0));
+    row->setData(0, Qt::AccessibleTextRole, spoken.join(QStringLiteral(", ")));
     for (int c = 0; c < 2; ++c) {
         row->setForeground(c, colour);
         row->setToolTip(c, row->text(0) + QStringLiteral(": ") + row->text(1));

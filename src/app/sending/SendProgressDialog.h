@@ -18,6 +18,7 @@ class QWidget;
 namespace velcrest {
 
 class AppState;
+class LinkLabel;
 
 // The progress window of a send: the status text in green or red, the
 // progress bar, and after a failure the help panel in the user's language.
@@ -103,7 +104,7 @@ private:
     QWidget* helpPanel;        // Panel1: help panel
     // French, English, Dutch, Italian.
     std::array<QWidget*, 4> languagePanel{};
-    std::array<QLabel*, 4> lblSupport{};
+    std::array<LinkLabel*, 4> lblSupport{};
 
     AppState& m_state;
     // The report as data, so that it can be said again in another language.

@@ -10,6 +10,7 @@
 #include "core/state/AppState.h"
 #include "app/upgrade/UploadTrafficWindow.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -70,6 +71,9 @@ UpgradeDialog::UpgradeDialog(AppState& state, link::SignLink& link, upgrade::Dev
     versionTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     versionTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     versionTable->verticalHeader()->hide();
+    versionTable->setAccessibleName(QStringLiteral("Versions of the crosses"));
+    // The arrows move through the crosses; Tab goes on to the next step.
+    versionTable->setTabKeyNavigation(false);
     l1->addWidget(checkVersionButton);
     l1->addWidget(versionTable);
     layout->addWidget(versionStep);
@@ -97,6 +101,8 @@ UpgradeDialog::UpgradeDialog(AppState& state, link::SignLink& link, upgrade::Dev
     auto* closing = new QHBoxLayout;
     btnClose = new QPushButton(QStringLiteral("Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
+    // Enter closes the window, as in any other; each step has its own button.
+    btnClose->setDefault(true);
     closing->addStretch();
     closing->addWidget(btnClose);
     layout->addLayout(closing);
@@ -225,6 +231,11 @@ void UpgradeDialog::onUploadClicked()
     setBusy(true);
     const upgrade::UploadResult result = m_upgrade.upload();
     setBusy(false);
+    // The end is heard where the keyboard is: on Close, with the outcome as the window's description.
+    setAccessibleDescription(result.message());
+    btnClose->setFocus(Qt::OtherFocusReason);
+    QAccessibleEvent said(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&said);
     m_prompts.inform(this, windowTitle(), result.message());
     // Each file once, after the upgrade's own word.
     for (const QString& file : result->unsavedFiles)

@@ -19,8 +19,17 @@ UploadTrafficWindow::UploadTrafficWindow(QWidget* parent) : QDialog(parent)
     trafficLog->setReadOnly(true);
     trafficLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     trafficLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    trafficLog->setAccessibleName(QStringLiteral("Blocks sent"));
     layout->addWidget(trafficLog);
     resize(542, 73);
+}
+
+void UploadTrafficWindow::showEvent(QShowEvent* e)
+{
+    // The log's scroll bars are its own: they are read with its name, in the language in force.
+    for (QScrollBar* bar : {trafficLog->verticalScrollBar(), trafficLog->horizontalScrollBar()})
+        bar->setAccessibleName(trafficLog->accessibleName());
+    QDialog::showEvent(e);
 }
 
 void UploadTrafficWindow::placeUnder(QWidget* window)

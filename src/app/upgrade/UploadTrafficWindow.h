@@ -28,6 +28,9 @@ public:
     // The warning when the log is full, in the language in force.
     void setOverText(const QString& text) { m_overText = text; }
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void showLast();
 

@@ -6,16 +6,20 @@
 #include "app/crosses/CrossSettingsDialog.h"
 #include "app/crosses/EnrolCrossDialog.h"
 #include "app/crosses/EnrolFailedDialog.h"
+#include "app/crosses/MasterCrossDialog.h"
 #include "app/crosses/PortErrorDialog.h"
 #include "app/crosses/PortQueryDialog.h"
+#include "app/crosses/RemoveEnrolmentDialog.h"
 #include "app/crosses/TargetCrossesDialog.h"
 #include "app/sending/SendProgressDialog.h"
 #include "app/crosses/PictureViewer.h"
 #include "app/widgets/RadioGroup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -25,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -176,6 +181,45 @@ private slots:
         QVERIFY(!QFile::exists(r.dir.file("Regedit/LD010-0007.ini")));
     }
 
+    // A failed enrolment and a port that does not open are said as their windows
+    // open: the help is the window's description, the focus on the button that
+    // closes it. Back in the enrolment the focus is on Close; Tab reaches the
+    // help's link, and Enter opens it.
+    void failuresAreHeardAndEndOnTheClosingButton()
+    {
+        AppRig r(firstStart());
+        QDir().mkpath(r.dir.file("FAQ"));
+        r.dir.write("FAQ/FAQ_en.pdf", "%PDF");
+        r.start();
+        EnrolCrossDialog& w = r.app->enrolCross();
+        QString description;
+        QWidget* focused = nullptr;
+        ModalDriver driver([&](QDialog& d) {
+            description = d.accessibleDescription();
+            focused = d.focusWidget();
+            d.accept();
+        });
+        type(w, "LD", "010", "0007");
+        control<QPushButton>(w, "Button13")->click();
+        EnrolFailedDialog& fail = r.app->enrolFailed();
+        QCOMPARE(driver.shown, QStringList{"RegisterFail"});
+        QVERIFY2(description.contains("Check that the cross is energized (on)"), qPrintable(description));
+        QCOMPARE(focused, fail.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+        QCOMPARE(w.focusWidget(), control<QPushButton>(w, "Button1"));
+
+        PortErrorDialog& portErr = r.app->portError();
+        portErr.portOpenFailed("/dev/velcrest-none", "No such file or directory");
+        QCOMPARE(portErr.accessibleDescription(), r.state().messages.TransmitterNotFound);
+        QPushButton* ok = portErr.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QCOMPARE(portErr.focusWidget(), ok);
+        QApplication::setActiveWindow(&portErr);
+        QTest::keyClick(ok, Qt::Key_Tab);
+        QLabel* link = control(portErr, "pnlEnglish")->findChild<QLabel*>();
+        QCOMPARE(QApplication::focusWidget(), link);
+        QTest::keyClick(link, Qt::Key_Return);
+        QCOMPARE(r.launcher.opened, QStringList{r.dir.file("FAQ/FAQ_en.pdf")});
+    }
+
     void placeholderRestartsWithoutCross()
     {
         AppRig r(firstStart());
@@ -198,6 +242,47 @@ private slots:
         ModalDriver driver([](QDialog& d) { d.reject(); });
         test::control<QAction>(r.main(), "RegAdd1")->trigger();
         QCOMPARE(driver.shown, QStringList{"RER"});
+    }
+
+    // Enter in the list of enrolled crosses closes the window: only the Delete
+    // button deletes, which Enter would otherwise press as the one default.
+    void enterInTheEnrolledCrossesDeletesNothing()
+    {
+        AppRig::Setup s;
+        s.enrolled = {kLd, "FP010-0001"};
+        AppRig r(s);
+        r.start();
+        RemoveEnrolmentDialog& del = r.app->removeEnrolment();
+        del.show();
+        QApplication::setActiveWindow(&del);
+        auto* crosses = control<QListWidget>(del, "lv1");
+        crosses->setFocus(Qt::TabFocusReason);
+        crosses->setCurrentRow(0);
+        QVERIFY(crosses->currentItem()->isSelected());
+        QTest::keyClick(crosses, Qt::Key_Return);
+        QVERIFY(!del.isVisible());
+        QVERIFY(QFile::exists(r.dir.file("Regedit/FP010-0001.ini")));
+        QVERIFY(QFile::exists(r.dir.file("Regedit/LD010-0006.ini")));
+    }
+
+    // The crosses' buttons take Alt+letter marks when the window is translated:
+    // the master sent is the cross chosen, not its button's caption.
+    void masterIsTheCrossNotItsCaption()
+    {
+        AppRig::Setup s;
+        s.tiaoping = "[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=ENGLISH\n[mainled]\nisenable=1\n";
+        s.enrolled = {kLd, "LD010-0007"};
+        AppRig r(s);
+        r.start();
+        MasterCrossDialog& form = r.app->masterCross();
+        form.show();
+        r.app->changeLanguage("ENGLISH");
+        const QList<QRadioButton*> crosses =
+            control<QScrollArea>(form, "ScrollBox1")->widget()->findChildren<QRadioButton*>();
+        QVERIFY(crosses[1]->text().contains(u'&'));
+        crosses[1]->setChecked(true);
+        control<QPushButton>(form, "btn1")->click();
+        QCOMPARE(r.cross(0).master.mid(0, 10), QByteArray("LD010-0007"));
     }
 
     void targetWindowSynchronisation()
@@ -271,6 +356,37 @@ private slots:
         control<QPushButton>(form, "Button1")->click();
         QCOMPARE(r.cross().outline, 1);
         QCOMPARE(settings(r).readInteger("system", "Outline", 0), 1);
+    }
+
+    // Enter in a field confirms the window as OK does: the port is stored and the
+    // outline sent; the temperature correction goes out only with its own button.
+    void enterInThePortSettingsIsOk_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("temperature correction") << "SpinEdit1";
+        QTest::newRow("cross") << "cbb1";
+        QTest::newRow("outline") << "rg1";
+    }
+    void enterInThePortSettingsIsOk()
+    {
+        QFETCH(QString, field);
+        AppRig r("[system]\ncheck=1\nPortPath=vcross\nHardSN=LD010-0006\nOutline=1\n[Language]\nLanguage=ENGLISH\n",
+                 {kLd});
+        r.start();
+        CrossSettingsDialog& form = r.app->crossSettings();
+        form.show();
+        QApplication::setActiveWindow(&form);
+        control<QSpinBox>(form, "SpinEdit1")->setValue(-3);
+        QWidget* at = control(form, qPrintable(field));
+        if (auto* group = qobject_cast<RadioGroup*>(at))
+            at = group->findChildren<QRadioButton*>().at(group->itemIndex());
+        at->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), at);
+        QTest::keyClick(at, Qt::Key_Return);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(r.cross().outline, 1);
+        QCOMPARE(r.cross().temperatureCorrection, 0);
+        QCOMPARE(settings(r).readInteger("system", "regulateTem", 0), -3);
     }
 
     // Each of the four sends shows its outcome in the progress window.
@@ -536,6 +652,9 @@ private slots:
         QTest::keyClicks(code, "V");
         QVERIFY(!angle->isHidden() && codePanel->isHidden());
         QVERIFY(code->text().isEmpty());
+        // The pictures have no caption: a screen reader says which rotation each shows.
+        QCOMPARE(control<QLabel>(viewer, "Image1")->accessibleDescription(), QString("Rotation 3"));
+        QCOMPARE(angle->findChildren<QRadioButton*>().at(2)->accessibleName(), QString("Rotation 3"));
         QVERIFY(rotate->isEnabled());
         rotate->click();
         QCOMPARE(r.prompts.asked.size(), 1);

@@ -8,11 +8,13 @@
 #include "app/mainwindow/LanguageDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QImage>
 #include <QtTest>
 
@@ -74,6 +76,24 @@ private slots:
         QCOMPARE(grid->item(1, 2)->text(), QString("OK"));
         QVERIFY(f.told.isEmpty());
         QVERIFY(f.window->isVisible());
+    }
+
+    // Tab goes from the list to the buttons and back; the arrows move through the entries.
+    void tabLeavesTheList()
+    {
+        Fixture f;
+        f.record(HistoryStore::Clock, "SET TIME");
+        f.record(HistoryStore::Clock, "SET TIME");
+        f.window->reloadEntries();
+        QApplication::setActiveWindow(f.window);
+        auto* grid = control<QTableWidget>(*f.window, "DBGrid1");
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), control<QToolButton>(*f.window, "btnRestore"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->currentRow(), 1);
     }
 
     // Left open while the user picks another language, the list follows it

@@ -812,6 +812,7 @@ private slots:
             const QString cross = form.crosses()[i];
             QCOMPARE(results()[i]->text(),
                      cross.startsWith("HD") ? r.state().messages.AnswerError : r.state().messages.SendingOk);
+            QCOMPARE(radios()[i]->accessibleDescription(), results()[i]->text()); // read with its cross
         }
         for (int i = 0; i < 2; ++i)
             QCOMPARE(r.cross(i).master.mid(0, 10), QByteArray("LD010-0007"));

@@ -13,7 +13,10 @@
 #include "app/sending/SendProgressDialog.h"
 #include "app/mainwindow/LanguageDialog.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -371,6 +374,38 @@ private slots:
         QVERIFY(!control(progress, "Panel2")->isVisible());
         QVERIFY(
             control<QLabel>(progress, "lblSupport2")->text().contains(QStringLiteral("https://support.example/cross")));
+    }
+
+    // When a send ends, the focus is on OK, never on the hidden Stop, and the
+    // window says its outcome; the steps are reached with Tab, each read with
+    // its cross and outcome; Enter then closes the window.
+    void sendEndIsHeardOnOk_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("answered") << false << "Cross LD010-0006, Brightness, confirmed";
+        QTest::newRow("silent") << true << "Cross LD010-0006, Brightness, no answer";
+    }
+    void sendEndIsHeardOnOk()
+    {
+        QFETCH(bool, silent);
+        QFETCH(QString, row);
+        AppRig r(setup({kLd}, silent));
+        r.start();
+        ModalDriver driver;
+        r.main().BrightMenu->trigger();
+        SendProgressDialog& p = r.app->progress();
+        QVERIFY(p.isVisible());
+        QCOMPARE(p.focusWidget(), okButton(p));
+        QCOMPARE(p.accessibleDescription(), statusLine(p)->text());
+        QVERIFY(stepList(p)->focusPolicy() & Qt::TabFocus);
+        QAccessibleInterface* steps = QAccessible::queryAccessibleInterface(stepList(p));
+        QCOMPARE(steps->tableInterface()->cellAt(1, 0)->text(QAccessible::Name), row);
+
+        QApplication::setActiveWindow(&p);
+        stepList(p)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(stepList(p), Qt::Key_Return);
+        QVERIFY(!p.isVisible());
     }
 
     // With neither a support address nor an installed guide, the help does

@@ -81,6 +81,11 @@ private slots:
         f.checkButton()->click();
         QCOMPARE(f.cell(1), QStringLiteral("6.0.00 160101"));
         QVERIFY(f.chooseButton()->isEnabled());
+        // Tab leaves the list for the next step instead of walking its cells.
+        QApplication::setActiveWindow(&f.window());
+        f.versions()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.versions(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.chooseButton());
 
         // A refused package says why and cannot be loaded.
         f.dir.write(QStringLiteral("bad.cross"), test::ZipBuilder().file(QStringLiteral("/etc/x"), "x").bytes());
@@ -104,6 +109,9 @@ private slots:
 
         f.loadButton()->click();
         QCOMPARE(f.r.prompts.told.last(), QStringLiteral("TO TURN OFF THE SOFTWARE IN ORDER TO CONTINUE THE UPGRADE."));
+        // The end is heard on the button that closes the window.
+        QCOMPARE(f.window().focusWidget(), control<QPushButton>(f.window(), "btnClose"));
+        QCOMPARE(f.window().accessibleDescription(), f.r.prompts.told.last());
         // The updater takes over once the program has ended.
         QVERIFY(f.r.app->exitRequests().upgrade);
         QCOMPARE(f.r.app->exitRequests().upgradeParam, QStringLiteral("good"));
