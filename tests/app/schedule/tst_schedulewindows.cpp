@@ -11,6 +11,7 @@
 #include "app/notices/NonStopNotice.h"
 #include "app/schedule/SpecialPeriodsDialog.h"
 #include "app/schedule/OpeningHoursDialog.h"
+#include "app/widgets/Caption.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -432,7 +433,7 @@ private slots:
         r.start();
         OpeningHoursDialog& form = r.app->openingHours();
         form.show();
-        QCOMPARE(control<QCheckBox>(form, "chkClosed1")->text(), closed);
+        QCOMPARE(mnemonics::plainCaption(control<QCheckBox>(form, "chkClosed1")->text()), closed);
         control<QPushButton>(form, "btnAsk")->click();
         QCOMPARE(r.prompts.told.size(), 1);
         const QString help = r.prompts.told.first();
@@ -592,7 +593,7 @@ private slots:
         r.start();
         const QList<QAction*> tools = r.main().toolsMenu->actions();
         QCOMPARE(tools.indexOf(r.main().SpecialMenu), tools.indexOf(r.main().HourMenu) + 1);
-        QCOMPARE(r.main().SpecialMenu->text(), QString("Special periods"));
+        QCOMPARE(mnemonics::plainCaption(r.main().SpecialMenu->text()), QString("Special periods"));
 
         QStringList shown;
         auto look = [&shown](QDialog& d) {
