@@ -845,6 +845,54 @@ private slots:
         QCOMPARE(state.send.history.brightMode, 2);
     }
 
+    // The four settings are one choice, as radio buttons are: the one in
+    // force is checked and has the keyboard, the arrows move the choice,
+    // Enter is OK wherever the keyboard is and Escape gives up.
+    void brightnessByKeyboard_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("Enter keeps the setting") << QList<int>{Qt::Key_Return} << 3 << true;
+        QTest::newRow("Left, the level before") << QList<int>{Qt::Key_Left, Qt::Key_Return} << 2 << true;
+        QTest::newRow("Left to the first") << QList<int>(4, Qt::Key_Left) + QList<int>{Qt::Key_Enter} << 0 << true;
+        // One stop for the four: Tab goes on to OK, whose Space confirms.
+        QTest::newRow("Left, Tab, Space") << QList<int>{Qt::Key_Left, Qt::Key_Tab, Qt::Key_Space} << 2 << true;
+        QTest::newRow("Right, Shift+Tab, Space")
+            << QList<int>{Qt::Key_Right, Qt::Key_Backtab, Qt::Key_Space} << 3 << true;
+        QTest::newRow("Escape") << QList<int>{Qt::Key_Left, Qt::Key_Escape} << 2 << false;
+    }
+    void brightnessByKeyboard()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, code);
+        QFETCH(bool, confirmed);
+        AppRig r("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=ENGLISH\n[bright]\nbrightauto=2\nbright=3\n",
+                 {"LD010-0006"});
+        r.start();
+        r.state().programs.selector = ProgramSelector::Normal;
+        BrightnessDialog& form = r.app->brightness();
+        QString focusAtShow;
+        ModalDriver driver([&](QDialog& d) {
+            QApplication::setActiveWindow(&d);
+            focusAtShow = QApplication::focusWidget()->objectName();
+            for (int key : keys)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                                key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        });
+        QCOMPARE(form.ask(), confirmed);
+        QCOMPARE(focusAtShow, QString("btn10"));
+        QCOMPARE(form.chosenCode(), code);
+        for (int i = 0; i < 4; ++i) {
+            auto* b = control<QPushButton>(form, QString("btn%1").arg(7 + i));
+            QVERIFY(b->isCheckable());
+            QCOMPARE(b->isChecked(), i == code);
+        }
+        const IniFile ini(r.dir.file("tiaoping.ini"));
+        QCOMPARE(ini.readInteger("bright", "brightauto", 0), confirmed && code == 0 ? 1 : 2);
+        QCOMPARE(ini.readInteger("bright", "bright", 0), confirmed && code > 0 ? code : 3);
+    }
+
     // The calibration notice of the language in use reads as that language's file
     // has it; a file without the notice (an older one) gets the same words.
     void brightnessNoticeInTheLanguage_data()
