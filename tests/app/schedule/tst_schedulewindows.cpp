@@ -547,6 +547,8 @@ private slots:
         QTest::newRow("item dates, each day's box then its calendar")
             << "FDTsel" << QStringList{"edt1",  "cal1",  "edt2", "cal2",    "Edit1",   "Edit2",
                                        "Edit3", "Edit4", "rg1",  "Button1", "Button2", "edt1"};
+        QTest::newRow("week") << "WeekView" << QStringList{"btnPrevious", "btnThisWeek", "btnNext",  "chart",
+                                                           "btnPrint",    "btnPdf",      "btnClose", "btnPrevious"};
     }
     void tabWalksTheWindowAsItReads()
     {
@@ -583,7 +585,8 @@ private slots:
             const char* defaultButton;
         } cases[] = {{"copy to the following days", "timeForm", "btnCopy1", "Button9"},
                      {"help on the hours", "timeForm", "btnAsk", "Button9"},
-                     {"import the rota", "newTime", "btnRota", "Button1"}};
+                     {"import the rota", "newTime", "btnRota", "Button1"},
+                     {"next week", "WeekView", "btnNext", "btnClose"}};
         for (const auto& c : cases)
             QTest::newRow(c.row) << QString(c.window) << QString(c.button) << QString(c.defaultButton);
     }
