@@ -8,6 +8,7 @@
 #include "core/state/AppState.h"
 #include "app/widgets/BrightnessIcons.h"
 
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -57,11 +58,17 @@ BrightnessDialog::BrightnessDialog(AppState& state, Prompts& prompts, QWidget* p
     setWindowTitle(QStringLiteral("Luminosité"));
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
+    // One setting of four, as radio buttons are: the chosen one is checked,
+    // the arrow keys move the choice, and Enter presses OK from any of them.
+    auto* group = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
         auto* b = new QPushButton(QString::fromLatin1(kButtonTexts[i]), this);
         b->setObjectName(QString::fromLatin1(kButtonNames[i]));
         b->setIconSize(QSize(48, 48));
         b->setMinimumHeight(64);
+        b->setCheckable(true);
+        b->setAutoDefault(false);
+        group->addButton(b, i);
         levelButtons[size_t(i)] = b;
         row->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, i] { choose(i); });
@@ -81,6 +88,7 @@ BrightnessDialog::BrightnessDialog(AppState& state, Prompts& prompts, QWidget* p
         link->setObjectName(QStringLiteral("lblLink%1").arg(i + 1));
         link->setOpenExternalLinks(true);
         link->setTextFormat(Qt::RichText);
+        link->setTextInteractionFlags(Qt::TextBrowserInteraction); // Tab reaches the link, Enter follows it
         l->addWidget(text);
         l->addWidget(link);
         lblNotice[size_t(i)] = text;
@@ -112,6 +120,7 @@ void BrightnessDialog::choose(int code)
         const bool on = i == m_code;
         levelButtons[size_t(i)]->setIcon(brightnessIcon(i, on));
         levelButtons[size_t(i)]->setProperty("highlighted", on);
+        levelButtons[size_t(i)]->setChecked(on);
     }
 }
 
@@ -132,6 +141,8 @@ void BrightnessDialog::showEvent(QShowEvent* e)
 {
     loadSettings();
     QDialog::showEvent(e);
+    // The keyboard starts on the setting in force, as in a group of radio buttons.
+    levelButtons[size_t(m_code)]->setFocus(Qt::TabFocusReason);
 }
 
 bool BrightnessDialog::ask()

@@ -56,6 +56,11 @@ ItemDatesDialog::ItemDatesDialog(AppState& state, const PreviewClock& time, QWid
     addOkCancel(this, layout, okButton, cancelButton);
     pickList = new PickList(this);
     connectControls();
+    // Each day's box, then its calendar; the times, the choice, the buttons.
+    const QList<QWidget*> order{fromEdit,      fromCalendar,  toEdit,     toCalendar, timeFields[0], timeFields[1],
+                                timeFields[2], timeFields[3], modeChoice, okButton,   cancelButton};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 // The first and the last day, each shown and chosen in its calendar.
@@ -64,8 +69,10 @@ QGridLayout* ItemDatesDialog::buildDays()
     auto* grid = new QGridLayout;
     fromCalendar = new QCalendarWidget(this);
     fromCalendar->setObjectName(QStringLiteral("cal1"));
+    fromCalendar->setAccessibleName(QStringLiteral("First day"));
     toCalendar = new QCalendarWidget(this);
     toCalendar->setObjectName(QStringLiteral("cal2"));
+    toCalendar->setAccessibleName(QStringLiteral("Last day"));
     fromEdit = new QLineEdit(this);
     fromEdit->setObjectName(QStringLiteral("edt1"));
     toEdit = new QLineEdit(this);
@@ -77,9 +84,13 @@ QGridLayout* ItemDatesDialog::buildDays()
     }
     for (QLineEdit* e : {fromEdit, toEdit})
         e->setReadOnly(true);
-    grid->addWidget(label(this, "lblFrom", QStringLiteral("From:")), 0, 0);
+    QLabel* from = label(this, "lblFrom", QStringLiteral("From:"));
+    QLabel* to = label(this, "lblTo", QStringLiteral("To:"));
+    from->setBuddy(fromEdit);
+    to->setBuddy(toEdit);
+    grid->addWidget(from, 0, 0);
     grid->addWidget(fromEdit, 0, 1);
-    grid->addWidget(label(this, "lblTo", QStringLiteral("To:")), 0, 2);
+    grid->addWidget(to, 0, 2);
     grid->addWidget(toEdit, 0, 3);
     grid->addWidget(fromCalendar, 1, 0, 1, 2);
     grid->addWidget(toCalendar, 1, 2, 1, 2);
@@ -90,17 +101,22 @@ QGridLayout* ItemDatesDialog::buildDays()
 QHBoxLayout* ItemDatesDialog::buildTimes()
 {
     auto* times = new QHBoxLayout;
-    times->addWidget(label(this, "lblTime", QStringLiteral("Time:")));
+    QLabel* caption = label(this, "lblTime", QStringLiteral("Time:"));
+    times->addWidget(caption);
     const auto* validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), this);
+    const char* const names[4] = {"Start hour", "Start minute", "End hour", "End minute"};
     for (int f = 1; f <= 4; ++f) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QStringLiteral("Edit%1").arg(f));
+        e->setAccessibleName(QLatin1String(names[f - 1]));
         e->setFixedWidth(30);
         e->setMaxLength(2);
         e->setAlignment(Qt::AlignCenter);
         e->setValidator(validator);
         e->installEventFilter(this);
         timeFields[size_t(f - 1)] = e;
+        if (f == 1)
+            caption->setBuddy(e);
         times->addWidget(e);
         if (f == 1 || f == 3)
             times->addWidget(new QLabel(QStringLiteral(":"), this));

@@ -4,6 +4,7 @@
 
 #include "core/settings/TimeText.h"
 #include "core/state/AppState.h"
+#include "app/widgets/Caption.h"
 #include "app/widgets/PickList.h"
 #include "app/notices/NonStopNotice.h"
 
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -70,9 +72,10 @@ QGridLayout* OpeningHoursDialog::buildWeek()
 {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(2);
-    grid->addWidget(label(this, QStringLiteral("lblPeriod1"), QStringLiteral("MATIN")), 0, 1, 1, 7, Qt::AlignCenter);
-    grid->addWidget(label(this, QStringLiteral("lblPeriod2"), QStringLiteral("APRÈS-MIDI")), 0, 9, 1, 7,
-                    Qt::AlignCenter);
+    lblPeriod[0] = label(this, QStringLiteral("lblPeriod1"), QStringLiteral("MATIN"));
+    lblPeriod[1] = label(this, QStringLiteral("lblPeriod2"), QStringLiteral("APRÈS-MIDI"));
+    grid->addWidget(lblPeriod[0], 0, 1, 1, 7, Qt::AlignCenter);
+    grid->addWidget(lblPeriod[1], 0, 9, 1, 7, Qt::AlignCenter);
     for (int p = 0; p < 2; ++p) {
         const int col = 1 + p * 8;
         grid->addWidget(label(this, QStringLiteral("lblOpen%1").arg(p + 1), QStringLiteral("OUVERTURE")), 1, col, 1, 3,
@@ -119,7 +122,6 @@ void OpeningHoursDialog::buildDay(QGridLayout* grid, int day)
         auto* copy = new QPushButton(QStringLiteral("Copier ↓"), this);
         copy->setObjectName(QStringLiteral("btnCopy%1").arg(day));
         copy->setToolTip(QStringLiteral("Copier ces heures aux jours suivants (sauf les jours fermés)"));
-        copy->setAutoDefault(false);
         btnCopy[size_t(day - 1)] = copy;
         grid->addWidget(copy, row, 17);
         connect(copy, &QPushButton::clicked, this, [this, day] {
@@ -155,11 +157,16 @@ void OpeningHoursDialog::buildSwitchOff(QVBoxLayout* layout)
     offMinuteEdit = timeField(this, QStringLiteral("edt2"));
     onHourEdit = timeField(this, QStringLiteral("rzdt1"));
     onMinuteEdit = timeField(this, QStringLiteral("rzdt2"));
+    offHourEdit->setAccessibleName(QStringLiteral("Heure d'extinction"));
+    offMinuteEdit->setAccessibleName(QStringLiteral("Minute d'extinction"));
+    onHourEdit->setAccessibleName(QStringLiteral("Heure de rallumage"));
+    onMinuteEdit->setAccessibleName(QStringLiteral("Minute de rallumage"));
     for (QLineEdit* e : {offHourEdit, offMinuteEdit, onHourEdit, onMinuteEdit})
         e->installEventFilter(this);
     btnAsk = new QPushButton(QStringLiteral("?"), this);
     btnAsk->setObjectName(QStringLiteral("btnAsk"));
     btnAsk->setToolTip(QStringLiteral("JOUR DE FERMETURE ?"));
+    btnAsk->setAccessibleName(QStringLiteral("Aide"));
     btnAsk->setFixedWidth(28);
     off->addWidget(switchOffBox);
     off->addWidget(offHourEdit);
@@ -205,6 +212,16 @@ void OpeningHoursDialog::buildTexts(QVBoxLayout* layout)
                                        "de 5 en 5. Rien n'a été changé."));
     lblErrOrder->setVisible(false);
     lblErrTyped->setVisible(false);
+    // What a grid box holds, in the words a screen reader gives it after its
+    // day and period (never shown).
+    const char* const names[4][2] = {{"lblOpenHour", "heure d'ouverture"},
+                                     {"lblOpenMinute", "minute d'ouverture"},
+                                     {"lblCloseHour", "heure de fermeture"},
+                                     {"lblCloseMinute", "minute de fermeture"}};
+    for (int v = 0; v < 4; ++v) {
+        lblValue[size_t(v)] = label(this, QLatin1String(names[v][0]), QString::fromUtf8(names[v][1]));
+        lblValue[size_t(v)]->setVisible(false);
+    }
 }
 
 void OpeningHoursDialog::buildButtons(QVBoxLayout* layout)
@@ -279,6 +296,29 @@ void OpeningHoursDialog::refresh()
         e->setEnabled(m_hours.switchOff);
 }
 
+// Each grid box, closed box and copy button is named by its day, so that a
+// screen reader tells one Monday box from another; the captions are those
+// in force when the window shows.
+void OpeningHoursDialog::nameControls()
+{
+    const QLocale locale;
+    for (int day = 1; day <= OpeningHours::kDays; ++day) {
+        const QString dayName = mnemonics::plainCaption(lblDay[size_t(day - 1)]->text());
+        for (int p = 1; p <= 2; ++p) {
+            const QString period = locale.toLower(mnemonics::plainCaption(lblPeriod[size_t(p - 1)]->text()));
+            for (int v = 0; v < 4; ++v)
+                timeFields[size_t(OpeningHours::fieldNumber(day, p, v) - 1)]->setAccessibleName(
+                    QStringLiteral("%1, %2, %3").arg(dayName, period, lblValue[size_t(v)]->text()));
+        }
+        QCheckBox* closedBox = chkClosed[size_t(day - 1)];
+        closedBox->setAccessibleName(dayName + QStringLiteral(", ") + mnemonics::plainCaption(closedBox->text()));
+        if (day < OpeningHours::kDays) {
+            QPushButton* copy = btnCopy[size_t(day - 1)];
+            copy->setAccessibleName(dayName + QStringLiteral(", ") + mnemonics::plainCaption(copy->text()));
+        }
+    }
+}
+
 void OpeningHoursDialog::loadHours()
 {
     m_hours.load(IniFile(m_state.folder.tiaopingIni()));
@@ -296,6 +336,7 @@ void OpeningHoursDialog::loadHours()
 void OpeningHoursDialog::showEvent(QShowEvent* e)
 {
     loadHours();
+    nameControls();
     QDialog::showEvent(e);
     // Typing can start at once with Monday's opening time.
     for (QLineEdit* field : timeFields)

@@ -73,6 +73,7 @@ private:
     void buildTexts(QVBoxLayout* layout);
     void buildButtons(QVBoxLayout* layout);
     void connectControls();
+    void nameControls();
     void refresh();
     void nonStopChanged(bool checked);
     void openPickList(QLineEdit* field);
@@ -108,6 +109,7 @@ private:
     std::array<QCheckBox*, OpeningHours::kDays> chkClosed{};     // chkClosed1 … chkClosed7
     std::array<QPushButton*, OpeningHours::kDays - 1> btnCopy{}; // btnCopy1 … btnCopy6, Monday … Saturday
     std::array<QLabel*, OpeningHours::kDays> lblDay{};
+    std::array<QLabel*, 2> lblPeriod{};
     QGroupBox* grpNonStop;
     QCheckBox* chk_Main_Non_Stop;
     QCheckBox* switchOffBox;  // chk1
@@ -128,6 +130,9 @@ private:
     QLabel* lblError;
     QLabel* lblErrOrder;
     QLabel* lblErrTyped;
+    // The four values of a period as the grid boxes' names say them:
+    // lblOpenHour, lblOpenMinute, lblCloseHour, lblCloseMinute.
+    std::array<QLabel*, 4> lblValue{};
 };
 
 } // namespace velcrest

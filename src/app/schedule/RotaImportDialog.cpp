@@ -6,6 +6,7 @@
 #include "core/preview/PreviewClock.h"
 #include "core/state/AppState.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,6 +40,7 @@ RotaImportDialog::RotaImportDialog(AppState& state, Prompts& prompts, const Prev
     edtFilter = new QLineEdit(this);
     edtFilter->setObjectName(QStringLiteral("edtFilter"));
     layout->addWidget(edtFilter);
+    lblFilter->setBuddy(edtFilter);
     lblPeriods = label("lblPeriods", QStringLiteral("The special periods they give:"));
     lstPeriods = new QListWidget(this);
     lstPeriods->setObjectName(QStringLiteral("lstPeriods"));
@@ -49,6 +51,8 @@ RotaImportDialog::RotaImportDialog(AppState& state, Prompts& prompts, const Prev
     lstPeriods->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstPeriods->setMinimumHeight(lstPeriods->fontMetrics().height() * 5);
     layout->addWidget(lstPeriods);
+    lblPeriods->setBuddy(lstPeriods);
+    lstPeriods->setAccessibleName(QStringLiteral("Special periods")); // a list reads no label of its own
     lblStatus = label("lblStatus", QString());
     lblStatus->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
     lblNote =
@@ -108,6 +112,13 @@ void RotaImportDialog::select()
     }
     lblStatus->setText(refusal(m_selection));
     lblStatus->setVisible(!m_selection.ok());
+    // Typed into the filter, the refusal is heard there too: it says why the
+    // list emptied and the button went grey.
+    if (edtFilter->accessibleDescription() != lblStatus->text()) {
+        edtFilter->setAccessibleDescription(lblStatus->text());
+        QAccessibleEvent said(edtFilter, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&said);
+    }
     btnUse->setEnabled(m_selection.ok());
 }
 

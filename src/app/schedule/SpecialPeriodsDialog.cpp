@@ -6,6 +6,7 @@
 #include "app/common/Prompts.h"
 
 #include "core/state/AppState.h"
+#include "app/widgets/Caption.h"
 #include "app/widgets/PickList.h"
 
 #include <QCalendarWidget>
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -41,6 +43,23 @@ SpecialPeriodsDialog::SpecialPeriodsDialog(AppState& state, Prompts& prompts, co
     buildButtons(layout);
     pickList = new PickList(this);
     connectControls();
+    // Row by row, each period's box after its times; the buttons as they stand.
+    QWidget* previous = nullptr;
+    auto chain = [&previous](QWidget* w) {
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    };
+    for (int r = 1; r <= SpecialPeriods::kPeriods; ++r) {
+        for (int i = 2 * r - 1; i <= 2 * r; ++i) {
+            chain(datePickers[size_t(i - 1)]);
+            chain(timeFields[size_t(2 * i - 2)]);
+            chain(timeFields[size_t(2 * i - 1)]);
+        }
+        chain(periodOffBoxes[size_t(r - 1)]);
+    }
+    chain(btnRota);
+    chain(validateButton);
 }
 
 // A row a period: its start and its end, each a date and a time, then its
@@ -74,6 +93,9 @@ void SpecialPeriodsDialog::buildPoint(QGridLayout* grid, int i)
     picker->setObjectName(QStringLiteral("DateTimePicker%1").arg(i));
     picker->setDisplayFormat(SpecialPeriods::kDateFormat);
     picker->setCalendarPopup(true);
+    picker->installEventFilter(this); // Tab leaves it rather than walking its sections
+    caption->setBuddy(picker);
+    lblPoint[size_t(i - 1)] = caption;
     datePickers[size_t(i - 1)] = picker;
     grid->addWidget(caption, r - 1, col);
     grid->addWidget(picker, r - 1, col + 1);
@@ -116,6 +138,18 @@ void SpecialPeriodsDialog::buildTexts(QVBoxLayout* layout)
         this);
     lblBadSection->setObjectName(QStringLiteral("lblBadSection"));
     lblBadSection->setVisible(false);
+    // The words the controls' names say besides the captions (never shown).
+    const char* const names[5][2] = {{"lblPeriod", "Période"},
+                                     {"lblStartHour", "heure de début"},
+                                     {"lblStartMinute", "minute de début"},
+                                     {"lblEndHour", "heure de fin"},
+                                     {"lblEndMinute", "minute de fin"}};
+    for (int k = 0; k < 5; ++k) {
+        auto* l = new QLabel(QString::fromUtf8(names[k][1]), this);
+        l->setObjectName(QLatin1String(names[k][0]));
+        l->setVisible(false);
+        (k == 0 ? lblPeriod : lblTimeName[size_t(k - 1)]) = l;
+    }
 }
 
 void SpecialPeriodsDialog::buildButtons(QVBoxLayout* layout)
@@ -126,7 +160,6 @@ void SpecialPeriodsDialog::buildButtons(QVBoxLayout* layout)
     validateButton->setDefault(true);
     btnRota = new QPushButton(QStringLiteral("Import rota…"), this);
     btnRota->setObjectName(QStringLiteral("btnRota"));
-    btnRota->setAutoDefault(false);
     buttons->addWidget(btnRota);
     buttons->addStretch();
     buttons->addWidget(validateButton);
@@ -208,9 +241,35 @@ void SpecialPeriodsDialog::loadPeriods()
         message(SpecialPeriods::kDateFormat);
 }
 
+// Each control is named by its period ("Period 2, end date"), so that a
+// screen reader tells the three rows apart; the captions are those in force
+// when the window shows.
+void SpecialPeriodsDialog::nameControls()
+{
+    const QLocale locale;
+    auto plain = [&locale](const QLabel* l) {
+        QString text = mnemonics::plainCaption(l->text()).trimmed();
+        while (text.endsWith(u':'))
+            text = text.chopped(1).trimmed();
+        return locale.toLower(text);
+    };
+    for (int r = 1; r <= SpecialPeriods::kPeriods; ++r) {
+        const QString period = lblPeriod->text() + u' ' + QString::number(r) + QStringLiteral(", ");
+        for (int i = 2 * r - 1; i <= 2 * r; ++i) {
+            datePickers[size_t(i - 1)]->setAccessibleName(period + plain(lblPoint[size_t(i - 1)]));
+            const int names = SpecialPeriods::isStartPoint(i) ? 0 : 2;
+            timeFields[size_t(2 * i - 2)]->setAccessibleName(period + lblTimeName[size_t(names)]->text());
+            timeFields[size_t(2 * i - 1)]->setAccessibleName(period + lblTimeName[size_t(names + 1)]->text());
+        }
+        QCheckBox* off = periodOffBoxes[size_t(r - 1)];
+        off->setAccessibleName(period + locale.toLower(mnemonics::plainCaption(off->text())));
+    }
+}
+
 void SpecialPeriodsDialog::showEvent(QShowEvent* e)
 {
     loadPeriods();
+    nameControls();
     QDialog::showEvent(e);
 }
 
@@ -237,6 +296,19 @@ bool SpecialPeriodsDialog::restoreTimeSection(const QString& section)
 
 bool SpecialPeriodsDialog::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::KeyPress &&
+        std::find(datePickers.begin(), datePickers.end(), watched) != datePickers.end()) {
+        // A date box walks its day, month and year with Tab, and one that says
+        // "not set" never gets past its first: Tab moves on to the next control,
+        // the arrow keys move within the date.
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const bool back =
+            key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if ((key->key() == Qt::Key_Tab || back) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            focusNextPrevChild(!back);
+            return true;
+        }
+    }
     auto* field = qobject_cast<QLineEdit*>(watched);
     const int n = field ? int(std::find(timeFields.begin(), timeFields.end(), field) - timeFields.begin()) + 1 : 0;
     if (n < 1 || n > SpecialPeriods::kFields)

@@ -65,6 +65,7 @@ private:
     void buildTexts(QVBoxLayout* layout);
     void buildButtons(QVBoxLayout* layout);
     void connectControls();
+    void nameControls();
     void refresh();
     void message(const QString& text);
     AppState& m_state;
@@ -81,6 +82,11 @@ private:
     QLabel* lblHint;
     QLabel* lblNotSet; // what a period not yet set shows (translated, never shown itself)
     QLabel* lblBadSection;
+    std::array<QLabel*, SpecialPeriods::kPoints> lblPoint{}; // lblStart1, lblEnd1 … lblEnd3
+    // What the controls' names say besides the captions: lblPeriod ("Period"
+    // and its number), then lblStartHour, lblStartMinute, lblEndHour, lblEndMinute.
+    QLabel* lblPeriod;
+    std::array<QLabel*, 4> lblTimeName{};
     QPushButton* validateButton; // Button1
     QPushButton* btnRota;
     PickList* pickList;

@@ -12,11 +12,13 @@
 #include "core/settings/TimeText.h"
 #include "core/state/AppState.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -49,7 +51,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -60,8 +61,10 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
 WeekChart::WeekChart(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("chart"));
+    setAccessibleName(QStringLiteral("The week, day by day"));
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 QColor WeekChart::colour(Mode mode)
@@ -84,18 +87,22 @@ QColor WeekChart::textColour(Mode mode)
     return mode == Mode::Dark ? QColor(Qt::white) : QColor(Qt::black);
 }
 
-void WeekChart::setWeek(const QDate& monday, QVector<Stretch> stretches, QStringList dayTitles)
+void WeekChart::setWeek(const QDate& monday, QVector<Stretch> stretches, QStringList dayTitles, QStringList daysSaid)
 {
     m_monday = monday;
     m_stretches = std::move(stretches);
     m_dayTitles = std::move(dayTitles);
+    m_daysSaid = std::move(daysSaid);
     m_selected = -1;
+    m_onMoment = false;
+    describe();
     update();
 }
 
 void WeekChart::setNow(const QDateTime& now)
 {
     m_now = now;
+    describe(); // the day under focus starts at today
     update();
 }
 
@@ -107,7 +114,42 @@ void WeekChart::select(const QDate& day, int minute)
         if (s.day == day && minute >= s.from && minute < s.to)
             m_selected = i;
     }
+    // The keyboard goes on from the moment chosen, however it was chosen.
+    if (m_selected >= 0) {
+        m_focusDay = int(m_monday.daysTo(day));
+        m_onMoment = true;
+    }
+    describe();
     update();
+}
+
+int WeekChart::focusDay() const
+{
+    if (m_focusDay >= 0)
+        return m_focusDay;
+    const qint64 today = m_now.isValid() ? m_monday.daysTo(m_now.date()) : -1;
+    return today >= 0 && today < kDays ? int(today) : 0;
+}
+
+QVector<int> WeekChart::dayStretches(int day) const
+{
+    QVector<int> out;
+    for (int i = 0; i < m_stretches.size(); ++i)
+        if (m_monday.daysTo(m_stretches[i].span.day) == day)
+            out << i;
+    std::sort(out.begin(), out.end(),
+              [this](int a, int b) { return m_stretches[a].span.from < m_stretches[b].span.from; });
+    return out;
+}
+
+void WeekChart::describe()
+{
+    const QString text = m_onMoment && m_selected >= 0 ? m_stretches[m_selected].tip : m_daysSaid.value(focusDay());
+    if (text == accessibleDescription())
+        return;
+    setAccessibleDescription(text);
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 QRect WeekChart::Grid::column(int day) const
@@ -228,6 +270,62 @@ void WeekChart::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     paintWeek(p, rect());
+    if (!hasFocus())
+        return;
+    // The day under the keyboard, framed on screen only (never on paper).
+    const QRect column = grid(rect(), fontMetrics()).column(focusDay());
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(column.left() + 1, rect().top() + 1, column.width() - 2, rect().height() - 2));
+}
+
+void WeekChart::keyPressEvent(QKeyEvent* e)
+{
+    const int day = focusDay();
+    const QVector<int> moments = dayStretches(day);
+    const qsizetype at = m_selected >= 0 ? moments.indexOf(m_selected) : -1;
+    auto choose = [this, &moments](qsizetype i) {
+        if (moments.isEmpty())
+            return;
+        const Span& s = m_stretches[moments[std::clamp<qsizetype>(i, 0, moments.size() - 1)]].span;
+        emit momentClicked(s.day, s.from);
+    };
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        m_focusDay = std::clamp(day + (e->key() == Qt::Key_Right ? 1 : -1), 0, kDays - 1);
+        m_onMoment = false;
+        describe();
+        update();
+        break;
+    case Qt::Key_Down:
+        choose(at < 0 ? 0 : at + 1);
+        break;
+    case Qt::Key_Up:
+        choose(at < 0 ? moments.size() - 1 : at - 1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        choose(at < 0 ? 0 : at);
+        break;
+    default:
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+}
+
+void WeekChart::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void WeekChart::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 void WeekChart::mousePressEvent(QMouseEvent* e)
@@ -347,6 +445,7 @@ void WeekViewDialog::buildButtons(QVBoxLayout* layout)
     btnPrint = button(this, "btnPrint", QStringLiteral("Print…"));
     btnPdf = button(this, "btnPdf", QStringLiteral("Save as PDF…"));
     btnClose = button(this, "btnClose", QStringLiteral("Close"));
+    btnClose->setDefault(true);
     bottom->addWidget(btnPrint);
     bottom->addWidget(btnPdf);
     bottom->addStretch(1);
@@ -417,19 +516,23 @@ QString WeekViewDialog::weekTitle() const
                                          locale.toString(m_monday.addDays(kDays - 1), QLocale::ShortFormat));
 }
 
-QString WeekViewDialog::momentText(const Span& span) const
+QString WeekViewDialog::momentWhat(const Span& span) const
 {
+    if (span.moment.mode == Mode::Dark)
+        return modeText(Mode::Dark);
     QStringList items;
     for (const showplan::Item& i : span.moment.items)
         items << itemText(i);
+    return modeText(span.moment.mode) + colon() +
+           (items.isEmpty() ? lblNothing->text() : items.join(QStringLiteral(", ")));
+}
+
+QString WeekViewDialog::momentText(const Span& span) const
+{
     const QString when = QStringLiteral("%1, %2–%3")
                              .arg(QLocale().toString(span.day, QStringLiteral("dddd d MMMM")), clock(span.from),
                                   clock(span.to == kDayMinutes ? kDayMinutes - 1 : span.to));
-    if (span.moment.mode == Mode::Dark)
-        return QStringLiteral("%1 — %2").arg(when, modeText(Mode::Dark));
-    return QStringLiteral("%1 — %2%3%4")
-        .arg(when, modeText(span.moment.mode), colon(),
-             items.isEmpty() ? lblNothing->text() : items.join(QStringLiteral(", ")));
+    return QStringLiteral("%1 — %2").arg(when, momentWhat(span));
 }
 
 void WeekViewDialog::showWeekOf(const QDate& day)
@@ -446,20 +549,29 @@ void WeekViewDialog::refresh()
     }
     const IniFile settings(m_state.folder.tiaopingIni());
     const showplan::ShowPlan plan = showplan::ShowPlan::fromSettings(m_state, settings);
+    const QLocale locale;
     QVector<WeekChart::Stretch> stretches;
+    QVector<QStringList> dayMoments(kDays);
     for (const Span& span : plan.days(m_monday, kDays)) {
         WeekChart::Stretch s{span, {}, momentText(span)};
         for (const showplan::Item& i : span.moment.items)
             s.items << itemText(i);
         stretches.push_back(s);
+        const qint64 d = m_monday.daysTo(span.day);
+        if (d >= 0 && d < kDays)
+            dayMoments[d] << QStringLiteral("%1–%2 — %3")
+                                 .arg(clock(span.from), clock(span.to == kDayMinutes ? kDayMinutes - 1 : span.to),
+                                      momentWhat(span));
     }
     QStringList titles;
-    const QLocale locale;
+    QStringList said; // a day as a screen reader reads it: its date, then its moments in order
     for (int d = 0; d < kDays; ++d) {
         const QDate day = m_monday.addDays(d);
         titles << locale.dayName(day.dayOfWeek()) + u'\n' + locale.toString(day, QLocale::ShortFormat);
+        said << locale.toString(day, QStringLiteral("dddd d MMMM")) + colon() +
+                    dayMoments[d].join(QStringLiteral("; "));
     }
-    chart->setWeek(m_monday, stretches, titles);
+    chart->setWeek(m_monday, stretches, titles, said);
     chart->setNow(m_time.localNow());
     lblWeek->setText(weekTitle());
     if (m_chosenDay.isValid()) {
@@ -564,6 +676,8 @@ void WeekViewDialog::showEvent(QShowEvent* e)
 {
     refresh();
     QDialog::showEvent(e);
+    // The week itself first: the arrow keys walk it at once.
+    chart->setFocus(Qt::OtherFocusReason);
 }
 
 void WeekViewDialog::changeEvent(QEvent* e)

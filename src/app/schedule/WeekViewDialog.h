@@ -18,6 +18,10 @@ class Prompts;
 
 // Seven day columns of 24 hours, each cut into the stretches of the show
 // plan, coloured by what the cross does and listing the items that play.
+// With the keyboard, Left and Right move from day to day, Up and Down choose
+// the day's moments one after the other (as a click does), Enter or Space
+// chooses the moment under focus again; the accessible description says the
+// day, or the moment, under focus.
 class WeekChart : public QWidget {
     Q_OBJECT
 public:
@@ -29,13 +33,16 @@ public:
 
     explicit WeekChart(QWidget* parent = nullptr);
 
-    // The week from `monday`: its stretches and the titles of its seven days.
-    void setWeek(const QDate& monday, QVector<Stretch> stretches, QStringList dayTitles);
+    // The week from `monday`: its stretches, the titles of its seven days
+    // and what a screen reader says of each day.
+    void setWeek(const QDate& monday, QVector<Stretch> stretches, QStringList dayTitles, QStringList daysSaid);
     void setNow(const QDateTime& now);
     // Marks the stretch holding this moment.
     void select(const QDate& day, int minute);
     const QVector<Stretch>& stretches() const { return m_stretches; }
     int selected() const { return m_selected; }
+    // The day the keyboard is on, 0 (Monday) … 6: today in the present week, else Monday until moved.
+    int focusDay() const;
     // The stretch under a point of the widget, or -1; and where one is drawn.
     int stretchAt(const QPoint& p) const;
     QRect stretchRect(int index) const { return stretchRect(index, rect(), fontMetrics()); }
@@ -55,6 +62,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     bool event(QEvent* e) override;
 
 private:
@@ -67,12 +77,19 @@ private:
     };
     Grid grid(const QRect& area, const QFontMetrics& fm) const;
     QRect stretchRect(int index, const QRect& area, const QFontMetrics& fm) const;
+    // The stretches of a day (0 … 6), in the order of the day.
+    QVector<int> dayStretches(int day) const;
+    // Says again what is under focus, and tells assistive technology when that changed.
+    void describe();
 
     QDate m_monday;
     QVector<Stretch> m_stretches;
     QStringList m_dayTitles;
+    QStringList m_daysSaid;
     QDateTime m_now;
     int m_selected = -1;
+    int m_focusDay = -1;     // none yet: see focusDay()
+    bool m_onMoment = false; // the description says the selected moment rather than its day
 };
 
 // The week of the cross: what it shows, day by day and hour by hour, from the
@@ -117,6 +134,8 @@ private:
     QString colon() const;
     QString weekTitle() const;
     QString momentText(const showplan::Span& span) const;
+    // What plays in a moment: its kind and its items ("Open: «PHARMACIE», Time").
+    QString momentWhat(const showplan::Span& span) const;
     // The title, the legend and the chart: one landscape page.
     void paintPage(QPainter& painter, const QRect& page) const;
     void print();

@@ -21,6 +21,7 @@ namespace {
 struct Seen {
     QStringList periods;
     QString status;
+    QString filterSays; // what a screen reader gives of the filter box beside its name
     bool usable = false;
 };
 
@@ -40,6 +41,7 @@ ModalDriver::Act rotaWindow(Seen& seen, const QString& filter = {})
         for (int i = 0; i < periods->count(); ++i)
             seen.periods << periods->item(i)->text();
         seen.status = status->isVisibleTo(&d) ? status->text() : QString();
+        seen.filterSays = filterEdit->accessibleDescription();
         seen.usable = use->isEnabled();
         (seen.usable ? use : control<QPushButton>(d, "btnCancel"))->click();
     };
@@ -166,6 +168,8 @@ private slots:
         control<QPushButton>(form, "btnRota")->click();
         QCOMPARE(driver.shown, windowShown ? QStringList{"RotaImport"} : QStringList{});
         const QString message = windowShown ? seen.status : r.prompts.told.value(0);
+        // Typed into the filter, the refusal is heard there too.
+        QCOMPARE(seen.filterSays, windowShown ? seen.status : QString());
         QVERIFY2(message.contains(says), qPrintable(message));
         QVERIFY(message.endsWith("Nothing was changed."));
         QVERIFY(!seen.usable);

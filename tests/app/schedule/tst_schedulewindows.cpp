@@ -12,6 +12,8 @@
 #include "app/notices/NonStopNotice.h"
 #include "app/schedule/SpecialPeriodsDialog.h"
 #include "app/schedule/OpeningHoursDialog.h"
+#include "app/schedule/WeekViewDialog.h"
+#include "app/widgets/Caption.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -30,6 +32,7 @@
 #include <QScrollArea>
 #include <QTextDocumentFragment>
 #include <QtTest>
+#include <functional>
 
 using namespace velcrest;
 
@@ -95,6 +98,43 @@ QString shownDay(const OpeningHoursDialog& form, int day)
         for (int v = 0; v < 4; ++v)
             out += edit(form, OpeningHours::fieldNumber(day, period, v))->text();
     return out;
+}
+
+// A schedule window of the program, shown and active, by its object name;
+// "newTime, period 1 set" is the special periods with a date chosen in period 1.
+QWidget& openWindow(AppRig& r, const QString& name)
+{
+    QWidget* w = nullptr;
+    if (name == "timeForm")
+        w = &r.app->openingHours();
+    else if (name.startsWith("newTime"))
+        w = &r.app->specialPeriods();
+    else if (name == "FDTsel")
+        w = &r.app->itemDates();
+    else if (name == "frmNewBright")
+        w = &r.app->brightness();
+    else if (name == "WeekView")
+        w = &r.app->weekView();
+    if (!w)
+        qFatal("no window %s", qPrintable(name));
+    w->show();
+    QApplication::setActiveWindow(w);
+    if (name == "newTime, period 1 set") {
+        datePicker(*w, 1)->setDate(datePicker(*w, 1)->date().addDays(3));
+        emit datePicker(*w, 1)->editingFinished();
+    }
+    return *w;
+}
+
+// The control of `window` that has the keyboard: a calendar or a radio
+// group rather than the parts they are made of.
+QString focusedControl(const QWidget& window)
+{
+    QWidget* w = QApplication::focusWidget();
+    while (w && w != &window &&
+           (w->objectName().isEmpty() || w->objectName().startsWith("qt_") || qobject_cast<QRadioButton*>(w)))
+        w = w->parentWidget();
+    return w ? w->objectName() : QString("(none)");
 }
 
 // tiaoping.ini with the given days' eight values (first period, then second).
@@ -441,6 +481,134 @@ private slots:
                  qPrintable(help));
     }
 
+    // A screen reader names every box of the grids by its day or period and
+    // what it holds, in the language in force when the window shows.
+    void timeBoxesSayWhereTheyStand_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<bool>("switched"); // shown first in English, then in `language`
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("hours, first box") << "timeForm" << QByteArray("ENGLISH") << false << "Edit1"
+                                          << "Monday, morning, opening hour";
+        QTest::newRow("hours, Monday's last") << "timeForm" << QByteArray("ENGLISH") << false << "Edit32"
+                                              << "Monday, afternoon, closing minute";
+        QTest::newRow("hours, French") << "timeForm" << QByteArray("FRANCAIS") << false << "Edit55"
+                                       << "Dimanche, après-midi, heure de fermeture";
+        QTest::newRow("hours, closed box") << "timeForm" << QByteArray("NEDERLANDS") << false << "chkClosed2"
+                                           << "Dinsdag, Gesloten";
+        QTest::newRow("hours, copy") << "timeForm" << QByteArray("ENGLISH") << false << "btnCopy6"
+                                     << "Saturday, Copy ↓";
+        QTest::newRow("hours, language changed") << "timeForm" << QByteArray("ITALIANO") << true << "Edit9"
+                                                 << "Mercoledì, mattina, ora di apertura";
+        QTest::newRow("periods, date") << "newTime" << QByteArray("ENGLISH") << false << "DateTimePicker3"
+                                       << "Period 2, start date";
+        QTest::newRow("periods, French") << "newTime" << QByteArray("FRANCAIS") << false << "Edit12"
+                                         << "Période 3, minute de fin";
+        QTest::newRow("periods, off box") << "newTime" << QByteArray("NEDERLANDS") << false << "chk1"
+                                          << "Periode 1, geen periode";
+        QTest::newRow("periods, language changed") << "newTime" << QByteArray("ITALIANO") << true << "DateTimePicker2"
+                                                   << "Periodo 1, data fine";
+    }
+    void timeBoxesSayWhereTheyStand()
+    {
+        QFETCH(QString, window);
+        QFETCH(QByteArray, language);
+        QFETCH(bool, switched);
+        QFETCH(QString, box);
+        QFETCH(QString, name);
+        AppRig r("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=" + (switched ? "ENGLISH" : language) + "\n",
+                 {"LD010-0006"});
+        r.start();
+        if (switched) {
+            openWindow(r, window).hide();
+            r.app->changeLanguage(QString::fromLatin1(language));
+        }
+        QWidget& w = openWindow(r, window);
+        QCOMPARE(control(w, box)->accessibleName(), name);
+    }
+
+    // Tab walks a window as it reads, and leaves a date box in one press
+    // whether it shows a date or says "not set".
+    void tabWalksTheWindowAsItReads_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("stops"); // from the first, Tab after Tab
+        QTest::newRow("opening hours, day by day")
+            << "timeForm" << QStringList{"Edit1",  "Edit2",  "Edit3",      "Edit4",    "Edit29", "Edit30",
+                                         "Edit31", "Edit32", "chkClosed1", "btnCopy1", "Edit5"};
+        const QStringList periods{
+            "DateTimePicker1", "Edit1",   "Edit2",          "DateTimePicker2", "Edit3",  "Edit4",  "chk1",
+            "DateTimePicker3", "Edit5",   "Edit6",          "DateTimePicker4", "Edit7",  "Edit8",  "chk2",
+            "DateTimePicker5", "Edit9",   "Edit10",         "DateTimePicker6", "Edit11", "Edit12", "chk3",
+            "btnRota",         "Button1", "DateTimePicker1"};
+        QTest::newRow("special periods, not set") << "newTime" << periods;
+        QTest::newRow("special periods, a date set") << "newTime, period 1 set" << periods;
+        QTest::newRow("item dates, each day's box then its calendar")
+            << "FDTsel" << QStringList{"edt1",  "cal1",  "edt2", "cal2",    "Edit1",   "Edit2",
+                                       "Edit3", "Edit4", "rg1",  "Button1", "Button2", "edt1"};
+        QTest::newRow("week") << "WeekView" << QStringList{"btnPrevious", "btnThisWeek", "btnNext",  "chart",
+                                                           "btnPrint",    "btnPdf",      "btnClose", "btnPrevious"};
+    }
+    void tabWalksTheWindowAsItReads()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, stops);
+        AppRig r;
+        r.start();
+        QWidget& w = openWindow(r, window);
+        control(w, stops.first())->setFocus(Qt::TabFocusReason);
+        QStringList forth{focusedControl(w)};
+        for (qsizetype i = 1; i < stops.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forth << focusedControl(w);
+        }
+        QCOMPARE(forth, stops);
+        QStringList back{focusedControl(w)};
+        for (qsizetype i = 1; i < stops.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            back.prepend(focusedControl(w));
+        }
+        QCOMPARE(back, stops);
+    }
+
+    // Enter presses the button that has the keyboard, not the window's default.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("defaultButton");
+        const struct {
+            const char* row;
+            const char* window;
+            const char* button;
+            const char* defaultButton;
+        } cases[] = {{"copy to the following days", "timeForm", "btnCopy1", "Button9"},
+                     {"help on the hours", "timeForm", "btnAsk", "Button9"},
+                     {"import the rota", "newTime", "btnRota", "Button1"},
+                     {"next week", "WeekView", "btnNext", "btnClose"}};
+        for (const auto& c : cases)
+            QTest::newRow(c.row) << QString(c.window) << QString(c.button) << QString(c.defaultButton);
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, button);
+        QFETCH(QString, defaultButton);
+        AppRig r;
+        r.start();
+        QWidget& w = openWindow(r, window);
+        auto* focused = control<QPushButton>(w, button);
+        QVERIFY(control<QPushButton>(w, defaultButton)->isDefault());
+        QSignalSpy pressed(focused, &QPushButton::clicked);
+        QSignalSpy confirmed(control<QPushButton>(w, defaultButton), &QPushButton::clicked);
+        focused->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(focused, Qt::Key_Return);
+        QCOMPARE(pressed.size(), 1);
+        QCOMPARE(confirmed.size(), 0);
+    }
+
     void openingHoursClosedWithoutValiderCancels()
     {
         AppRig r;
@@ -681,6 +849,54 @@ private slots:
                                                                      "2"));
         QCOMPARE(state.send.history.brightLevel, 2);
         QCOMPARE(state.send.history.brightMode, 2);
+    }
+
+    // The four settings are one choice, as radio buttons are: the one in
+    // force is checked and has the keyboard, the arrows move the choice,
+    // Enter is OK wherever the keyboard is and Escape gives up.
+    void brightnessByKeyboard_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("Enter keeps the setting") << QList<int>{Qt::Key_Return} << 3 << true;
+        QTest::newRow("Left, the level before") << QList<int>{Qt::Key_Left, Qt::Key_Return} << 2 << true;
+        QTest::newRow("Left to the first") << QList<int>(4, Qt::Key_Left) + QList<int>{Qt::Key_Enter} << 0 << true;
+        // One stop for the four: Tab goes on to OK, whose Space confirms.
+        QTest::newRow("Left, Tab, Space") << QList<int>{Qt::Key_Left, Qt::Key_Tab, Qt::Key_Space} << 2 << true;
+        QTest::newRow("Right, Shift+Tab, Space")
+            << QList<int>{Qt::Key_Right, Qt::Key_Backtab, Qt::Key_Space} << 3 << true;
+        QTest::newRow("Escape") << QList<int>{Qt::Key_Left, Qt::Key_Escape} << 2 << false;
+    }
+    void brightnessByKeyboard()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, code);
+        QFETCH(bool, confirmed);
+        AppRig r("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=ENGLISH\n[bright]\nbrightauto=2\nbright=3\n",
+                 {"LD010-0006"});
+        r.start();
+        r.state().programs.selector = ProgramSelector::Normal;
+        BrightnessDialog& form = r.app->brightness();
+        QString focusAtShow;
+        ModalDriver driver([&](QDialog& d) {
+            QApplication::setActiveWindow(&d);
+            focusAtShow = QApplication::focusWidget()->objectName();
+            for (int key : keys)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                                key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        });
+        QCOMPARE(form.ask(), confirmed);
+        QCOMPARE(focusAtShow, QString("btn10"));
+        QCOMPARE(form.chosenCode(), code);
+        for (int i = 0; i < 4; ++i) {
+            auto* b = control<QPushButton>(form, QString("btn%1").arg(7 + i));
+            QVERIFY(b->isCheckable());
+            QCOMPARE(b->isChecked(), i == code);
+        }
+        const IniFile ini(r.dir.file("tiaoping.ini"));
+        QCOMPARE(ini.readInteger("bright", "brightauto", 0), confirmed && code == 0 ? 1 : 2);
+        QCOMPARE(ini.readInteger("bright", "bright", 0), confirmed && code > 0 ? code : 3);
     }
 
     // The calibration notice of the language in use reads as that language's file

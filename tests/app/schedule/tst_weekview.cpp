@@ -250,6 +250,59 @@ private slots:
         QVERIFY(!r.state().windows.previewRunning);
     }
 
+    // With the keyboard alone: the week opens on today, Left and Right move
+    // the day, Up and Down choose its moments (which play, as a click does);
+    // a screen reader hears the day, or the moment, under focus.
+    void theKeyboardWalksTheWeek_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("described");
+        QTest::addColumn<QString>("moment"); // what the window says was chosen; empty: nothing
+        const QString outside = QStringLiteral("Outside opening hours: Temperature");
+        auto day = [&outside](const QString& date, const QString& open) -> QString {
+            return date + ": 00:00–09:00 — " + outside + "; 09:00–12:30 — " + open + "; 12:30–14:00 — " + outside +
+                   "; 14:00–19:00 — " + open + "; 19:00–23:59 — " + outside;
+        };
+        const QString wednesday = day("Wednesday 16 December", "Open: «PHARMACIE», Time");
+        const QString morning = "Wednesday 16 December, 09:00–12:30 — Open: «PHARMACIE», Time";
+        const QString night = "Thursday 17 December, 19:00–23:59 — " + outside;
+        const QString early = "Wednesday 16 December, 00:00–09:00 — " + outside;
+        QTest::newRow("today") << QList<int>{} << wednesday << QString();
+        QTest::newRow("the next day") << QList<int>{Qt::Key_Right} << day("Thursday 17 December", "Open: «PHARMACIE»")
+                                      << QString();
+        QTest::newRow("Monday is the first")
+            << QList<int>(3, Qt::Key_Left) << day("Monday 14 December", "Open: «PHARMACIE»") << QString();
+        QTest::newRow("Sunday is the last") << QList<int>(5, Qt::Key_Right)
+                                            << QString("Sunday 20 December: 00:00–23:59 — On duty: «DE GARDE», "
+                                                       "Temperature")
+                                            << QString();
+        QTest::newRow("the day's moments") << QList<int>{Qt::Key_Down, Qt::Key_Down} << morning << morning;
+        QTest::newRow("up from a day: its last moment") << QList<int>{Qt::Key_Right, Qt::Key_Up} << night << night;
+        QTest::newRow("back to the days")
+            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right} << wednesday << morning;
+        QTest::newRow("Enter, the day's first moment") << QList<int>{Qt::Key_Return} << early << early;
+    }
+    void theKeyboardWalksTheWeek()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, described);
+        QFETCH(QString, moment);
+        AppRig::Setup s;
+        s.tiaoping = testWeekSettings();
+        AppRig r(s);
+        openTestWeek(r);
+        r.main().WeekMenu->trigger();
+        WeekViewDialog& w = r.app->weekView();
+        QApplication::setActiveWindow(&w);
+        QCOMPARE(QApplication::focusWidget(), &chart(w));
+        for (int key : keys)
+            QTest::keyClick(&chart(w), Qt::Key(key));
+        QVERIFY(w.isVisible()); // Enter on the week plays a moment; it does not close the window
+        QCOMPARE(chart(w).accessibleDescription(), described);
+        QCOMPARE(momentText(w), moment);
+        QCOMPARE(r.main().preview->playingItems(), !moment.isEmpty());
+    }
+
     // A moment when the cross is switched off puts out the band only: the
     // cross around it looks as it does at rest, whatever played before.
     void aSwitchedOffMomentDarkensTheBandOnly()
