@@ -291,7 +291,7 @@ private slots:
         s.tiaoping = testWeekSettings();
         AppRig r(s);
         openTestWeek(r);
-        r.main().WeekMenu->trigger();
+        test::control<QAction>(r.main(), "WeekMenu")->trigger();
         WeekViewDialog& w = r.app->weekView();
         QApplication::setActiveWindow(&w);
         QCOMPARE(QApplication::focusWidget(), &chart(w));
@@ -300,7 +300,7 @@ private slots:
         QVERIFY(w.isVisible()); // Enter on the week plays a moment; it does not close the window
         QCOMPARE(chart(w).accessibleDescription(), described);
         QCOMPARE(momentText(w), moment);
-        QCOMPARE(r.main().preview->playingItems(), !moment.isEmpty());
+        QCOMPARE(r.main().findChild<PreviewController*>()->playingItems(), !moment.isEmpty());
     }
 
     // A moment when the cross is switched off puts out the band only: the

@@ -393,7 +393,7 @@ private slots:
         AppRig r(setup({kLd}, silent));
         r.start();
         ModalDriver driver;
-        r.main().BrightMenu->trigger();
+        test::control<QAction>(r.main(), "BrightMenu")->trigger();
         SendProgressDialog& p = r.app->progress();
         QVERIFY(p.isVisible());
         QCOMPARE(p.focusWidget(), okButton(p));
