@@ -21,9 +21,13 @@ AnimationNamesDialog::AnimationNamesDialog(AppState& state, QWidget* parent) : Q
         label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         nameEdits[size_t(i)] = new QLineEdit(this);
         nameEdits[size_t(i)]->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        label->setBuddy(nameEdits[size_t(i)]);
         grid->addWidget(label, i % kRows, 2 * (i / kRows));
         grid->addWidget(nameEdits[size_t(i)], i % kRows, 2 * (i / kRows) + 1);
     }
+    boxName = new QLabel(QStringLiteral("Name of animation %1"), this);
+    boxName->setObjectName(QStringLiteral("lblEditName"));
+    boxName->hide();
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("Button1"));
     grid->addWidget(okButton, kRows, 5);
@@ -37,8 +41,15 @@ void AnimationNamesDialog::load()
         nameEdits[size_t(i)]->setText(names[i]);
 }
 
+void AnimationNamesDialog::nameBoxes()
+{
+    for (int i = 0; i < int(nameEdits.size()); ++i)
+        nameEdits[size_t(i)]->setAccessibleName(boxName->text().arg(i + 1));
+}
+
 void AnimationNamesDialog::showEvent(QShowEvent* e)
 {
+    nameBoxes();
     load();
     QDialog::showEvent(e);
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <array>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -29,7 +30,10 @@ protected:
 
 private:
     void onOkClicked();
+    // Each box is read out as the name of its animation, in the language in force.
+    void nameBoxes();
     std::array<QLineEdit*, 29> nameEdits{}; // Edit1 … Edit29
+    QLabel* boxName;                        // lblEditName, hidden: "Name of animation %1"
     QPushButton* okButton;                  // Button1: OK
     AppState& m_state;
 };

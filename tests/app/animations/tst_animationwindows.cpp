@@ -275,6 +275,7 @@ void TestAnimationWindows::nameFormRoundTrip()
     QCOMPARE(name(27)->text(), QString("Vingt-sept"));
     QCOMPARE(name(29)->text(), QString("Vingt-neuf"));
     QCOMPARE(name(1)->text(), QString("Animation 1"));
+    QCOMPARE(name(28)->accessibleName(), QString("Name of animation 28")); // a screen reader's words for the box
     name(28)->setText("Croix verte");
     test::control<QPushButton>(w, "Button1")->click();
     QVERIFY(!w.isVisible());
