@@ -2,6 +2,7 @@
 
 #include "core/preview/AnimationList.h"
 #include "core/state/AppState.h"
+#include "app/widgets/Caption.h"
 #include "app/widgets/GifView.h"
 #include "app/widgets/RadioGroup.h"
 #include "app/common/Prompts.h"
@@ -20,15 +21,16 @@ namespace velcrest {
 
 namespace {
 
-// The visible text of a main-window control, whatever kind it is.
+// The visible text of a main-window control, whatever kind it is, without
+// the main window's Alt letter: this window gives its own.
 QString textOf(const QWidget* w)
 {
     if (const auto* l = qobject_cast<const QLabel*>(w))
-        return l->text();
+        return mnemonics::plainCaption(l->text());
     if (const auto* b = qobject_cast<const QAbstractButton*>(w))
-        return b->text();
+        return mnemonics::plainCaption(b->text());
     if (const auto* g = qobject_cast<const QGroupBox*>(w))
-        return g->title();
+        return mnemonics::plainCaption(g->title());
     return {};
 }
 
