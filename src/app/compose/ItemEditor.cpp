@@ -542,6 +542,13 @@ void ItemEditor::languageChanged()
         markSizeButton(m_markedSize);
     // A list is not named by its label for assistive technologies, as other controls are.
     effectList->setAccessibleName(mnemonics::plainCaption(effectsCaption->text()));
+    PreviewWords words;
+    for (int k = 0; k <= int(TLedProgram::mbtext2); ++k)
+        words.kinds << kindButtonText(TLedProgram(k));
+    for (int i = 0; i < entryEffectBox->count(); ++i)
+        words.effects << entryEffectBox->itemText(i);
+    words.inverted = mnemonics::plainCaption(invertBox->text());
+    m_preview.setWords(words);
 }
 
 QStringList ItemEditor::kindNames() const
