@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <array>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -31,6 +32,7 @@ private:
     void onOkClicked();
     std::array<QLineEdit*, 29> nameEdits{}; // Edit1 … Edit29
     QPushButton* okButton;                  // Button1: OK
+    QLabel* editName;                       // lblEditName: never shown, the boxes' spoken name
     AppState& m_state;
 };
 
