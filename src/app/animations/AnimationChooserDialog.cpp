@@ -2,6 +2,8 @@
 
 #include "core/preview/AnimationList.h"
 #include "core/state/AppState.h"
+#include "app/i18n/Mnemonics.h"
+#include "app/widgets/Caption.h"
 #include "app/widgets/GifView.h"
 #include "app/widgets/RadioGroup.h"
 #include "app/common/Prompts.h"
@@ -20,15 +22,16 @@ namespace velcrest {
 
 namespace {
 
-// The visible text of a main-window control, whatever kind it is.
+// The visible text of a main-window control, whatever kind it is, without
+// the main window's Alt letter: this window gives its own.
 QString textOf(const QWidget* w)
 {
     if (const auto* l = qobject_cast<const QLabel*>(w))
-        return l->text();
+        return mnemonics::plainCaption(l->text());
     if (const auto* b = qobject_cast<const QAbstractButton*>(w))
-        return b->text();
+        return mnemonics::plainCaption(b->text());
     if (const auto* g = qobject_cast<const QGroupBox*>(w))
-        return g->title();
+        return mnemonics::plainCaption(g->title());
     return {};
 }
 
@@ -105,6 +108,9 @@ AnimationChooserDialog::AnimationChooserDialog(AppState& state, Prompts& prompts
     staticChoice->setItemIndex(1);
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
+    pnlHeader->setBuddy(lstAnimation);
+    pnlSpeed->setBuddy(tbSpeed);
+    pnlStop->setBuddy(tbStop);
 
     auto* options = new QVBoxLayout;
     options->addWidget(imgPreview, 0, Qt::AlignHCenter);
@@ -173,6 +179,9 @@ void AnimationChooserDialog::load()
     takeCaptions();
     m_chooser.open(m_state, m_state.programs.selector);
     pnlHeader->setText(m_chooser.withLimit(m_header));
+    // A list is not named by its label for assistive technologies, as other controls are.
+    lstAnimation->setAccessibleName(pnlHeader->text());
+    mnemonics::assign(this);
     {
         const QSignalBlocker block(lstAnimation);
         lstAnimation->clear();
@@ -211,8 +220,9 @@ void AnimationChooserDialog::showEntry(int row)
         staticChoice->setItemIndex(d.Check_BB ? 0 : 1);
     }
     tbSpeed->setEnabled(!d.Check_BB);
-    // A missing preview keeps the previous picture: nothing to tell.
-    (void)imgPreview->playFile(animation::gifPath(m_state, d.Check_BB, row + 1), d.inspeed);
+    // A missing preview keeps the previous picture, and its description: nothing to tell.
+    if (imgPreview->playFile(animation::gifPath(m_state, d.Check_BB, row + 1), d.inspeed))
+        imgPreview->setAccessibleDescription(m_chooser.entry(row).caption);
 }
 
 bool AnimationChooserDialog::isGreyed(int row) const

@@ -25,12 +25,13 @@ AnimationNamesDialog::AnimationNamesDialog(AppState& state, QWidget* parent) : Q
         grid->addWidget(label, i % kRows, 2 * (i / kRows));
         grid->addWidget(nameEdits[size_t(i)], i % kRows, 2 * (i / kRows) + 1);
     }
-    boxName = new QLabel(QStringLiteral("Name of animation %1"), this);
-    boxName->setObjectName(QStringLiteral("lblEditName"));
-    boxName->hide();
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("Button1"));
     grid->addWidget(okButton, kRows, 5);
+    // A number alone says nothing to a listener; the translation gives the words.
+    editName = new QLabel(QStringLiteral("Name of animation %1"), this);
+    editName->setObjectName(QStringLiteral("lblEditName"));
+    editName->setVisible(false);
     connect(okButton, &QPushButton::clicked, this, &AnimationNamesDialog::onOkClicked);
 }
 
@@ -39,17 +40,12 @@ void AnimationNamesDialog::load()
     const QStringList names = animation::readNames(m_state.folder);
     for (int i = 0; i < int(nameEdits.size()) && i < names.size(); ++i)
         nameEdits[size_t(i)]->setText(names[i]);
-}
-
-void AnimationNamesDialog::nameBoxes()
-{
     for (int i = 0; i < int(nameEdits.size()); ++i)
-        nameEdits[size_t(i)]->setAccessibleName(boxName->text().arg(i + 1));
+        nameEdits[size_t(i)]->setAccessibleName(editName->text().arg(i + 1));
 }
 
 void AnimationNamesDialog::showEvent(QShowEvent* e)
 {
-    nameBoxes();
     load();
     QDialog::showEvent(e);
 }

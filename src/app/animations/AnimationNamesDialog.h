@@ -30,11 +30,9 @@ protected:
 
 private:
     void onOkClicked();
-    // Each box is read out as the name of its animation, in the language in force.
-    void nameBoxes();
     std::array<QLineEdit*, 29> nameEdits{}; // Edit1 … Edit29
-    QLabel* boxName;                        // lblEditName, hidden: "Name of animation %1"
     QPushButton* okButton;                  // Button1: OK
+    QLabel* editName;                       // lblEditName: never shown, the boxes' spoken name
     AppState& m_state;
 };
 

@@ -257,6 +257,7 @@ void ItemEditor::buildEffectList(QVBoxLayout* v)
     effectsCaption = named(new QLabel(QStringLiteral("Effets"), this), "pnl10");
     v->addWidget(effectsCaption);
     effectList = named(new QListWidget(this), "lst2");
+    effectsCaption->setBuddy(effectList);
     effectList->setMaximumHeight(92);
     v->addWidget(effectList);
     entryEffectBox = named(new QComboBox(this), "ComboBox1");
@@ -281,6 +282,8 @@ void ItemEditor::buildSpeedAndPause(QVBoxLayout* v)
         named(new QLabel(QLatin1String(text), this), name)->setVisible(false);
     speedBar = trackBar(this, "inTb", 3);
     pauseBar = trackBar(this, "stoptb", 5);
+    speedCaption->setBuddy(speedBar);
+    pauseCaption->setBuddy(pauseBar);
     auto* minus = new QLabel(QStringLiteral("-"), this);
     auto* plus = new QLabel(QStringLiteral("+"), this);
     bars->addWidget(speedCaption, 0, 0, 1, 3);
@@ -533,6 +536,15 @@ void ItemEditor::languageChanged()
         markKindButton(TLedProgram(m_markedKind));
     if (m_markedSize >= 0)
         markSizeButton(m_markedSize);
+    // A list is not named by its label for assistive technologies, as other controls are.
+    effectList->setAccessibleName(mnemonics::plainCaption(effectsCaption->text()));
+    PreviewWords words;
+    for (int k = 0; k <= int(TLedProgram::mbtext2); ++k)
+        words.kinds << kindButtonText(TLedProgram(k));
+    for (int i = 0; i < entryEffectBox->count(); ++i)
+        words.effects << entryEffectBox->itemText(i);
+    words.inverted = mnemonics::plainCaption(invertBox->text());
+    m_preview.setWords(words);
 }
 
 QStringList ItemEditor::kindNames() const

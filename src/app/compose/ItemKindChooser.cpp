@@ -48,6 +48,9 @@ ItemKindChooser::ItemKindChooser(AppState& state, const PreviewClock& time, QWid
     form->addRow(nameCaption, nameEdit);
     nameCaption->setVisible(false);
     nameEdit->setVisible(false);
+    kindCaption->setBuddy(kindList);
+    animationCaption->setBuddy(animationList);
+    nameCaption->setBuddy(nameEdit);
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("Button1"));
     form->addRow(okButton);

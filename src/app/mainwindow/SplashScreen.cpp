@@ -15,6 +15,9 @@ SplashScreen::SplashScreen(const QString& caption, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmStart"));
     setFixedSize(618, 206);
+    // The picture's words, for a screen reader.
+    setAccessibleName(m_caption);
+    setAccessibleDescription(versionText());
     m_timer = new QTimer(this);
     m_timer->setInterval(40);
     connect(m_timer, &QTimer::timeout, this, [this] {
@@ -61,8 +64,12 @@ void SplashScreen::paintEvent(QPaintEvent*)
     f.setBold(false);
     p.setFont(f);
     p.setPen(QColor(140, 200, 160));
-    p.drawText(QRect(242, 110, 360, 30), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Version %1").arg(QStringLiteral(VELCREST_VERSION)));
+    p.drawText(QRect(242, 110, 360, 30), Qt::AlignLeft | Qt::AlignVCenter, versionText());
+}
+
+QString SplashScreen::versionText()
+{
+    return QStringLiteral("Version %1").arg(QStringLiteral(VELCREST_VERSION));
 }
 
 } // namespace velcrest

@@ -20,6 +20,7 @@ protected:
     void hideEvent(QHideEvent*) override;
 
 private:
+    static QString versionText();
     QTimer* m_timer;
     QString m_caption;
     int m_frame = 0;

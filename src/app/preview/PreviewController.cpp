@@ -3,6 +3,7 @@
 #include <QMetaMethod>
 
 #include "core/preview/AnimationList.h"
+#include "core/program/ItemEditing.h"
 #include "core/program/ItemModel.h"
 #include "core/render/LedBitmap.h"
 
@@ -178,6 +179,37 @@ void PreviewController::setCrossOption(bool on)
     m_engine.clearPreview();
 }
 
+void PreviewController::setWords(const PreviewWords& words)
+{
+    m_words = words;
+    describe(m_described);
+}
+
+void PreviewController::describe(const std::optional<TheAnimationData>& item)
+{
+    m_described = item;
+    if (!m_view)
+        return;
+    if (!item) {
+        m_view->describe({});
+        return;
+    }
+    // "Text, Pharmacie ouverte, Scroll to the left": the kind, what it says, how it enters.
+    const TheAnimationData& d = *item;
+    const TLedProgram kind = item::kindOf(d.nameint);
+    QStringList parts{m_words.kinds.value(int(kind))};
+    if (kind == TLedProgram::mbAnimation)
+        parts << m_state.animations.names.value(d.nameint - 1);
+    else
+        parts << item::shownText(d);
+    if (kind != TLedProgram::mbAnimation && kind != TLedProgram::mbdate)
+        parts << m_words.effects.value(item::effectIndexOfCode(d.inmodeint));
+    if (editing::isInverted(d))
+        parts << m_words.inverted;
+    parts.removeAll(QString());
+    m_view->describe(parts.join(QStringLiteral(", ")));
+}
+
 QString PreviewController::ld0Path(const QString& basePath)
 {
     return bitmapSetPath(basePath, PanelType::LD0);
@@ -219,6 +251,7 @@ void PreviewController::previewItem(const TheAnimationData& item)
         }
         break;
     }
+    describe(item);
 }
 
 void PreviewController::startProgramPreview()
@@ -236,8 +269,10 @@ void PreviewController::playItems(const QVector<TheAnimationData>& items)
     if (items.isEmpty())
         m_engine.setCrossOption(true);
     clearPreview();
-    if (items.isEmpty())
+    if (items.isEmpty()) {
+        describe(std::nullopt);
         return;
+    }
     m_playlist = items;
     m_playing = 0;
     previewItem(m_playlist.first());

@@ -4,7 +4,10 @@
 #include "core/state/ItemRecords.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QVector>
+
+#include <optional>
 
 class QTimer;
 
@@ -13,6 +16,13 @@ namespace velcrest {
 class AppState;
 class CrossView;
 class GifView;
+
+// The words the cross's description is made of, in the language in use.
+struct PreviewWords {
+    QStringList kinds;   // by TLedProgram
+    QStringList effects; // the entry effects, by effect index
+    QString inverted;
+};
 
 // The main window's preview: the four timers and the starters, feeding the
 // preview engine and painting on Image11. The item editor and the program
@@ -37,6 +47,8 @@ public:
     void stopItemPreview();
     // Redraws the cleared cross with or without the pattern on the arms.
     void setCrossOption(bool on);
+    // The words of the description; the item shown is described again in them.
+    void setWords(const PreviewWords& words);
 
     // Shows one item the way selecting it does: invert and cross option from
     // the item, then the starter of its kind.
@@ -74,6 +86,8 @@ private:
     void syncTimer(PreviewTimer t);
     void tick(PreviewTimer t);
     QTimer* timerOf(PreviewTimer t) const;
+    // What the cross shows (none: nothing), as its description says it.
+    void describe(const std::optional<TheAnimationData>& item);
 
     AppState& m_state;
     void hideAnimation();
@@ -87,6 +101,8 @@ private:
     PreviewEngine m_engine;
     QVector<TheAnimationData> m_playlist;
     int m_playing = 0;
+    PreviewWords m_words;
+    std::optional<TheAnimationData> m_described;
 };
 
 } // namespace velcrest

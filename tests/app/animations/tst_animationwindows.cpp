@@ -10,7 +10,9 @@
 #include "app/widgets/RadioGroup.h"
 #include "app/animations/AnimationChooserDialog.h"
 #include "app/animations/AnimationNamesDialog.h"
+#include "app/widgets/Caption.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -105,6 +107,7 @@ private slots:
     void settingsOkAndReopen();
     void okSaysWhereTheAnimationsGo();
     void previewPlaysAndKeepsPicture();
+    void chooserSpeaksItsCaptions();
     void nameFormRoundTrip();
     void formsWiring();
     void screenshotUnderX();
@@ -133,8 +136,8 @@ void TestAnimationWindows::limitRefusedWithMessage()
     AnimationChooserDialog& w = lib.chooser();
     const QStringList& shown = lib.r.prompts.told;
     w.load();
-    QCOMPARE(test::control<QLabel>(w, "pnlHeader")->text(), header);
-    QCOMPARE(test::control<QLabel>(w, "pnlSpeed")->text(), QString("Vitesse"));
+    QCOMPARE(mnemonics::plainCaption(test::control<QLabel>(w, "pnlHeader")->text()), header);
+    QCOMPARE(mnemonics::plainCaption(test::control<QLabel>(w, "pnlSpeed")->text()), QString("Vitesse"));
     QCOMPARE(test::control<RadioGroup>(w, "rg1")->itemText(0), QString("OUI"));
     QCOMPARE(entries(w)->count(), 20);
     for (int i = 0; i < limit; ++i)
@@ -250,6 +253,36 @@ void TestAnimationWindows::previewPlaysAndKeepsPicture()
     QCOMPARE(view.gif()->speed(), 100); // code without a speed of its own
 }
 
+// The list and the bars are named by the captions beside them, taken from the
+// main window, and reached by their Alt letters, which are this window's own;
+// the preview says which animation it plays.
+void TestAnimationWindows::chooserSpeaksItsCaptions()
+{
+    Library lib(4);
+    lib.state->programs.selector = ProgramSelector::Normal;
+    AnimationChooserDialog& w = lib.chooser();
+    w.load();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    const std::pair<const char*, QWidget*> byCaption[] = {
+        {"pnlHeader", entries(w)}, {"pnlSpeed", speedBar(w)}, {"pnlStop", pauseBar(w)}};
+    for (const auto& [label, named] : byCaption) {
+        const QString caption = test::control<QLabel>(w, label)->text();
+        QCOMPARE(QAccessible::queryAccessibleInterface(named)->text(QAccessible::Name),
+                 mnemonics::plainCaption(caption));
+        const QChar letter = mnemonics::mnemonicOf(caption);
+        QVERIFY2(!letter.isNull(), label);
+        QTest::keyClick(&w, letter.toLatin1(), Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), named);
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(speedBar(w))->text(QAccessible::Name), QString("Vitesse"));
+    for (int row : {2, 0}) {
+        entries(w)->setCurrentRow(row);
+        QCOMPARE(preview(w)->accessibleDescription(), entries(w)->item(row)->text());
+    }
+    w.hide();
+}
+
 void TestAnimationWindows::nameFormRoundTrip()
 {
     // Thirty animations: the names name the first 29.
@@ -275,7 +308,8 @@ void TestAnimationWindows::nameFormRoundTrip()
     QCOMPARE(name(27)->text(), QString("Vingt-sept"));
     QCOMPARE(name(29)->text(), QString("Vingt-neuf"));
     QCOMPARE(name(1)->text(), QString("Animation 1"));
-    QCOMPARE(name(28)->accessibleName(), QString("Name of animation 28")); // a screen reader's words for the box
+    // Read out by their number in words, not as a bare number.
+    QCOMPARE(name(28)->accessibleName(), QString("Name of animation 28"));
     name(28)->setText("Croix verte");
     test::control<QPushButton>(w, "Button1")->click();
     QVERIFY(!w.isVisible());

@@ -14,6 +14,7 @@
 #include "app/widgets/Caption.h"
 #include "app/widgets/RadioGroup.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -482,6 +483,37 @@ private slots:
         QVERIFY(green(test::control<QPushButton>(*c.ed, "Button9")));
         QVERIFY(!green(test::kindButton(*c.ed, TLedProgram::mbdate)) &&
                 !green(test::control<QPushButton>(*c.ed, "Button8")));
+    }
+
+    void effectsAndSpeedAreNamedByTheirCaptions_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+
+    // The effect list and the speed bar are read out by the caption above
+    // them, in the language chosen; Alt with the caption's letter, where the
+    // window has one left for it, goes there.
+    void effectsAndSpeedAreNamedByTheirCaptions()
+    {
+        QFETCH(QString, language);
+        Composer c;
+        c.r.app->changeLanguage(language);
+        c.state->programs.selector = ProgramSelector::Normal;
+        test::kindButton(*c.ed, TLedProgram::mbtext)->click();
+        QTest::keyClicks(control<QPlainTextEdit>(*c.ed, "Memo2"), QStringLiteral("Ouvert"));
+        QApplication::setActiveWindow(c.tp);
+        for (const auto& [label, named] : {std::pair{"pnl10", "lst2"}, std::pair{"pnl8", "inTb"}}) {
+            const QString caption = control<QLabel>(*c.ed, label)->text();
+            QWidget* w = control(*c.ed, named);
+            QCOMPARE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name),
+                     mnemonics::plainCaption(caption));
+            if (const QChar letter = mnemonics::mnemonicOf(caption); !letter.isNull()) {
+                QTest::keyClick(c.tp, letter.toLatin1(), Qt::AltModifier);
+                QCOMPARE(QApplication::focusWidget(), w);
+            }
+        }
     }
 
     void staticOnALargeDate()

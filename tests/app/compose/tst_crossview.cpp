@@ -10,9 +10,12 @@
 #include "app/widgets/CrossView.h"
 #include "app/mainwindow/MainWindow.h"
 
+#include <QAccessible>
 #include <QListWidget>
 #include <QMovie>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -62,6 +65,9 @@ private slots:
     void timersFollowTheEngine();
     void nextItemAndProgramPreview();
     void animationsPlayOverTheCross();
+    void crossSaysWhatItShows_data();
+    void crossSaysWhatItShows();
+    void descriptionFollowsTheLanguage();
 };
 
 void TestCrossView::hostedInMainWindow()
@@ -286,6 +292,80 @@ void TestCrossView::animationsPlayOverTheCross()
         form.findChild<PreviewController*>()->previewNextItem();
     }
     QCOMPARE(seen.size(), 2);
+}
+
+void TestCrossView::crossSaysWhatItShows_data()
+{
+    QTest::addColumn<TLedProgram>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("effectRow");
+    QTest::addColumn<bool>("inverted");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("text scrolling left") << TLedProgram::mbtext << "Pharmacie ouverte" << 2 << false
+                                         << "Text, Pharmacie ouverte, Scroll to the left";
+    QTest::newRow("inverted text") << TLedProgram::mbtext << "Garde" << 0 << true << "Text, Garde, Static, Inverted";
+    QTest::newRow("flashing time") << TLedProgram::mbtime << "" << 1 << false << "Time, Flashing";
+    QTest::newRow("temperature") << TLedProgram::mbtemp << "" << 3 << false << "Temperature, Scroll to the right";
+    QTest::newRow("date") << TLedProgram::mbdate << "" << -1 << false << "Date";
+    QTest::newRow("animation") << TLedProgram::mbAnimation << "" << -1 << false << "Animation, Turning cross";
+}
+
+// The simulated cross is a picture to a screen reader, whose description says
+// what the preview plays, in the words of the editor's buttons and lists.
+void TestCrossView::crossSaysWhatItShows()
+{
+    QFETCH(TLedProgram, kind);
+    QFETCH(QString, typed);
+    QFETCH(int, effectRow);
+    QFETCH(bool, inverted);
+    QFETCH(QString, said);
+    test::AppRig r("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=ENGLISH\n"
+                   "[Animination]\ntotal=2\nAnimation1=1\nAnimation2=1\n",
+                   {"LD010-0006"});
+    r.start();
+    MainWindow& form = r.main();
+    ItemEditor& ed = test::editorOf(form);
+    auto* cross = test::control<CrossView>(form, "Image11");
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(cross);
+    QCOMPARE(picture->role(), QAccessible::Graphic);
+    QCOMPARE(picture->text(QAccessible::Description), QString());
+    r.prompts.answers.prepend(true); // no stored program yet: a new one
+    test::control<QPushButton>(form, "btn11")->click();
+    test::kindButton(ed, kind)->click();
+    if (kind == TLedProgram::mbAnimation) {
+        auto* animations = test::control<QListWidget>(ed, "lst1");
+        QTest::mouseClick(animations->viewport(), Qt::LeftButton, {},
+                          animations->visualItemRect(animations->item(1)).center());
+    }
+    if (!typed.isEmpty())
+        QTest::keyClicks(test::control<QPlainTextEdit>(ed, "Memo2"), typed);
+    if (effectRow >= 0) {
+        auto* effects = test::control<QListWidget>(ed, "lst2");
+        QTest::mouseClick(effects->viewport(), Qt::LeftButton, {},
+                          effects->visualItemRect(effects->item(effectRow)).center());
+    }
+    if (inverted)
+        test::control(ed, "cxrdgrp1")->findChildren<QRadioButton*>().first()->click(); // YES
+    QCOMPARE(picture->text(QAccessible::Description), said);
+}
+
+void TestCrossView::descriptionFollowsTheLanguage()
+{
+    test::AppRig r;
+    r.start();
+    MainWindow& form = r.main();
+    ItemEditor& ed = test::editorOf(form);
+    auto* cross = test::control<CrossView>(form, "Image11");
+    r.prompts.answers.prepend(true);
+    test::control<QPushButton>(form, "btn11")->click();
+    test::kindButton(ed, TLedProgram::mbtext)->click();
+    QTest::keyClicks(test::control<QPlainTextEdit>(ed, "Memo2"), "Ouvert");
+    auto* effects = test::control<QListWidget>(ed, "lst2");
+    QTest::mouseClick(effects->viewport(), Qt::LeftButton, {}, effects->visualItemRect(effects->item(2)).center());
+    QCOMPARE(cross->accessibleDescription(), QString("Text, Ouvert, Scroll to the left"));
+    r.app->changeLanguage("FRANCAIS");
+    QCOMPARE(cross->accessibleDescription(), QString::fromUtf8("Texte, Ouvert, Défilement vers la gauche"));
+    QCOMPARE(cross->accessibleName(), QString::fromUtf8("Aperçu de la croix"));
 }
 
 QTEST_MAIN(TestCrossView)

@@ -7,12 +7,14 @@
 #include "app/history/HistoryWindow.h"
 #include "app/i18n/FormTranslator.h"
 #include "app/mainwindow/AboutDialog.h"
+#include "app/mainwindow/AppearanceDialog.h"
 #include "app/mainwindow/LanguageDialog.h"
 #include "app/root/SingleInstance.h"
 #include "app/mainwindow/SplashScreen.h"
 #include "app/upgrade/UpgradeDialog.h"
 #include "app/widgets/DeferredIconStyle.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QAction>
 #include <QComboBox>
@@ -412,6 +414,22 @@ private slots:
     }
 
     // The About box says "Version" in the language in use, the number beside it.
+    // Windows names a drop-down list by its own name, not by its entry, and the
+    // export button shows only "…": each has words of the language; the start
+    // picture says what it shows.
+    void shellControlsAndStartPictureHaveSpokenNames()
+    {
+        Shell shell("[system]\ncheck=1\nCaption=Pharmacie du Centre\n[Language]\nLanguage=ITALIANO\n");
+        LanguageDialog& language = shell.app().languageDialog();
+        QCOMPARE(control<QComboBox>(language, "languagecombobox")->accessibleName(), QString("Lingua"));
+        QCOMPARE(control<QToolButton>(language, "ExportButton")->accessibleName(),
+                 QString("Esporta un modello di traduzione"));
+        QCOMPARE(control<QComboBox>(shell.app().appearance(), "ComboBox1")->accessibleName(), QString("Aspetto"));
+        QAccessibleInterface* splash = QAccessible::queryAccessibleInterface(&shell.app().splash());
+        QCOMPARE(splash->text(QAccessible::Name), QString("Pharmacie du Centre"));
+        QCOMPARE(splash->text(QAccessible::Description), QString("Version " VELCREST_VERSION));
+    }
+
     void aboutBoxFollowsTheLanguage()
     {
         Shell shell("[system]\ncheck=1\n[Language]\nLanguage=ITALIANO\n", {"LD010-0006"});
