@@ -55,11 +55,20 @@ QString marked(const QString& caption, QSet<QChar>& used)
     return out.replace(QStringLiteral("&"), QStringLiteral("&&"));
 }
 
+// A menu entry or title that is never shown leaves its letters to those that are.
+bool unshown(QAction* a, const QString& caption)
+{
+    if (a->isVisible())
+        return false;
+    a->setText(plainCaption(caption).replace(QStringLiteral("&"), QStringLiteral("&&")));
+    return true;
+}
+
 void assignMenu(QMenu* menu)
 {
     QSet<QChar> used;
     for (QAction* a : menu->actions()) {
-        if (a->isSeparator() || a->text().isEmpty())
+        if (a->isSeparator() || a->text().isEmpty() || unshown(a, a->text()))
             continue;
         a->setText(marked(a->text(), used));
         if (a->menu())
@@ -107,7 +116,7 @@ void assign(QWidget* window)
         if (!FormTranslator::belongsTo(bar, window))
             continue;
         for (QAction* a : bar->actions()) {
-            if (a->isSeparator() || a->text().isEmpty())
+            if (a->isSeparator() || a->text().isEmpty() || unshown(a, a->text()))
                 continue;
             a->setText(marked(a->text(), used));
             if (a->menu())

@@ -206,6 +206,8 @@ private slots:
     {
         QMainWindow main;
         main.setObjectName("tpform");
+        auto* hidden = main.menuBar()->addMenu("Aide"); // never shown: its letter stays free
+        hidden->menuAction()->setVisible(false);
         auto* file = main.menuBar()->addMenu("Outils");
         file->setObjectName("N1");
         QAction* entries[] = {file->addAction("Ouvrir"), file->addAction("Ouvrir aussi"), file->addAction("Quitter")};
@@ -251,6 +253,8 @@ private slots:
             for (QAction* a : entries)
                 take(menu, a->text());
             QCOMPARE(mnemonicOf(file->title()), QChar('o')); // the menu has the first word's letter
+            QVERIFY(mnemonicOf(hidden->title()).isNull());
+            QCOMPARE(mnemonicOf(buttons[4]->text()), QChar('a')); // "Annuler" keeps its first letter
             QCOMPARE(plainCaption(buttons[2]->text()), QString("Tom & Jerry"));
             QCOMPARE(buttons[5]->text(), QString::fromUtf8("▲"));
             QCOMPARE(plainLabel->text(), QString("Texte")); // names nothing: no letter
