@@ -77,17 +77,22 @@ bool KeyboardConventions::eventFilter(QObject* watched, QEvent* event)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (altLetter(key) && widget && !qobject_cast<QMenu*>(widget->window())) {
+    if (altLetter(key)) {
         // Alt+letter is the window's before it is the control's: used once,
-        // when Qt asks who claims it; its key press then does nothing more.
-        if (event->type() == QEvent::ShortcutOverride) {
-            m_claimed = useMnemonic(widget->window(), key) || textBox(widget);
-            if (m_claimed)
-                event->accept();
-            return m_claimed;
-        }
-        if (std::exchange(m_claimed, false) || textBox(widget))
+        // when Qt asks who claims it; its key press then does nothing more,
+        // not even in the menu the letter opened.
+        if (event->type() == QEvent::KeyPress && std::exchange(m_claimed, false))
             return true;
+        if (widget && !qobject_cast<QMenu*>(widget->window())) {
+            if (event->type() == QEvent::ShortcutOverride) {
+                m_claimed = useMnemonic(widget->window(), key) || textBox(widget);
+                if (m_claimed)
+                    event->accept();
+                return m_claimed;
+            }
+            if (textBox(widget))
+                return true;
+        }
     }
     return event->type() == QEvent::KeyPress && enterPressesButton(watched, key);
 }

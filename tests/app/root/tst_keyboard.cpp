@@ -3,11 +3,14 @@
 #include "ComposerControls.h"
 #include "app/widgets/Caption.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 
 using namespace velcrest;
 using velcrest::test::AppRig;
@@ -74,6 +77,26 @@ private slots:
         test::ModalDriver driver([](QDialog& d) { d.reject(); });
         QTest::keyClick(at, send.toLatin1(), Qt::AltModifier);
         QCOMPARE(driver.shown, QStringList{"frmNewBright"});
+    }
+
+    // Alt and a menu's letter opens that menu and nothing in it, even where
+    // an entry of the menu has the same letter.
+    void altLetterOpensTheMenuOnly()
+    {
+        AppRig r("[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=FRANCAIS\n", {"LD010-0006"});
+        r.start();
+        QApplication::setActiveWindow(&r.main());
+        auto* tools = control<QAction>(r.main(), "N1");
+        const QChar letter = mnemonics::mnemonicOf(tools->text());
+        QVERIFY(!letter.isNull());
+        QVERIFY(std::any_of(tools->menu()->actions().cbegin(), tools->menu()->actions().cend(),
+                            [&](QAction* a) { return a->isVisible() && mnemonics::mnemonicOf(a->text()) == letter; }));
+        control<QPushButton>(r.main(), "btn11")->setFocus();
+        test::ModalDriver driver([](QDialog& d) { d.reject(); });
+        QTest::keyClick(QApplication::focusWidget(), letter.toLatin1(), Qt::AltModifier);
+        QCOMPARE(driver.shown, QStringList());
+        QCOMPARE(QApplication::activePopupWidget(), tools->menu());
+        tools->menu()->close();
     }
 };
 
