@@ -14,6 +14,7 @@
 #include "core/render/TextRenderPass.h"
 #include "core/state/AppState.h"
 #include "app/widgets/RadioGroup.h"
+#include "app/widgets/TypedKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -1047,9 +1048,12 @@ bool ItemEditor::eventFilter(QObject* watched, QEvent* e)
     }
     if (e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
-        // The size list is chosen with the mouse; a typed letter would pick an entry.
+        // Tab and Shift+Tab move on from every field, whatever else it refuses.
+        if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)
+            return false;
+        // A typed letter would pick a size; the arrows choose one and Tab goes on.
         if (watched == textSizeList)
-            return true;
+            return keys::typesCharacter(*ke);
         if (watched == firstLineEdit || watched == secondLineEdit)
             return twoLineKey(static_cast<QLineEdit*>(watched), ke);
         if (watched == textEdit) {
