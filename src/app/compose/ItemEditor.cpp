@@ -95,6 +95,30 @@ QGroupBox* optionPanel(QWidget* parent, const char* name, const QString& caption
     return box;
 }
 
+// A list in which a choice made with the keys (arrows, Home, End, a first
+// letter) counts as a click on the entry: the arrows pick an effect as the
+// mouse does.
+class ChoiceList : public QListWidget {
+public:
+    using Chosen = void (ItemEditor::*)(int row);
+    ChoiceList(QWidget* parent, ItemEditor& editor, Chosen chosen)
+        : QListWidget(parent), m_editor(editor), m_chosen(chosen)
+    {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const int before = currentRow();
+        QListWidget::keyPressEvent(e);
+        if (currentRow() >= 0 && currentRow() != before)
+            (m_editor.*m_chosen)(currentRow());
+    }
+
+private:
+    ItemEditor& m_editor;
+    Chosen m_chosen;
+};
+
 } // namespace
 
 ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChooser& chooser, QWidget* parent)
@@ -154,7 +178,7 @@ void ItemEditor::buildAnimationPage()
     auto* aniPage = new QWidget(contentPages);
     auto* al = new QVBoxLayout(aniPage);
     al->setContentsMargins(0, 0, 0, 0);
-    animationList = named(new QListWidget(aniPage), "lst1");
+    animationList = named(new ChoiceList(aniPage, *this, &ItemEditor::onAnimationClicked), "lst1");
     animationList->setAlternatingRowColors(true);
     al->addWidget(animationList);
     hiddenAnimationBox = named(new QComboBox(aniPage), "cbb2");
@@ -257,7 +281,7 @@ void ItemEditor::buildEffectList(QVBoxLayout* v)
 {
     effectsCaption = named(new QLabel(QStringLiteral("Effets"), this), "pnl10");
     v->addWidget(effectsCaption);
-    effectList = named(new QListWidget(this), "lst2");
+    effectList = named(new ChoiceList(this, *this, &ItemEditor::onEffectClicked), "lst2");
     effectList->setMaximumHeight(92);
     v->addWidget(effectList);
     entryEffectBox = named(new QComboBox(this), "ComboBox1");

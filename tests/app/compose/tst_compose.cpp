@@ -700,7 +700,7 @@ private slots:
     }
 
     // The keys choose in the editor's lists as a click does: the arrows take
-    // the next size; a typed letter picks nothing.
+    // the next size, effect or animation; a typed letter picks nothing.
     void keysChooseAsAClickDoes_data()
     {
         QTest::addColumn<int>("kind");
@@ -710,6 +710,9 @@ private slots:
         QTest::addColumn<int>("value");
         QTest::newRow("size: Down") << int(TLedProgram::mbtext) << "cbb1" << int(Qt::Key_Down) << "fontsize" << 12;
         QTest::newRow("size: a letter") << int(TLedProgram::mbtext) << "cbb1" << int(Qt::Key_L) << "fontsize" << 9;
+        QTest::newRow("effect: Down") << int(TLedProgram::mbtime) << "lst2" << int(Qt::Key_Down) << "inmodeint" << 2;
+        QTest::newRow("animation: Down") << int(TLedProgram::mbAnimation) << "lst1" << int(Qt::Key_Down) << "nameint"
+                                         << 2;
     }
     void keysChooseAsAClickDoes()
     {
