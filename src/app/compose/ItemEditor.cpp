@@ -330,6 +330,12 @@ void ItemEditor::buildOkButton(QVBoxLayout* v)
     connect(okButton, &QPushButton::clicked, this, &ItemEditor::okClicked);
 }
 
+void ItemEditor::pressOk()
+{
+    if (okButton->isEnabled())
+        okButton->click();
+}
+
 bool ItemEditor::okEnabled() const
 {
     return okButton->isEnabled();
@@ -1013,6 +1019,8 @@ bool ItemEditor::twoLineKey(QLineEdit* field, QKeyEvent* e)
         if (first) {
             secondLineEdit->setFocus();
             secondLineEdit->setCursorPosition(0);
+        } else {
+            pressOk(); // after the last line, Enter takes the item as OK does
         }
         return true;
     }
@@ -1083,8 +1091,11 @@ bool ItemEditor::eventFilter(QObject* watched, QEvent* e)
         if (watched == textEdit) {
             const TheAnimationData* d = selected();
             const bool two = d && d->Font5x7 == 1;
-            if (!two && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter))
+            // The text is one line: Enter takes the item as OK does.
+            if (!two && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
+                pressOk();
                 return true;
+            }
             if (two && !ke->text().isEmpty() && !editing::twoLineKeyAllowed(ke->text().at(0)))
                 return true;
         }

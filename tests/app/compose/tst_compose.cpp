@@ -736,6 +736,38 @@ private slots:
             QCOMPARE(int(d.outmodeint), value);
     }
 
+    // The text is one line: Enter after it takes the item as OK does, and the
+    // keyboard goes on from the item's row in the program list.
+    void enterTakesTheItem_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("typed"); // field, text, field, text …: Enter after each
+        QTest::newRow("text") << int(TLedProgram::mbtext) << QStringList{"Memo2", "Garde"};
+        QTest::newRow("two-line text") << int(TLedProgram::mbtext2) << QStringList{"edt5", "OPEN", "edt6", "24H"};
+    }
+    void enterTakesTheItem()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, typed);
+        Composer c;
+        QApplication::setActiveWindow(c.tp);
+        c.state->programs.selector = ProgramSelector::Normal;
+        test::kindButton(*c.ed, TLedProgram(kind))->click();
+        for (int i = 0; i < typed.size(); i += 2) {
+            QWidget* field = test::control(*c.ed, typed[i]);
+            QCOMPARE(QApplication::focusWidget(), field);
+            QTest::keyClicks(field, typed[i + 1]);
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        const ProgramSlots& p = c.program(ProgramSelector::Normal);
+        QCOMPARE(p.count, 1);
+        QVERIFY(!p.pending);
+        for (int i = 1; i < typed.size(); i += 2)
+            QVERIFY2(p.items[0].datastring.contains(typed[i]), qPrintable(p.items[0].datastring));
+        QVERIFY(!test::control<QPushButton>(*c.ed, "OK")->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), test::programList(*c.lists, ProgramSelector::Normal));
+    }
+
     // The item type chooser, shown as a window: the arrows choose a kind, a
     // letter does not, Enter creates the item and Escape closes it.
     void kindChooserByKeys()

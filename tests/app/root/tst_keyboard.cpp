@@ -105,6 +105,24 @@ private slots:
         QCOMPARE(r.launcher.opened, pressed ? QStringList{r.dir.file("FAQ/FAQ_en.pdf")} : QStringList());
     }
 
+    // Tab goes through the main window as it reads: the start page, the editor
+    // from top to bottom, then the program list and its buttons; Shift+Tab the
+    // other way round.
+    void tabFollowsTheScreen()
+    {
+        Composing c;
+        QTest::keyClicks(QApplication::focusWidget(), "OPEN");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        control<QPushButton>(c.r.main(), "btn11")->setFocus(Qt::TabFocusReason);
+        const QStringList forth{"btn12",   "btn13",   "btn14",    "btn1",    "btn2",     "btn3",
+                                "btn4",    "btn5",    "cbb1",     "Button4", "Button10", "Button11",
+                                "Memo2",   "rg2",     "cxrdgrp1", "lst2",    "inTb",     "listview2",
+                                "Button3", "BitBtn1", "BitBtn2",  "BitBtn3", "button16", "button6"};
+        QCOMPARE(tabRound(false), forth);
+        QStringList back(forth.rbegin(), forth.rend());
+        QCOMPARE(tabRound(true), back);
+    }
+
     // In every layout of the editor, Tab and Shift+Tab go round the whole
     // window: no field keeps them (a two-line text refuses other keys).
     void tabNeverStaysInTheEditor_data()
