@@ -194,14 +194,35 @@ void Desktop::click(const ScreenWindow& w, QPoint at, int count) const
     QThread::msleep(250);
 }
 
+void Desktop::focusTopWindow() const
+{
+    // An open menu or list holds the keyboard itself.
+    if (!m_keyboardToTop || popupShown())
+        return;
+    const QList<ScreenWindow> all = windows();
+    if (all.isEmpty())
+        return;
+    Display* d = dpy(m_display);
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focused, &revert);
+    if (focused == all.last().id)
+        return;
+    XSetInputFocus(d, all.last().id, RevertToParent, CurrentTime);
+    XSync(d, False);
+    QThread::msleep(200); // the program takes the focus in
+}
+
 void Desktop::type(const QString& text) const
 {
+    focusTopWindow();
     xdotool({"type", "--delay", "60", text});
     QThread::msleep(150);
 }
 
 void Desktop::key(const QString& keys) const
 {
+    focusTopWindow();
     xdotool({"key", "--delay", "80", keys});
     QThread::msleep(250);
 }

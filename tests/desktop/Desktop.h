@@ -51,6 +51,11 @@ public:
     void click(const ScreenWindow& w, QPoint at, int count = 1) const;
     void type(const QString& text) const;
     void key(const QString& keys) const;
+    // A desktop's window manager gives the keyboard to the window that comes on
+    // top and, when that one goes, to the one under it; a bare X server gives it
+    // to none, and keys reach whatever window the pointer is over. When on, every
+    // key and typed text first goes to the topmost window, as on a desktop.
+    void setKeyboardFollowsTopWindow(bool on) { m_keyboardToTop = on; }
 
     // The screen as drawn: every viewable window painted in stacking order.
     QImage screen() const;
@@ -63,7 +68,9 @@ private:
     enum class Kind { Titled, Popup, All };
     QList<ScreenWindow> list(Kind kind) const;
     void xdotool(const QStringList& args) const;
+    void focusTopWindow() const;
     void* m_display = nullptr;
+    bool m_keyboardToTop = false;
     QProcess m_server;
 };
 

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -38,6 +39,17 @@ bool copyTree(const QString& from, const QString& to)
             return false;
     }
     return true;
+}
+
+// The lit LEDs of a picture: red 160 or more.
+QList<QPoint> lit(const QImage& picture)
+{
+    QList<QPoint> on;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qRed(picture.pixel(x, y)) >= 160)
+                on << QPoint(x, y);
+    return on;
 }
 
 QRegularExpression exactTitle(const QString& title)
@@ -118,11 +130,23 @@ class TestDesktop : public QObject {
         return w;
     }
 
-    bool startCross(const QString& run)
+    // The shipped data as a program folder of its own, its cross on a pseudo-terminal there.
+    bool freshFolder(const QString& folder)
+    {
+        if (!copyTree(qEnvironmentVariable("VELCREST_DATA"), folder))
+            return false;
+        const QString ini = folder + "/tiaoping.ini";
+        return QProcess::execute(bin("velcrest-tool"),
+                                 {"ini", "set", ini, "system", "PortPath", folder + "/cross.tty"}) == 0 &&
+               QProcess::execute(bin("velcrest-tool"), {"ini", "set", ini, "Language", "Language", m_language}) == 0;
+    }
+
+    bool startCross(const QString& run, const QString& folder = {})
     {
         m_cross.start(bin("velcrest-cross"),
-                      {"--serial", "LD010-0006", "--link", m_folder + "/cross.tty", "--report",
-                       m_dir.filePath("report-" + run + ".json"), "--bitmaps", m_dir.filePath("bitmaps-" + run)});
+                      {"--serial", "LD010-0006", "--link", (folder.isEmpty() ? m_folder : folder) + "/cross.tty",
+                       "--report", m_dir.filePath("report-" + run + ".json"), "--bitmaps",
+                       m_dir.filePath("bitmaps-" + run)});
         return m_cross.waitForStarted(5000) && m_cross.waitForReadyRead(5000);
     }
 
@@ -263,12 +287,7 @@ private slots:
             QDir().mkpath(m_shots);
         }
         m_folder = m_dir.filePath("pharmacy");
-        QVERIFY(copyTree(qEnvironmentVariable("VELCREST_DATA"), m_folder));
-        const QString ini = m_folder + "/tiaoping.ini";
-        QCOMPARE(
-            QProcess::execute(bin("velcrest-tool"), {"ini", "set", ini, "system", "PortPath", m_folder + "/cross.tty"}),
-            0);
-        QCOMPARE(QProcess::execute(bin("velcrest-tool"), {"ini", "set", ini, "Language", "Language", m_language}), 0);
+        QVERIFY(freshFolder(m_folder));
     }
 
     void cleanupTestCase()
@@ -280,6 +299,159 @@ private slots:
             m_cross.terminate();
             m_cross.waitForFinished(5000);
         }
+    }
+
+    // The first use with the keyboard alone, as a pharmacist who does not use a
+    // mouse meets it: a fresh folder, the cross enrolled, a new normal program
+    // with one text, the opening hours (Monday to Saturday 09:00-12:30 and
+    // 14:00-19:00, Sunday closed) and the send. Every key pressed and every
+    // character typed counts; the count and the dearest steps are printed.
+    void firstUseByKeyboardAlone()
+    {
+        const QString folder = m_dir.filePath("keyboard");
+        QVERIFY(freshFolder(folder));
+        QVERIFY(startCross("keyboard", folder));
+        m_desktop.setKeyboardFollowsTopWindow(true);
+        QMap<QString, int> cost; // by step
+        QStringList order;
+        QString step;
+        const auto at = [&](const QString& name) {
+            step = name;
+            order << name;
+        };
+        const auto press = [&](const QString& keys) { // "Tab Tab Return": three keys
+            const QStringList each = keys.split(u' ', Qt::SkipEmptyParts);
+            cost[step] += int(each.size());
+            for (const QString& k : each)
+                m_desktop.key(k);
+        };
+        const auto typeIn = [&](const QString& text) {
+            cost[step] += int(text.size());
+            m_desktop.type(text);
+        };
+        const QRegularExpression question(exactTitle(text("Message", "SystemMSG")));
+        const auto answerWith = [&](const QString& keys, const QString& shotName) {
+            const auto box = waitFor(question, shotName);
+            if (!box)
+                return false;
+            shot(shotName);
+            press(keys);
+            return m_desktop.waitGone(*box);
+        };
+        QVERIFY(QProcess::startDetached(bin("velcrest"), {"--program-folder", folder, "--no-splash"}));
+
+        // The enrolment window comes up with its first field ready; the serial
+        // goes on from field to field by itself. No other cross (the default
+        // answer), then the program restarts.
+        at("enrolment");
+        auto enrol = waitFor(exactTitle(caption("RER")), "keys-enrolment");
+        QVERIFY(enrol);
+        typeIn("LD0100006");
+        shot("keys-enrolment");
+        press("Return");
+        QVERIFY(answerWith("Return", "keys-enrolled-another-cross"));
+        QVERIFY(answerWith("Return", "keys-enrolled-restart"));
+        QVERIFY(QFile::exists(folder + "/Regedit/LD010-0006.ini"));
+        QVERIFY(m_desktop.waitGone(exactTitle(caption("RER"))));
+        QThread::sleep(1);
+        auto main =
+            waitFor(QRegularExpression("(^| )" + QRegularExpression::escape(caption("tpform")) + "( — Velcrest)?$"),
+                    "keys-main-window");
+        QVERIFY(main);
+        QVERIFY(onlyMainWindow("keys-main-window"));
+
+        // The focus starts on the normal program's button; no program is stored
+        // yet, and Enter answers that a new one starts. The editor waits for a
+        // text; Enter after it takes the item.
+        at("new program");
+        press("Return");
+        QVERIFY(answerWith("Return", "keys-new-program"));
+        QVERIFY(onlyMainWindow("keys-new-program"));
+        at("text item");
+        typeIn("OUVERT");
+        press("Return");
+        shot("keys-text");
+
+        // From the item's row: Delete, up, down, Delete all, Preview, SEND.
+        at("to SEND");
+        press("Tab Tab Tab Tab Tab Tab Return");
+        at("brightness");
+        auto bright = waitFor(exactTitle(caption("frmNewBright")), "keys-brightness");
+        QVERIFY(bright);
+        shot("keys-brightness");
+        press("Return");
+
+        // The hours window starts on Monday's opening hour. Sunday closed first:
+        // its box is five stops back from there, and five on brings Monday again.
+        at("opening hours");
+        auto hours = waitFor(exactTitle(caption("timeForm")), "keys-opening-hours");
+        QVERIFY(hours);
+        press("shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space");
+        press("Tab Tab Tab Tab Tab");
+        // Monday: 09:00 stands; each complete time moves on by itself. The closing
+        // time of the morning pushes the afternoon's opening to 12:30, so its
+        // minutes are typed too.
+        press("Tab Tab");
+        typeIn("1230140019");
+        // Copied to the following open days with the button after Closed; Enter confirms.
+        press("Tab Tab space");
+        shot("keys-opening-hours");
+        press("Return");
+        QVERIFY(m_desktop.waitGone(*hours));
+
+        // Not saved (the default answer); sent (Yes, left of the default No).
+        at("questions");
+        QVERIFY(answerWith("Return", "keys-save-question"));
+        QVERIFY(answerWith("shift+Tab space", "keys-send-question"));
+
+        // The outcome is shown; Enter closes the progress window once all went out.
+        at("outcome");
+        auto progress = waitFor(exactTitle(caption("formerror")), "keys-sending");
+        QVERIFY(progress);
+        QImage window = m_desktop.grab(*progress), before;
+        const bool closed = Desktop::waitUntil(
+            [&] {
+                QThread::msleep(1500);
+                const QImage now = m_desktop.grab(*progress);
+                const bool still = now == window;
+                window = now;
+                if (!still)
+                    return false;
+                before = m_desktop.screen();
+                press("Return");
+                return m_desktop.waitGone(*progress, 2000);
+            },
+            120000);
+        save(before, progress->geometry, "keys-sent");
+        QVERIFY2(closed, "the progress window did not close with Enter");
+        QVERIFY(onlyMainWindow("keys-sent"));
+        m_desktop.setKeyboardFollowsTopWindow(false);
+
+        // What the cross heard: the text, the hours, the show started.
+        const QJsonObject cross = stopCross("keyboard");
+        stopProgram();
+        QVERIFY(Desktop::waitUntil([&] { return m_desktop.windows().isEmpty(); }, 10000));
+        QVERIFY2(cross["displayStarted"].toBool(), qPrintable(QJsonDocument(cross).toJson()));
+        const QJsonArray items = cross["items"].toArray();
+        QCOMPARE(items.size(), 1);
+        const QString week = QString("0900123014001900").repeated(6) + QString(16, u'0');
+        QCOMPARE(cross["openingHours"].toString(), week);
+        const QString drawn = m_dir.filePath("OUVERT.bmp");
+        QCOMPARE(QProcess::execute(bin("velcrest-tool"), {"render", "--panel", cross["panelCode"].toString(), "--size",
+                                                          "9", "OUVERT", drawn}),
+                 0);
+        const QImage received(m_dir.filePath("bitmaps-keyboard/LD010-0006-item001.png"));
+        QVERIFY(!received.isNull());
+        QCOMPARE(lit(received), lit(QImage(drawn)));
+
+        int total = 0;
+        QStringList said;
+        for (const QString& name : order)
+            if (cost.contains(name)) {
+                total += cost[name];
+                said << QStringLiteral("%1 %2").arg(name).arg(cost.take(name));
+            }
+        qInfo().noquote() << "keys for the first use:" << total << "(" + said.join(", ") + ")";
     }
 
     void enrolSendAndResendFromHistory()

@@ -6,12 +6,14 @@
 #include "app/widgets/Caption.h"
 #include "app/widgets/GifView.h"
 #include "app/widgets/RadioGroup.h"
+#include "app/widgets/TypedKeys.h"
 #include "app/common/Prompts.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -35,13 +37,14 @@ QString textOf(const QWidget* w)
     return {};
 }
 
-// Keys typed into the list change nothing.
+// Letters typed into the list change nothing; the arrows move through it,
+// Space ticks an entry, Tab goes on, Enter and Escape answer the window.
 class SwallowKeys : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject*, QEvent* e) override
     {
-        return e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease;
+        return e->type() == QEvent::KeyPress && keys::typesCharacter(*static_cast<QKeyEvent*>(e));
     }
 };
 
@@ -111,6 +114,7 @@ AnimationChooserDialog::AnimationChooserDialog(AppState& state, Prompts& prompts
     pnlHeader->setBuddy(lstAnimation);
     pnlSpeed->setBuddy(tbSpeed);
     pnlStop->setBuddy(tbStop);
+    btnOK->setDefault(true);
 
     auto* options = new QVBoxLayout;
     options->addWidget(imgPreview, 0, Qt::AlignHCenter);

@@ -14,6 +14,7 @@
 #include "core/render/TextRenderPass.h"
 #include "core/state/AppState.h"
 #include "app/widgets/RadioGroup.h"
+#include "app/widgets/TypedKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,6 +95,30 @@ QGroupBox* optionPanel(QWidget* parent, const char* name, const QString& caption
     return box;
 }
 
+// A list in which a choice made with the keys (arrows, Home, End, a first
+// letter) counts as a click on the entry: the arrows pick an effect as the
+// mouse does.
+class ChoiceList : public QListWidget {
+public:
+    using Chosen = void (ItemEditor::*)(int row);
+    ChoiceList(QWidget* parent, ItemEditor& editor, Chosen chosen)
+        : QListWidget(parent), m_editor(editor), m_chosen(chosen)
+    {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const int before = currentRow();
+        QListWidget::keyPressEvent(e);
+        if (currentRow() >= 0 && currentRow() != before)
+            (m_editor.*m_chosen)(currentRow());
+    }
+
+private:
+    ItemEditor& m_editor;
+    Chosen m_chosen;
+};
+
 } // namespace
 
 ItemEditor::ItemEditor(AppState& state, PreviewController& preview, ItemKindChooser& chooser, QWidget* parent)
@@ -153,7 +178,7 @@ void ItemEditor::buildAnimationPage()
     auto* aniPage = new QWidget(contentPages);
     auto* al = new QVBoxLayout(aniPage);
     al->setContentsMargins(0, 0, 0, 0);
-    animationList = named(new QListWidget(aniPage), "lst1");
+    animationList = named(new ChoiceList(aniPage, *this, &ItemEditor::onAnimationClicked), "lst1");
     animationList->setAlternatingRowColors(true);
     al->addWidget(animationList);
     hiddenAnimationBox = named(new QComboBox(aniPage), "cbb2");
@@ -256,7 +281,7 @@ void ItemEditor::buildEffectList(QVBoxLayout* v)
 {
     effectsCaption = named(new QLabel(QStringLiteral("Effets"), this), "pnl10");
     v->addWidget(effectsCaption);
-    effectList = named(new QListWidget(this), "lst2");
+    effectList = named(new ChoiceList(this, *this, &ItemEditor::onEffectClicked), "lst2");
     effectsCaption->setBuddy(effectList);
     effectList->setMaximumHeight(92);
     v->addWidget(effectList);
@@ -306,6 +331,12 @@ void ItemEditor::buildOkButton(QVBoxLayout* v)
     v->addWidget(okButton);
     v->addStretch(1);
     connect(okButton, &QPushButton::clicked, this, &ItemEditor::okClicked);
+}
+
+void ItemEditor::pressOk()
+{
+    if (okButton->isEnabled())
+        okButton->click();
 }
 
 bool ItemEditor::okEnabled() const
@@ -996,6 +1027,8 @@ bool ItemEditor::twoLineKey(QLineEdit* field, QKeyEvent* e)
         if (first) {
             secondLineEdit->setFocus();
             secondLineEdit->setCursorPosition(0);
+        } else {
+            pressOk(); // after the last line, Enter takes the item as OK does
         }
         return true;
     }
@@ -1055,16 +1088,22 @@ bool ItemEditor::eventFilter(QObject* watched, QEvent* e)
     }
     if (e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
-        // The size list is chosen with the mouse; a typed letter would pick an entry.
+        // Tab and Shift+Tab move on from every field, whatever else it refuses.
+        if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)
+            return false;
+        // A typed letter would pick a size; the arrows choose one and Tab goes on.
         if (watched == textSizeList)
-            return true;
+            return keys::typesCharacter(*ke);
         if (watched == firstLineEdit || watched == secondLineEdit)
             return twoLineKey(static_cast<QLineEdit*>(watched), ke);
         if (watched == textEdit) {
             const TheAnimationData* d = selected();
             const bool two = d && d->Font5x7 == 1;
-            if (!two && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter))
+            // The text is one line: Enter takes the item as OK does.
+            if (!two && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
+                pressOk();
                 return true;
+            }
             if (two && !ke->text().isEmpty() && !editing::twoLineKeyAllowed(ke->text().at(0)))
                 return true;
         }

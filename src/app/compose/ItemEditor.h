@@ -110,6 +110,8 @@ private:
     void buildEffectList(QVBoxLayout* v);
     void buildSpeedAndPause(QVBoxLayout* v);
     void buildOkButton(QVBoxLayout* v);
+    // Enter at the end of the text: OK, when it takes an item.
+    void pressOk();
     void connectControls();
 
     // The item the state selects, whatever the controls show.

@@ -3,11 +3,13 @@
 #include "core/preview/PreviewClock.h"
 #include "core/program/ItemModel.h"
 #include "core/state/AppState.h"
+#include "app/widgets/TypedKeys.h"
 
 #include <QComboBox>
 #include <algorithm>
 #include <iterator>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +55,7 @@ ItemKindChooser::ItemKindChooser(AppState& state, const PreviewClock& time, QWid
     nameCaption->setBuddy(nameEdit);
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("Button1"));
+    okButton->setDefault(true);
     form->addRow(okButton);
     for (QComboBox* c : {kindList, animationList})
         c->installEventFilter(this);
@@ -138,9 +141,10 @@ bool ItemKindChooser::createChosen()
 
 bool ItemKindChooser::eventFilter(QObject* watched, QEvent* e)
 {
-    // Typing into the lists would choose entries by letter; only the mouse chooses.
+    // Typing into the lists would choose entries by letter; the arrows choose,
+    // Tab goes on, Enter and Escape answer the window.
     if (e->type() == QEvent::KeyPress && (watched == kindList || watched == animationList))
-        return true;
+        return keys::typesCharacter(*static_cast<QKeyEvent*>(e));
     return QDialog::eventFilter(watched, e);
 }
 

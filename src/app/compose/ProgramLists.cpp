@@ -359,6 +359,9 @@ void ProgramLists::onOkClicked()
     // Only now: the OK button may hold the focus, and a disabled button hands it
     // on, perhaps to a list, which then moves its highlight.
     m_editor.setOkEnabled(false);
+    // Whether OK or Enter in the text took it, the keyboard goes on from the
+    // item's row: a screen reader reads it, and its buttons and SEND follow.
+    list(selector)->setFocus(Qt::OtherFocusReason);
     emit brightnessChanged();
 }
 

@@ -106,6 +106,7 @@ private slots:
     void limitRefusedWithMessage();
     void settingsOkAndReopen();
     void okSaysWhereTheAnimationsGo();
+    void chosenByKeys();
     void previewPlaysAndKeepsPicture();
     void chooserSpeaksItsCaptions();
     void nameFormRoundTrip();
@@ -231,6 +232,31 @@ void TestAnimationWindows::okSaysWhereTheAnimationsGo()
     test::control<QPushButton>(again, "btnOK")->click();
     QCOMPARE(p.count, 1);
     QVERIFY(!editorOk->isEnabled());
+}
+
+// By keyboard: the arrows move through the list and show the entry, a letter
+// changes nothing, Space ticks the entry and Enter takes the ticked ones.
+void TestAnimationWindows::chosenByKeys()
+{
+    Library lib(4);
+    lib.state->programs.selector = ProgramSelector::Normal;
+    AnimationChooserDialog& w = lib.chooser();
+    QSignalSpy applied(&w, &AnimationChooserDialog::applied);
+    w.load();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    entries(w)->setFocus();
+    QTest::keyClick(entries(w), Qt::Key_Down);
+    QCOMPARE(w.currentEntry(), 1);
+    QCOMPARE(preview(w)->file(), lib.dir.file("video/2.gif"));
+    QTest::keyClick(entries(w), Qt::Key_A);
+    QCOMPARE(w.currentEntry(), 1);
+    QTest::keyClick(entries(w), Qt::Key_Space);
+    QCOMPARE(entries(w)->item(1)->checkState(), Qt::Checked);
+    QTest::keyClick(entries(w), Qt::Key_Return);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(applied.size(), 1);
+    QCOMPARE(lib.state->programs.all[0].items[0].caption, QString("1:Animation 2"));
 }
 
 void TestAnimationWindows::previewPlaysAndKeepsPicture()

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -728,6 +729,98 @@ private slots:
         QTest::keyClick(test::programList(*c.lists, ProgramSelector::Normal), Qt::Key_Down);
         QCOMPARE(c.state->programs.currentItem, 1);
         QCOMPARE(c.ed->currentKind(), TLedProgram::mbdate);
+    }
+
+    // The keys choose in the editor's lists as a click does: the arrows take
+    // the next size, effect or animation; a typed letter picks nothing.
+    void keysChooseAsAClickDoes_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("value");
+        QTest::newRow("size: Down") << int(TLedProgram::mbtext) << "cbb1" << int(Qt::Key_Down) << "fontsize" << 12;
+        QTest::newRow("size: a letter") << int(TLedProgram::mbtext) << "cbb1" << int(Qt::Key_L) << "fontsize" << 9;
+        QTest::newRow("effect: Down") << int(TLedProgram::mbtime) << "lst2" << int(Qt::Key_Down) << "inmodeint" << 2;
+        QTest::newRow("animation: Down") << int(TLedProgram::mbAnimation) << "lst1" << int(Qt::Key_Down) << "nameint"
+                                         << 2;
+    }
+    void keysChooseAsAClickDoes()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, list);
+        QFETCH(int, key);
+        QFETCH(QString, field);
+        QFETCH(int, value);
+        Composer c;
+        c.state->programs.selector = ProgramSelector::Normal;
+        test::kindButton(*c.ed, TLedProgram(kind))->click();
+        if (kind == int(TLedProgram::mbtext))
+            QTest::keyClicks(test::control<QPlainTextEdit>(*c.ed, "Memo2"), "Garde");
+        QWidget* chooser = test::control(*c.ed, list);
+        chooser->setFocus();
+        QTest::keyClick(chooser, Qt::Key(key));
+        const TheAnimationData& d = c.program(ProgramSelector::Normal).items[0];
+        const QMap<QString, int> stored{{"fontsize", d.fontsize}, {"inmodeint", d.inmodeint}, {"nameint", d.nameint}};
+        QCOMPARE(stored[field], value);
+        if (field == "inmodeint")
+            QCOMPARE(int(d.outmodeint), value);
+    }
+
+    // The text is one line: Enter after it takes the item as OK does, and the
+    // keyboard goes on from the item's row in the program list.
+    void enterTakesTheItem_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("typed"); // field, text, field, text …: Enter after each
+        QTest::newRow("text") << int(TLedProgram::mbtext) << QStringList{"Memo2", "Garde"};
+        QTest::newRow("two-line text") << int(TLedProgram::mbtext2) << QStringList{"edt5", "OPEN", "edt6", "24H"};
+    }
+    void enterTakesTheItem()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, typed);
+        Composer c;
+        QApplication::setActiveWindow(c.tp);
+        c.state->programs.selector = ProgramSelector::Normal;
+        test::kindButton(*c.ed, TLedProgram(kind))->click();
+        for (int i = 0; i < typed.size(); i += 2) {
+            QWidget* field = test::control(*c.ed, typed[i]);
+            QCOMPARE(QApplication::focusWidget(), field);
+            QTest::keyClicks(field, typed[i + 1]);
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        const ProgramSlots& p = c.program(ProgramSelector::Normal);
+        QCOMPARE(p.count, 1);
+        QVERIFY(!p.pending);
+        for (int i = 1; i < typed.size(); i += 2)
+            QVERIFY2(p.items[0].datastring.contains(typed[i]), qPrintable(p.items[0].datastring));
+        QVERIFY(!test::control<QPushButton>(*c.ed, "OK")->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), test::programList(*c.lists, ProgramSelector::Normal));
+    }
+
+    // The item type chooser, shown as a window: the arrows choose a kind, a
+    // letter does not, Enter creates the item and Escape closes it.
+    void kindChooserByKeys()
+    {
+        Composer c;
+        c.state->programs.selector = ProgramSelector::Normal;
+        c.chooser->show();
+        QApplication::setActiveWindow(c.chooser);
+        auto* kinds = test::control<QComboBox>(*c.chooser, "ComboBox1");
+        kinds->setFocus();
+        QTest::keyClick(kinds, Qt::Key_T);
+        QCOMPARE(kinds->currentIndex(), 0);
+        for (int i = 0; i < ItemKindChooser::entryOf(TLedProgram::mbdate); ++i)
+            QTest::keyClick(kinds, Qt::Key_Down);
+        QTest::keyClick(kinds, Qt::Key_Return);
+        QVERIFY(!c.chooser->isVisible());
+        QCOMPARE(int(c.program(ProgramSelector::Normal).items[0].nameint), kTypeDate);
+        c.chooser->show();
+        QTest::keyClick(kinds, Qt::Key_Escape);
+        QVERIFY(!c.chooser->isVisible());
+        QCOMPARE(c.program(ProgramSelector::Normal).count, 0);
     }
 
     void outlineSizeIsStoredAndDrawnBold()
