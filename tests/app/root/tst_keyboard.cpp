@@ -157,97 +157,99 @@ private slots:
         QCOMPARE(driver.shown, QStringList());
         QCOMPARE(QApplication::activePopupWidget(), tools->menu());
         tools->menu()->close();
-        // Tab goes through the main window as it reads: the start page, the editor
-        // from top to bottom, then the program list and its buttons; Shift+Tab the
-        // other way round.
-        void tabFollowsTheScreen()
-        {
-            Composing c;
-            QTest::keyClicks(QApplication::focusWidget(), "OPEN");
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            control<QPushButton>(c.r.main(), "btn11")->setFocus(Qt::TabFocusReason);
-            const QStringList forth{"btn12",   "btn13",   "btn14",    "btn1",    "btn2",     "btn3",
-                                    "btn4",    "btn5",    "cbb1",     "Button4", "Button10", "Button11",
-                                    "Memo2",   "rg2",     "cxrdgrp1", "lst2",    "inTb",     "listview2",
-                                    "Button3", "BitBtn1", "BitBtn2",  "BitBtn3", "button16", "button6"};
-            QCOMPARE(tabRound(false), forth);
-            QStringList back(forth.rbegin(), forth.rend());
-            QCOMPARE(tabRound(true), back);
-        }
+    }
 
-        // In every layout of the editor, Tab and Shift+Tab go round the whole
-        // window: no field keeps them (a two-line text refuses other keys).
-        void tabNeverStaysInTheEditor_data()
-        {
-            QTest::addColumn<int>("kind");
-            QTest::addColumn<QString>("field");
-            QTest::newRow("animation") << int(TLedProgram::mbAnimation) << "lst1";
-            QTest::newRow("time") << int(TLedProgram::mbtime) << "lst2";
-            QTest::newRow("date") << int(TLedProgram::mbdate) << "Button8";
-            QTest::newRow("temperature") << int(TLedProgram::mbtemp) << "inTb";
-            QTest::newRow("text") << int(TLedProgram::mbtext) << "cbb1";
-            QTest::newRow("two-line text, line 1") << int(TLedProgram::mbtext2) << "edt5";
-            QTest::newRow("two-line text, line 2") << int(TLedProgram::mbtext2) << "edt6";
-        }
-        void tabNeverStaysInTheEditor()
-        {
-            QFETCH(int, kind);
-            QFETCH(QString, field);
-            Composing c;
-            c.editor.enableKindButtons(true, true);
-            test::kindButton(c.editor, TLedProgram(kind))->click();
-            control<QWidget>(c.editor, field)->setFocus(Qt::TabFocusReason);
-            for (bool back : {false, true}) {
-                const QStringList stops = tabRound(back);
-                QVERIFY2(!stops.isEmpty() && !stops.last().startsWith("stuck"), qPrintable(stops.join(' ')));
-                QVERIFY2(stops.contains("btn11"), qPrintable(stops.join(' ')));
-            }
-        }
+    // Tab goes through the main window as it reads: the start page, the editor
+    // from top to bottom, then the program list and its buttons; Shift+Tab the
+    // other way round.
+    void tabFollowsTheScreen()
+    {
+        Composing c;
+        QTest::keyClicks(QApplication::focusWidget(), "OPEN");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        control<QPushButton>(c.r.main(), "btn11")->setFocus(Qt::TabFocusReason);
+        const QStringList forth{"btn12",   "btn13",   "btn14",    "btn1",    "btn2",     "btn3",
+                                "btn4",    "btn5",    "cbb1",     "Button4", "Button10", "Button11",
+                                "Memo2",   "rg2",     "cxrdgrp1", "lst2",    "inTb",     "listview2",
+                                "Button3", "BitBtn1", "BitBtn2",  "BitBtn3", "button16", "button6"};
+        QCOMPARE(tabRound(false), forth);
+        QStringList back(forth.rbegin(), forth.rend());
+        QCOMPARE(tabRound(true), back);
+    }
 
-        // Enter takes what a window asks (its OK), Escape closes it with nothing
-        // changed; in the About box Enter closes it rather than sending the test
-        // signal from the button above OK.
-        void dialogsAnswerEnterAndEscape_data()
-        {
-            QTest::addColumn<QString>("window");
-            QTest::addColumn<int>("key");
-            QTest::addColumn<int>("result");
-            for (const char* w : {"languageForm", "sknForm", "marlow", "frmAnimationFlash"}) {
-                QTest::addRow("%s Enter", w) << w << int(Qt::Key_Return) << int(QDialog::Accepted);
-                QTest::addRow("%s Escape", w) << w << int(Qt::Key_Escape) << int(QDialog::Rejected);
-            }
-            QTest::addRow("frmAskOpen Escape") << "frmAskOpen" << int(Qt::Key_Escape) << int(QDialog::Rejected);
+    // In every layout of the editor, Tab and Shift+Tab go round the whole
+    // window: no field keeps them (a two-line text refuses other keys).
+    void tabNeverStaysInTheEditor_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("animation") << int(TLedProgram::mbAnimation) << "lst1";
+        QTest::newRow("time") << int(TLedProgram::mbtime) << "lst2";
+        QTest::newRow("date") << int(TLedProgram::mbdate) << "Button8";
+        QTest::newRow("temperature") << int(TLedProgram::mbtemp) << "inTb";
+        QTest::newRow("text") << int(TLedProgram::mbtext) << "cbb1";
+        QTest::newRow("two-line text, line 1") << int(TLedProgram::mbtext2) << "edt5";
+        QTest::newRow("two-line text, line 2") << int(TLedProgram::mbtext2) << "edt6";
+    }
+    void tabNeverStaysInTheEditor()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, field);
+        Composing c;
+        c.editor.enableKindButtons(true, true);
+        test::kindButton(c.editor, TLedProgram(kind))->click();
+        control<QWidget>(c.editor, field)->setFocus(Qt::TabFocusReason);
+        for (bool back : {false, true}) {
+            const QStringList stops = tabRound(back);
+            QVERIFY2(!stops.isEmpty() && !stops.last().startsWith("stuck"), qPrintable(stops.join(' ')));
+            QVERIFY2(stops.contains("btn11"), qPrintable(stops.join(' ')));
         }
-        void dialogsAnswerEnterAndEscape()
-        {
-            QFETCH(QString, window);
-            QFETCH(int, key);
-            QFETCH(int, result);
-            AppRig r;
-            r.start();
-            const QMap<QString, std::function<int()>> open{
-                {"languageForm", [&] { return r.app->languageDialog().exec(); }},
-                {"sknForm", [&] { return r.app->appearance().exec(); }},
-                {"marlow", [&] { return r.app->about().exec(); }},
-                {"frmAnimationFlash", [&] { return r.app->animationChooser().exec(); }},
-                {"frmAskOpen", [&] { return r.app->programKindQuestion().exec(); }},
-            };
-            QStringList service;
-            bool stayedOpen = false;
-            ModalDriver driver([&](QDialog& d) {
-                if (auto* b = d.findChild<QPushButton*>("btnService"))
-                    QObject::connect(b, &QPushButton::clicked, [&] { service << "sent"; });
-                QApplication::setActiveWindow(&d);
-                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key(key));
-                if ((stayedOpen = d.isVisible()))
-                    d.done(-1);
-            });
-            const int answer = open[window]();
-            QVERIFY2(!stayedOpen, "the key left the window open");
-            QCOMPARE(answer, result);
-            QCOMPARE(service, QStringList());
-        }
-    };
+    }
 
-    QTEST_MAIN(TestKeyboard)
+    // Enter takes what a window asks (its OK), Escape closes it with nothing
+    // changed; in the About box Enter closes it rather than sending the test
+    // signal from the button above OK.
+    void dialogsAnswerEnterAndEscape_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        for (const char* w : {"languageForm", "sknForm", "marlow", "frmAnimationFlash"}) {
+            QTest::addRow("%s Enter", w) << w << int(Qt::Key_Return) << int(QDialog::Accepted);
+            QTest::addRow("%s Escape", w) << w << int(Qt::Key_Escape) << int(QDialog::Rejected);
+        }
+        QTest::addRow("frmAskOpen Escape") << "frmAskOpen" << int(Qt::Key_Escape) << int(QDialog::Rejected);
+    }
+    void dialogsAnswerEnterAndEscape()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, key);
+        QFETCH(int, result);
+        AppRig r;
+        r.start();
+        const QMap<QString, std::function<int()>> open{
+            {"languageForm", [&] { return r.app->languageDialog().exec(); }},
+            {"sknForm", [&] { return r.app->appearance().exec(); }},
+            {"marlow", [&] { return r.app->about().exec(); }},
+            {"frmAnimationFlash", [&] { return r.app->animationChooser().exec(); }},
+            {"frmAskOpen", [&] { return r.app->programKindQuestion().exec(); }},
+        };
+        QStringList service;
+        bool stayedOpen = false;
+        ModalDriver driver([&](QDialog& d) {
+            if (auto* b = d.findChild<QPushButton*>("btnService"))
+                QObject::connect(b, &QPushButton::clicked, [&] { service << "sent"; });
+            QApplication::setActiveWindow(&d);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key(key));
+            if ((stayedOpen = d.isVisible()))
+                d.done(-1);
+        });
+        const int answer = open[window]();
+        QVERIFY2(!stayedOpen, "the key left the window open");
+        QCOMPARE(answer, result);
+        QCOMPARE(service, QStringList());
+    }
+};
+
+QTEST_MAIN(TestKeyboard)
 #include "tst_keyboard.moc"
