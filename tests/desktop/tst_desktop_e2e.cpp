@@ -290,6 +290,19 @@ private slots:
         QVERIFY(freshFolder(m_folder));
     }
 
+    // A test that failed midway leaves neither its program nor its cross to the next.
+    void cleanup()
+    {
+        m_desktop.setKeyboardFollowsTopWindow(false);
+        if (!QTest::currentTestFailed())
+            return;
+        stopProgram();
+        if (m_cross.state() != QProcess::NotRunning) {
+            m_cross.terminate();
+            m_cross.waitForFinished(5000);
+        }
+    }
+
     void cleanupTestCase()
     {
         if (m_folder.isEmpty())
@@ -393,10 +406,11 @@ private slots:
         // minutes are typed too.
         press("Tab Tab");
         typeIn("1230140019");
-        // Copied to the following open days with the button after Closed; Enter confirms.
+        // Copied to the following open days with the button after Closed; Enter on
+        // that button would copy again: from the next box, Enter confirms.
         press("Tab Tab space");
         shot("keys-opening-hours");
-        press("Return");
+        press("Tab Return");
         QVERIFY(m_desktop.waitGone(*hours));
 
         // Not saved (the default answer); sent (Yes, left of the default No).
