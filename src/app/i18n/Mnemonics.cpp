@@ -64,15 +64,18 @@ bool unshown(QAction* a, const QString& caption)
     return true;
 }
 
-void assignMenu(QMenu* menu)
+// Menu entries (or a menu bar's titles) take letters from `used`; the entries
+// of each menu under them are unique within that menu.
+void assignEntries(const QList<QAction*>& entries, QSet<QChar>& used)
 {
-    QSet<QChar> used;
-    for (QAction* a : menu->actions()) {
+    for (QAction* a : entries) {
         if (a->isSeparator() || a->text().isEmpty() || unshown(a, a->text()))
             continue;
         a->setText(marked(a->text(), used));
-        if (a->menu())
-            assignMenu(a->menu());
+        if (QMenu* sub = a->menu()) {
+            QSet<QChar> own;
+            assignEntries(sub->actions(), own);
+        }
     }
 }
 
@@ -115,13 +118,7 @@ void assign(QWidget* window)
     for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
         if (!FormTranslator::belongsTo(bar, window))
             continue;
-        for (QAction* a : bar->actions()) {
-            if (a->isSeparator() || a->text().isEmpty() || unshown(a, a->text()))
-                continue;
-            a->setText(marked(a->text(), used));
-            if (a->menu())
-                assignMenu(a->menu());
-        }
+        assignEntries(bar->actions(), used);
     }
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!FormTranslator::belongsTo(w, window) || !takesMnemonic(w))

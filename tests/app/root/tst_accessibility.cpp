@@ -3,6 +3,7 @@
 // what they show, and Alt+letter is unique within each window.
 #include "AccessibleWalk.h"
 #include "AppRig.h"
+#include "EveryWindow.h"
 #include "app/animations/AnimationChooserDialog.h"
 #include "app/crosses/EnrolCrossDialog.h"
 #include "app/sending/SendProgressDialog.h"
@@ -28,49 +29,31 @@ using velcrest::test::ModalDriver;
 
 namespace {
 
-const QStringList kLanguages{"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"};
-
-using Read = std::function<void(QWidget&)>;
-
-void shown(QWidget& w, const Read& read)
-{
-    w.show();
-    read(w);
-    w.hide();
-}
-
-void modal(const Read& read, const std::function<void()>& trigger)
-{
-    ModalDriver driver([&](QDialog& d) {
-        read(d);
-        d.reject();
-    });
-    trigger();
-}
-
 // Windows shown in the state a user meets them in.
-const QMap<QString, std::function<void(AppRig&, const Read&)>>& openers()
+const QMap<QString, std::function<void(AppRig&, const test::ReadWindow&)>>& openers()
 {
-    static const QMap<QString, std::function<void(AppRig&, const Read&)>> kOpeners{
+    static const QMap<QString, std::function<void(AppRig&, const test::ReadWindow&)>> kOpeners{
         // The main window with a text item open in the editor.
         {"tpform",
-         [](AppRig& r, const Read& read) {
+         [](AppRig& r, const test::ReadWindow& read) {
              control<QPushButton>(r.main(), "btn11")->click();
              read(r.main());
          }},
         {"frmAnimationFlash",
-         [](AppRig& r, const Read& read) { modal(read, [&] { r.app->animationChooser().exec(); }); }},
+         [](AppRig& r, const test::ReadWindow& read) {
+             test::readModal(read, [&] { r.app->animationChooser().exec(); });
+         }},
         {"RegisterFail",
-         [](AppRig& r, const Read& read) {
+         [](AppRig& r, const test::ReadWindow& read) {
              EnrolCrossDialog& enrol = r.app->enrolCross();
              control<QLineEdit>(enrol, "edit1")->setText("LD");
              control<QLineEdit>(enrol, "Edit2")->setText("010");
              control<QLineEdit>(enrol, "Edit3")->setText("0007");
-             modal(read, [&] { control<QPushButton>(enrol, "Button13")->click(); });
+             test::readModal(read, [&] { control<QPushButton>(enrol, "Button13")->click(); });
          }},
         // After a send to a cross that does not answer: the help panel is up.
         {"formerror",
-         [](AppRig& r, const Read& read) {
+         [](AppRig& r, const test::ReadWindow& read) {
              {
                  ModalDriver driver;
                  control<QAction>(r.main(), "BrightMenu")->trigger();
@@ -179,7 +162,7 @@ class TestAccessibility : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const QString& language : kLanguages) {
+        for (const QString& language : test::kShippedLanguages) {
             AppRig::Setup s;
             s.tiaoping = "[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=" + language.toLatin1() + "\n";
             s.cross.silent = true;
@@ -187,13 +170,13 @@ private slots:
             r.start();
             QMap<QString, QStringList>& windows = m_problems[language];
             QMap<QString, QStringList>& trapped = m_traps[language];
-            const Read read = [&](QWidget& w) {
+            const test::ReadWindow read = [&](QWidget& w) {
                 windows[w.objectName()] += problems(w);
                 trapped[w.objectName()] += traps(w);
             };
             for (QWidget* w : r.app->allWindows())
                 if (!openers().contains(w->objectName()) && w != &r.main())
-                    shown(*w, read);
+                    test::readShown(*w, read);
             for (auto o = openers().begin(); o != openers().end(); ++o) {
                 o.value()(r, read);
                 QVERIFY2(windows.contains(o.key()), qPrintable(o.key()));
@@ -201,14 +184,7 @@ private slots:
         }
     }
 
-    void everyControlIsNamed_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("window");
-        for (const QString& language : kLanguages)
-            for (const QString& window : m_problems[language].keys())
-                QTest::addRow("%s %s", qPrintable(language), qPrintable(window)) << language << window;
-    }
+    void everyControlIsNamed_data() { test::addLanguageWindowRows(m_problems); }
 
     void everyControlIsNamed()
     {

@@ -2,6 +2,7 @@
 // language: none that another language's file gives for the same thing, none
 // that the program itself writes in one language for all.
 #include "AppRig.h"
+#include "EveryWindow.h"
 #include "app/animations/AnimationChooserDialog.h"
 #include "app/crosses/EnrolCrossDialog.h"
 #include "app/i18n/FormTranslator.h"
@@ -33,8 +34,6 @@ using velcrest::test::control;
 using velcrest::test::ModalDriver;
 
 namespace {
-
-const QStringList kLanguages{"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"};
 
 // A text as the user reads it, line by line: no markup, no mnemonic marks;
 // lines without a word (numbers, symbols) belong to no language.
@@ -122,55 +121,38 @@ QSet<QString> fileTexts(const QString& language)
     return texts;
 }
 
-using Read = std::function<void(QWidget&)>;
-
-// A window as its menu entry or its step of a send brings it up.
-void modal(const Read& read, const std::function<void()>& trigger)
-{
-    ModalDriver driver([&](QDialog& d) {
-        read(d);
-        d.reject();
-    });
-    trigger();
-}
-
-void shown(QWidget& w, const Read& read)
-{
-    w.show();
-    read(w);
-    w.hide();
-}
-
 // Windows that show more than their form in some state, each in that state.
-const QMap<QString, std::function<void(AppRig&, const Read&)>>& openers()
+const QMap<QString, std::function<void(AppRig&, const test::ReadWindow&)>>& openers()
 {
-    static const QMap<QString, std::function<void(AppRig&, const Read&)>> kOpeners{
-        {"tpform", [](AppRig& r, const Read& read) { read(r.main()); }},
+    static const QMap<QString, std::function<void(AppRig&, const test::ReadWindow&)>> kOpeners{
+        {"tpform", [](AppRig& r, const test::ReadWindow& read) { read(r.main()); }},
         {"frmAnimationFlash",
-         [](AppRig& r, const Read& read) { modal(read, [&] { r.app->animationChooser().exec(); }); }},
+         [](AppRig& r, const test::ReadWindow& read) {
+             test::readModal(read, [&] { r.app->animationChooser().exec(); });
+         }},
         {"languageForm",
-         [](AppRig& r, const Read& read) {
-             modal(read, [&] { test::control<QAction>(r.main(), "Language1")->trigger(); });
+         [](AppRig& r, const test::ReadWindow& read) {
+             test::readModal(read, [&] { test::control<QAction>(r.main(), "Language1")->trigger(); });
          }},
         // An enrolment that no cross answers.
         {"RegisterFail",
-         [](AppRig& r, const Read& read) {
+         [](AppRig& r, const test::ReadWindow& read) {
              EnrolCrossDialog& enrol = r.app->enrolCross();
              control<QLineEdit>(enrol, "edit1")->setText("LD");
              control<QLineEdit>(enrol, "Edit2")->setText("010");
              control<QLineEdit>(enrol, "Edit3")->setText("0007");
-             modal(read, [&] { control<QPushButton>(enrol, "Button13")->click(); });
+             test::readModal(read, [&] { control<QPushButton>(enrol, "Button13")->click(); });
          }},
         {"frmNonStopMsg",
-         [](AppRig& r, const Read& read) {
+         [](AppRig& r, const test::ReadWindow& read) {
              for (bool nonStop : {true, false}) {
                  r.app->nonStopNotice().setNonStop(nonStop);
-                 shown(r.app->nonStopNotice(), read);
+                 test::readShown(r.app->nonStopNotice(), read);
              }
          }},
         // After a send to a cross that does not answer: the help panel is up.
         {"formerror",
-         [](AppRig& r, const Read& read) {
+         [](AppRig& r, const test::ReadWindow& read) {
              {
                  ModalDriver driver;
                  test::control<QAction>(r.main(), "BrightMenu")->trigger();
@@ -196,7 +178,7 @@ class TestWindowLanguages : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const QString& language : kLanguages) {
+        for (const QString& language : test::kShippedLanguages) {
             m_own[language] = fileTexts(language);
             AppRig::Setup s;
             s.tiaoping = "[system]\ncheck=1\nPortPath=vcross\n[Language]\nLanguage=" + language.toLatin1() + "\n";
@@ -207,12 +189,12 @@ private slots:
             r.dir.write("Guide/user-guide.fr.html", "<html></html>");
             r.start();
             QMap<QString, Shown>& windows = m_shown[language];
-            const Read read = [&](QWidget& w) { windows[w.objectName()] += shownTexts(w); };
+            const test::ReadWindow read = [&](QWidget& w) { windows[w.objectName()] += shownTexts(w); };
             QList<QWidget*> all = r.app->allWindows();
             all << &r.app->splash();
             for (QWidget* w : all)
                 if (!openers().contains(w->objectName()))
-                    shown(*w, read);
+                    test::readShown(*w, read);
             for (auto o = openers().begin(); o != openers().end(); ++o) {
                 o.value()(r, read);
                 QVERIFY2(windows.contains(o.key()), qPrintable(o.key()));
@@ -223,14 +205,7 @@ private slots:
         }
     }
 
-    void noTextOfAnotherLanguage_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("window");
-        for (const QString& language : kLanguages)
-            for (const QString& window : m_shown[language].keys())
-                QTest::addRow("%s %s", qPrintable(language), qPrintable(window)) << language << window;
-    }
+    void noTextOfAnotherLanguage_data() { test::addLanguageWindowRows(m_shown); }
 
     void noTextOfAnotherLanguage()
     {
@@ -241,13 +216,13 @@ private slots:
             if (m_own[language].contains(text))
                 continue;
             QStringList others;
-            for (const QString& other : kLanguages)
+            for (const QString& other : test::kShippedLanguages)
                 if (other != language && m_own[other].contains(text))
                     others << other;
             // A text no file has, shown in some languages but not in all: the
             // program's own text of one of them.
             const QSet<QString>& showing = m_shownInLanguages[text];
-            if (others.isEmpty() && showing.size() > 1 && showing.size() < kLanguages.size())
+            if (others.isEmpty() && showing.size() > 1 && showing.size() < test::kShippedLanguages.size())
                 others << QStringLiteral("built in, also shown in ") +
                               QStringList(showing.begin(), showing.end()).join(',');
             if (!others.isEmpty())
