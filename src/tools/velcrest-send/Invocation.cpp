@@ -10,7 +10,7 @@ namespace velcrest::send {
 const char* const kUsage =
     "Usage: velcrest-send [--program-folder DIR] [--port DEVICE] [--to SERIAL]... KIND\n"
     "KIND: clock | brightness | hours | program normal [TABLE.db] | program standby [TABLE.db]\n"
-    "      | standby [--rota FILE.ics] [TABLE.db] | check-version | upgrade PACKAGE.cross [--no-updater]\n"
+    "      | standby [--rota FILE.ics|ADDRESS] [TABLE.db] | check-version | upgrade PACKAGE.cross [--no-updater]\n"
     "      | enrol SERIAL\n"
     "  --program-folder DIR  the folder of tiaoping.ini, Regedit, the programs and history.db\n"
     "  --port DEVICE         the serial device (default: tiaoping.ini, then detection)\n"
@@ -21,6 +21,8 @@ const char* const kUsage =
     "  --rota FILE.ics       standby only: the special periods become the next three on-duty spans of\n"
     "                        this calendar (events whose summary holds [rota] Filter of tiaoping.ini,\n"
     "                        every event when it is empty); they are stored in tiaoping.ini, then sent\n"
+    "                        (an http://, https:// or webcal:// address is fetched; the last calendar\n"
+    "                        fetched is kept and used, and said, when the address cannot be reached)\n"
     "  --now yyyy-MM-ddTHH:mm  act as if it were this moment for the rota and the special periods'\n"
     "                        dates (the clock the crosses are set to stays the real one)\n"
     "Without TABLE.db a program send takes the program last sent of that kind (history).\n"

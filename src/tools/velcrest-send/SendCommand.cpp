@@ -4,6 +4,8 @@
 #include "Invocation.h"
 #include "TextReporters.h"
 
+#include "core/files/SafeSave.h"
+#include "core/settings/CalendarAddress.h"
 #include "core/config/IniFile.h"
 #include "core/config/Tiaoping.h"
 #include "core/history/HistoryStore.h"
@@ -147,8 +149,29 @@ Stop readRota(const Invocation& inv, const ProgramFolder& folder, rota::Selectio
 {
     if (!inv.rota)
         return {};
-    const QString path = QDir::current().absoluteFilePath(*inv.rota);
-    duties = rota::selectFile(path, rota::filter(IniFile(folder.tiaopingIni())), inv.now);
+    const QString filter = rota::filter(IniFile(folder.tiaopingIni()));
+    QString path = QDir::current().absoluteFilePath(*inv.rota);
+    if (calendar::isAddress(*inv.rota)) {
+        path = *inv.rota;
+        const QString copy = calendar::lastCopyPath(folder);
+        if (const calendar::Fetched fetched = calendar::fetch(*inv.rota); fetched.ok()) {
+            duties = rota::select(fetched.value(), filter, inv.now);
+            // A calendar, duties or none, is the copy for the nights the address is down.
+            if ((duties.ok() || duties.error() == rota::Status::NoFutureDuty) &&
+                !files::saveFile(copy, fetched.value()).ok())
+                inv.err << "velcrest-send: the copy of the calendar could not be kept in " << copy << Qt::endl;
+        } else if (QFileInfo::exists(copy)) {
+            inv.out << "calendar not reachable (" << fetched.message() << "), last copy of "
+                    << QFileInfo(copy).lastModified().toString(QStringLiteral("dd/MM")) << " used\n";
+            duties = rota::selectFile(copy, filter, inv.now);
+        } else {
+            inv.err << "velcrest-send: calendar not reachable (" << fetched.message()
+                    << ") and no copy of it kept; nothing was stored or sent" << Qt::endl;
+            return kExitFailed;
+        }
+    } else {
+        duties = rota::selectFile(path, filter, inv.now);
+    }
     if (!duties.ok()) {
         inv.err << "velcrest-send: " << rotaProblem(duties, path) << "; nothing was stored or sent" << Qt::endl;
         return kExitFailed;

@@ -1,5 +1,6 @@
 // velcrest-send against velcrest-cross on a pseudo-terminal: what the cross
 // reports must be what was composed.
+#include "LocalHttpServer.h"
 #include "SendProcesses.h"
 #include "core/history/HistoryStore.h"
 #include "core/settings/Rota.h"
@@ -201,6 +202,61 @@ private slots:
                         .ok());
             QCOMPARE(stored.timeness(), QString::fromLatin1(run.timeness));
         }
+    }
+
+    // The rota by its address: fetched and sent, its copy kept; the next night,
+    // with the address down, the copy is used and said; with no copy, nothing
+    // is stored or sent.
+    void standbyFromRotaAddress()
+    {
+        Folder f;
+        {
+            IniFile ini(f.dir.file(QStringLiteral("tiaoping.ini")));
+            rota::setFilter(ini, QStringLiteral("garde"));
+            QVERIFY(ini.save().ok());
+        }
+        const QString table =
+            f.table(ProgramSelector::Standby, {test::plainItem(kTypeTime)}, QStringLiteral("standby.db"));
+        const QByteArray ics = test::readTestData(QStringLiteral("rota/weekly-paris.ics"));
+        const QStringList when{QStringLiteral("--now"), QStringLiteral("2025-03-12T10:00")};
+        const QString copy = f.dir.file(QStringLiteral("rota-last.ics"));
+        {
+            test::LocalHttpServer server(ics);
+            CrossProcess cross({});
+            const Run r = send(f.dir.path(),
+                               QStringList{QStringLiteral("standby"), QStringLiteral("--rota"),
+                                           server.address(QStringLiteral("/garde.ics")), table} +
+                                   when,
+                               cross.device);
+            QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+            QVERIFY(r.lines.contains(QStringLiteral("rota period 1: 2025-03-15 19:00 to 2025-03-17 09:00")));
+            QTRY_COMPARE_WITH_TIMEOUT(cross.live()[u"specialPeriods"_qs].toString().size(), 72, 5000);
+            (void)cross.stop();
+            QCOMPARE(f.dir.read(QStringLiteral("rota-last.ics")), ics);
+        }
+        const QString down = QStringLiteral("http://127.0.0.1:9/garde.ics"); // nothing listens there
+        {
+            CrossProcess cross({});
+            const Run r =
+                send(f.dir.path(), QStringList{QStringLiteral("standby"), QStringLiteral("--rota"), down, table} + when,
+                     cross.device);
+            QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+            QVERIFY2(r.lines.filter(QStringLiteral("calendar not reachable")).size() == 1 &&
+                         r.lines.filter(QStringLiteral("last copy of")).size() == 1,
+                     qPrintable(r.lines.join(u'\n')));
+            QVERIFY(r.lines.contains(QStringLiteral("rota period 1: 2025-03-15 19:00 to 2025-03-17 09:00")));
+            (void)cross.stop();
+        }
+        QVERIFY(QFile::remove(copy));
+        const QByteArray before = f.dir.read(QStringLiteral("tiaoping.ini"));
+        CrossProcess cross({});
+        const Run r =
+            send(f.dir.path(), QStringList{QStringLiteral("standby"), QStringLiteral("--rota"), down, table} + when,
+                 cross.device);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.errors.contains(QStringLiteral("no copy of it kept")), qPrintable(r.errors));
+        QCOMPARE(f.dir.read(QStringLiteral("tiaoping.ini")), before);
+        QVERIFY(cross.stop()[u"items"_qs].toArray().isEmpty());
     }
 
     // A calendar that gives no periods stops everything before tiaoping.ini
