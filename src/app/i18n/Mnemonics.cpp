@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace velcrest::mnemonics {
 
 namespace {
@@ -120,11 +122,15 @@ void assign(QWidget* window)
             continue;
         assignEntries(bar->actions(), used);
     }
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!FormTranslator::belongsTo(w, window) || !takesMnemonic(w))
-            continue;
+    // Controls hidden on purpose (shown only in some cases, or never) take
+    // what letters are left once the others have theirs.
+    QList<QWidget*> controls;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (FormTranslator::belongsTo(w, window) && takesMnemonic(w))
+            controls << w;
+    std::stable_partition(controls.begin(), controls.end(), [](const QWidget* w) { return !w->isHidden(); });
+    for (QWidget* w : controls)
         setCaption(w, marked(captionOf(w), used));
-    }
 }
 
 } // namespace velcrest::mnemonics

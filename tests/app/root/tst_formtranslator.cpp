@@ -226,6 +226,11 @@ private slots:
         radios->setObjectName("rg1");
         radios->setItems({"OUI", "NON"});
         l->addWidget(radios);
+        // Hidden on purpose, first in the window: its letter goes to "Options" below.
+        auto* spare = new QCheckBox("Paramètres");
+        spare->setObjectName("spare");
+        l->insertWidget(0, spare);
+        spare->hide();
         auto* label = new QLabel("Nom");
         auto* edit = new QLineEdit;
         label->setBuddy(edit);
@@ -255,6 +260,8 @@ private slots:
             QCOMPARE(mnemonicOf(file->title()), QChar('o')); // the menu has the first word's letter
             QVERIFY(mnemonicOf(hidden->title()).isNull());
             QCOMPARE(mnemonicOf(buttons[4]->text()), QChar('a')); // "Annuler" keeps its first letter
+            QCOMPARE(mnemonicOf(buttons[1]->text()), QChar('p')); // "Options" before the hidden "Paramètres"
+            QVERIFY(!mnemonicOf(spare->text()).isNull() && mnemonicOf(spare->text()) != QChar('p'));
             QCOMPARE(plainCaption(buttons[2]->text()), QString("Tom & Jerry"));
             QCOMPARE(buttons[5]->text(), QString::fromUtf8("▲"));
             QCOMPARE(plainLabel->text(), QString("Texte")); // names nothing: no letter
