@@ -4,9 +4,6 @@
 #include "AccessibleWalk.h"
 #include "AppRig.h"
 #include "EveryWindow.h"
-#include "app/animations/AnimationChooserDialog.h"
-#include "app/crosses/EnrolCrossDialog.h"
-#include "app/sending/SendProgressDialog.h"
 #include "app/widgets/Caption.h"
 
 #include <QAbstractButton>
@@ -25,43 +22,21 @@
 using namespace velcrest;
 using velcrest::test::AppRig;
 using velcrest::test::control;
-using velcrest::test::ModalDriver;
 
 namespace {
 
-// Windows shown in the state a user meets them in.
-const QMap<QString, std::function<void(AppRig&, const test::ReadWindow&)>>& openers()
+// Every window in the state a user meets it in.
+const QMap<QString, test::OpenWindow>& openers()
 {
-    static const QMap<QString, std::function<void(AppRig&, const test::ReadWindow&)>> kOpeners{
+    static const QMap<QString, test::OpenWindow> kOpeners = [] {
+        QMap<QString, test::OpenWindow> all = test::windowsInTheirStates();
         // The main window with a text item open in the editor.
-        {"tpform",
-         [](AppRig& r, const test::ReadWindow& read) {
-             control<QPushButton>(r.main(), "btn11")->click();
-             read(r.main());
-         }},
-        {"frmAnimationFlash",
-         [](AppRig& r, const test::ReadWindow& read) {
-             test::readModal(read, [&] { r.app->animationChooser().exec(); });
-         }},
-        {"RegisterFail",
-         [](AppRig& r, const test::ReadWindow& read) {
-             EnrolCrossDialog& enrol = r.app->enrolCross();
-             control<QLineEdit>(enrol, "edit1")->setText("LD");
-             control<QLineEdit>(enrol, "Edit2")->setText("010");
-             control<QLineEdit>(enrol, "Edit3")->setText("0007");
-             test::readModal(read, [&] { control<QPushButton>(enrol, "Button13")->click(); });
-         }},
-        // After a send to a cross that does not answer: the help panel is up.
-        {"formerror",
-         [](AppRig& r, const test::ReadWindow& read) {
-             {
-                 ModalDriver driver;
-                 control<QAction>(r.main(), "BrightMenu")->trigger();
-             }
-             read(r.app->progress());
-             r.app->progress().hide();
-         }},
-    };
+        all.insert("tpform", [](AppRig& r, const test::ReadWindow& read) {
+            control<QPushButton>(r.main(), "btn11")->click();
+            read(r.main());
+        });
+        return all;
+    }();
     return kOpeners;
 }
 

@@ -3,12 +3,7 @@
 // that the program itself writes in one language for all.
 #include "AppRig.h"
 #include "EveryWindow.h"
-#include "app/animations/AnimationChooserDialog.h"
-#include "app/crosses/EnrolCrossDialog.h"
 #include "app/i18n/FormTranslator.h"
-#include "app/notices/NonStopNotice.h"
-#include "app/schedule/BrightnessDialog.h"
-#include "app/sending/SendProgressDialog.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/SplashScreen.h"
 
@@ -31,7 +26,6 @@
 using namespace velcrest;
 using velcrest::test::AppRig;
 using velcrest::test::control;
-using velcrest::test::ModalDriver;
 
 namespace {
 
@@ -121,48 +115,14 @@ QSet<QString> fileTexts(const QString& language)
     return texts;
 }
 
-// Windows that show more than their form in some state, each in that state.
-const QMap<QString, std::function<void(AppRig&, const test::ReadWindow&)>>& openers()
+// Every window in the state a user meets it in.
+const QMap<QString, test::OpenWindow>& openers()
 {
-    static const QMap<QString, std::function<void(AppRig&, const test::ReadWindow&)>> kOpeners{
-        {"tpform", [](AppRig& r, const test::ReadWindow& read) { read(r.main()); }},
-        {"frmAnimationFlash",
-         [](AppRig& r, const test::ReadWindow& read) {
-             test::readModal(read, [&] { r.app->animationChooser().exec(); });
-         }},
-        {"languageForm",
-         [](AppRig& r, const test::ReadWindow& read) {
-             test::readModal(read, [&] { test::control<QAction>(r.main(), "Language1")->trigger(); });
-         }},
-        // An enrolment that no cross answers.
-        {"RegisterFail",
-         [](AppRig& r, const test::ReadWindow& read) {
-             EnrolCrossDialog& enrol = r.app->enrolCross();
-             control<QLineEdit>(enrol, "edit1")->setText("LD");
-             control<QLineEdit>(enrol, "Edit2")->setText("010");
-             control<QLineEdit>(enrol, "Edit3")->setText("0007");
-             test::readModal(read, [&] { control<QPushButton>(enrol, "Button13")->click(); });
-         }},
-        {"frmNonStopMsg",
-         [](AppRig& r, const test::ReadWindow& read) {
-             for (bool nonStop : {true, false}) {
-                 r.app->nonStopNotice().setNonStop(nonStop);
-                 test::readShown(r.app->nonStopNotice(), read);
-             }
-         }},
-        // After a send to a cross that does not answer: the help panel is up.
-        {"formerror",
-         [](AppRig& r, const test::ReadWindow& read) {
-             {
-                 ModalDriver driver;
-                 test::control<QAction>(r.main(), "BrightMenu")->trigger();
-             }
-             SendProgressDialog& progress = r.app->progress();
-             QVERIFY(control(progress, "Panel1")->isVisible());
-             read(progress);
-             progress.hide();
-         }},
-    };
+    static const QMap<QString, test::OpenWindow> kOpeners = [] {
+        QMap<QString, test::OpenWindow> all = test::windowsInTheirStates();
+        all.insert("tpform", [](AppRig& r, const test::ReadWindow& read) { read(r.main()); });
+        return all;
+    }();
     return kOpeners;
 }
 
