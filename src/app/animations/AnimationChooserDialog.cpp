@@ -183,8 +183,6 @@ void AnimationChooserDialog::load()
     takeCaptions();
     m_chooser.open(m_state, m_state.programs.selector);
     pnlHeader->setText(m_chooser.withLimit(m_header));
-    // A list is not named by its label for assistive technologies, as other controls are.
-    lstAnimation->setAccessibleName(pnlHeader->text());
     mnemonics::assign(this);
     {
         const QSignalBlocker block(lstAnimation);

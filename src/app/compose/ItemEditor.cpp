@@ -567,8 +567,6 @@ void ItemEditor::languageChanged()
         markKindButton(TLedProgram(m_markedKind));
     if (m_markedSize >= 0)
         markSizeButton(m_markedSize);
-    // A list is not named by its label for assistive technologies, as other controls are.
-    effectList->setAccessibleName(mnemonics::plainCaption(effectsCaption->text()));
     PreviewWords words;
     for (int k = 0; k <= int(TLedProgram::mbtext2); ++k)
         words.kinds << kindButtonText(TLedProgram(k));

@@ -4,6 +4,8 @@
 #include "app/widgets/Caption.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -111,6 +113,24 @@ void setCaption(QWidget* w, const QString& text)
         static_cast<QGroupBox*>(w)->setTitle(text);
 }
 
+// Assistive technologies name a field by the label that leads to it, but not
+// a list, a table or a slider: those take their label's words, anew whenever
+// the label changes, unless a name of their own was given.
+void nameListsByTheirLabels(QWidget* window)
+{
+    static const char* const kNamedByLabel = "velcrestNamedByLabel";
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        QWidget* b = l->buddy();
+        if (!b || !FormTranslator::belongsTo(l, window) ||
+            !(qobject_cast<QAbstractItemView*>(b) || qobject_cast<QAbstractSlider*>(b)))
+            continue;
+        if (!b->accessibleName().isEmpty() && !b->property(kNamedByLabel).toBool())
+            continue;
+        b->setAccessibleName(plainCaption(l->text()));
+        b->setProperty(kNamedByLabel, true);
+    }
+}
+
 } // namespace
 
 void assign(QWidget* window)
@@ -131,6 +151,7 @@ void assign(QWidget* window)
     std::stable_partition(controls.begin(), controls.end(), [](const QWidget* w) { return !w->isHidden(); });
     for (QWidget* w : controls)
         setCaption(w, marked(captionOf(w), used));
+    nameListsByTheirLabels(window);
 }
 
 } // namespace velcrest::mnemonics

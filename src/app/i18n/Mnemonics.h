@@ -10,7 +10,8 @@ namespace velcrest {
 // other of the window has yet; a menu's entries are unique within that menu.
 // Language files carry no '&': the marks are made anew whenever the captions
 // change, so a caption read as data must go through plainCaption
-// (widgets/Caption.h).
+// (widgets/Caption.h). A list, table or slider a label leads to takes the
+// label's words as its spoken name.
 namespace mnemonics {
 
 void assign(QWidget* window);

@@ -235,6 +235,11 @@ private slots:
         auto* edit = new QLineEdit;
         label->setBuddy(edit);
         auto* plainLabel = new QLabel("Texte");
+        auto* listLabel = new QLabel("Effets");
+        auto* list = new QListWidget;
+        listLabel->setBuddy(list);
+        l->addWidget(listLabel);
+        l->addWidget(list);
         for (QWidget* w :
              {static_cast<QWidget*>(label), static_cast<QWidget*>(edit), static_cast<QWidget*>(plainLabel)})
             l->addWidget(w);
@@ -266,6 +271,7 @@ private slots:
             QCOMPARE(buttons[5]->text(), QString::fromUtf8("▲"));
             QCOMPARE(plainLabel->text(), QString("Texte")); // names nothing: no letter
             QCOMPARE(radios->itemText(0), QString("JA"));
+            QCOMPARE(list->accessibleName(), QString("Effets")); // a list is named by its label's words
         }
         test::TempProgramFolder dir;
         QVERIFY(FormTranslator::exportTemplate({&main}, Messages(), dir.file("example.ini")));
